@@ -27,8 +27,9 @@ namespace {
 // one range left out, one shortened and one timestamp left out (3); the note of an AI answer cut
 // at its length and the keys refused while a project opens (2); the counted and the singular
 // left-out selections, a rich text or source that gave no text and the reader's warnings before
-// a merge (6); the hints of the start page's cards while a side column is closed (3).
-constexpr std::size_t kKeyCount = 1081;
+// a merge (6); the hints of the start page's cards while a side column is closed (3); an AI
+// answer ended by the service's error and one interrupted when q7 closed (2).
+constexpr std::size_t kKeyCount = 1083;
 
 class TextTablesTest : public ::testing::Test {
 protected:

@@ -12,13 +12,16 @@
 // features off. gedit and LibreOffice Writer, when installed, get the same text and the same
 // inputs in the same run. Then the large project at each of the saving scales
 // (SavingAndOpening.h): start to window and to text, resident memory, and the longest main-loop
-// pauses of a save and of an autosave.
+// pauses of a save and of an autosave. First of all, with the AI features on against a loopback
+// service, the longest main-loop pauses while an AI impulse's answer comes in one burst
+// (AIAnswerRows.h).
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
-//                     [--saving-scales LIST] [--only-saving] [--only-opening]
+//                     [--saving-scales LIST] [--only-saving] [--only-opening] [--only-ai]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
+#include "AIAnswerRows.h"
 #include "EndToEndFixture.h"
 #include "Programs.h"
 #include "SavingAndOpening.h"
@@ -75,6 +78,8 @@ struct Options {
     bool onlySaving = false;
     /// Only the opening rows, each over `samples` starts (no save, no autosave, no memory).
     bool onlyOpening = false;
+    /// Only the AI answers' rows.
+    bool onlyAI = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -88,29 +93,6 @@ struct Column {
         std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), row.c_str(), value.c_str());
     }
 };
-
-std::string statistics(std::vector<double> values)
-{
-    const std::size_t sent = values.size();
-    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }),
-                 values.end());
-    if (values.empty()) {
-        return "no change seen";
-    }
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[std::min(values.size() - 1,
-                               static_cast<std::size_t>(std::ceil(q * values.size())) - 1)];
-    };
-    char text[96];
-    std::snprintf(text, sizeof text, "%.1f ms (%.1f)", at(0.5), at(0.9));
-    std::string out = text;
-    if (values.size() < sent) {
-        // Inputs that changed nothing on the screen within the time-out are left out.
-        out += ", " + std::to_string(values.size()) + " of " + std::to_string(sent) + " seen";
-    }
-    return out;
-}
 
 /// Times `samples` rounds of each input in turn (the later ones put back what the first did).
 std::vector<std::vector<double>> timeRounds(ScreenProbe& probe, int samples,
@@ -687,6 +669,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : savingAndOpeningRows(savingScales)) {
         rows.push_back(std::move(row));
     }
+    for (std::string& row : aiAnswerRowNames()) {
+        rows.push_back(std::move(row));
+    }
     rows.emplace_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
@@ -748,6 +733,9 @@ Options parse(int argc, char** argv)
         } else if (arg == "--only-opening") {
             options.onlySaving = true;
             options.onlyOpening = true;
+        } else if (arg == "--only-ai") {
+            options.onlyAI = true;
+            options.others = false;
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
             options.savingScales.clear();
@@ -762,7 +750,7 @@ Options parse(int argc, char** argv)
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                          "[--only-table] [--saving-scales LIST] [--only-saving] "
-                         "[--only-opening]\n");
+                         "[--only-opening] [--only-ai]\n");
             std::exit(2);
         }
     }
@@ -788,13 +776,22 @@ int main(int argc, char** argv)
         VirtualDisplay display;
         if (options.withQ7) {
             Column q7{"q7", {}};
-            if (!options.onlyLarge && !options.onlySaving) {
+            if (options.onlyAI ||
+                (!options.onlyLarge && !options.onlySaving && !options.onlySearch)) {
+                for (const auto& [row, value] : measureAIAnswers(options.q7, files, options.samples,
+                                                                 folder.string() + "/q7-ai")) {
+                    q7.set(row, value);
+                }
+            }
+            const bool onlyAI = options.onlyAI;
+            if (!onlyAI && !options.onlyLarge && !options.onlySaving) {
                 measureQ7(options, files, folder.string(), q7);
             }
-            if ((options.large || options.onlyLarge) && !options.onlySaving) {
+            if (!onlyAI && (options.large || options.onlyLarge) && !options.onlySaving) {
                 measureLargeProject(options, files, folder.string(), q7);
             }
-            for (const int scale : options.onlySearch ? std::vector<int>{} : options.savingScales) {
+            for (const int scale :
+                 options.onlySearch || onlyAI ? std::vector<int>{} : options.savingScales) {
                 SavingAndOpeningRun run{options.q7, files, folder.string(), scale};
                 run.openingSamples = std::min(options.samples, 10);
                 if (options.onlyOpening) {

@@ -10,6 +10,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -470,4 +471,27 @@ ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window)
     page.width = std::max(0, right - page.x + 1);
     page.height = std::max(0, bottom - page.y + 1);
     return page;
+}
+
+std::string statistics(std::vector<double> values)
+{
+    const std::size_t sent = values.size();
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }),
+                 values.end());
+    if (values.empty()) {
+        return "no change seen";
+    }
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) {
+        return values[std::min(values.size() - 1,
+                               static_cast<std::size_t>(std::ceil(q * values.size())) - 1)];
+    };
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f ms (%.1f)", at(0.5), at(0.9));
+    std::string out = text;
+    if (values.size() < sent) {
+        // Inputs that changed nothing on the screen within the time-out are left out.
+        out += ", " + std::to_string(values.size()) + " of " + std::to_string(sent) + " seen";
+    }
+    return out;
 }

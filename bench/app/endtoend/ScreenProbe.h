@@ -96,3 +96,7 @@ ScreenRect whitePage(ScreenProbe& probe, const ScreenRect& window);
 
 double nowMs();
 void sleepMs(double ms);
+
+/// The median and the 90th percentile of milliseconds, "12.3 ms (15.0)"; negative values (inputs
+/// that changed nothing in time) are left out and counted.
+std::string statistics(std::vector<double> values);

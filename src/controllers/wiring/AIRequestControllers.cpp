@@ -262,6 +262,10 @@ std::wstring AIQueryClientGUIController::errorText(const AIEventData& data)
         case R::WS_SEND_FAILED_BY_EXCEPTION:
             return languageText("AI_ERROR_CHECK_INTERNET_CONNECTION");
         case R::WS_CLOSED_BY_ERROR:
+            if (Q7ErrorUtil::isClosedWithErrorCode(*error)) {
+                return languageText("AI_ERROR_ANSWER_ENDED_WITH_ERROR");
+            }
+            return data.llm ? modelDoesNotAnswer(data.llm) : fallback;
         case R::WS_TIMEOUT:
             return data.llm ? modelDoesNotAnswer(data.llm) : fallback;
         case R::RESPONSE_MALFORMED:
@@ -270,7 +274,7 @@ std::wstring AIQueryClientGUIController::errorText(const AIEventData& data)
             return fallback;
         }
     case Q7ErrorType::RestError:
-        return error->getFormattedMessage().ToStdWstring();
+        return Q7ErrorUtil::formattedMessageFor(*error, "Q7X_", "AI_ERROR_TECHNICAL_PROBLEMS");
     default:
         break;
     }

@@ -531,12 +531,16 @@ void AIDialogClient::handleError(const AIEventData& data)
             }
             StatusManager::getInstance()->reportAIDialogUnavailable(restError, retry);
         }
-        abortSequence(sequence, text, aborted, error.getFormattedMessage().ToStdWstring());
+        abortSequence(
+            sequence, text, aborted,
+            Q7ErrorUtil::formattedMessageFor(error, "Q7X_", "AI_ERROR_TECHNICAL_PROBLEMS"));
     } else if (type == Q7ErrorType::WebSocketError) {
         if (isReasonOf(reason, {Q7ErrorReason::WS_CONNECT_FAILED, Q7ErrorReason::WS_HOST_NOT_FOUND,
                                 Q7ErrorReason::WS_RCV_FAILED_BY_EXCEPTION,
                                 Q7ErrorReason::WS_SEND_FAILED_BY_EXCEPTION})) {
             abortSequence(sequence, text, aborted, tableText("AI_ERROR_CHECK_INTERNET_CONNECTION"));
+        } else if (Q7ErrorUtil::isClosedWithErrorCode(error)) {
+            skipLLM(sequence, text, tableText("AI_ERROR_ANSWER_ENDED_WITH_ERROR"));
         } else if (isReasonOf(reason, {Q7ErrorReason::WS_CLOSED_BY_ERROR, Q7ErrorReason::WS_TIMEOUT,
                                        Q7ErrorReason::RESPONSE_MALFORMED})) {
             skipLLM(sequence, text, notAnswered);

@@ -247,7 +247,40 @@ void AIQueryClient::cancelAllQueries()
         documents.push_back(document);
     }
     for (const std::shared_ptr<Document>& document : documents) {
-        cancelQuery(document);
+        interruptQuery(document);
+    }
+}
+
+void AIQueryClient::interruptQuery(const std::shared_ptr<Document>& document)
+{
+    const auto found = m_queryStates.find(document);
+    if (found == m_queryStates.end()) {
+        return;
+    }
+    const QueryState state = found->second;
+    // The text that came stays, ended by the note or completed when it had come whole; frames
+    // that had not been written yet go with the connection.
+    auto* handler = dynamic_cast<DefaultStreamMessageHandler*>(getMessageHandler());
+    if (handler != nullptr && handler->interruptAnswer(document) &&
+        m_queryStates.count(document) != 0) {
+        markAnswer(document, state);
+    }
+    const bool ended = m_queryStates.count(document) == 0;
+    cancelRequest(document);
+    if (!ended) {
+        notify(Q7AIQueryClientEvent::REQUEST_CANCELLED, AIEventData{document, nullptr, state.llm});
+    }
+}
+
+void AIQueryClient::markAnswer(const std::shared_ptr<Document>& document, const QueryState& state)
+{
+    const int start = std::max(state.responseContentStart, 0);
+    const int length = document->getContentLength() - start;
+    if (length > 0) {
+        const auto metaInfo =
+            MetaInfoRegistry::createAndInsertAIMetaInfo(state.llm, document->getProject());
+        PersonRangeSteps::fireNewMetaInfoRange(metaInfo, document, Range(start, length),
+                                               MergeIntent{1, 1});
     }
 }
 
@@ -270,20 +303,14 @@ void AIQueryClient::doOnBeginResponse(const AIEventData& data)
 
 void AIQueryClient::doOnEndResponse(const AIEventData& data)
 {
-    if (!data.document) {
+    // An end of no query (a late frame of a query that ended) marks nothing.
+    const auto found = data.document ? m_queryStates.find(data.document) : m_queryStates.end();
+    if (found == m_queryStates.end()) {
         return;
     }
-    const QueryState& state = m_queryStates[data.document];
-    const std::shared_ptr<LLM> llm = state.llm;
-    const int start = std::max(state.responseContentStart, 0);
-    const int length = data.document->getContentLength() - start;
-    if (length > 0) {
-        const auto metaInfo =
-            MetaInfoRegistry::createAndInsertAIMetaInfo(llm, data.document->getProject());
-        PersonRangeSteps::fireNewMetaInfoRange(metaInfo, data.document, Range(start, length),
-                                               MergeIntent{1, 1});
-    }
-    notify(Q7AIQueryClientEvent::REQUEST_FINISHED, AIEventData{data.document, nullptr, llm});
+    const QueryState state = found->second;
+    markAnswer(data.document, state);
+    notify(Q7AIQueryClientEvent::REQUEST_FINISHED, AIEventData{data.document, nullptr, state.llm});
     m_queryStates.erase(data.document);
 }
 

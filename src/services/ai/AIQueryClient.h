@@ -72,7 +72,9 @@ public:
                                    const Conversation& conversation, bool mayConfirmTerms = true);
     /// Ends the document's running query; nothing when it has none.
     void cancelQuery(const std::shared_ptr<Document>& document);
-    /// `cancelQuery` for every running query (the program ends).
+    /// Ends every running query as the program closes: the text that came of each answer
+    /// stays, ended by the interruption note (an answer that had come whole is completed), and
+    /// is marked with its model; the queries are cancelled.
     void cancelAllQueries();
 
     /// The wire form of a request: {"llmId": id, "conversation": [...]}, one line.
@@ -120,6 +122,10 @@ private:
     void onEvent(wxThreadEvent& event);
     /// The entry's model; the entry is erased.
     std::shared_ptr<LLM> takeQuery(const std::shared_ptr<Document>& document);
+    /// Ends the query as the program closes (`cancelAllQueries`).
+    void interruptQuery(const std::shared_ptr<Document>& document);
+    /// Marks the answer of the query from its text's start to the end with its model.
+    void markAnswer(const std::shared_ptr<Document>& document, const QueryState& state);
 
     std::map<std::shared_ptr<Document>, QueryState> m_queryStates;
     std::vector<Query> m_sent;

@@ -178,6 +178,7 @@ AIStreamingClient::adoptConnection(const std::shared_ptr<Document>& document,
         }
         connectWSClient(client, true);
         info.client = client;
+        info.connection = ++m_lastConnection;
     } catch (const Poco::Net::HTTPException&) {
         Q7RestError error = answerError(client);
         error.setCurrentException();
@@ -393,8 +394,18 @@ bool AIStreamingClient::invalidateWebSocketClient(const std::shared_ptr<Document
     if (found == m_clients.end()) {
         return false;
     }
+    found->second.givenUp = found->second.connection;
     dropConnection(found->second);
     return true;
+}
+
+bool AIStreamingClient::hasMessagesWaiting(const std::shared_ptr<Document>& document) const
+{
+    const DocumentWebSocketInfo* info = findInfo(document);
+    if (info == nullptr) {
+        return false;
+    }
+    return info->runsQueued > 0 || (info->client && info->client->getIncomingCount() > 0);
 }
 
 bool AIStreamingClient::removeDocument(const std::shared_ptr<Document>& document)
@@ -488,10 +499,12 @@ SlotResult AIStreamingClient::onWSReceive(Q7WSEventData data)
     // The run goes on as one event: a long burst must not fill the queue with one per frame.
     AIStreamingClientEventData event;
     event.document = found->first;
+    event.connection = found->second.connection;
     for (std::string& message : found->second.client->getReceivedMsgs()) {
         event.rawMessages.push_back(std::move(message));
     }
     if (!event.rawMessages.empty()) {
+        ++found->second.runsQueued;
         notify(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED, event);
     }
     return SlotResult::NEXT_SLOT;
@@ -525,7 +538,12 @@ SlotResult AIStreamingClient::onWSError(Q7WSEventData data)
         data.error->hasReason(Q7ErrorReason::WS_SEND_FAILED_BY_EXCEPTION)) {
         dropConnection(found->second);
     }
-    postError(found->first, std::make_shared<Q7Error>(*data.error));
+    // The error's code goes with it: a close with an error code is the service's own end.
+    auto error = std::make_shared<WebSocketError>(data.error->getReason(), data.errorCode);
+    error->setTitle(data.error->getTitle());
+    error->setMessage(data.error->getMessage());
+    error->setException(data.error->getException());
+    postError(found->first, std::move(error));
     return SlotResult::NEXT_SLOT;
 }
 
@@ -556,6 +574,17 @@ void AIStreamingClient::onEvent(wxThreadEvent& event)
     if (action != AIStreamingClientEvent::RAW_MESSAGE_RECEIVED || data.rawMessages.empty()) {
         m_observeable.notify(action, data);
         return;
+    }
+    if (data.connection != 0) {
+        const auto found = m_clients.find(data.document);
+        if (found == m_clients.end()) {
+            return;  // the document went
+        }
+        DocumentWebSocketInfo& info = found->second;
+        info.runsQueued -= info.runsQueued > 0 ? 1 : 0;
+        if (data.connection <= info.givenUp) {
+            return;  // a connection given up (a cancel, a time-out, a cut answer)
+        }
     }
     std::vector<std::string> messages = std::move(data.rawMessages);
     data.rawMessages.clear();

@@ -29,6 +29,8 @@ struct AIStreamingClientEventData : AIEventData {
     /// The run of messages that one posted RAW_MESSAGE_RECEIVED carries; the observers hear
     /// them one by one in `rawMessage`, within one delivery.
     std::vector<std::string> rawMessages;
+    /// The connection the run came from (the document's entry counts them).
+    unsigned connection = 0;
 };
 
 /// One WebSocket connection to the AI service per document that receives an answer. Connections
@@ -54,6 +56,12 @@ public:
         /// A worker's attempt failed and was reported: the next `findOrCreateWebSocketClient`
         /// answers with it instead of connecting again.
         bool failedAttemptAdopted = false;
+        /// The number of the client's connection (counted over all documents), and the last
+        /// one given up: runs of messages of a connection given up are not delivered any more.
+        unsigned connection = 0;
+        unsigned givenUp = 0;
+        /// The runs of messages posted and not delivered yet.
+        std::size_t runsQueued = 0;
     };
     /// What `prepareOnWorker` hands back: the exception that loading the model list threw
     /// (null when it was loaded or not needed).
@@ -86,6 +94,9 @@ public:
     bool isReadyToSend(const std::shared_ptr<Document>& document) const;
     /// Whether a preparation of any document runs or waits for the main thread.
     bool isPreparing() const;
+    /// Whether messages of the document's connection came and wait to be delivered: received by
+    /// its thread, or posted and not delivered yet.
+    bool hasMessagesWaiting(const std::shared_ptr<Document>& document) const;
     /// Stops the preparations (their requests are cut, their workers joined); nothing of theirs
     /// runs afterwards.
     void stopPreparations();
@@ -93,7 +104,8 @@ public:
     virtual void send(const std::shared_ptr<Document>& document, const std::string& message,
                       const ConnectFunction& connect);
     void connectWSClient(const std::shared_ptr<Q7WebSocketClient>& client, bool connect);
-    /// Drops the document's connection and keeps its entry; false without entry.
+    /// Drops the document's connection and keeps its entry; false without entry. Messages of
+    /// that connection still on their way are not delivered.
     bool invalidateWebSocketClient(const std::shared_ptr<Document>& document);
     /// Drops the connection and erases the entry; false without entry.
     bool removeDocument(const std::shared_ptr<Document>& document);
@@ -149,4 +161,5 @@ private:
     std::list<std::unique_ptr<Closing>> m_closings;
     /// The preparation whose result the main thread handles now (its handler runs it).
     Preparation* m_applying = nullptr;
+    unsigned m_lastConnection = 0;
 };

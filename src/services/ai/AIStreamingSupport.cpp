@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -129,6 +130,10 @@ void AIStreamingSupport::connectComponents()
     handler.connect(Event::TOKEN_RECEIVED, &AIStreamingSupport::onToken, this);
     handler.connect(Event::AFTER_END_OF_STREAM_HANDLING, &AIStreamingSupport::onEndResponse, this);
     handler.connect(Event::AFTER_ERROR_HANDLING, &AIStreamingSupport::onHandlerError, this);
+    // The ends of answers go in the turns of the hand-over, and a cut answer stops its stream.
+    handler.setEndsInSteps(true);
+    handler.setAnswerCutHandler(
+        [this](const std::shared_ptr<Document>& document) { onAnswerCut(document); });
 }
 
 void AIStreamingSupport::disconnectComponents()
@@ -154,11 +159,14 @@ void AIStreamingSupport::disconnectComponents()
     handler.disconnect(Event::AFTER_END_OF_STREAM_HANDLING, &AIStreamingSupport::onEndResponse,
                        this);
     handler.disconnect(Event::AFTER_ERROR_HANDLING, &AIStreamingSupport::onHandlerError, this);
+    handler.setAnswerCutHandler(nullptr);
+    handler.setEndsInSteps(false);
     const std::lock_guard lock(m_handlerMutex);
     discardPendingEvents(*m_eventHandler);
     m_eventHandler.reset();
     m_receivedFrames.clear();
     m_handOverQueued = false;
+    m_continuing = false;
     if (m_handOverTimer) {
         m_handOverTimer->stop();
     }
@@ -318,12 +326,20 @@ SlotResult AIStreamingSupport::onRawMessageReceived(AIStreamingClientEventData d
         return SlotResult::NEXT_SLOT;
     }
     const bool atOnce = mayBeControlFrame(data.rawMessage);
-    if (m_receivedFrames.empty() || m_receivedFrames.back().document != data.document) {
-        m_receivedFrames.push_back({data.document, {}});
+    if (m_receivedFrames.empty() || m_receivedFrames.back().document != data.document ||
+        m_receivedFrames.back().failure) {
+        m_receivedFrames.push_back({data.document, {}, 0, nullptr});
     }
     m_receivedFrames.back().frames.push_back(std::move(data.rawMessage));
-    if (m_handOverQueued || !m_eventHandler) {
-        return SlotResult::NEXT_SLOT;
+    scheduleHandOver(atOnce);
+    return SlotResult::NEXT_SLOT;
+}
+
+void AIStreamingSupport::scheduleHandOver(bool atOnce)
+{
+    // A long hand-over goes on in its own turns: what comes joins it there.
+    if (m_handOverQueued || m_continuing || !m_eventHandler) {
+        return;
     }
     const auto now = m_clock();
     const auto due = m_lastHandOver ? *m_lastHandOver + HAND_OVER_INTERVAL : now;
@@ -331,9 +347,8 @@ SlotResult AIStreamingSupport::onRawMessageReceived(AIStreamingClientEventData d
         queueHandOver();
     } else if (!m_handOverTimer->isRunning()) {
         m_handOverTimer->start(std::chrono::ceil<std::chrono::milliseconds>(due - now),
-                               [this] { flushReceivedFrames(); });
+                               [this] { handOverTurn(); });
     }
-    return SlotResult::NEXT_SLOT;
 }
 
 void AIStreamingSupport::queueHandOver()
@@ -341,43 +356,116 @@ void AIStreamingSupport::queueHandOver()
     m_handOverTimer->stop();
     if (!m_handOverQueued && m_eventHandler) {
         m_handOverQueued = true;
-        m_eventHandler->CallAfter([this] { flushReceivedFrames(); });
+        m_eventHandler->CallAfter([this] { handOverTurn(); });
+    }
+}
+
+void AIStreamingSupport::handOverTurn()
+{
+    m_handOverQueued = false;
+    m_continuing = false;
+    m_handOverTimer->stop();
+    const auto deadline = m_clock() + TURN_BUDGET;
+    const std::function<bool()> mayGoOn = [this, deadline] { return m_clock() < deadline; };
+    bool handed = false;
+    do {
+        if (m_messageHandler->hasPendingWork()) {
+            m_messageHandler->doPendingWork(mayGoOn);
+        } else if (!m_receivedFrames.empty()) {
+            handOverNextSlice();
+            handed = true;
+        } else {
+            break;
+        }
+    } while (mayGoOn());
+    if (handed) {
+        m_lastHandOver = m_clock();
+    }
+    if ((!m_receivedFrames.empty() || m_messageHandler->hasPendingWork()) && m_eventHandler) {
+        // The main loop takes its input and paints before the next turn.
+        m_continuing = true;
+        m_handOverTimer->start(TURN_PAUSE, [this] { handOverTurn(); });
+    }
+}
+
+void AIStreamingSupport::handOverNextSlice()
+{
+    // A slice should cost about this long, so that a few fit a turn.
+    constexpr auto SLICE = TURN_BUDGET / 3;
+    constexpr std::size_t MIN_SLICE_BYTES = 4096;
+    constexpr std::size_t MAX_SLICE_BYTES = 256 * 1024;
+    ReceivedFrames& run = m_receivedFrames.front();
+    const std::shared_ptr<Document> document = run.document;
+    if (run.failure) {
+        const std::shared_ptr<const AIStreamingClientEventData> failure = std::move(run.failure);
+        m_receivedFrames.pop_front();
+        handleClientError(*failure);
+        return;
+    }
+    std::vector<std::string> slice;
+    std::size_t bytes = 0;
+    bool control = false;
+    while (run.handed < run.frames.size() && !control) {
+        std::string& frame = run.frames[run.handed++];
+        bytes += frame.size();
+        // The end of an answer closes a slice: the handler ends the answer before more goes.
+        control = mayBeControlFrame(frame);
+        slice.push_back(std::move(frame));
+        if (bytes >= m_sliceBytes) {
+            break;
+        }
+    }
+    if (run.handed == run.frames.size()) {
+        m_receivedFrames.pop_front();
+    }
+    const auto started = m_clock();
+    m_messageHandler->handleRawMessages(document, slice);
+    const auto took = m_clock() - started;
+    if (control) {
+        // A new answer (or a new phase) may cost more per byte than the last one did.
+        m_sliceBytes = MIN_SLICE_BYTES;
+    } else if (took > SLICE) {
+        m_sliceBytes = std::max(MIN_SLICE_BYTES, m_sliceBytes / 2);
+    } else if (took < SLICE / 2 && bytes >= m_sliceBytes) {
+        m_sliceBytes = std::min(MAX_SLICE_BYTES, m_sliceBytes * 2);
     }
 }
 
 void AIStreamingSupport::flushReceivedFrames()
 {
     m_handOverQueued = false;
+    m_continuing = false;
     m_handOverTimer->stop();
-    std::vector<ReceivedFrames> runs = std::exchange(m_receivedFrames, {});
-    if (!runs.empty()) {
-        m_lastHandOver = m_clock();
-    }
-    for (ReceivedFrames& run : runs) {
-        m_messageHandler->handleRawMessages(run.document, run.frames);
-    }
-}
-
-void AIStreamingSupport::flushReceivedFramesOf(const std::shared_ptr<Document>& document)
-{
-    std::vector<std::string> frames;
-    std::erase_if(m_receivedFrames, [&](ReceivedFrames& run) {
-        if (run.document != document) {
-            return false;
+    const std::function<bool()> always = [] { return true; };
+    while (!m_receivedFrames.empty() || m_messageHandler->hasPendingWork()) {
+        if (m_messageHandler->hasPendingWork()) {
+            m_messageHandler->doPendingWork(always);
+        } else {
+            handOverNextSlice();
         }
-        frames.insert(frames.end(), std::make_move_iterator(run.frames.begin()),
-                      std::make_move_iterator(run.frames.end()));
-        return true;
-    });
-    if (!frames.empty()) {
-        m_messageHandler->handleRawMessages(document, frames);
     }
+    m_lastHandOver = m_clock();
 }
 
 void AIStreamingSupport::dropReceivedFramesOf(const std::shared_ptr<Document>& document)
 {
     std::erase_if(m_receivedFrames,
                   [&](const ReceivedFrames& run) { return run.document == document; });
+}
+
+bool AIStreamingSupport::hasFramesWaiting(const std::shared_ptr<Document>& document) const
+{
+    const bool queued =
+        std::any_of(m_receivedFrames.begin(), m_receivedFrames.end(),
+                    [&](const ReceivedFrames& run) { return run.document == document; });
+    return queued || m_messageHandler->hasPendingWork(document) ||
+           m_streamingClient->hasMessagesWaiting(document);
+}
+
+void AIStreamingSupport::onAnswerCut(const std::shared_ptr<Document>& document)
+{
+    dropReceivedFramesOf(document);
+    m_streamingClient->invalidateWebSocketClient(document);
 }
 
 SlotResult AIStreamingSupport::onBeginResponse(AIEventData data)
@@ -426,10 +514,21 @@ SlotResult AIStreamingSupport::onEndResponse(AIEventData data)
 
 SlotResult AIStreamingSupport::onClientError(AIStreamingClientEventData data)
 {
+    if (data.document && hasFramesWaiting(data.document)) {
+        // What arrived before the failure is written first, as it came, in its turns.
+        auto failure = std::make_shared<const AIStreamingClientEventData>(std::move(data));
+        m_receivedFrames.push_back({failure->document, {}, 0, failure});
+        scheduleHandOver(true);
+        return SlotResult::NEXT_SLOT;
+    }
+    handleClientError(data);
+    return SlotResult::NEXT_SLOT;
+}
+
+void AIStreamingSupport::handleClientError(const AIStreamingClientEventData& data)
+{
     TimeoutPhase phase = TimeoutPhase::IDLE;
     if (data.document) {
-        // What arrived before the failure is written first, as it came.
-        flushReceivedFramesOf(data.document);
         const std::lock_guard lock(m_timeoutMutex);
         const auto found = m_timeoutStates.find(data.document);
         if (found != m_timeoutStates.end()) {
@@ -441,12 +540,11 @@ SlotResult AIStreamingSupport::onClientError(AIStreamingClientEventData data)
     // A receive failure of a connection that carries no request is no failure of a request.
     if (phase == TimeoutPhase::IDLE && data.error &&
         data.error->hasReason(Q7ErrorReason::WS_RCV_FAILED_BY_EXCEPTION)) {
-        return SlotResult::NEXT_SLOT;
+        return;
     }
     if (data.error) {
         onStreamingError(static_cast<const AIEventData&>(data));
     }
-    return SlotResult::NEXT_SLOT;
 }
 
 SlotResult AIStreamingSupport::onHandlerError(AIEventData data)
@@ -509,6 +607,8 @@ void AIStreamingSupport::onEvent(wxThreadEvent& event)
 
 void AIStreamingSupport::handleTimeout(const std::shared_ptr<Document>& document)
 {
+    // A model whose frames came is not silent, however long the window takes to write them.
+    const bool framesWaiting = hasFramesWaiting(document);
     TimeoutPhase phase = TimeoutPhase::IDLE;
     {
         const std::lock_guard lock(m_timeoutMutex);
@@ -517,6 +617,10 @@ void AIStreamingSupport::handleTimeout(const std::shared_ptr<Document>& document
             return;
         }
         phase = found->second.phase;
+        if (phase != TimeoutPhase::IDLE && framesWaiting) {
+            found->second.lastActivity = std::chrono::steady_clock::now();
+            return;
+        }
         m_timeoutStates.erase(found);
     }
     dropReceivedFramesOf(document);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -33,13 +34,20 @@ struct AIStreamingClientEventData;
 /// requests, and hands begin, end and failures of answers to the derived client's hooks.
 ///
 /// Received frames are handed to the handler together: those that came in one delivery, and
-/// those that arrived before the handler's turn came, go to `handleRawMessages` in one call per
+/// those that arrived before the handler's turn came, go to `handleRawMessages` in few calls per
 /// document, so that a fast stream is written in a few inserts and never keeps the main loop
 /// from its input, paint and quit. Text that trickles in is handed over at most once every
 /// `HAND_OVER_INTERVAL`: a later hand-over waits for the hand-over timer, which fires in a turn
 /// of the main loop of its own, so that a stream whose frames keep coming never holds the loop
 /// in one long run of inserts. A control frame (the begin, thinking, the end, an error) is
 /// handed over at once with everything before it: the last text of an answer is never held back.
+///
+/// A turn hands over at most what fits `TURN_BUDGET`: frames go in slices whose size follows
+/// what the last ones cost, the end of an answer (its Markdown) goes in steps of the handler
+/// (`StreamMessageHandler::doPendingWork`), and what is left waits `TURN_PAUSE`, in which the
+/// main loop takes input and paints. A failure of a connection waits behind the frames that came
+/// before it. Frames the connection has taken count as activity: a phase does not time out while
+/// any of its frames waits to be handed over or written.
 ///
 /// Everything but the checker and the preparations runs on the main thread. A request that would
 /// wait for the network first (the model list, the document's connection) has these made on a
@@ -50,6 +58,10 @@ class AIStreamingSupport {
 public:
     /// The shortest time between two hand-overs of text that trickles in.
     static constexpr std::chrono::milliseconds HAND_OVER_INTERVAL{50};
+    /// The longest a turn of hand-over works, and the main loop's time after a turn that left
+    /// work: about a frame of the screen together.
+    static constexpr std::chrono::milliseconds TURN_BUDGET{8};
+    static constexpr std::chrono::milliseconds TURN_PAUSE{8};
 
     /// The timer of a later hand-over: at most one call waits at a time. Main thread.
     class HandOverTimer {
@@ -116,7 +128,8 @@ public:
 
     AIStreamingClient* getStreamingClient() const { return m_streamingClient; }
     StreamMessageHandler* getMessageHandler() const { return m_messageHandler; }
-    /// Hands the frames received so far to the handler now (normally the next turn does).
+    /// Hands the frames received so far to the handler now, with the ends of their answers
+    /// (normally the turns of the main loop do).
     void flushReceivedFrames();
     /// Replaces the clock and the timer that pace the hand-overs (by default the steady clock
     /// and a toolkit timer); null keeps the one in use.
@@ -156,9 +169,19 @@ private:
     SlotResult onEndResponse(AIEventData data);
     SlotResult onHandlerError(AIEventData data);
     void onEvent(wxThreadEvent& event);
-    /// The document's frames not handled yet: handed to the handler, or dropped.
-    void flushReceivedFramesOf(const std::shared_ptr<Document>& document);
+    /// A failure of the connection, once the frames before it are handled.
+    void handleClientError(const AIStreamingClientEventData& data);
+    /// The document's frames not handed over yet (and a failure waiting behind them) dropped.
     void dropReceivedFramesOf(const std::shared_ptr<Document>& document);
+    /// Whether frames of the document came and are not written yet: on their way from the
+    /// connection, waiting here, or held or being ended by the handler.
+    bool hasFramesWaiting(const std::shared_ptr<Document>& document) const;
+    /// The handler cut the document's answer: its stream is stopped and dropped.
+    void onAnswerCut(const std::shared_ptr<Document>& document);
+    /// One turn of hand-over, within `TURN_BUDGET`; what is left goes on after `TURN_PAUSE`.
+    void handOverTurn();
+    /// Hands the next slice of frames (or the failure behind them) to the handler.
+    void handOverNextSlice();
     void timeoutCheckLoop();
     /// Clears the running flag and wakes the checker from its pause between checks.
     void tellTimeoutThreadToStop();
@@ -182,13 +205,24 @@ private:
     /// What the load of the model list threw on the worker, for the request resumed after it.
     std::exception_ptr m_preparedModelFailure;
     /// The frames received and not handed to the handler yet, in arrival order (one entry per
-    /// run of one document); a hand-over is queued while there are any.
+    /// run of one document, or a failure of its connection); a hand-over is queued while there
+    /// are any.
     struct ReceivedFrames {
         std::shared_ptr<Document> document;
         std::vector<std::string> frames;
+        /// The frames before this index are handed over.
+        std::size_t handed = 0;
+        std::shared_ptr<const AIStreamingClientEventData> failure;
     };
-    std::vector<ReceivedFrames> m_receivedFrames;
+    std::deque<ReceivedFrames> m_receivedFrames;
     bool m_handOverQueued = false;
+    /// A turn left work: the next one waits for the timer.
+    bool m_continuing = false;
+    /// The bytes of frames a slice takes, following what slices cost; from its smallest after
+    /// a control frame.
+    std::size_t m_sliceBytes = 4096;
+    /// Queues a turn when none waits: at once for a control frame or after the interval.
+    void scheduleHandOver(bool atOnce);
     /// Queues the hand-over for the next turn unless one is queued (the timer's call is dropped).
     void queueHandOver();
     Clock m_clock;

@@ -148,18 +148,13 @@ void AIDialogStreamMessageHandler::handleBeginOfStream(
     }
 }
 
-void AIDialogStreamMessageHandler::handleEndOfStream(const std::shared_ptr<Document>& document)
+void AIDialogStreamMessageHandler::completeAnswer(const std::shared_ptr<Document>& document)
 {
     MessageState* state = findState(document);
     if (state == nullptr) {
-        raise(StreamMessageHandlerEvent::AFTER_END_OF_STREAM_HANDLING, document, nullptr);
-        unlock(document, 0);
         return;
     }
     unlock(document, state->responseStart);
-    if (markdownAtEnd) {
-        processMarkdown(document);
-    }
     DocumentCommand::createInsertPlainLineBreakCommand(document, document->getContentLength())
         ->fireAndForget();
     const std::shared_ptr<LLM> llm = state->llm;

@@ -35,7 +35,10 @@ public:
                          const std::shared_ptr<LLM>& llm) override;
     void handleBeginOfStream(const std::shared_ptr<Document>& document,
                              const AIMessageParser::StreamControlMessage& message) override;
-    void handleEndOfStream(const std::shared_ptr<Document>& document) override;
+
+protected:
+    /// The turn's paragraph break after the answer, and the sequence forgotten.
+    void completeAnswer(const std::shared_ptr<Document>& document) override;
 
 private:
     AIDialogSequence* findSequence(const std::shared_ptr<Document>& document) const;

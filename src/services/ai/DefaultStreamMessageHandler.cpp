@@ -64,6 +64,18 @@ DefaultStreamMessageHandler::findOrCreateState(const std::shared_ptr<Document>& 
 void DefaultStreamMessageHandler::eraseState(const std::shared_ptr<Document>& document)
 {
     m_states.erase(document);
+    std::erase(m_ending, document);
+}
+
+bool DefaultStreamMessageHandler::isEnding(const std::shared_ptr<Document>& document) const
+{
+    const MessageState* state = findState(document);
+    return state != nullptr && state->ending;
+}
+
+bool DefaultStreamMessageHandler::hasPendingWork(const std::shared_ptr<Document>& document) const
+{
+    return isEnding(document) || holdsFrames(document);
 }
 
 bool DefaultStreamMessageHandler::hasState(const std::shared_ptr<Document>& document) const
@@ -118,8 +130,8 @@ void DefaultStreamMessageHandler::prepareResponse(const std::shared_ptr<Document
 void DefaultStreamMessageHandler::handleRawMessage(const std::shared_ptr<Document>& document,
                                                    const std::string& frame)
 {
-    if (!document) {
-        return;
+    if (!document || isEnding(document)) {
+        return;  // an answer that ended (at its cap, say) takes nothing more
     }
     if (const auto held = m_held.find(document); held != m_held.end()) {
         held->second.frames.push_back(frame);
@@ -186,6 +198,9 @@ void DefaultStreamMessageHandler::releaseHeldFrames(const std::shared_ptr<Docume
     const std::vector<std::string> frames = std::move(held->second.frames);
     m_held.erase(held);
     for (const std::string& frame : frames) {
+        if (isEnding(document)) {
+            break;
+        }
         handleFrame(document, frame);
     }
 }
@@ -218,6 +233,9 @@ void DefaultStreamMessageHandler::handleRawMessages(const std::shared_ptr<Docume
         handleParsed(document, [&merged] { return merged; });
     };
     for (const std::string& frame : frames) {
+        if (isEnding(document)) {
+            break;  // the answer ended inside the run (at its cap): the rest goes unread
+        }
         if (m_held.count(document) != 0) {
             writeRun();
             handleRawMessage(document, frame);
@@ -373,11 +391,18 @@ void DefaultStreamMessageHandler::writeText(const std::shared_ptr<Document>& doc
     }
     const std::shared_ptr<LLM> llm = state->llm;
     const int responseStart = state->responseStart;
+    const bool cutNow = state->cut && !state->ending;
     raise(first ? StreamMessageHandlerEvent::FIRST_TOKEN_RECEIVED
                 : StreamMessageHandlerEvent::TOKEN_RECEIVED,
           document, llm);
     if (findState(document) != nullptr) {
         lock(document, responseStart);
+    }
+    if (cutNow && findState(document) != nullptr) {
+        // The rest of a runaway answer is not read: its stream is stopped, and the answer ends
+        // at the note as at the end of its stream.
+        notifyAnswerCut(document);
+        handleEndOfStream(document);
     }
 }
 
@@ -388,6 +413,45 @@ std::wstring DefaultStreamMessageHandler::cutNote()
         note = "[The answer was cut here: it is longer than %d characters.]";
     }
     return wxString::Format(note, MAX_ANSWER_CHARACTERS).ToStdWstring();
+}
+
+std::wstring DefaultStreamMessageHandler::interruptionNote()
+{
+    const wxString note = languageString("AI_ANSWER_INTERRUPTED");
+    return note.IsEmpty() ? std::wstring(L"[The answer was interrupted when q7 closed.]")
+                          : note.ToStdWstring();
+}
+
+bool DefaultStreamMessageHandler::interruptAnswer(const std::shared_ptr<Document>& document)
+{
+    m_held.erase(document);
+    MessageState* state = findState(document);
+    if (state == nullptr) {
+        return false;
+    }
+    if (state->ending) {
+        // The whole answer came; what is left of its styling is not waited for.
+        state->markdownFrom = -1;
+        completeAnswer(document);
+        return true;
+    }
+    messages()->removeTemporaryMessage(document);
+    const int position = document->getContentLength();
+    const bool textCame = state->contentStart >= 0 && position > state->contentStart;
+    std::wstring note = interruptionNote();
+    std::vector<int> paragraphStarts;
+    if (textCame && !document->isParSign(position - 1)) {
+        note.insert(note.begin(), PAR_CHAR);
+        paragraphStarts.push_back(1);
+    } else if (!textCame && position > 0 && !document->isParSign(position - 1) &&
+               !document->isUnicodeWhitespace(position - 1)) {
+        note.insert(note.begin(), L' ');
+    }
+    DocumentCommand::createInsertPlainTextCommand(document, position, note, paragraphStarts)
+        ->fireAndForget();
+    unlock(document, state->responseStart);
+    eraseState(document);
+    return true;
 }
 
 std::vector<int>
@@ -512,14 +576,96 @@ void DefaultStreamMessageHandler::handleEndOfStream(const std::shared_ptr<Docume
         unlock(document, 0);
         return;
     }
-    unlock(document, state->responseStart);
-    if (markdownAtEnd) {
-        processMarkdown(document);
+    if (state->ending) {
+        return;
     }
-    const std::shared_ptr<LLM> llm =
-        findState(document) != nullptr ? findState(document)->llm : nullptr;
+    state->ending = true;
+    if (!m_endsInSteps) {
+        if (markdownAtEnd) {
+            processMarkdown(document);
+        }
+        if (findState(document) != nullptr) {
+            completeAnswer(document);
+        }
+        return;
+    }
+    const bool styled = markdownAtEnd && state->contentStart >= 0 && !state->styledChunkReceived;
+    state->markdownFrom = styled ? state->contentStart : -1;
+    state->revision = document->getContentRevision();
+    m_ending.push_back(document);
+}
+
+void DefaultStreamMessageHandler::completeAnswer(const std::shared_ptr<Document>& document)
+{
+    MessageState* state = findState(document);
+    if (state == nullptr) {
+        return;
+    }
+    unlock(document, state->responseStart);
+    const std::shared_ptr<LLM> llm = state->llm;
     eraseState(document);
     raise(StreamMessageHandlerEvent::AFTER_END_OF_STREAM_HANDLING, document, llm);
+}
+
+void DefaultStreamMessageHandler::doPendingWork(const std::function<bool()>& mayGoOn)
+{
+    // A step of Markdown should take about this long, so that several fit a turn.
+    constexpr auto STEP = std::chrono::milliseconds(3);
+    constexpr int MIN_STEP_CHARS = 1024;
+    constexpr int MAX_STEP_CHARS = 1 << 20;
+    do {
+        if (m_ending.empty()) {
+            return;
+        }
+        const std::shared_ptr<Document> document = m_ending.front();
+        MessageState* state = findState(document);
+        if (state == nullptr || !state->ending) {
+            m_ending.erase(m_ending.begin());
+            continue;
+        }
+        if (state->markdownFrom >= 0 &&
+            document->getFirstChangeSince(state->revision) != std::numeric_limits<int>::max()) {
+            wxLogWarning("An AI answer changed while its Markdown was applied: the rest of it "
+                         "stays as it came");
+            state->markdownFrom = -1;
+        }
+        if (state->markdownFrom < 0) {
+            completeAnswer(document);
+            continue;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        stepMarkdown(document, *state, m_markdownStepChars);
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (took < STEP / 2) {
+            m_markdownStepChars = std::min(MAX_STEP_CHARS, m_markdownStepChars * 2);
+        } else if (took > STEP) {
+            m_markdownStepChars = std::max(MIN_STEP_CHARS, m_markdownStepChars / 2);
+        }
+        if (MessageState* after = findState(document)) {
+            after->revision = document->getContentRevision();
+        }
+    } while (mayGoOn());
+}
+
+void DefaultStreamMessageHandler::stepMarkdown(const std::shared_ptr<Document>& document,
+                                               MessageState& state, int chars)
+{
+    const int length = document->getContentLength();
+    const int from = state.markdownFrom;
+    if (from < 0 || from >= length) {
+        state.markdownFrom = -1;
+        return;
+    }
+    // Markdown never reaches over a line break: a step ends at one, or at the end.
+    const std::wstring& content = document->getContent();
+    int to = static_cast<int>(std::min<long long>(length, static_cast<long long>(from) + chars));
+    while (to < length && content[static_cast<std::size_t>(to)] != L'\n' &&
+           content[static_cast<std::size_t>(to)] != PAR_CHAR) {
+        ++to;
+    }
+    const int removed = MarkdownStyleProcessor().process(document, from, to);
+    const int next = to - removed + 1;
+    state.markdownFrom = next < document->getContentLength() ? next : -1;
 }
 
 void DefaultStreamMessageHandler::processMarkdown(const std::shared_ptr<Document>& document)

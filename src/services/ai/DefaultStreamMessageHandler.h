@@ -3,6 +3,7 @@
 #include "services/ai/StreamMessageHandler.h"
 #include "utils/Range.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,8 +24,12 @@ class Q7Error;
 /// Frames that arrive together (`handleRawMessages`) are written as one: a run of text tokens,
 /// or of styled chunks with the same styles, is one insert, so that a fast answer costs one
 /// insert per turn of the main loop rather than one per frame. An answer longer than
-/// `MAX_ANSWER_CHARACTERS` is cut there with a note that says so; the rest of its stream is
-/// read and dropped.
+/// `MAX_ANSWER_CHARACTERS` is cut there with a note that says so and ends there: the caller is
+/// told (`setAnswerCutHandler`) and stops its stream, and later frames of the answer are dropped.
+///
+/// With ends in steps (`setEndsInSteps`), the Markdown of a finished answer is applied line by
+/// line in steps of a few milliseconds (`doPendingWork`), and the answer ends after the last;
+/// a change of the text by anyone else meanwhile ends the styling where it stands.
 ///
 /// The first control frame of an answer not prepared with its model, naming a model missing from
 /// the model list, is held with every later frame of its document while the list is refreshed on a
@@ -42,6 +47,12 @@ public:
         bool beginReceived = false;
         /// The answer reached its length cap: its note is written, later text is dropped.
         bool cut = false;
+        /// The end came: later frames are dropped; the end waits for `doPendingWork`.
+        bool ending = false;
+        /// Where the Markdown of an ending answer goes on; -1 when none is left to apply.
+        int markdownFrom = -1;
+        /// The text's revision after the last step of this handler (a later one is another's).
+        std::uint64_t revision = 0;
         std::shared_ptr<LLM> llm;
     };
 
@@ -59,6 +70,18 @@ public:
                            const std::vector<std::string>& frames) override;
     /// The note written where an answer was cut (its own paragraph).
     static std::wstring cutNote();
+    /// The note that ends an answer interrupted by the end of the program.
+    static std::wstring interruptionNote();
+    /// Ends the document's answer at once, as the program closes: an answer whose end came is
+    /// completed as it stands (the rest of its Markdown left out); one still streaming keeps the
+    /// text that came and ends with the interruption note (its own paragraph when text came),
+    /// without an event. False when the document has no answer.
+    bool interruptAnswer(const std::shared_ptr<Document>& document);
+
+    void setEndsInSteps(bool inSteps) override { m_endsInSteps = inSteps; }
+    bool hasPendingWork() const override { return !m_ending.empty(); }
+    bool hasPendingWork(const std::shared_ptr<Document>& document) const override;
+    void doPendingWork(const std::function<bool()>& mayGoOn) override;
     void forceCleanup(const std::shared_ptr<Document>& document) override;
     void handleBeginOfStream(const std::shared_ptr<Document>& document,
                              const AIMessageParser::StreamControlMessage& message) override;
@@ -102,6 +125,11 @@ protected:
     void unlock(const std::shared_ptr<Document>& document, int start) const;
     /// The model of the list (never fetched: `handleRawMessage` has refreshed the list first).
     static std::shared_ptr<LLM> lookUpLLM(const std::optional<int>& id);
+    /// The end of an answer once its Markdown is applied: the locks released, the state dropped
+    /// and AFTER_END_OF_STREAM_HANDLING raised with the model.
+    virtual void completeAnswer(const std::shared_ptr<Document>& document);
+    /// Whether the document's answer came to its end and only waits for its completion.
+    bool isEnding(const std::shared_ptr<Document>& document) const;
 
     /// Markdown is applied at the end of a plain answer.
     bool markdownAtEnd = true;
@@ -129,9 +157,17 @@ private:
     /// Writes a token or chunk; `styles` are applied over it when given.
     void writeText(const std::shared_ptr<Document>& document, const std::string& text,
                    const std::vector<std::string>* styles);
+    /// Applies the Markdown of the next lines of an ending answer, about `chars` characters
+    /// (whole lines); `markdownFrom` moves on, to -1 after the last.
+    void stepMarkdown(const std::shared_ptr<Document>& document, MessageState& state, int chars);
 
     std::map<std::shared_ptr<Document>, MessageState> m_states;
     std::map<std::shared_ptr<Document>, HeldFrames> m_held;
+    /// The answers whose end came, in that order, while ends go in steps.
+    std::vector<std::shared_ptr<Document>> m_ending;
+    bool m_endsInSteps = false;
+    /// How many characters of Markdown a step takes, adapted to what the steps cost.
+    int m_markdownStepChars = 16384;
     unsigned m_lastHold = 0;
     /// Expires with the handler, so that a refresh answering later finds it gone.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -21,7 +21,24 @@ bool isLineBreak(wchar_t c)
 
 bool MarkdownStyleProcessor::process(const std::shared_ptr<Document>& document, int start)
 {
+    process(document, start, document->getContentLength());
+    return true;
+}
+
+bool MarkdownStyleProcessor::mayHoldMarkdown(const std::wstring& text)
+{
+    return text.find_first_of(L"*#\\") != std::wstring::npos;
+}
+
+int MarkdownStyleProcessor::process(const std::shared_ptr<Document>& document, int start, int end)
+{
     m_delimiters.clear();
+    const int lengthBefore = document->getContentLength();
+    end = std::min(end, lengthBefore);
+    if (start < 0 || start >= end ||
+        !mayHoldMarkdown(document->getSubcontent(start, end - start))) {
+        return 0;
+    }
     // A long answer has thousands of markers, each a command of its own: inside one context the
     // views follow them as one batch, laid out once at its end, and the caret stays where the
     // user left it. (Inside a context already running the views batch as it says.)
@@ -35,16 +52,18 @@ bool MarkdownStyleProcessor::process(const std::shared_ptr<Document>& document, 
             ContextCommand::createEndCommand(REPLACE_ALL_CONTEXT, project)->fireAndForget();
         }
     };
+    // Each pass deletes markers inside the range only: the range's end moves back by them.
+    const auto passEnd = [&] { return end - (lengthBefore - document->getContentLength()); };
     try {
-        processEmphasis(document, start);
-        processHeadings(document, start);
-        processEscapes(document, start);
+        processEmphasis(document, start, passEnd());
+        processHeadings(document, start, passEnd());
+        processEscapes(document, start, passEnd());
     } catch (...) {
         endContext();
         throw;
     }
     endContext();
-    return true;
+    return lengthBefore - document->getContentLength();
 }
 
 bool MarkdownStyleProcessor::isEscaped(const std::wstring& text, std::size_t index)
@@ -117,15 +136,26 @@ void MarkdownStyleProcessor::classifyFlanking(std::vector<DelimiterRun>& runs,
 void MarkdownStyleProcessor::matchDelimiters(const std::shared_ptr<Document>& document,
                                              std::vector<DelimiterRun>& runs)
 {
-    // Line breaks counted up to each position, so that a span is tested in constant time.
+    matchDelimiters(document, runs, 0, document->getContentLength());
+}
+
+void MarkdownStyleProcessor::matchDelimiters(const std::shared_ptr<Document>& document,
+                                             std::vector<DelimiterRun>& runs, int from, int to)
+{
+    // Line breaks counted up to each position of the range, so that a span is tested in
+    // constant time.
     const std::wstring& content = document->getContent();
-    std::vector<int> breaksBefore(content.size() + 1, 0);
-    for (std::size_t k = 0; k < content.size(); ++k) {
-        breaksBefore[k + 1] = breaksBefore[k] + (isLineBreak(content[k]) ? 1 : 0);
+    from = std::max(from, 0);
+    to = std::clamp(to, from, static_cast<int>(content.size()));
+    std::vector<int> breaksBefore(static_cast<std::size_t>(to - from) + 1, 0);
+    for (int k = from; k < to; ++k) {
+        const auto at = static_cast<std::size_t>(k - from);
+        breaksBefore[at + 1] =
+            breaksBefore[at] + (isLineBreak(content[static_cast<std::size_t>(k)]) ? 1 : 0);
     }
-    const auto spansLineBreak = [&breaksBefore](int from, int to) {
-        return to > from && breaksBefore[static_cast<std::size_t>(to)] !=
-                                breaksBefore[static_cast<std::size_t>(from)];
+    const auto spansLineBreak = [&breaksBefore, from](int spanFrom, int spanTo) {
+        return spanTo > spanFrom && breaksBefore[static_cast<std::size_t>(spanTo - from)] !=
+                                        breaksBefore[static_cast<std::size_t>(spanFrom - from)];
     };
     for (std::size_t i = 0; i < runs.size(); ++i) {
         DelimiterRun& closer = runs[i];
@@ -193,27 +223,46 @@ void MarkdownStyleProcessor::deleteDelimitersBackwards(const std::shared_ptr<Doc
 
 void MarkdownStyleProcessor::processEmphasis(const std::shared_ptr<Document>& document, int start)
 {
-    if (start >= document->getContentLength()) {
-        return;
-    }
-    m_delimiters.clear();
-    std::vector<DelimiterRun> runs = findDelimiterRuns(
-        document->getSubcontent(start, document->getContentLength() - start), start);
-    if (runs.empty()) {
-        return;
-    }
-    classifyFlanking(runs, *document);
-    matchDelimiters(document, runs);
-    deleteDelimitersBackwards(document, std::move(m_delimiters));
-    m_delimiters.clear();
+    processEmphasis(document, start, document->getContentLength());
 }
 
 void MarkdownStyleProcessor::processHeadings(const std::shared_ptr<Document>& document, int start)
 {
-    if (start >= document->getContentLength()) {
+    processHeadings(document, start, document->getContentLength());
+}
+
+void MarkdownStyleProcessor::processEscapes(const std::shared_ptr<Document>& document, int start)
+{
+    processEscapes(document, start, document->getContentLength());
+}
+
+void MarkdownStyleProcessor::processEmphasis(const std::shared_ptr<Document>& document, int start,
+                                             int end)
+{
+    end = std::min(end, document->getContentLength());
+    if (start >= end) {
         return;
     }
-    const std::wstring text = document->getSubcontent(start, document->getContentLength() - start);
+    m_delimiters.clear();
+    std::vector<DelimiterRun> runs =
+        findDelimiterRuns(document->getSubcontent(start, end - start), start);
+    if (runs.empty()) {
+        return;
+    }
+    classifyFlanking(runs, *document);
+    matchDelimiters(document, runs, start, end);
+    deleteDelimitersBackwards(document, std::move(m_delimiters));
+    m_delimiters.clear();
+}
+
+void MarkdownStyleProcessor::processHeadings(const std::shared_ptr<Document>& document, int start,
+                                             int end)
+{
+    end = std::min(end, document->getContentLength());
+    if (start >= end) {
+        return;
+    }
+    const std::wstring text = document->getSubcontent(start, end - start);
     bool lineStart = start == 0 || isLineBreak(document->getContent()[start - 1]);
     std::vector<MarkdownDelimiter> markers;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -252,12 +301,14 @@ void MarkdownStyleProcessor::processHeadings(const std::shared_ptr<Document>& do
     deleteDelimitersBackwards(document, std::move(markers));
 }
 
-void MarkdownStyleProcessor::processEscapes(const std::shared_ptr<Document>& document, int start)
+void MarkdownStyleProcessor::processEscapes(const std::shared_ptr<Document>& document, int start,
+                                            int end)
 {
-    if (start >= document->getContentLength()) {
+    end = std::min(end, document->getContentLength());
+    if (start >= end) {
         return;
     }
-    const std::wstring text = document->getSubcontent(start, document->getContentLength() - start);
+    const std::wstring text = document->getSubcontent(start, end - start);
     std::vector<MarkdownDelimiter> backslashes;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == L'\\' && text[i + 1] == L'*') {

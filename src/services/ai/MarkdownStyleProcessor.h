@@ -33,16 +33,30 @@ public:
     /// `REPLACE_ALL_CONTEXT` of the document's project, or inside the context already running;
     /// always true.
     bool process(const std::shared_ptr<Document>& document, int start);
+    /// The same over the lines from `start` to `end` only (`end` a line break's position or the
+    /// end of the content; as Markdown never reaches over a line break, the lines come out as a
+    /// pass over the whole text styles them). Lines without a marker character make no command
+    /// and no context. The number of characters deleted (the markers).
+    int process(const std::shared_ptr<Document>& document, int start, int end);
 
     void processEmphasis(const std::shared_ptr<Document>& document, int start);
     void processHeadings(const std::shared_ptr<Document>& document, int start);
     void processEscapes(const std::shared_ptr<Document>& document, int start);
+    /// The passes over [start, end) only.
+    void processEmphasis(const std::shared_ptr<Document>& document, int start, int end);
+    void processHeadings(const std::shared_ptr<Document>& document, int start, int end);
+    void processEscapes(const std::shared_ptr<Document>& document, int start, int end);
+    /// Whether `text` holds a character any of the passes acts on.
+    static bool mayHoldMarkdown(const std::wstring& text);
 
     /// The runs of unescaped asterisks of `text`, at document positions from `start`.
     static std::vector<DelimiterRun> findDelimiterRuns(const std::wstring& text, int start);
     static void classifyFlanking(std::vector<DelimiterRun>& runs, const Document& document);
     void matchDelimiters(const std::shared_ptr<Document>& document,
                          std::vector<DelimiterRun>& runs);
+    /// The same for runs that all lie in [from, to).
+    void matchDelimiters(const std::shared_ptr<Document>& document, std::vector<DelimiterRun>& runs,
+                         int from, int to);
     /// Type 1 italic, 2 bold, above 2 both.
     static void applyEmphasisStyle(const std::shared_ptr<Document>& document, const Range& range,
                                    int type);

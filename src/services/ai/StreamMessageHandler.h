@@ -5,6 +5,7 @@
 #include "utils/EnumNames.h"
 #include "utils/RegistryActionObserveable.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,4 +46,36 @@ public:
                                      const AIMessageParser::StreamControlMessage& message) = 0;
     virtual void handleEndOfStream(const std::shared_ptr<Document>& document) = 0;
     virtual void processMarkdown(const std::shared_ptr<Document>& document) = 0;
+
+    /// From now on the end of an answer (its Markdown, its marking) is left to `doPendingWork`,
+    /// which the caller runs in steps that fit a turn of the main loop; by default, and when
+    /// false, an answer ends inside the call that hands over its end.
+    virtual void setEndsInSteps(bool /*inSteps*/) {}
+    /// Whether the ends of answers wait for `doPendingWork`; for `document`, also whether
+    /// frames of its answer are held back (for a refresh of the model list).
+    virtual bool hasPendingWork() const { return false; }
+    virtual bool hasPendingWork(const std::shared_ptr<Document>& /*document*/) const
+    {
+        return false;
+    }
+    /// Works on the ends of answers in their order, one step at least and more while
+    /// `mayGoOn` says so.
+    virtual void doPendingWork(const std::function<bool()>& /*mayGoOn*/) {}
+    /// Called when an answer reaches its length cap, before its end is handled: the caller stops
+    /// the answer's stream.
+    void setAnswerCutHandler(std::function<void(const std::shared_ptr<Document>&)> handler)
+    {
+        m_answerCut = std::move(handler);
+    }
+
+protected:
+    void notifyAnswerCut(const std::shared_ptr<Document>& document) const
+    {
+        if (m_answerCut) {
+            m_answerCut(document);
+        }
+    }
+
+private:
+    std::function<void(const std::shared_ptr<Document>&)> m_answerCut;
 };

@@ -8,28 +8,12 @@
 #include "utils/SafeThread.h"
 
 #include <Poco/Net/NetException.h>
-#include <jansson.h>
 #include <wx/log.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
-
-namespace {
-
-/// Whether `body` is an error body of the service itself: a JSON object with a text "reason".
-bool isServiceErrorBody(const std::string& body)
-{
-    json_error_t error;
-    json_t* json = json_loadb(body.data(), body.size(), 0, &error);
-    const json_t* reason = json_is_object(json) ? json_object_get(json, "reason") : nullptr;
-    const bool own = json_is_string(reason) && json_string_length(reason) > 0;
-    json_decref(json);
-    return own;
-}
-
-}  // namespace
 
 std::list<std::shared_ptr<Q7XJob>> Q7XClient::getJobs()
 {
@@ -127,7 +111,8 @@ bool Q7XClient::isGoneAtService(Q7XJob& job, Q7RestClient& client) const
         // A 404 in any other form (a page of nginx, Apache or a proxy in front of the service)
         // says nothing about the job: only the service's own error body does.
         const bool gone =
-            status == 410 || (status == 404 && isServiceErrorBody(client.getResponseString()));
+            status == 410 ||
+            (status == 404 && Q7ErrorUtil::isErrorOfTheService(client.getResponseString()));
         if (!gone) {
             wxLogMessage("Job poll: job %s is not listed, its address answered %d; it is kept",
                          wxString::FromUTF8(job.getTechnicalId()), status);

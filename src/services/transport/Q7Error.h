@@ -49,6 +49,7 @@ public:
     std::exception_ptr getException() const { return m_exception; }
     /// Stores the exception being handled (call inside a catch handler).
     void setCurrentException() { m_exception = std::current_exception(); }
+    void setException(std::exception_ptr exception) { m_exception = std::move(exception); }
 
     /// Same type, same reason value, and `equals`.
     bool operator==(const Q7Error& other) const;

@@ -109,10 +109,67 @@ RestResponse createUnreadableAnswerResponse()
     return RestResponse(502, errorBody("RESPONSE_MALFORMED", "Q7X_RESPONSE_MALFORMED", nullptr));
 }
 
+bool isServiceErrorBody(const std::string& body)
+{
+    json_error_t parseError;
+    json_t* json = json_loadb(body.data(), body.size(), 0, &parseError);
+    bool named = false;
+    if (json_is_object(json)) {
+        for (const char* member : {"reason", "title", "detail"}) {
+            named = named || json_is_string(json_object_get(json, member));
+        }
+    }
+    json_decref(json);
+    return named;
+}
+
+bool isErrorOfTheService(const std::string& body)
+{
+    json_error_t parseError;
+    json_t* json = json_loadb(body.data(), body.size(), 0, &parseError);
+    const json_t* reason = json_is_object(json) ? json_object_get(json, "reason") : nullptr;
+    const std::string text = json_is_string(reason) ? json_string_value(reason) : "";
+    json_decref(json);
+    return !text.empty() && text != "RESPONSE_MALFORMED" && text.rfind("Q7CE", 0) != 0;
+}
+
+RestResponse createRefusalWithoutErrorBody(int status, const RestResponse::HeaderMap& headers)
+{
+    return RestResponse(status, errorBody("RESPONSE_MALFORMED", "Q7X_RESPONSE_MALFORMED", nullptr),
+                        headers);
+}
+
 Q7RestError createNoAnswerInTimeError()
 {
     return Q7RestError(
         -1, errorBody("Q7CE05", wxString("Q7X_") + NO_ANSWER_IN_TIME, NO_ANSWER_IN_TIME));
+}
+
+bool isClosedWithErrorCode(const Q7Error& error)
+{
+    const auto* closed = dynamic_cast<const WebSocketError*>(&error);
+    if (closed == nullptr || !error.hasReason(Q7ErrorReason::WS_CLOSED_BY_ERROR)) {
+        return false;
+    }
+    const int code = closed->getErrorCode();
+    constexpr int NORMAL = 1000;
+    constexpr int NO_STATUS = 1005;
+    constexpr int ABNORMAL = 1006;
+    return code > NORMAL && code != NO_STATUS && code != ABNORMAL;
+}
+
+std::wstring formattedMessageFor(const Q7Error& error, const wxString& prefix,
+                                 const wxString& fallbackKey)
+{
+    if (!error.getMessage().empty()) {
+        return error.getFormattedMessage().ToStdWstring();
+    }
+    Q7Error localised(error);
+    i18n(localised, prefix);
+    if (!localised.getMessage().empty()) {
+        return localised.getFormattedMessage().ToStdWstring();
+    }
+    return languageText(fallbackKey).ToStdWstring();
 }
 
 bool isMaintenanceError(const Q7RestError& error)

@@ -26,6 +26,7 @@
 #include <jansson.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <sys/socket.h>
@@ -1032,14 +1033,37 @@ bool Q7RestClient::isUnreadableAnswer(const Poco::Exception& exception)
 
 bool Q7RestClient::readCappedBody(std::istream& in, std::string& body) const
 {
+    return readCappedBody(in, body, m_maxResponseBytes);
+}
+
+bool Q7RestClient::readCappedBody(std::istream& in, std::string& body, std::size_t cap)
+{
     std::array<char, BODY_CHUNK> chunk{};
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
         body.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (body.size() > m_maxResponseBytes) {
+        if (body.size() > cap) {
             return false;
         }
     }
     return true;
+}
+
+std::size_t Q7RestClient::bodyCapFor(int status) const
+{
+    return status >= 400 ? std::min(m_maxResponseBytes, MAX_ERROR_BODY_BYTES) : m_maxResponseBytes;
+}
+
+RestResponse Q7RestClient::keptErrorAnswer(int status, std::string body,
+                                           const RestResponse::HeaderMap& headers) const
+{
+    if (Q7ErrorUtil::isServiceErrorBody(body)) {
+        return RestResponse(status, std::move(body), headers);
+    }
+    // A front server's page, a plain text or nothing: the user reads the sentence of an answer
+    // that could not be read, never an empty message.
+    wxLogWarning("The answer %d of %s carried no error of the service (%zu bytes)", status,
+                 wxString::FromUTF8(m_host), body.size());
+    return Q7ErrorUtil::createRefusalWithoutErrorBody(status, headers);
 }
 
 bool Q7RestClient::transferExpired()
@@ -1149,12 +1173,13 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
     }
     Poco::Net::HTTPResponse response;
     std::istream& in = m_session->receiveResponse(response);
+    const int status = static_cast<int>(response.getStatus());
+    const std::size_t cap = bodyCapFor(status);
     if (response.hasContentLength()) {
         const std::uint64_t declared = static_cast<std::uint64_t>(response.getContentLength64());
-        if (declared > m_maxResponseBytes) {
+        if (declared > cap) {
             throw ResponseTooLargeException("an answer of " + std::to_string(declared) +
-                                            " bytes is longer than " +
-                                            std::to_string(m_maxResponseBytes));
+                                            " bytes is longer than " + std::to_string(cap));
         }
         if (m_maxResponseBytes > DEFAULT_MAX_RESPONSE_BYTES) {
             extendTransferDeadline(
@@ -1166,9 +1191,8 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
     // answer's stream until its next request, and the free buffers stay as they are.
     const AuthorizedRequest::AnswerWipe wipeBuffers(in);
     std::string received;
-    if (!readCappedBody(in, received)) {
-        throw ResponseTooLargeException("an answer longer than " +
-                                        std::to_string(m_maxResponseBytes) + " bytes");
+    if (!readCappedBody(in, received, cap)) {
+        throw ResponseTooLargeException("an answer longer than " + std::to_string(cap) + " bytes");
     }
     // A socket cut by the deadline or a stop reads as the end of the answer.
     bool expired = false;
@@ -1190,7 +1214,6 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
         throw Poco::Net::MessageException("The answer ended before its declared length");
     }
     releaseAbortableSocket();
-    const int status = static_cast<int>(response.getStatus());
     if (m_printResponses) {
         std::ostringstream header;
         for (const auto& [name, value] : response) {
@@ -1203,6 +1226,9 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
     RestResponse::HeaderMap headers;
     for (const auto& [name, value] : response) {
         headers[name] = value;
+    }
+    if (status >= 400) {
+        return keptErrorAnswer(status, std::move(received), headers);
     }
     return RestResponse(status, std::move(received), headers);
 }

@@ -64,6 +64,9 @@ public:
     /// The largest answer body read by default, and the rate that bodies larger than the
     /// default may take (for uploads, and downloads allowed more than the default).
     static constexpr std::size_t DEFAULT_MAX_RESPONSE_BYTES = 8 * 1024 * 1024;
+    /// The longest body of an error answer read: the service's error bodies are far shorter,
+    /// and a longer one (a front server's page, a runaway text) is refused unread.
+    static constexpr std::size_t MAX_ERROR_BODY_BYTES = 64 * 1024;
     static constexpr std::size_t MIN_TRANSFER_BYTES_PER_SECOND = 32 * 1024;
     /// The cipher suites offered on TLS 1.2 (TLS 1.3 has its own, all with forward secrecy).
     static constexpr const char* TLS_CIPHERS =
@@ -242,6 +245,15 @@ protected:
     /// Reads the body of an answer from `in` into `body`; false, with the reading stopped, as
     /// soon as it is longer than `getMaxResponseBytes()`.
     bool readCappedBody(std::istream& in, std::string& body) const;
+    /// The same with a limit of its own.
+    static bool readCappedBody(std::istream& in, std::string& body, std::size_t cap);
+    /// The longest body read of an answer with `status`: error answers are held to
+    /// `MAX_ERROR_BODY_BYTES`.
+    std::size_t bodyCapFor(int status) const;
+    /// The answer kept for an error answer (status 400 or more): as it came when its body is the
+    /// service's error body, else the refusal without error body (`Q7ErrorUtil`), logged.
+    RestResponse keptErrorAnswer(int status, std::string body,
+                                 const RestResponse::HeaderMap& headers) const;
 
 private:
     /// Cuts the transfer in progress (the watchdog, at the deadline).

@@ -21,6 +21,7 @@
 #include <wx/event.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <sstream>
@@ -95,6 +96,81 @@ private:
 
 /// The receiver of the posted events on the main thread.
 class EventHandler : public wxEvtHandler {};
+
+/// Tells the frames of the service's text messages from every other frame: binary messages,
+/// pings and pongs, continuations of no text message, unknown opcodes and frames with reserved
+/// bits. Only text frames and the continuations of a text message carry the answer.
+class TextFrameFilter {
+public:
+    /// What the frame of `flags` is when it carries no text of a message; null for text.
+    const char* refusal(int flags)
+    {
+        using Poco::Net::WebSocket;
+        const int opcode = flags & WebSocket::FRAME_OP_BITMASK;
+        const bool final = (flags & WebSocket::FRAME_FLAG_FIN) != 0;
+        if ((flags & RESERVED_BITS) != 0) {
+            return "a frame with reserved bits set";
+        }
+        switch (opcode) {
+        case WebSocket::FRAME_OP_TEXT:
+        case WebSocket::FRAME_OP_BINARY:
+            if (m_openMessage != 0) {
+                m_openMessage = 0;
+                return "a new message inside an unfinished one";
+            }
+            if (!final) {
+                m_openMessage = opcode;
+            }
+            return opcode == WebSocket::FRAME_OP_TEXT ? nullptr : "a binary frame";
+        case WebSocket::FRAME_OP_CONT: {
+            const int message = m_openMessage;
+            if (final) {
+                m_openMessage = 0;
+            }
+            if (message == WebSocket::FRAME_OP_TEXT) {
+                return nullptr;
+            }
+            return message == 0 ? "a continuation of no message" : "a binary frame";
+        }
+        case WebSocket::FRAME_OP_PING:
+            return "a ping";
+        case WebSocket::FRAME_OP_PONG:
+            return "a pong";
+        default:
+            return "a frame of an unknown kind";
+        }
+    }
+
+private:
+    static constexpr int RESERVED_BITS = 0x70;
+    /// The opcode of the fragmented message under way; 0 for none.
+    int m_openMessage = 0;
+};
+
+/// The frames a connection dropped: the first is logged with its kind, the rest are counted and
+/// told in one line when the connection ends, so that a flood cannot fill the log.
+class DroppedFrames {
+public:
+    void add(const char* kind, int length)
+    {
+        if (m_count++ == 0) {
+            wxLogWarning("A WebSocket frame that is no text of the answer was dropped: %s of %d "
+                         "bytes",
+                         kind, length);
+        }
+    }
+    void report()
+    {
+        if (m_count > 1) {
+            wxLogWarning("%zu WebSocket frames that were no text of the answer were dropped",
+                         m_count);
+        }
+        m_count = 0;
+    }
+
+private:
+    std::size_t m_count = 0;
+};
 
 WebSocketError exceptionError(Q7ErrorReason reason, int code, const std::string& text)
 {
@@ -240,13 +316,14 @@ void Q7WebSocketClient::open()
         std::istream& in = httpSession.receiveResponse(response);
         const AuthorizedRequest::AnswerWipe wipeBuffers(in);
         if (response.getStatus() != Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS) {
+            const int status = static_cast<int>(response.getStatus());
+            const std::size_t cap = bodyCapFor(std::max(status, 400));
             const bool declaredTooLong =
                 response.hasContentLength() &&
-                static_cast<std::uint64_t>(response.getContentLength64()) > getMaxResponseBytes();
+                static_cast<std::uint64_t>(response.getContentLength64()) > cap;
             std::string body;
-            if (declaredTooLong || !readCappedBody(in, body)) {
-                refuseHandshake("a refusal longer than " + std::to_string(getMaxResponseBytes()) +
-                                " bytes");
+            if (declaredTooLong || !readCappedBody(in, body, cap)) {
+                refuseHandshake("a refusal longer than " + std::to_string(cap) + " bytes");
             }
             if (transferExpired()) {
                 throw Poco::TimeoutException("The handshake's deadline passed");
@@ -255,9 +332,10 @@ void Q7WebSocketClient::open()
             for (const auto& [name, value] : response) {
                 headers[name] = value;
             }
-            const int status = static_cast<int>(response.getStatus());
-            setLastResponse(RestResponse(status, body, headers));
-            throw Poco::Net::HTTPException(body, status);
+            // Any other answer than the upgrade is a refusal, whatever its status says.
+            const RestResponse refusal = keptErrorAnswer(status, std::move(body), headers);
+            setLastResponse(refusal);
+            throw Poco::Net::HTTPException(refusal.getBody(), status);
         }
     } catch (const Poco::Net::HTTPException&) {
         throw;
@@ -371,7 +449,7 @@ std::list<std::string> Q7WebSocketClient::getReceivedMsgs() const
     return m_receivedMsgs;
 }
 
-std::size_t Q7WebSocketClient::getIncomingCountForTests() const
+std::size_t Q7WebSocketClient::getIncomingCount() const
 {
     const std::lock_guard lock(m_msgMutex);
     return m_incomingMsgs.size();
@@ -380,6 +458,8 @@ std::size_t Q7WebSocketClient::getIncomingCountForTests() const
 void Q7WebSocketClient::rcvLoop()
 {
     std::array<char, RECEIVE_BUFFER> buffer{};
+    TextFrameFilter textFrames;
+    DroppedFrames dropped;
     while (m_running.load()) {
         int flags = 0;
         int length = 0;
@@ -396,17 +476,20 @@ void Q7WebSocketClient::rcvLoop()
                 wxLogError("WS Payload was too big, maybe buffer for receiveFrame not big enough");
             }
             endConnection();
+            dropped.report();
             post(Q7WSEvent::WS_ERROR, exceptionError(Q7ErrorReason::WS_RCV_FAILED_BY_EXCEPTION,
                                                      exception.code(), exception.displayText()));
             return;
         } catch (const std::exception& exception) {
             endConnection();
+            dropped.report();
             post(Q7WSEvent::WS_ERROR,
                  exceptionError(Q7ErrorReason::WS_RCV_FAILED_BY_EXCEPTION, -1, exception.what()));
             return;
         }
         const int opcode = flags & Poco::Net::WebSocket::FRAME_OP_BITMASK;
         if (opcode == Poco::Net::WebSocket::FRAME_OP_CLOSE || (length == 0 && flags == 0)) {
+            dropped.report();
             int code = CLOSE_NO_STATUS;
             std::string reason;
             if (length >= 2) {
@@ -422,6 +505,10 @@ void Q7WebSocketClient::rcvLoop()
             }
             return;
         }
+        if (const char* kind = textFrames.refusal(flags)) {
+            dropped.add(kind, length);
+            continue;
+        }
         if (length > 0) {
             // One delivery takes every message that came before it: a burst of frames queues
             // one event, not one per frame, so the main thread's input and quit get their turn.
@@ -432,10 +519,11 @@ void Q7WebSocketClient::rcvLoop()
                 m_incomingMsgs.emplace_back(buffer.data(), static_cast<std::size_t>(length));
             }
             if (first) {
-                post(Q7WSEvent::MSG_RECEIVED, std::nullopt);
+                post(Q7WSEvent::MSG_RECEIVED);
             }
         }
     }
+    dropped.report();
 }
 
 void Q7WebSocketClient::sendLoop()
@@ -466,16 +554,26 @@ void Q7WebSocketClient::sendLoop()
                  exceptionError(Q7ErrorReason::WS_SEND_FAILED_BY_EXCEPTION, -1, exception.what()));
             return;
         }
-        post(Q7WSEvent::MSG_SENDED, std::nullopt);
+        post(Q7WSEvent::MSG_SENDED);
     }
 }
 
-void Q7WebSocketClient::post(Q7WSEvent event, std::optional<Q7Error> error)
+void Q7WebSocketClient::post(Q7WSEvent event, const WebSocketError* error)
 {
     auto* posted = new wxThreadEvent(Q7_WS_EVENT);
     posted->SetInt(static_cast<int>(event));
-    posted->SetPayload(Q7WSEventData{this, std::move(error)});
+    Q7WSEventData data{this, std::nullopt};
+    if (error != nullptr) {
+        data.error = *error;
+        data.errorCode = error->getErrorCode();
+    }
+    posted->SetPayload(data);
     m_eventHandler->QueueEvent(posted);
+}
+
+void Q7WebSocketClient::post(Q7WSEvent event, const WebSocketError& error)
+{
+    post(event, &error);
 }
 
 void Q7WebSocketClient::onEvent(wxThreadEvent& event)

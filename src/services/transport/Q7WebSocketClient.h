@@ -34,10 +34,12 @@ public:
 };
 
 /// The slot data of the client's events: the sender and, for WS_ERROR, the error (its
-/// `Q7Error` part; the close message names the code).
+/// `Q7Error` part; the close message names the code) with its `WebSocketError` code: the close
+/// status, the network exception's code or -1.
 struct Q7WSEventData {
     Q7WebSocketClient* sender = nullptr;
     std::optional<Q7Error> error;
+    int errorCode = -1;
 };
 
 /// The client end of one WebSocket connection to the service. A REST client first (so it
@@ -45,7 +47,9 @@ struct Q7WSEventData {
 /// receive thread and one send thread per open connection. Events reach observers on the main
 /// thread, in posting order, through the toolkit's event queue; received messages are read with
 /// `getReceivedMsgs` during the delivery of MSG_RECEIVED, which is posted once for every run of
-/// messages that arrives before the main thread takes them.
+/// messages that arrives before the main thread takes them. Messages are the payloads of text
+/// frames (and of the continuations of a text message); every other frame (binary, ping, pong,
+/// a continuation of no text message, reserved bits or opcodes) is dropped with a log line.
 ///
 /// The upgrade goes only to the host of the REST session, with at least its security (wss for
 /// https): an href naming another host is refused before any connection, so the user's
@@ -87,8 +91,9 @@ public:
     std::list<std::string> getReceivedMsgs() const;
 
     bool isConnected() const { return m_connected.load(); }
-    /// Messages received and not yet handed to a delivery (tests).
-    std::size_t getIncomingCountForTests() const;
+    /// Messages received and not yet handed to a delivery.
+    std::size_t getIncomingCount() const;
+    std::size_t getIncomingCountForTests() const { return getIncomingCount(); }
     const std::string& getWebSocketUrl() const { return m_wsUrl; }
     Observeable& observeable() { return m_observeable; }
 
@@ -102,7 +107,8 @@ private:
     void rcvLoop();
     void sendLoop();
     void endConnection();
-    void post(Q7WSEvent event, std::optional<Q7Error> error);
+    void post(Q7WSEvent event, const WebSocketError* error = nullptr);
+    void post(Q7WSEvent event, const WebSocketError& error);
     void onEvent(wxThreadEvent& event);
     void checkTarget(const std::string& url) const;
     /// Logs why the handshake's answer is refused and throws the unreadable answer.

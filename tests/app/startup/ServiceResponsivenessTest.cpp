@@ -11,10 +11,13 @@
 #include "app/startup/RegisterUserInterface.h"
 #include "commands/CommandRegistry.h"
 #include "controllers/wiring/AIRequestControllers.h"
+#include "data/AIMetaInfo.h"
 #include "data/AIDialog.h"
 #include "data/DataLockRegistry.h"
 #include "data/DocumentRegistry.h"
 #include "data/DocumentRegistryObserver.h"
+#include "data/MetaInfoRange.h"
+#include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Q7XJob.h"
@@ -43,6 +46,7 @@
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "import/Q7ProjectLoader.h"
 #include "security/SecretStore.h"
 #include "services/ai/AIDialogClient.h"
 #include "services/ai/AIQueryClient.h"
@@ -65,11 +69,13 @@
 #include "utils/Definitions.h"
 #include "utils/crypt/CryptUtils.h"
 
+#include <boost/filesystem/path.hpp>
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -208,6 +214,10 @@ protected:
         AppHooks::get().setGlobalMode(static_cast<int>(GlobalMode::TRANSCRIPTION));
         testsupport::waitForInputHandled();
     }
+
+    /// Signs in at `service`, which answers AI queries, and shows a new text "Interview" in the
+    /// text view; the text, or null (with the failure) when the model list was not read.
+    std::shared_ptr<Text> showNewTextAnsweredBy(const TestService& service);
 
     /// Points every service at `service`, as start-up does with the settings.
     void useService(const TestService& service)
@@ -748,6 +758,22 @@ std::shared_ptr<Text> interviewText()
     return text;
 }
 
+std::shared_ptr<Text> ServiceResponsivenessTest::showNewTextAnsweredBy(const TestService& service)
+{
+    useService(service);
+    Q7XClient::getInstance()->setLoggedIn(true);
+    if (!AnsweringService::modelsRead()) {
+        ADD_FAILURE() << "the model list is not read";
+        return nullptr;
+    }
+    std::shared_ptr<Text> text = interviewText();
+    if (text != nullptr) {
+        main->getTextViewArea()->showText(text);
+        testsupport::waitForInputHandled();
+    }
+    return text;
+}
+
 /// The tokens "w0 " to "w<count-1> " of a long answer in one paragraph, and the text they give.
 std::vector<std::string> wordTokens(std::size_t count, std::wstring* whole = nullptr)
 {
@@ -787,13 +813,8 @@ TEST_F(ServiceResponsivenessTest, ATrickledAnswerOfTenThousandFramesInOneParagra
                 std::this_thread::sleep_for(2ms);
             }
         });
-        useService(answers.service());
-        Q7XClient::getInstance()->setLoggedIn(true);
-        ASSERT_TRUE(AnsweringService::modelsRead()) << "the model list is read";
-        const std::shared_ptr<Text> text = interviewText();
+        const std::shared_ptr<Text> text = showNewTextAnsweredBy(answers.service());
         ASSERT_NE(text, nullptr);
-        main->getTextViewArea()->showText(text);
-        testsupport::waitForInputHandled();
         const Editor* editor = main->getTextViewArea()->getEditor();
         ASSERT_NE(editor, nullptr);
 
@@ -840,6 +861,51 @@ TEST_F(ServiceResponsivenessTest, ATrickledAnswerOfTenThousandFramesInOneParagra
     }
 }
 
+TEST_F(ServiceResponsivenessTest, ABurstOfTenThousandLinesArrivesWholeInSlices)
+{
+    // A model in a repetition loop writes 10,000 short lines, all there before the window's
+    // first turn: they go into the shown text in slices, the end after the last, and the
+    // answer arrives whole.
+    constexpr std::size_t LINES = 10000;
+    const AnsweringService answers(
+        ai_stream::answer(std::vector<std::string>(LINES, "- item\n"), 1), [](std::size_t) {});
+    const std::shared_ptr<Text> text = showNewTextAnsweredBy(answers.service());
+    ASSERT_NE(text, nullptr);
+    const Editor* editor = main->getTextViewArea()->getEditor();
+    ASSERT_NE(editor, nullptr);
+    ContentInserts inserts(text.get(), editor);
+    auto* handler = dynamic_cast<DefaultStreamMessageHandler*>(
+        AIQueryClient::getInstance()->getMessageHandler());
+    ASSERT_NE(handler, nullptr);
+    const LoopWatch loop;
+    const Clock::time_point sent = Clock::now();
+    AIQueryClient::getInstance()->sendQuery(text, L"List them.", true);
+    const std::wstring lastLines = L"- item\n- item";
+    const bool ended = waitFor(
+        [&] {
+            return !handler->hasState(text) &&
+                   text->getContent().find(L"- item") != std::wstring::npos;
+        },
+        60000);
+    const Clock::duration took = Clock::now() - sent;
+    settle(300);  // the loop is watched a while longer, for work that blocks it after the end
+    const Clock::duration longest = loop.longest();
+    ASSERT_TRUE(ended) << "the answer ended";
+    const std::wstring& content = text->getContent();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(content.begin(), content.end(), L'\n')),
+              LINES - 1)
+        << "the answer arrived whole (its last line feed is held back at its end)";
+    EXPECT_EQ(content.substr(content.size() - lastLines.size()), lastLines);
+    EXPECT_GT(inserts.count, 2) << "the burst went in slices";
+    std::fprintf(stderr,
+                 "[ figures  ] 10,000 lines in one burst into the shown text in %lld ms: %d "
+                 "inserts, longest main-loop gap %lld ms\n",
+                 millisecondsOf(took), inserts.count, millisecondsOf(longest));
+    main->getTextViewArea()->showText(nullptr);
+    DocumentRegistry::remove(text);
+    testsupport::waitForInputHandled();
+}
+
 /// A fast model's answer of 10,000 tokens in one paragraph, from a service of its own. The
 /// service holds the answer before its first frame until the test waits without giving the main
 /// thread a turn, and after half of it until the test releases the rest. Members end in reverse:
@@ -847,6 +913,17 @@ TEST_F(ServiceResponsivenessTest, ATrickledAnswerOfTenThousandFramesInOneParagra
 struct HeldLongAnswer {
     static constexpr std::size_t TOKENS = 10000;
     static constexpr std::size_t HALF = TOKENS / 2;
+
+    /// The most inserts the first half can take: the processing message, then slices of 4,096
+    /// bytes or more (the last one shorter).
+    static int mostInsertsOfTheBurst()
+    {
+        std::size_t bytes = 0;
+        for (const std::string& token : wordTokens(HALF)) {
+            bytes += token.size();
+        }
+        return static_cast<int>(2 + bytes / 4096);
+    }
 
     FrameGate gate{{0, HALF}};
     AnsweringService answers{ai_stream::answer(wordTokens(TOKENS), 1),
@@ -954,10 +1031,10 @@ TEST_F(ServiceResponsivenessTest, TheQuitKeyInTheMiddleOfALongAnswerAsksAtOnceAn
     EXPECT_EQ(questions, (std::vector<std::string>{"running answers", "save"}))
         << "the running answer's question, then the save question";
     // Every frame of the burst had reached the program before the key: the begin of the answer
-    // and the tokens that came together went in at once and the key was handled in the next
-    // turn, not after thousands of inserts.
+    // and the tokens that came together went in slices of thousands of bytes and the key was
+    // handled between them, not after thousands of inserts.
     EXPECT_GE(insertsBeforeTheQuestion, 1);
-    EXPECT_LE(insertsBeforeTheQuestion, 2);
+    EXPECT_LE(insertsBeforeTheQuestion, HeldLongAnswer::mostInsertsOfTheBurst());
     EXPECT_GT(lengthAtTheQuestion, 0U);
     EXPECT_GT(lengthWhenAnswered, lengthAtTheQuestion)
         << "frames still arrived and went in while the close question was open";
@@ -1034,11 +1111,11 @@ TEST_F(ServiceResponsivenessTest, SigtermInTheMiddleOfALongAnswerAsksAtOnceAndTh
                         << " question last";
 
     // The request cancelled the running answer before the close, which then asked only
-    // whether to save; the burst that had come went in at most in the turn before.
+    // whether to save; the burst that had come went in at most in slices before.
     EXPECT_EQ(questions, (std::vector<std::string>{"save"}));
     EXPECT_FALSE(answerRunningAtTheQuestion) << "the answer was cancelled before the question";
     EXPECT_GE(insertsBeforeTheQuestion, 0);
-    EXPECT_LE(insertsBeforeTheQuestion, 2);
+    EXPECT_LE(insertsBeforeTheQuestion, HeldLongAnswer::mostInsertsOfTheBurst());
     EXPECT_FALSE(AIRequestController::getInstance()->hasActiveRequests());
     std::fprintf(stderr,
                  "[ figures  ] SIGTERM in the middle of a long answer: the save question after "
@@ -1370,6 +1447,100 @@ TEST_F(ServiceResponsivenessTest, SigtermFromInsideEveryKindOfDialogEndsTheWindo
         std::fprintf(stderr, "[ figures  ] SIGTERM in %s: the window closed after %lld ms\n",
                      c.name, millisecondsOf(took));
     }
+}
+
+/// The text named `name` of the project saved in `file`, read back as a load reads it; its
+/// project stays in the registry while the object lives.
+class SavedText {
+public:
+    SavedText(const std::filesystem::path& file, const std::wstring& name)
+        : m_project(ProjectRegistry::create())
+    {
+        xercesc::XMLPlatformUtils::Initialize();
+        Q7ProjectLoader loader(m_project);
+        if (!loader.loadProject(boost::filesystem::path(file.string()))) {
+            ADD_FAILURE() << "the saved project does not load";
+            return;
+        }
+        for (const std::shared_ptr<Text>& text : DocumentRegistry::getAllTexts(m_project)) {
+            if (text->getName() == name) {
+                m_text = text;
+            }
+        }
+    }
+    ~SavedText() { ProjectRegistry::remove(m_project); }
+    SavedText(const SavedText&) = delete;
+    SavedText& operator=(const SavedText&) = delete;
+
+    const std::shared_ptr<Text>& text() const { return m_text; }
+
+private:
+    std::shared_ptr<Project> m_project;
+    std::shared_ptr<Text> m_text;
+};
+
+TEST_F(ServiceResponsivenessTest, SigtermInTheMiddleOfAnImpulseSavesItsAnswerEndedByTheNote)
+{
+    // The answer that streams when the signal comes is saved as far as it came, ended by the
+    // note that the program closed, and marked as the model's: never as if it were whole.
+    const TempDir folder;
+    std::filesystem::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    QuitRequest quit([this] { return main != nullptr ? m_link : nullptr; });
+    const QuitSignalWatch signals([&quit] { quit.request(); });
+    HeldLongAnswer held;
+    FrameGate& gate = held.gate;
+    useService(held.answers.service());
+    Q7XClient::getInstance()->setLoggedIn(true);
+    ASSERT_TRUE(AnsweringService::modelsRead()) << "the model list is read";
+    const std::shared_ptr<Text> text = interviewText();
+    ASSERT_NE(text, nullptr);
+    const std::filesystem::path file = (folder.path() / "interrupted.q7project").string();
+    main->setCurProjectFile(wxString::FromUTF8(file.string()));
+    ASSERT_TRUE(sendAndAwaitTheBurst(gate, text, HeldLongAnswer::HALF));
+
+    bool destroyed = false;
+    main->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        destroyed = destroyed || event.GetWindow() == main;
+        event.Skip();
+    });
+    bool saveAsked = false;
+    dialogtest::WhenShown<MessageDlg> save([&](MessageDlg* dialog) {
+        saveAsked = dialog->findButton(wxID_SAVE) != nullptr;
+        dialogtest::click(saveAsked ? dialog->findButton(wxID_SAVE) : nullptr);
+    });
+    std::raise(SIGTERM);
+    const bool closed = waitFor([&] { return destroyed; }, 60000);
+    if (closed) {
+        main = nullptr;
+    }
+    gate.releaseAll();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(saveAsked) << "the save question came";
+
+    const SavedText saved(file, L"Interview");
+    ASSERT_NE(saved.text(), nullptr);
+    const std::wstring content = saved.text()->getContent();
+    const std::wstring note = DefaultStreamMessageHandler::interruptionNote();
+    ASSERT_GE(content.size(), note.size());
+    EXPECT_EQ(content.substr(content.size() - note.size()), note) << "the note ends the text";
+    const std::size_t answerStart = content.find(L"Fast: ");
+    ASSERT_NE(answerStart, std::wstring::npos);
+    const std::size_t textStart = answerStart + 6;
+    std::wstring came = content.substr(textStart, content.size() - note.size() - textStart);
+    if (!came.empty() && came.back() == PAR_CHAR) {
+        came.pop_back();  // the note's own paragraph
+    }
+    std::wstring whole;
+    wordTokens(HeldLongAnswer::TOKENS, &whole);
+    EXPECT_EQ(whole.rfind(came, 0), 0U) << "what came of the answer, in its order";
+    EXPECT_LT(came.size(), whole.size()) << "the answer was not whole";
+    const auto ranges = PassageRegistry::getMetaInfoRanges(saved.text());
+    ASSERT_EQ(ranges.size(), 1U) << "the answer is marked as the model's";
+    EXPECT_EQ(ranges.front()->getRange(),
+              Range(static_cast<int>(textStart), static_cast<int>(content.size() - textStart)));
+    const auto meta = std::dynamic_pointer_cast<AIMetaInfo>(ranges.front()->getMetaInfo());
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->getModelId(), 1);
 }
 
 }  // namespace responsivenesstest

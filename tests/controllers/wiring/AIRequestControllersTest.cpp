@@ -33,7 +33,9 @@ protected:
                  {"AI_ERROR_TECHNICAL_PROBLEMS", "[Technical problems]"},
                  {"AI_ERROR_CHECK_INTERNET_CONNECTION", "[No connection]"},
                  {"AI_ERROR_NO_MATCHING_LLM", "[No suitable LLM]"},
-                 {"AI_ERROR_TERMS_AND_CONDITIONS_NOT_CONFIRMED", "[Accept the contract]"}}) {
+                 {"AI_ERROR_TERMS_AND_CONDITIONS_NOT_CONFIRMED", "[Accept the contract]"},
+                 {"AI_ERROR_ANSWER_ENDED_WITH_ERROR", "[Ended with an error]"},
+                 {"Q7X_Q7E77_MESSAGE", "Known reason"}}) {
             m_table.Add(key, value, false);
         }
         Project::setActiveProject(m_project);
@@ -171,10 +173,27 @@ TEST_F(AIRequestControllersTest, ErrorsBecomeReadableMessages)
         return error;
     };
     const auto timeout = socketError("Socket", "timed out", R::WS_TIMEOUT);
+    // Closes by the peer: with an error code of its own, or without status (1005, 1006).
+    const auto closed = [](int code) {
+        auto error = std::make_shared<WebSocketError>(R::WS_CLOSED_BY_ERROR, code);
+        error->setMessage("WebSocket closed by error");
+        return error;
+    };
+    // A refusal of the service that names its reason and nothing else.
+    const auto reasonOnly = [](const char* reason) {
+        return std::make_shared<Q7RestError>(500,
+                                             std::string(R"({"reason": ")") + reason + R"("})");
+    };
     const std::vector<Case> cases{
         {timeout, true, L"[Unfortunately, Model X did not respond]"},
         {timeout, false, L""},
         {restError("Request", "Not allowed"), true, L"[Not allowed]"},
+        {reasonOnly("Q7E77"), true, L"[Known reason]"},
+        {reasonOnly("Q7E78"), true, L"[Technical problems]"},
+        {closed(1011), true, L"[Ended with an error]"},
+        {closed(4000), false, L"[Ended with an error]"},
+        {closed(1005), true, L"[Unfortunately, Model X did not respond]"},
+        {closed(1006), true, L"[Unfortunately, Model X did not respond]"},
         {socketError("", "", R::WS_HOST_NOT_FOUND), true, L"[No connection]"},
         {std::make_shared<AIApplicationError>("", "", R::NO_LLMS_OF_TYPE), true,
          L"[No suitable LLM]"},

@@ -81,7 +81,8 @@ protected:
               std::pair{"AI_ERROR_NO_MATCHING_LLM", "[No suitable LLM found.]"},
               std::pair{"AI_ERROR_CHECK_INTERNET_CONNECTION", "[No connection.]"},
               std::pair{"AI_ERROR_TECHNICAL_PROBLEMS", "[That did not work.]"},
-              std::pair{"AI_DIALOG_CONFIG_CHANGED", "New settings."}}) {
+              std::pair{"AI_DIALOG_CONFIG_CHANGED", "New settings."},
+              std::pair{"AI_ERROR_ANSWER_ENDED_WITH_ERROR", "[Ended with an error.]"}}) {
             languagePrefs->Add(key, value, false);
         }
         TermsConfirmation::install(terms);
@@ -248,6 +249,10 @@ TEST_F(AIDialogClientTest, FailuresOfTheSecondModelAbortOrSkipIt)
          {ai_stream::begin(2), ai_stream::refused()},
          false,
          L"[Unfortunately, Bea did not respond]"},
+        {"closed by the service with an error code",
+         {ai_stream::begin(2), ai_stream::token("Half"), WebSocketFrame::close(1011)},
+         false,
+         L"[Ended with an error.]"},
     };
     for (const FailureCase& failure : cases) {
         SCOPED_TRACE(failure.name);

@@ -8,6 +8,7 @@
 #include "data/PersonRegistry.h"
 #include "services/ai/AIStreamingClient.h"
 #include "services/ai/AnswerStreamHandlers.h"
+#include "services/ai/DefaultStreamMessageHandler.h"
 #include "services/ai/DocMessageUtil.h"
 #include "services/ai/LLMManager.h"
 #include "services/ai/TermsConfirmation.h"
@@ -259,6 +260,50 @@ TEST_F(AIQueryClientTest, CancellingARunningQueryReportsItsModel)
     EXPECT_FALSE(client.getStreamingClient()->findInfo(document)->client);
 }
 
+TEST_F(AIQueryClientTest, TheProgramsEndLeavesARunningAnswerWithItsNoteAndItsModel)
+{
+    // What came of an answer stays as the model's, ended by a note that it was interrupted:
+    // nothing is kept as if it were whole.
+    const std::wstring note = DefaultStreamMessageHandler::interruptionNote();
+    struct Case {
+        const char* name;
+        std::vector<WebSocketFrame> frames;
+        E before;
+        std::wstring content;
+    };
+    const Case cases[] = {
+        {"in the middle of the answer",
+         {ai_stream::begin(7), ai_stream::token("Half of"), ai_stream::token(" it")},
+         E::BEGIN_RESPONSE,
+         L"Ava: Half of it\u2029" + note},
+        {"before the answer began", {}, E::REQUEST_STARTED, L"Ava: " + note},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document = textOf(L"");
+        events.seen.clear();
+        answers.set(7, c.frames);
+        client.sendQuery(document, L"Q", false);
+        ASSERT_TRUE(lastIs(c.before));
+        if (c.before == E::BEGIN_RESPONSE) {
+            ASSERT_TRUE(pumpUntil(
+                [&] { return document->getContent().find(L" it") != std::wstring::npos; }));
+        }
+        client.cancelAllQueries();
+        EXPECT_EQ(document->getContent(), c.content);
+        EXPECT_FALSE(client.hasQuery(document));
+        ASSERT_TRUE(lastIs(E::REQUEST_CANCELLED));
+        const auto ranges = PassageRegistry::getMetaInfoRanges(document);
+        ASSERT_EQ(ranges.size(), 1U);
+        EXPECT_EQ(ranges.front()->getRange(), Range(5, static_cast<int>(c.content.size()) - 5));
+        const auto meta = std::dynamic_pointer_cast<AIMetaInfo>(ranges.front()->getMetaInfo());
+        ASSERT_TRUE(meta);
+        EXPECT_EQ(meta->getModelId(), 7);
+        EXPECT_FALSE(client.getStreamingClient()->findInfo(document)->client);
+        client.getStreamingClient()->removeDocument(document);
+    }
+}
+
 TEST_F(AIQueryClientTest, ALikelyRemoteSuspensionQueuesOneModelListRefresh)
 {
     answers.set(7, {ai_stream::begin(7), ai_stream::error("API_ERROR", "SERVER_ERROR", "Down")});
@@ -319,11 +364,18 @@ TEST_F(AIQueryClientTest, PreparedOnAWorkerFailuresAreAnsweredAsOnTheMainThread)
          ScriptedFault::answer(500, R"({"reason": "Q7E99"})"), "Q7E99"},
         {"handshake refused", QUERY_WS, ScriptedFault::answer(500, R"({"reason": "Q7E98"})"),
          "Q7E98"},
+        // A front server's page instead of the service's error: the sentence of an answer that
+        // could not be read, never an empty message.
+        {"models refused by a front server", LlmsResource::path(),
+         ScriptedFault::html(502, "<html><h1>502 Bad Gateway</h1></html>"), "RESPONSE_MALFORMED"},
+        {"handshake refused by a front server", QUERY_WS,
+         ScriptedFault::html(502, "<html><h1>502 Bad Gateway</h1></html>"), "RESPONSE_MALFORMED"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         service.clearFaults();
         client.getStreamingClient()->removeDocument(document);
+        LLMManager::getInstance()->setLLMs({});  // every query loads the model list first
         service.addFault("GET", row.path, row.fault);
         events.seen.clear();
         client.sendQuery(document, L"Q", false);
@@ -331,6 +383,7 @@ TEST_F(AIQueryClientTest, PreparedOnAWorkerFailuresAreAnsweredAsOnTheMainThread)
         const auto* error = dynamic_cast<const Q7RestError*>(last().error.get());
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->getReasonStr(), row.reason);
+        EXPECT_EQ(error->getStatusCode(), row.fault.status);
         EXPECT_EQ(events.seen.size(), 1U);
     }
 

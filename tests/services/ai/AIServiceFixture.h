@@ -11,25 +11,40 @@
 #include "support/service/TestService.h"
 
 #include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-/// Delivers the queued events on this (the main) thread until `condition` holds or `limit`
-/// passed; whether it held.
+/// Delivers the queued events and the due timers on this (the main) thread, as the program's
+/// main loop does, until `condition` holds or `limit` passed; whether it held.
 inline bool pumpUntil(const std::function<bool()>& condition,
                       std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
+    // The console program has no loop of its own: one is made active while the pump runs, so
+    // that timers fire. It lives as long as the program: a worker that queues an event wakes
+    // the active loop and must never meet one deleted meanwhile.
+    static wxEventLoopBase* const programLoop =
+        wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop();
+    std::optional<wxEventLoopActivator> activation;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop == nullptr) {
+        loop = programLoop;
+        activation.emplace(loop);
+    }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        loop->DispatchTimeout(2);
     }
     return true;
 }
@@ -71,7 +86,12 @@ protected:
     }
     ~AIServiceFixture() override
     {
-        testing::internal::GetCapturedStdout();
+        // The clients' diagnostics are kept out of the output unless the test failed: its
+        // failure messages went there too.
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) {
+            std::fputs(output.c_str(), stdout);
+        }
         wxAppConsole::GetInstance()->ProcessPendingEvents();
         Q7ServerConfigurationManager::getInstance()->reset();
         AI::getInstance()->getServerConfig().clearServers();

@@ -17,6 +17,7 @@
 #include <wx/app.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -251,13 +252,15 @@ protected:
     }
 };
 
-TEST_F(AIStreamingBurstTest, ABurstOfTenThousandFramesIsOneInsertAndArrivesWhole)
+TEST_F(AIStreamingBurstTest, ABurstOfTenThousandFramesIsAFewInsertsAndArrivesWhole)
 {
     constexpr int TOKENS = 10000;
     std::vector<std::string> tokens;
     std::wstring whole;
+    std::size_t bytes = 0;
     for (int i = 0; i < TOKENS; ++i) {
         tokens.push_back("w" + std::to_string(i) + " ");
+        bytes += tokens.back().size();
         whole += L"w" + std::to_wstring(i) + L" ";
     }
     whole.pop_back();  // the space before the end of the answer
@@ -268,8 +271,44 @@ TEST_F(AIStreamingBurstTest, ABurstOfTenThousandFramesIsOneInsertAndArrivesWhole
     requestAndAwaitBurst(TOKENS + 2);
     ASSERT_TRUE(pumpUntil([&] { return support.calls.size() == 4; }));
     EXPECT_EQ(support.calls, (std::vector<std::string>{"begin", "end", "begin", "end"}));
-    EXPECT_EQ(counter.inserts, oneToken) << "the frames that came together are one insert";
+    // The frames that came together go in slices of some thousand bytes at least, not one by
+    // one (however fast or slow this build writes them).
+    EXPECT_LE(counter.inserts, oneToken + static_cast<int>(bytes / 4096) + 1);
     EXPECT_NE(document->getContent().find(whole), std::wstring::npos);
+}
+
+TEST_F(AIStreamingSupportTest, AnAnswerThatCameIsNotTimedOutWhileItWaitsToBeWritten)
+{
+    // The stream's time-out passes while the whole rest of the answer waits on the connection
+    // for a main thread that is busy: the model did answer, so the answer is written whole.
+    timeouts(60000, 60000, 300, 300000);
+    std::atomic<bool> released{false};
+    WebSocketScript script;
+    script.respond = [](const std::string&) {
+        return std::vector<WebSocketFrame>{ai_stream::begin(), ai_stream::token("All "),
+                                           ai_stream::token("of it."), ai_stream::end()};
+    };
+    script.afterFrame = [&released](std::size_t sent) {
+        while (sent == 1 && !released.load()) {
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+    service.setWebSocket(QUERY_WS, script);
+    request();
+    ASSERT_TRUE(pumpUntil([&] { return phase() == Phase::STREAMING; }));
+    released = true;
+    const auto* info = support.getStreamingClient()->findInfo(document);
+    ASSERT_TRUE(info != nullptr && info->client);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (info->client->getIncomingCount() < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    // The checker, a second apart, sees the phase expired meanwhile.
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(pumpUntil([&] { return support.calls.size() == 2 || !support.errors.empty(); }));
+    EXPECT_EQ(support.calls, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_TRUE(support.errors.empty());
+    EXPECT_NE(document->getContent().find(L"All of it."), std::wstring::npos);
 }
 
 TEST_F(AIStreamingBurstTest, RunsOfTokensAndStylesStayInOrderAroundControlFrames)
@@ -287,17 +326,23 @@ TEST_F(AIStreamingBurstTest, RunsOfTokensAndStylesStayInOrderAroundControlFrames
     EXPECT_NE(document->getContent().find(L"Plain text bold more it end."), std::wstring::npos);
 }
 
-TEST_F(AIStreamingBurstTest, ARunawayAnswerIsCutWithANoteAndTheStreamEndsNormally)
+TEST_F(AIStreamingBurstTest, ARunawayAnswerIsCutWithANoteItsStreamStoppedAndTheAnswerEnds)
 {
     constexpr int MAX = DefaultStreamMessageHandler::MAX_ANSWER_CHARACTERS;
-    // Frames of 1000 characters (within the receive buffer), well past the cap.
+    // Frames of 1000 characters (within the receive buffer), well past the cap, and no end:
+    // the answer ends at the cut and its connection is closed, the rest never read.
     const std::string chunk(1000, 'x');
-    std::vector<std::string> tokens(static_cast<std::size_t>(MAX / 1000 + 20), chunk);
-    answers.set(1, ai_stream::answer(tokens));
+    std::vector<WebSocketFrame> frames{ai_stream::begin()};
+    for (int i = 0; i < MAX / 1000 + 20; ++i) {
+        frames.push_back(ai_stream::token(chunk));
+    }
+    answers.set(1, frames);
     const std::size_t before = document->getContent().size();
-    requestAndAwaitBurst(tokens.size() + 2);
+    requestAndAwaitBurst(frames.size());
     ASSERT_TRUE(pumpUntil([&] { return support.calls.size() == 2; }));
     EXPECT_EQ(support.calls, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_EQ(phase(), Phase::IDLE);
+    EXPECT_FALSE(connected()) << "the stream is stopped at the cut";
     const std::wstring content = document->getContent();
     const std::wstring note = DefaultStreamMessageHandler::cutNote();
     ASSERT_NE(content.find(note), std::wstring::npos);
@@ -312,7 +357,8 @@ TEST_F(AIStreamingBurstTest, ARunawayAnswerIsCutWithANoteAndTheStreamEndsNormall
     EXPECT_LT(answer.size(), MAX + note.size() + 8);
 }
 
-/// Records the frames of each hand-over.
+/// Records the frames of each hand-over; `onHandOver` and `onStep` (the steps of an end, of
+/// which `endSteps` follow a hand-over with the end) run for each.
 class HandOverRecorder : public StreamMessageHandler {
 public:
     void prepareResponse(const std::shared_ptr<Document>&, const std::shared_ptr<LLM>&) override {}
@@ -324,6 +370,23 @@ public:
                            const std::vector<std::string>& frames) override
     {
         handOvers.push_back(frames);
+        if (onHandOver) {
+            onHandOver(frames);
+        }
+        if (!frames.empty() && frames.back() == ai_stream::end().payload) {
+            stepsLeft = endSteps;
+        }
+    }
+    bool hasPendingWork() const override { return stepsLeft > 0; }
+    void doPendingWork(const std::function<bool()>& mayGoOn) override
+    {
+        do {
+            --stepsLeft;
+            ++stepsDone;
+            if (onStep) {
+                onStep();
+            }
+        } while (stepsLeft > 0 && mayGoOn());
     }
     void forceCleanup(const std::shared_ptr<Document>&) override {}
     void handleBeginOfStream(const std::shared_ptr<Document>&,
@@ -334,6 +397,11 @@ public:
     void processMarkdown(const std::shared_ptr<Document>&) override {}
 
     std::vector<std::vector<std::string>> handOvers;
+    std::function<void(const std::vector<std::string>&)> onHandOver;
+    std::function<void()> onStep;
+    int endSteps = 0;
+    int stepsLeft = 0;
+    int stepsDone = 0;
 };
 
 /// A hand-over timer that fires when the test says so, and the delays it was started with.
@@ -447,6 +515,60 @@ TEST_F(AIStreamingPacingTest, TricklingTextIsHandedOverOncePerIntervalAndTheEndA
     }
     // Each wait lasts until the interval since the last hand-over is over.
     EXPECT_EQ(timer->delays, (std::vector<std::chrono::milliseconds>{40ms, 40ms}));
+}
+
+// A burst that came at once goes to the handler in turns that stay within the budget, each
+// followed by a pause of the main loop; the end is handed over after all its text, and the
+// steps of the end go in the following turns.
+TEST_F(AIStreamingPacingTest, ABurstGoesInTurnsWithinTheBudgetAndItsEndInStepsAfterItsText)
+{
+    using namespace std::chrono;
+    // Writing costs a millisecond per thousand bytes, each step of the end three.
+    recorder->onHandOver = [this](const std::vector<std::string>& frames) {
+        std::size_t bytes = 0;
+        for (const std::string& frame : frames) {
+            bytes += frame.size();
+        }
+        now += microseconds(static_cast<long long>(bytes));
+    };
+    recorder->onStep = [this] { now += 3ms; };
+    recorder->endSteps = 5;
+    const std::string begin = ai_stream::begin().payload;
+    const std::string end = ai_stream::end().payload;
+    const std::string token(1000, 'x');
+    constexpr int TOKENS = 100;
+    AIStreamingClientEventData data;
+    data.document = document;
+    for (int i = 0; i < TOKENS + 2; ++i) {
+        data.rawMessage = i == 0 ? begin : i == TOKENS + 1 ? end : token;
+        support.getStreamingClient()->observeable().notify(
+            AIStreamingClientEvent::RAW_MESSAGE_RECEIVED, data);
+    }
+    std::vector<nanoseconds> turns;
+    auto started = now;
+    wxAppConsole::GetInstance()->ProcessPendingEvents();  // the begin asks for a turn at once
+    turns.push_back(now - started);
+    while (timer->isRunning()) {
+        EXPECT_EQ(timer->delays.back(), AIStreamingSupport::TURN_PAUSE);
+        started = now;
+        timer->fire();
+        turns.push_back(now - started);
+    }
+    // No turn went past its budget by more than one slice of at most 5,000 bytes (5 ms).
+    for (const nanoseconds turn : turns) {
+        EXPECT_LE(turn, AIStreamingSupport::TURN_BUDGET + 5ms);
+    }
+    EXPECT_GE(turns.size(), 10U) << "a hundred milliseconds of work in turns";
+    std::vector<std::string> handed;
+    for (const auto& handOver : recorder->handOvers) {
+        handed.insert(handed.end(), handOver.begin(), handOver.end());
+    }
+    ASSERT_EQ(handed.size(), static_cast<std::size_t>(TOKENS + 2));
+    EXPECT_EQ(handed.front(), begin);
+    EXPECT_EQ(handed.back(), end);
+    EXPECT_EQ(recorder->handOvers.back().back(), end) << "the end closes the last hand-over";
+    EXPECT_EQ(recorder->stepsDone, 5);
+    EXPECT_FALSE(recorder->hasPendingWork());
 }
 
 TEST(AIStreamingSupportSuspension, OnlyApiErrorsOfTheFourReasons)

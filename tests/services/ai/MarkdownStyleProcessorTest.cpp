@@ -124,6 +124,39 @@ TEST_F(MarkdownStyleProcessorTest, ThePassIsOneReplacementContext)
     EXPECT_FALSE(canUndo());
 }
 
+// The end of a long answer applies its Markdown a few lines at a time: line by line it comes
+// out as one pass over the whole answer does, and lines without a marker make no context.
+TEST_F(MarkdownStyleProcessorTest, LineByLineComesOutAsTheWholePass)
+{
+    const std::wstring answer =
+        L"## Title\u2029a **b** *c*\nnext *line* \\* x\n*open\nclose*\u2029# Two\u2029"
+        L"plain\nwords\u2029**a** b *c* **d**";
+    const auto whole = textOf(L"Q\u2029" + answer);
+    MarkdownStyleProcessor().process(whole, 2);
+    const auto stepped = textOf(L"Q\u2029" + answer);
+    int steps = 0;
+    for (int from = 2; from >= 0 && from < stepped->getContentLength(); ++steps) {
+        const std::wstring& content = stepped->getContent();
+        int to = from;
+        while (to < stepped->getContentLength() && content[static_cast<std::size_t>(to)] != L'\n' &&
+               content[static_cast<std::size_t>(to)] != L'\u2029') {
+            ++to;
+        }
+        const int removed = MarkdownStyleProcessor().process(stepped, from, to);
+        from = to - removed + 1;
+    }
+    EXPECT_EQ(steps, 9);
+    EXPECT_EQ(stepped->getContent(), whole->getContent());
+    EXPECT_EQ(stylesOf(stepped), stylesOf(whole));
+    EXPECT_EQ(whole->getContent(), L"Q\u2029Title\u2029a b c\nnext line * "
+                                   L"x\n*open\nclose*\u2029Two\u2029plain\nwords\u2029a b c d");
+
+    const auto plain = textOf(L"no markers here\nat all");
+    const PassRecorder recorder;
+    EXPECT_EQ(MarkdownStyleProcessor().process(plain, 0, plain->getContentLength()), 0);
+    EXPECT_TRUE(recorder.events.empty());
+}
+
 TEST_F(MarkdownStyleProcessorTest, Predicates)
 {
     EXPECT_FALSE(MarkdownStyleProcessor::isEscaped(L"*", 0));

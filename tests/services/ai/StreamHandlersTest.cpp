@@ -1,6 +1,8 @@
 #include "services/ai/AIDialogSequence.h"
 #include "services/ai/AnswerStreamHandlers.h"
 #include "services/ai/DefaultStreamMessageHandler.h"
+
+#include "commands/DocumentCommand.h"
 #include "services/ai/DocMessageUtil.h"
 #include "services/ai/LLMManager.h"
 
@@ -159,6 +161,56 @@ TEST_F(StreamHandlersTest, APlainAnswerStreamsUnderLocksAndIsStyledAtItsEnd)
         EXPECT_FALSE(entry.error);
     }
     EXPECT_FALSE(log.entries.back().locked) << "released before the end is announced";
+}
+
+// With ends in steps the end of an answer waits for the steps of its Markdown, which a change
+// of the text by the user ends where it stands; the answer ends after the last step.
+TEST_F(StreamHandlersTest, AnEndInStepsStylesTheAnswerLineByLineAndEndsAfterTheLast)
+{
+    struct Case {
+        const char* name;
+        bool userTypes;
+        std::wstring content;
+    };
+    const Case cases[] = {
+        {"steps to the end", false, L"Q\u2029a b\u2029c d"},
+        {"the user types meanwhile", true, L"Qx\u2029a b\u2029c *d*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto text = textOf(L"Q\u2029");
+        DefaultStreamMessageHandler handler;
+        handler.setEndsInSteps(true);
+        EventLog events;
+        events.listen(handler);
+        handler.prepareResponse(text, model);
+        // Lines of some twenty thousand characters: a step takes about one of them.
+        const std::wstring filler(20000, L'x');
+        const std::string fill(filler.begin(), filler.end());
+        feed(handler, text,
+             {control("BEGIN_OF_STREAM"), "a **b** " + fill + "\n\nc *d* " + fill,
+              control("END_OF_STREAM")});
+        EXPECT_TRUE(handler.hasPendingWork());
+        EXPECT_TRUE(handler.hasPendingWork(text));
+        EXPECT_TRUE(handler.hasState(text));
+        EXPECT_NE(events.events().back(), StreamEvent::AFTER_END_OF_STREAM_HANDLING);
+        handler.doPendingWork([] { return false; });  // one step
+        EXPECT_TRUE(handler.hasPendingWork());
+        if (c.userTypes) {
+            DocumentCommand::createInsertPlainTextCommand(text, 1, L"x", {})->fireAndForget();
+        }
+        handler.doPendingWork([] { return true; });
+        EXPECT_FALSE(handler.hasPendingWork());
+        EXPECT_FALSE(handler.hasState(text));
+        EXPECT_EQ(events.events().back(), StreamEvent::AFTER_END_OF_STREAM_HANDLING);
+        std::wstring content = text->getContent();
+        for (std::size_t at = content.find(filler); at != std::wstring::npos;
+             at = content.find(filler)) {
+            content.erase(at > 0 ? at - 1 : at, filler.size() + 1);
+        }
+        EXPECT_EQ(content, c.content);
+        EXPECT_EQ(lockCount(text), 0U);
+    }
 }
 
 TEST_F(StreamHandlersTest, LineFeedsBecomeParagraphsAcrossChunks)

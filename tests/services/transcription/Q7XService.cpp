@@ -166,10 +166,15 @@ void Q7XService::setMessages(const std::vector<std::string>& titles)
     std::string elements;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const std::string self = path("myuser/messages/" + std::to_string(i));
-        elements += (i == 0 ? "" : ",") +
-                    TestService::halBody({{"self", self}}, "\"title\": \"" + titles[i] +
-                                                               "\", \"message\": \"Text\", "
-                                                               "\"date\": \"2024-03-05T14:07:09\"");
+        // Appended piece by piece: GCC 12 at -O3 takes an operator+ chain from a literal for an
+        // out-of-bounds copy.
+        std::string members = "\"title\": \"";
+        members += titles[i];
+        members += "\", \"message\": \"Text\", \"date\": \"2024-03-05T14:07:09\"";
+        if (i > 0) {
+            elements += ',';
+        }
+        elements += TestService::halBody({{"self", self}}, members);
         m_service.setRoute("PUT", self, [this, self](const LoggedRequest& request) {
             std::lock_guard lock(m_mutex);
             m_readMarks.push_back(self + " " + request.body);

@@ -188,26 +188,9 @@ TEST_F(Q7RestClientHostileServerTest, AnswersLongerThanTheLimitAreRefusedWithout
     EXPECT_EQ(client->getResponseString().size(), large.size());
 }
 
-/// The English texts for the time it lives.
-class EnglishTexts {
-public:
-    EnglishTexts() : m_previous(std::exchange(languagePrefs, &m_texts))
-    {
-        m_texts.SetPreferences(buildTextTable("en"));
-    }
-    ~EnglishTexts() { languagePrefs = m_previous; }
-    EnglishTexts(const EnglishTexts&) = delete;
-    EnglishTexts& operator=(const EnglishTexts&) = delete;
-    wxString text(const char* key) const { return m_texts.GetPref(key); }
-
-private:
-    PreferenceManager m_texts{"lang"};
-    PreferenceManager* m_previous;
-};
-
 TEST_F(Q7RestClientHostileServerTest, AnAnswerThatIsNotHttpOrTooLongSaysTheServiceAnswered)
 {
-    const EnglishTexts english;
+    const transporttest::EnglishTexts english;
     TestService service;
     auto client = makeClient(service);
     const struct {
@@ -248,7 +231,7 @@ TEST_F(Q7RestClientHostileServerTest, AnAnswerThatIsNotHttpOrTooLongSaysTheServi
 
 TEST_F(Q7RestClientHostileServerTest, ACertificateForAnotherHostNameIsRefusedByThatName)
 {
-    const EnglishTexts english;
+    const transporttest::EnglishTexts english;
     TestService service;
     // The name leads to the service, whose certificate names only 127.0.0.1 and localhost.
     const HostResolver::Lookup previous = HostResolver::setLookup([](const std::string& host) {

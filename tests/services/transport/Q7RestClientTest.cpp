@@ -1,5 +1,7 @@
 #include "services/transport/Q7RestClient.h"
 
+#include "services/transport/Q7Error.h"
+
 #include "services/transport/TransportTestSupport.h"
 #include "support/TempDir.h"
 #include "support/service/TestService.h"
@@ -94,32 +96,52 @@ TEST_F(Q7RestClientTest, MissingRelationSendsNothing)
 
 TEST_F(Q7RestClientTest, ErrorAnswersAreThrownWithoutRetry)
 {
+    // An error answer keeps the service's own error body; any other body (a front server's
+    // page, plain text, nothing, a runaway text) is not kept: the answer carries the sentence of
+    // an answer that could not be read instead.
+    const transporttest::EnglishTexts english;
     ASSERT_TRUE(client->resourceGet("/"));
     const struct {
         const char* name;
         ScriptedFault fault;
         int status;
         bool available;
+        bool serviceBody;
     } cases[] = {
         {"404", ScriptedFault::answer(404, TestService::errorBody("NOT_FOUND", "N", "D")), 404,
-         true},
-        {"HTML 502", ScriptedFault::html(502, "<html><h1>Bad gateway</h1></html>"), 502, true},
-        {"503 of the server", ScriptedFault::maintenance(10), 503, false},
+         true, true},
+        {"503 of the server", ScriptedFault::maintenance(10), 503, false, true},
+        {"502 page of a front server",
+         ScriptedFault::html(502, "<html><head><title>502 Bad Gateway</title></head><body><h1>"
+                                  "Bad Gateway</h1><hr><center>nginx</center></body></html>"),
+         502, true, false},
+        {"503 without a body", ScriptedFault::answer(503, ""), 503, false, false},
+        {"400 in plain text", ScriptedFault::plainText(400, "Bad Request"), 400, true, false},
+        {"JSON that is no error of the service", ScriptedFault::answer(500, "[]"), 500, true,
+         false},
+        {"400 in plain text of 7 MB", ScriptedFault::plainText(400, std::string(7 << 20, 'x')), 502,
+         true, false},
     };
     for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
         service.clearLog();
         service.addFault("GET", ROOT + "/config", row.fault);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(thrownStatus([&] { client->resourceGet(hal::rel::config); }), row.status)
-            << row.name;
+        EXPECT_EQ(thrownStatus([&] { client->resourceGet(hal::rel::config); }), row.status);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("ERROR on HTTP-Request: " + std::to_string(row.status)),
-                  std::string::npos)
-            << row.name;
+                  std::string::npos);
         EXPECT_EQ(client->getResponseStatusCode(), row.status);
-        EXPECT_EQ(client->getResponseString(), row.fault.body);
-        EXPECT_EQ(client->isServiceAvailable(), row.available) << row.name;
-        EXPECT_EQ(service.requests().size(), 1U) << row.name;
+        EXPECT_EQ(client->isServiceAvailable(), row.available);
+        EXPECT_EQ(service.requests().size(), 1U);
+        if (row.serviceBody) {
+            EXPECT_EQ(client->getResponseString(), row.fault.body);
+        } else {
+            const Q7RestError error(client->getResponseStatusCode(), client->getResponseString());
+            EXPECT_TRUE(error.hasReason(Q7ErrorReason::RESPONSE_MALFORMED));
+            EXPECT_EQ(error.getMessage(), english.text("Q7X_RESPONSE_MALFORMED_MESSAGE"));
+            EXPECT_LT(client->getResponseString().size(), 4096U) << "no refusal body is kept";
+        }
         service.clearFaults();
         ASSERT_TRUE(client->navigateToRoot());
     }

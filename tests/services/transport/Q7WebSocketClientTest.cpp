@@ -26,6 +26,7 @@ struct Delivery {
     std::list<std::string> messages;
     std::optional<Q7Error> error;
     std::thread::id thread;
+    int errorCode = -1;
 };
 
 /// Records every delivery; `onDelivery` runs inside the slot.
@@ -35,8 +36,8 @@ struct WsRecorder : boost::signals2::trackable {
     SlotResult onError(Q7WSEventData data) { return record(Q7WSEvent::WS_ERROR, data); }
     SlotResult record(Q7WSEvent event, const Q7WSEventData& data)
     {
-        deliveries.push_back(
-            {event, data.sender->getReceivedMsgs(), data.error, std::this_thread::get_id()});
+        deliveries.push_back({event, data.sender->getReceivedMsgs(), data.error,
+                              std::this_thread::get_id(), data.errorCode});
         if (onDelivery) {
             onDelivery(event);
         }
@@ -194,6 +195,15 @@ TEST_F(Q7WebSocketClientTest, HandshakeAnswersThatCannotBeReadEndAsTheRestClient
          "RESPONSE_MALFORMED", "was refused"},
         {"101 with a wrong accept value", "aiQueryWebSocket", WS_PATH, std::nullopt, true, 502,
          "RESPONSE_MALFORMED", "Sec-WebSocket-Accept"},
+        // Refusals without the service's error body read as answers that could not be read.
+        {"502 page of a front server", "aiQueryWebSocket", WS_PATH,
+         ScriptedFault::html(502, "<html><body><h1>502 Bad Gateway</h1></body></html>"), false, 502,
+         "RESPONSE_MALFORMED", "carried no error of the service"},
+        {"503 without a body", "aiQueryWebSocket", WS_PATH, ScriptedFault::answer(503, ""), false,
+         503, "RESPONSE_MALFORMED", "carried no error of the service"},
+        {"400 in plain text", "aiQueryWebSocket", WS_PATH,
+         ScriptedFault::plainText(400, "Bad Request"), false, 400, "RESPONSE_MALFORMED",
+         "carried no error of the service"},
         {"an answer trickled past the deadline", "slow", SLOW_PATH, ScriptedFault::trickle(150ms),
          false, 504, "Q7CE05", "no answer in time"},
     };
@@ -205,7 +215,7 @@ TEST_F(Q7WebSocketClientTest, HandshakeAnswersThatCannotBeReadEndAsTheRestClient
         opened->setMaxResponseBytes(CAP);
         opened->setTimeout(1s);
         ASSERT_TRUE(opened->resourceGet("/"));
-        service.setWebSocket(WS_PATH, WebSocketScript{{}, c.wrongAccept, true, {}});
+        service.setWebSocket(WS_PATH, WebSocketScript{{}, c.wrongAccept, true, {}, {}});
         if (c.fault) {
             service.addFault("GET", c.path, *c.fault);
         }
@@ -233,13 +243,24 @@ TEST_F(Q7WebSocketClientTest, OtherHostsAndWeakerSchemesAreRefusedBeforeConnecti
 
 TEST_F(Q7WebSocketClientTest, FrameSizesKindsAndBatches)
 {
+    // Only text frames carry messages: the others are dropped, the first with a log line that
+    // names it, the rest counted when the connection ends.
+    const transporttest::LogCapture log;
     WebSocketScript script;
     script.frames = {WebSocketFrame::text(std::string(1024, 'a')),
-                     {0x01, "first half"},   // text without FIN
-                     {0x80, "second half"},  // continuation with FIN
-                     {0x89, "x"},            // ping
-                     {0x89, ""},             // empty ping
-                     WebSocketFrame::text("last")};
+                     {0x01, "first half"},    // text without FIN
+                     {0x80, "second half"},   // continuation with FIN
+                     {0x89, "x"},             // ping
+                     {0x89, ""},              // empty ping
+                     {0x8A, "p"},             // pong
+                     {0x82, "binary"},        // binary
+                     {0x02, "binary start"},  // binary without FIN
+                     {0x80, "binary end"},    // its continuation
+                     {0x80, "orphan"},        // a continuation of no message
+                     {0xC1, "compressed"},    // text with a reserved bit
+                     {0x83, "unknown"},       // a reserved opcode
+                     WebSocketFrame::text("last"),
+                     WebSocketFrame::close(1000)};
     openWith(script);
     std::list<std::string> all;
     ASSERT_TRUE(pumpUntil([&] {
@@ -247,15 +268,20 @@ TEST_F(Q7WebSocketClientTest, FrameSizesKindsAndBatches)
         for (const Delivery& delivery : recorder.deliveries) {
             all.insert(all.end(), delivery.messages.begin(), delivery.messages.end());
         }
-        return all.size() == 5;
+        return all.size() == 4 && !client->isConnected();
     }));
-    // All five arrived before the first delivery or in turns; together they are in order.
-    EXPECT_EQ(all, (std::list<std::string>{std::string(1024, 'a'), "first half", "second half", "x",
-                                           "last"}));
+    // All four arrived before the first delivery or in turns; together they are in order.
+    EXPECT_EQ(
+        all, (std::list<std::string>{std::string(1024, 'a'), "first half", "second half", "last"}));
+    wxLog::FlushActive();  // the receive thread's lines
+    EXPECT_NE(log.text().find("was dropped: a ping of 1 bytes"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("9 WebSocket frames that were no text of the answer were dropped"),
+              std::string::npos)
+        << log.text();
 
     client->close();
     recorder.deliveries.clear();
-    openWith(WebSocketScript{{WebSocketFrame::text(std::string(1025, 'b'))}, false, false, {}});
+    openWith(WebSocketScript{{WebSocketFrame::text(std::string(1025, 'b'))}, false, false, {}, {}});
     ASSERT_TRUE(pumpUntil([&] { return recorder.count(Q7WSEvent::WS_ERROR) == 1; }));
     const Delivery& failed = recorder.deliveries.back();
     ASSERT_TRUE(failed.error.has_value());
@@ -270,6 +296,7 @@ TEST_F(Q7WebSocketClientTest, MessagesBeforeTheMainThreadRunsComeInOneBatch)
         {WebSocketFrame::text("1"), WebSocketFrame::text("2"), WebSocketFrame::text("3")},
         false,
         false,
+        {},
         {}});
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (client->getIncomingCountForTests() < 3 && std::chrono::steady_clock::now() < deadline) {
@@ -287,30 +314,33 @@ TEST_F(Q7WebSocketClientTest, CloseCodes)
     const struct {
         WebSocketFrame frame;
         const wchar_t* message;
+        int code;
     } cases[] = {
         {WebSocketFrame::close(1008, "bye"),
-         L"bye - WebSocket closed by error: 1008 (WS_POLICY_VIOLATION)"},
+         L"bye - WebSocket closed by error: 1008 (WS_POLICY_VIOLATION)", 1008},
         {WebSocketFrame::close(std::nullopt),
-         L"WebSocket closed by error: 1005 (WS_RESERVED_NO_STATUS_CODE)"},
-        {WebSocketFrame::close(4000), L"WebSocket closed by error: 4000"},
-        {WebSocketFrame::close(1011), L"WebSocket closed by error: 1011 (WS_UNEXPECTED_CONDITION)"},
+         L"WebSocket closed by error: 1005 (WS_RESERVED_NO_STATUS_CODE)", 1005},
+        {WebSocketFrame::close(4000), L"WebSocket closed by error: 4000", 4000},
+        {WebSocketFrame::close(1011), L"WebSocket closed by error: 1011 (WS_UNEXPECTED_CONDITION)",
+         1011},
     };
     for (const auto& row : cases) {
         client->close();
         recorder.deliveries.clear();
-        openWith(WebSocketScript{{row.frame}, false, false, {}});
+        openWith(WebSocketScript{{row.frame}, false, false, {}, {}});
         ASSERT_TRUE(pumpUntil([&] { return recorder.count(Q7WSEvent::WS_ERROR) == 1; }));
         const auto& error = recorder.deliveries.back().error;
         ASSERT_TRUE(error.has_value());
         EXPECT_TRUE(error->hasReason(Q7ErrorReason::WS_CLOSED_BY_ERROR));
         EXPECT_EQ(error->getMessage().ToStdWstring(), row.message);
+        EXPECT_EQ(recorder.deliveries.back().errorCode, row.code) << "the code goes with it";
         EXPECT_FALSE(client->isConnected());
     }
 }
 
 TEST_F(Q7WebSocketClientTest, NormalCloseThenSendReconnects)
 {
-    openWith(WebSocketScript{{WebSocketFrame::close(1000)}, false, true, {}});
+    openWith(WebSocketScript{{WebSocketFrame::close(1000)}, false, true, {}, {}});
     ASSERT_TRUE(pumpUntil([&] { return !client->isConnected(); }));
     std::this_thread::sleep_for(20ms);
     wxAppConsole::GetInstance()->ProcessPendingEvents();

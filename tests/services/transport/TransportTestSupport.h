@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lang/TextTables.h"
+#include "settings/PreferenceManager.h"
+
 #include <Poco/Net/NetException.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -9,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace transporttest {
@@ -23,6 +27,23 @@ template <class Request> int thrownStatus(Request request)
     }
     return 0;
 }
+
+/// The English texts for the time it lives.
+class EnglishTexts {
+public:
+    EnglishTexts() : m_previous(std::exchange(languagePrefs, &m_texts))
+    {
+        m_texts.SetPreferences(buildTextTable("en"));
+    }
+    ~EnglishTexts() { languagePrefs = m_previous; }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+    wxString text(const char* key) const { return m_texts.GetPref(key); }
+
+private:
+    PreferenceManager m_texts{"lang"};
+    PreferenceManager* m_previous;
+};
 
 /// The messages logged while it lives.
 class LogCapture : public wxLog {
@@ -59,9 +80,11 @@ private:
 template <typename Done>
 bool runEventLoopUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
 {
-    const std::unique_ptr<wxEventLoopBase> loop(
-        wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
-    wxEventLoopActivator activate(loop.get());
+    // One loop for the program: a worker that queues an event wakes the active loop and must
+    // never meet one deleted meanwhile.
+    static wxEventLoopBase* const loop =
+        wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop();
+    wxEventLoopActivator activate(loop);
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < until) {
         loop->DispatchTimeout(20);

@@ -246,6 +246,13 @@ ScriptedFault ScriptedFault::html(int status, std::string page)
     return fault;
 }
 
+ScriptedFault ScriptedFault::plainText(int status, std::string text)
+{
+    ScriptedFault fault = answer(status, std::move(text));
+    fault.contentType = "text/plain";
+    return fault;
+}
+
 ScriptedFault ScriptedFault::drop()
 {
     ScriptedFault fault;

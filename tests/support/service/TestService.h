@@ -66,6 +66,7 @@ struct ScriptedFault {
     static ScriptedFault answer(int status, std::string body,
                                 std::map<std::string, std::string> headers = {});
     static ScriptedFault html(int status, std::string page);
+    static ScriptedFault plainText(int status, std::string text);
     static ScriptedFault drop();
     static ScriptedFault delayed(std::chrono::milliseconds delay);
     static ScriptedFault stall();
