@@ -26,7 +26,7 @@ namespace {
 // coding of an undefined code and the replaced parent of a code (4); the singular warnings of
 // one range left out, one shortened and one timestamp left out (3); the note of an AI answer cut
 // at its length and the keys refused while a project opens (2).
-constexpr std::size_t kKeyCount = 1072;
+constexpr std::size_t kKeyCount = 1076;
 
 class TextTablesTest : public ::testing::Test {
 protected:
