@@ -321,9 +321,11 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
                 if (!created.empty()) {
                     notify(Q7XEvent::BULK_CREATED);
                 }
+                // Named before the central handling, which may end the session and with it the
+                // stored errors.
+                addError(Q7XEvent::CREATE_JOB_FAILED, notStarted.summary());
                 handleError(Q7XEvent::Q7REC_ERROR, error,
                             RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
-                addError(Q7XEvent::CREATE_JOB_FAILED, notStarted.summary());
                 return;
             }
             const std::string reason = error.getReasonStr().utf8_string();

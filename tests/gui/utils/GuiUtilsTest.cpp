@@ -166,7 +166,7 @@ TEST_F(CutTextTest, AMiddleCutWithoutNeighboursKeepsBothEnds)
     EXPECT_EQ(GuiUtils::cutStringInMiddle(dc, "W", 1, size), "W");
 }
 
-TEST(DistinctStartsTest, EachNameDiffersFromItsNeighboursWhereItsLongestSharedBeginningEnds)
+TEST_F(CutTextTest, EachNameDiffersFromItsNeighboursWhereItsLongestSharedBeginningEnds)
 {
     const std::size_t none = wxString::npos;
     EXPECT_EQ(GuiUtils::distinctStarts({"take_01.wav", "take_02.wav", "other.wav", "take_1"}),

@@ -271,10 +271,12 @@ TEST_F(Q7XJobsTest, ARefusalThatStopsTheBatchNamesEveryRecordingNotStarted)
         std::size_t created;
         std::vector<std::string> sessionErrors;
     };
+    // The last case ends the session (the others keep it for the next round).
     const Case cases[] = {
         {"quota exhausted", 402, "Q7E36", 1, {}},
         {"the service fails", 503, "Q7E99", 1, {"Q7E99"}},
         {"the service refuses the session", 403, "Q7E98", 1, {"Q7E98"}},
+        {"the login is no longer valid", 401, "Q7E97", 1, {"Q7E97"}},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -288,7 +290,11 @@ TEST_F(Q7XJobsTest, ARefusalThatStopsTheBatchNamesEveryRecordingNotStarted)
             "en", {}, "");
         settle();
         EXPECT_EQ(jobService.createRequests(), 2 * round) << "the third is not tried";
-        EXPECT_EQ(client->getJobs().size(), c.created * round);
+        const bool signedOut = c.status == 401;
+        EXPECT_EQ(events->count(Q7XEvent::LOGGED_OUT), signedOut ? 1 : 0);
+        if (!signedOut) {
+            EXPECT_EQ(client->getJobs().size(), c.created * round);
+        }
         std::vector<wxString> named;
         for (const auto& [event, details] : events->details) {
             if (event == Q7XEvent::CREATE_JOB_FAILED) {
