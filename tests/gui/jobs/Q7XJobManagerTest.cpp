@@ -542,8 +542,10 @@ TEST_F(Q7XJobManagerTest, ATakeOverFromAStalledServiceLeavesTheWindowFree)
     login();
     createJobs({"interview.wav"});
     makeReady({"job1"});
-    // The download's first request never gets an answer.
+    // The download's first request never gets an answer. (The upload read the job's address
+    // too: only the requests from the click on count.)
     service.addFault("GET", Q7XService::path("myuser/jobs/1"), ScriptedFault::stall());
+    service.clearLog();
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getTakeOverButton(),
                         JOB_SCOPE_TAKE_OVER));
