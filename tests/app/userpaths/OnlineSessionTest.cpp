@@ -87,6 +87,10 @@ public:
     /// once the request arrived there.
     bool stallARefresh()
     {
+        // The login's own refresh of the quota ends first: while it runs, a refresh asked for
+        // starts none of its own.
+        client->joinWorkerThreads();
+        client->reopenWorkerThreads();
         const std::string quota = Q7XService::path("myuser/quota");
         service.addFault("GET", quota, ScriptedFault::stall());
         service.clearLog();
@@ -228,9 +232,8 @@ TEST_F(OnlineSessionTest, AfterTheLoginTheJobPanelListsTheJobsOfTheJobFilesInThe
     session.jobs.setStatusText("JOB_QUEUED", "job queued");
     session.writeJobFile("delivered-job", L"/media/interviews/delivered.wav");
     session.writeJobFile("queued-job", L"/media/interviews/queued.wav");
-    // The user's stored locale differs from the program's: the login updates it after the
-    // window took the login and before it reads the job files, and the service takes its time.
-    session.resources.setUser("de", "valid");
+    // The service takes its time to store the user's locale, which the login updates after the
+    // window took the login and before it reads the job files.
     session.service.addFault("PATCH", Q7XService::path("myuser"),
                              ScriptedFault::delayed(std::chrono::milliseconds(1500)));
     Q7XJobManager* panel = MainFrame::getJobManager();
@@ -241,6 +244,8 @@ TEST_F(OnlineSessionTest, AfterTheLoginTheJobPanelListsTheJobsOfTheJobFilesInThe
                                                "queued.wav | job queued"};
     for (const char* round : {"the first login", "a login after a logout"}) {
         SCOPED_TRACE(round);
+        // The user's stored locale differs from the program's (the first login stored it).
+        session.resources.setUser("de", "valid");
         ASSERT_TRUE(waitFor([&] { return strip->getLoginButton()->IsShownOnScreen(); }, 4000));
         bool loggedInBeforeTheImport = false;
         dialogtest::WhenShown<Q7XLoginDlg> login([&](Q7XLoginDlg* dialog) {
