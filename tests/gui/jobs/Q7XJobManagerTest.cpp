@@ -490,6 +490,7 @@ TEST_F(Q7XJobManagerTest, TheShownDialogNamesEveryRecordingThatGotNoJob)
         for (const Q7ExtendedLabel* label : dialog->getLabels()) {
             shown.push_back(label->getLabelText());
         }
+        managerscreens::saveManagerScreenshot(dialog, "job-creation-failures");
         dialog->cancel();
     });
     clickWindow(simulator, manager->getHeadButton());
