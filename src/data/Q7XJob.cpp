@@ -313,7 +313,7 @@ void Q7XJob::setState(State value) { setWatched(m_state, value); }
 std::wstring Q7XJob::getStateMessage() const { return get(m_stateMessage); }
 void Q7XJob::setStateMessage(const std::wstring& value) { setPlain(m_stateMessage, value); }
 std::wstring Q7XJob::getStateText() const { return get(m_stateText); }
-void Q7XJob::setStateText(const std::wstring& value) { setPlain(m_stateText, value); }
+void Q7XJob::setStateText(const std::wstring& value) { setWatched(m_stateText, value); }
 std::wstring Q7XJob::getLocalizedLanguage() const { return get(m_localizedLanguage); }
 void Q7XJob::setLocalizedLanguage(const std::wstring& value) { setPlain(m_localizedLanguage, value); }
 bool Q7XJob::isDeletable() const { return get(m_deletable); }

@@ -102,6 +102,7 @@ public:
     std::wstring getStateMessage() const;
     void setStateMessage(const std::wstring& value);
     std::wstring getStateText() const;
+    /// The text the job list shows under the job's name: a changed text fires CHANGED.
     void setStateText(const std::wstring& value);
     std::wstring getLocalizedLanguage() const;
     void setLocalizedLanguage(const std::wstring& value);

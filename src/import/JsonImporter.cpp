@@ -244,10 +244,14 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
     const Token* previous = nullptr;
     // Punctuation usually comes without times: pauses are measured from the last known end.
     std::int64_t lastEnd = -1;
-    // The end mark of a turn takes the turn's last known time for the same reason.
+    // The marks of a turn take its first and last known times for the same reason; a turn
+    // without any takes the time where the turn before it ended (the first turn, the first time
+    // of the result).
     std::int64_t turnEnd = -1;
+    const std::int64_t firstTime = firstKnownTime(tokens.begin(), tokens.end(), nullptr);
     const Q7XJobOptions::PauseType pauseType = options.getPauseType();
-    for (const Token& token : tokens) {
+    for (auto it = tokens.begin(); it != tokens.end(); ++it) {
+        const Token& token = *it;
         const bool speakerChanged = previous == nullptr || previous->speaker != token.speaker;
         if (speakerChanged) {
             before = current;
@@ -260,16 +264,17 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
                             .first;
             }
             current = found->second;
-        }
-        if (previous == nullptr) {
-            writeParagraphBegin(text, options, token, current);
-            turnEnd = token.startTime;
-        } else {
-            if (speakerChanged) {
-                writeParagraphEnd(text, options, turnEnd, before);
-                writeParagraphBegin(text, options, token, current);
-                turnEnd = token.startTime;
+            std::int64_t turnStart = firstKnownTime(it, tokens.end(), &token.speaker);
+            if (turnStart < 0) {
+                turnStart = previous != nullptr ? turnEnd : std::max<std::int64_t>(firstTime, 0);
             }
+            if (previous != nullptr) {
+                writeParagraphEnd(text, options, turnEnd, before);
+            }
+            writeParagraphBegin(text, options, turnStart, current);
+            turnEnd = turnStart;
+        }
+        if (previous != nullptr) {
             // Both times lie in the range of a recording, so the difference cannot overflow and
             // a mark has at most one dot per second of a recording.
             const std::int64_t pause = token.startTime - lastEnd;
@@ -311,8 +316,24 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
     return true;
 }
 
+std::int64_t JsonImporter::firstKnownTime(std::list<Token>::const_iterator from,
+                                          std::list<Token>::const_iterator end,
+                                          const std::string* speaker)
+{
+    std::int64_t firstEnd = -1;
+    for (auto it = from; it != end && (speaker == nullptr || it->speaker == *speaker); ++it) {
+        if (it->startTime >= 0) {
+            return it->startTime;
+        }
+        if (firstEnd < 0) {
+            firstEnd = it->endTime;
+        }
+    }
+    return firstEnd;
+}
+
 void JsonImporter::writeParagraphBegin(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
-                                       const Token& token, const Speaker& speaker)
+                                       std::int64_t startTime, const Speaker& speaker)
 {
     nextTokenWithoutLeadingWhitespace = true;
     writeText(speaker.person ? SPEAKER_MARK : speaker.name + L": ", text, speaker);
@@ -320,7 +341,7 @@ void JsonImporter::writeParagraphBegin(std::shared_ptr<Text>& text, const Q7XJob
     const auto placement = options.getTsPlacement();
     if (placement == Q7XJobOptions::BEGIN_OF_PARAGRAPH ||
         placement == Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH) {
-        insertTimestamp(text, static_cast<long>(token.startTime), speaker);
+        insertTimestamp(text, static_cast<long>(startTime), speaker);
     }
 }
 

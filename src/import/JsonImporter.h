@@ -60,8 +60,15 @@ private:
         std::wstring name;
     };
 
+    /// The first start time from `from` on, else the first end time, of the tokens up to `end`
+    /// or (with `speaker`) up to the first token of another speaker; -1 when none has a time.
+    static std::int64_t firstKnownTime(std::list<Token>::const_iterator from,
+                                       std::list<Token>::const_iterator end,
+                                       const std::string* speaker);
+    /// `startTime` is the turn's first known time: a turn may open with punctuation, which
+    /// carries none.
     static void writeParagraphBegin(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
-                                    const Token& token, const Speaker& speaker);
+                                    std::int64_t startTime, const Speaker& speaker);
     /// `endTime` is the turn's last known time: its last token is often punctuation, which
     /// carries none.
     static void writeParagraphEnd(std::shared_ptr<Text>& text, const Q7XJobOptions& options,

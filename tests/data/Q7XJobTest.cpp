@@ -75,11 +75,16 @@ TEST(Q7XJobTest, ChangeFiresOnlyForWatchedChangesAndAfterUnlock)
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(job->getState(), Q7XJob::QUEUED);
     job->setLang("de");
-    job->setStateText(L"x");
+    job->setStateMessage(L"x");
     job->setOptions(Q7XJobOptions(Q7XJobOptions::NOWHERE, Q7XJobOptions::NONE, 5));
     EXPECT_EQ(fired, 1);
     job->setKeys({"", "b"});
     EXPECT_EQ(fired, 2);
+    // The state text is what the job list shows: its change reaches the list, its repetition
+    // does not.
+    job->setStateText(L"job queued");
+    job->setStateText(L"job queued");
+    EXPECT_EQ(fired, 3);
 }
 
 TEST(Q7XJobTest, CreateChecksFileAndMediaLength)

@@ -12,6 +12,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainTexts.h"
 #include "app/startup/RegisterUserInterface.h"
+#include "data/Q7XJob.h"
 #include "features/FeatureController.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/controls/Q7Button.h"
@@ -20,6 +21,7 @@
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/filters/SelectiveFilter.h"
 #include "gui/frame/StatusController.h"
+#include "gui/jobs/Q7XJobManager.h"
 #include "gui/managers/AIDialogManager.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/ManagerRowsOnScreen.h"
@@ -39,10 +41,14 @@
 #include "gui/views/Selector.h"
 #include "gui/views/ViewArea.h"
 #include "gui/views/ViewSelector.h"
+#include "services/transcription/Q7XClient.h"
+#include "services/transport/Credentials.h"
 #include "settings/PreferenceManager.h"
 #include "support/EventWaits.h"
 #include "support/ProgramPreferencePages.h"
+#include "support/TempDir.h"
 #include "utils/Definitions.h"
+#include "utils/crypt/CryptUtils.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
@@ -53,6 +59,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -231,6 +239,60 @@ public:
         waitForInputHandled();
         check("main-start-transcription");
         hooks.setGlobalMode(1);
+        waitForInputHandled();
+    }
+
+    /// The job panel of transcription with a job in each state the service gives, named as
+    /// real recordings are (sharing long beginnings): every state under its name must read, on
+    /// the row as it lies.
+    void jobPanel()
+    {
+        Q7XClient* client = Q7XClient::getInstance();
+        const TempDir folder;
+        client->setJobPath(folder.path().string());
+        const Credentials user("fit@example.org", SecretValue::fromUtf8("fit-password"));
+        AppCredentialsProvider::getInstance()->setUserCredentials(user);
+        const std::pair<Q7XJob::State, const wchar_t*> states[] = {
+            {Q7XJob::IN_UPLOAD, L"job in upload"},     {Q7XJob::QUEUED, L"job queued"},
+            {Q7XJob::IN_PROGRESS, L"job in progress"}, {Q7XJob::TRANSCRIPT_PROVIDED, L""},
+            {Q7XJob::TRANSCRIPT_DELIVERED, L""},       {Q7XJob::ERROR, L"job failed"}};
+        for (std::size_t i = 0; i < std::size(states); ++i) {
+            auto job = Q7XJob::create();
+            job->setTechnicalId("fit-job-" + std::to_string(i));
+            job->setFilePath(L"/media/Interview_night_shift_ward_3_participant_0" +
+                             std::to_wstring(i + 1) + L"_morning_session.flac");
+            std::ofstream(std::filesystem::path(folder.path().string()) /
+                              ("fit-job-" + std::to_string(i) + ".q7xj"),
+                          std::ios::binary)
+                << CryptUtils::encryptSymmetric(job->asJson(), "fit-password");
+        }
+        // The online transcription on, as the command line leaves it: its panel shows.
+        FeatureController* features = FeatureController::getInstance();
+        features->setFeatureCondition(FeatureId::Q7X_SERVICE, FeatureCondition::COMMAND_LINE, true);
+        client->importJobs();
+        client->setLoggedIn(true);
+        waitForInputHandled();
+        for (const std::shared_ptr<Q7XJob>& job : client->getJobs()) {
+            const std::size_t index = std::stoul(job->getTechnicalId().substr(8));
+            job->setState(states[index].first);
+            job->setStateText(states[index].second);
+            job->setProgressPercent(40);
+        }
+        const std::size_t count = std::size(states);
+        Q7XJobManager* panel = MainFrame::getJobManager();
+        waitFor([panel,
+                 count] { return panel->IsShownOnScreen() && panel->getJobRows().size() == count; },
+                "jobs", 3000);
+        if (!panel->IsShownOnScreen() || panel->getJobRows().size() != count) {
+            m_problems.push_back("transcription | job panel | " +
+                                 std::to_string(panel->getJobRows().size()) +
+                                 " rows of the jobs are not shown");
+        }
+        check("transcription-jobs");
+        client->logout();
+        AppCredentialsProvider::getInstance()->clearUserCredentials();
+        features->setFeatureCondition(FeatureId::Q7X_SERVICE, FeatureCondition::COMMAND_LINE,
+                                      false);
         waitForInputHandled();
     }
 
@@ -598,6 +660,7 @@ TEST(FitPass, MainWindow)
     hooks.setGlobalMode(2);
     waitForInputHandled();
     tour.views("transcription");
+    tour.jobPanel();
     tour.statusNotices();
 
     for (const std::string& problem : tour.problems()) {

@@ -165,6 +165,62 @@ TEST_F(JsonImporterTest, ATurnEndsAtItsLastKnownTimeWhateverItEndsOn)
     }
 }
 
+// A turn that opens with punctuation (which carries no time) starts at its first known time; a
+// turn without any known time at the time where the turn before it ended, never at 0.
+TEST_F(JsonImporterTest, ATurnStartsAtItsFirstKnownTimeWhateverItOpensWith)
+{
+    struct Case {
+        const char* what;
+        std::string results;
+        std::vector<long> start;
+        std::vector<long> startAndEnd;
+    };
+    const std::string before = word("Hola", "A", 0.4, 0.9) + ",";
+    const Case cases[] = {
+        {"an inverted question mark",
+         before + mark("\u00bf", "B") + "," + word("Listo", "B", 1.2, 1.6) + "," + mark("?", "B"),
+         {400, 1200},
+         {400, 900, 1200, 1600}},
+        {"a guillemet",
+         before + mark("\u00ab", "B") + "," + word("Oui", "B", 2, 2.5),
+         {400, 2000},
+         {400, 900, 2000, 2500}},
+        {"a low quotation mark",
+         before + mark("\u201e", "B") + "," + word("Ja", "B", 3, 3.2),
+         {400, 3000},
+         {400, 900, 3000, 3200}},
+        {"a parenthesis",
+         before + mark("(", "B") + "," + word("laughs", "B", 4, 4.5),
+         {400, 4000},
+         {400, 900, 4000, 4500}},
+        {"a dash",
+         before + mark("\u2014", "B") + "," + word("so", "B", 5, 5.1),
+         {400, 5000},
+         {400, 900, 5000, 5100}},
+        {"punctuation only, after a turn",
+         before + mark("\u2014", "B"),
+         {400, 900},
+         {400, 900, 900, 900}},
+        {"punctuation only, first",
+         mark("\u2014", "A") + "," + word("Bien", "B", 6, 6.4),
+         {6000, 6000},
+         {6000, 6000, 6000, 6400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto placement :
+             {Q7XJobOptions::BEGIN_OF_PARAGRAPH, Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH}) {
+            DocumentCommand::createNewTextCommand(L"Job", m_project)->execute();
+            m_text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+            ASSERT_TRUE(
+                JsonImporter::importToText(R"({"results":[)" + c.results + "]}", m_text,
+                                           Q7XJobOptions(placement, Q7XJobOptions::NONE, 0)));
+            EXPECT_EQ(markTimes(),
+                      placement == Q7XJobOptions::BEGIN_OF_PARAGRAPH ? c.start : c.startAndEnd);
+        }
+    }
+}
+
 TEST_F(JsonImporterTest, TokensFromAlternatives)
 {
     const std::string json = R"({"results":[

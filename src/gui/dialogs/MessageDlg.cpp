@@ -14,6 +14,7 @@
 #include "settings/HintKeys.h"
 #include "settings/PreferenceManager.h"
 
+#include <wx/arrstr.h>
 #include <wx/display.h>
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
@@ -351,6 +352,12 @@ void MessageDlg::notifyQ7Error(wxTopLevelWindow* parent, const Q7Error& error)
     if (!error.getMessage().empty()) {
         dialog.addLabel(error.getMessage(), FONT_33,
                         hasTitle ? MESSAGE_DIALOG_LABEL_MARGIN_TOP : ZERO_BASE, false);
+    }
+    // One item a line, each as a point of a list under the message.
+    for (const wxString& item : wxSplit(error.getDetails(), '\n', '\0')) {
+        if (!item.empty()) {
+            dialog.addLabel(item, FONT_33, ZERO_BASE, true);
+        }
     }
     dialog.open(wxString());
 }

@@ -91,7 +91,7 @@ public:
                                    const wxString& hintKey);
     static void notifyWithLink(wxTopLevelWindow* parent, const wxString& text, const wxString& link,
                                const wxString& hintKey);
-    /// The error's title (font 6) and message; always shown.
+    /// The error's title (font 6), message and details (a point per line); always shown.
     static void notifyQ7Error(wxTopLevelWindow* parent, const Q7Error& error);
     /// Over the main window when it is a top-level window.
     static void notifyQ7Error(const Q7Error& error);

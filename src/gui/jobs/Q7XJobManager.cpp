@@ -10,7 +10,6 @@
 #include "gui/images/ImageResources.h"
 #include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/painted/PaintedBoxSizer.h"
-#include "gui/painted/PaintedButton.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/Q7CanvasPanel.h"
@@ -22,6 +21,7 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/theming/Theme.h"
+#include "gui/utils/GuiUtils.h"
 #include "services/transcription/Q7XClient.h"
 
 #include <wx/settings.h>
@@ -262,11 +262,18 @@ void Q7XJobManager::layoutCanvas()
     m_canvas->clear();
     m_jobRows.clear();
     int index = 0;
+    std::vector<wxString> names;
     for (const std::shared_ptr<Q7XJob>& job : Q7XClient::getInstance()->getJobs()) {
         PaintedQ7XJob* row = addEntityLabel(job);
         row->setBusinessId(index);
         m_jobRows.emplace(index, row);
+        names.push_back(row->getJobEntity()->getLabel());
         ++index;
+    }
+    // Names cut to the row keep in sight what tells them from the others.
+    const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(names);
+    for (const auto& [rowIndex, row] : m_jobRows) {
+        row->getJobEntity()->setDistinctFrom(distinct[static_cast<std::size_t>(rowIndex)]);
     }
     m_canvas->layout(false, LayoutMode::Force);
     m_canvas->pushMouseMotionEvent();
@@ -440,22 +447,7 @@ void Q7XJobManager::setWaitingForService(bool waiting)
     }
 }
 
-wxString Q7XJobManager::pressTarget(const wxPoint& clientPos)
-{
-    std::vector<PaintedScope> found;
-    m_canvas->findScopesByClickOrder(m_canvas->clientToVirtualPos(clientPos), found);
-    if (found.empty() || !found.front().hasPainted()) {
-        return wxString();
-    }
-    const PaintedScope& scope = found.front();
-    const auto* button = dynamic_cast<const PaintedButton*>(scope.getPainted());
-    // A button names its action: "Take over" and "Take over again" are not the same target.
-    return wxString::Format("%d/%d/", scope.getPainted()->getBusinessId(),
-                            static_cast<int>(scope.getId())) +
-           (button != nullptr ? button->getLabel() : wxString());
-}
-
-void Q7XJobManager::notePress(wxMouseEvent& event, const wxString& target)
+void Q7XJobManager::notePress(wxMouseEvent& event)
 {
     const wxPoint screen =
         static_cast<wxWindow*>(event.GetEventObject())->ClientToScreen(event.GetPosition());
@@ -472,26 +464,26 @@ void Q7XJobManager::notePress(wxMouseEvent& event, const wxString& target)
                       std::abs(screen.x - m_lastPress->screen.x) <= distanceX &&
                       std::abs(screen.y - m_lastPress->screen.y) <= distanceY;
     }
-    // A second press on what the first press found is the user's; on something that came
-    // under the pointer since (the row that moved into the take-over-all button's place, the
-    // "Take over again" that replaced "Take over") it is the rest of a gesture begun before.
-    const bool foreign = sameGesture && m_lastPress.has_value() && m_lastPress->target != target;
-    m_ignoreClick = foreign;
-    if (!foreign) {
-        m_lastPress = Press{event.GetTimestamp(), screen, target};
+    // Every button of the panel acts once per gesture: a press that continues a double click
+    // is the rest of the gesture begun before, whatever came under the pointer since (the row
+    // that moved into the take-over-all button's place, the "Take over again" that replaced
+    // "Take over", the next row's delete button after the first row went).
+    m_ignoreClick = sameGesture;
+    if (!sameGesture) {
+        m_lastPress = Press{event.GetTimestamp(), screen};
     }
 }
 
 void Q7XJobManager::onCanvasPress(wxMouseEvent& event)
 {
-    notePress(event, pressTarget(event.GetPosition()));
+    notePress(event);
     // The canvas finds the pressed element itself.
     event.Skip();
 }
 
 void Q7XJobManager::onTakeOverAllPress(wxMouseEvent& event)
 {
-    notePress(event, "all");
+    notePress(event);
     event.Skip();
 }
 
@@ -521,8 +513,30 @@ SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
     return SlotResult::NEXT_SLOT;
 }
 
+bool Q7XJobManager::rowsShowTheJobs() const
+{
+    const std::list<std::shared_ptr<Q7XJob>> jobs = Q7XClient::getInstance()->getJobs();
+    if (jobs.size() != m_jobRows.size()) {
+        return false;
+    }
+    auto row = m_jobRows.begin();
+    for (const std::shared_ptr<Q7XJob>& job : jobs) {
+        if (row->second->getJob().lock() != job) {
+            return false;
+        }
+        ++row;
+    }
+    return true;
+}
+
 SlotResult Q7XJobManager::onJobStateChanged(Q7XEventSlotData)
 {
+    if (Q7XClient::getInstance()->isLoggedIn() && !rowsShowTheJobs()) {
+        // A job came or went without its own notice reaching the panel yet: the list is read
+        // anew rather than rows updated that show another list.
+        layoutCanvas();
+        return SlotResult::NEXT_SLOT;
+    }
     bool relayout = false;
     for (const auto& [index, row] : m_jobRows) {
         relayout = row->updateState() || relayout;

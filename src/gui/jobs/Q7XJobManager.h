@@ -6,6 +6,7 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +81,8 @@ private:
     void disconnectComponents();
     /// The row's job, or null when the index names no row or the job has gone.
     std::shared_ptr<Q7XJob> jobOfRow(int index) const;
+    /// Whether the rows show the client's jobs, one each, in its order.
+    bool rowsShowTheJobs() const;
 
     void onCommandEvent(wxCommandEvent& event);
     SlotResult onLoggedIn(Q7XEventSlotData data);
@@ -90,13 +93,11 @@ private:
     SlotResult onJobStateChanged(Q7XEventSlotData data);
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
     /// Presses on the rows and on the take-over-all button: a press that continues a double
-    /// click begun on another target (a button that came under the resting pointer since the
-    /// first press) makes no click.
+    /// click makes no click on any button, whatever came under the resting pointer since the
+    /// first press.
     void onCanvasPress(wxMouseEvent& event);
     void onTakeOverAllPress(wxMouseEvent& event);
-    void notePress(wxMouseEvent& event, const wxString& target);
-    /// Row, scope and button label under the canvas point; empty over no element.
-    wxString pressTarget(const wxPoint& clientPos);
+    void notePress(wxMouseEvent& event);
     /// Takes the jobs over one after the other, from the back, each downloaded on a worker. A
     /// job that belongs to a running turn is left out: a second click (a double click, or a
     /// button that moved under the pointer) never makes a second text.
@@ -117,14 +118,13 @@ private:
     Styles* m_jobButtonStyles = nullptr;
     bool m_connected = false;
     bool m_showingError = false;
-    /// The last press that began a gesture: its X time, screen point and target.
+    /// The last press that began a gesture: its X time and screen point.
     struct Press {
         long time = 0;
         wxPoint screen;
-        wxString target;
     };
     std::optional<Press> m_lastPress;
-    /// The last press continued a gesture begun on another target: its click does nothing.
+    /// The last press continued a gesture: its click does nothing.
     bool m_ignoreClick = false;
     int m_serviceWaits = 0;
     /// The jobs of the running take-over turns.

@@ -25,6 +25,7 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
 #include "gui/theming/Theme.h"
+#include "gui/utils/GuiUtils.h"
 #include "services/transcription/Q7XClient.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -491,8 +493,17 @@ void Q7XUploadDlg::relayout()
     m_fileCanvas->clear();
     if (!m_files.empty()) {
         m_fileSizer->setExpectedItemCount(static_cast<int>(m_files.size()), false);
+        std::vector<PaintedQ7XFile*> rows;
+        std::vector<wxString> names;
         for (const wxString& file : m_files) {
-            m_fileSizer->addPainted(new PaintedQ7XFile(m_fileRowStyles, true, file));
+            rows.push_back(new PaintedQ7XFile(m_fileRowStyles, true, file));
+            names.push_back(rows.back()->getLabel());
+            m_fileSizer->addPainted(rows.back());
+        }
+        // Names cut to the row keep in sight what tells them from the others.
+        const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(names);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i]->setDistinctFrom(distinct[i]);
         }
         m_fileCanvas->layout(false, LayoutMode::Force);
         const int rowHeight = ScalingSizes<int>::scale(ITEM_HEIGHT_BASE + FILTER_ITEM_SPACE_BASE);

@@ -18,11 +18,13 @@
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
+#include "gui/utils/GuiUtils.h"
 #include "services/transport/StatusManager.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -194,8 +196,17 @@ void AIDialogManager::layoutCanvas()
     m_canvasPanel->Freeze();
     disableToolBars();
     m_canvas->clear();
+    std::vector<PaintedAIDialog*> rows;
+    std::vector<wxString> names;
     for (const auto& dialog : data.dialogs) {
-        addEntityLabel(dialog);
+        rows.push_back(addEntityLabel(dialog));
+        names.push_back(rows.back()->getLabel());
+    }
+    // Dialogues named after one situation share long beginnings: a name cut to its row keeps
+    // in sight the part that tells it from the others.
+    const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(names);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->setDistinctFrom(distinct[i]);
     }
     m_canvas->layout(true, LayoutMode::Force);
     updateSelectInLayout();
@@ -204,13 +215,15 @@ void AIDialogManager::layoutCanvas()
     m_canvasPanel->Thaw();
 }
 
-void AIDialogManager::addEntityLabel(const std::shared_ptr<AIDialog>& dialog)
+PaintedAIDialog* AIDialogManager::addEntityLabel(const std::shared_ptr<AIDialog>& dialog)
 {
     auto* row = new PaintedAIDialog(m_entityStyles, dialog, false);
     row->setBusinessId(dialog->getId());
     row->setMaxLines(1);
+    row->setCutInMiddle(true);
     row->setWithCollapsible(true);
     Manager::addEntityLabel(row);
+    return row;
 }
 
 void AIDialogManager::clear()

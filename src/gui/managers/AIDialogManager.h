@@ -14,6 +14,7 @@
 
 class AIDialogEditDlg;
 class DropTarget;
+class PaintedAIDialog;
 struct DropTargetActionSlotData;
 struct FeatureActionSlotData;
 struct Q7ButtonActionSlotData;
@@ -79,7 +80,8 @@ public:
     void updateModelAndLayout() override;
     void layoutCanvas() override;
     void clear() override;
-    void addEntityLabel(const std::shared_ptr<AIDialog>& dialog);
+    /// The dialog's row, appended; its name is cut in the middle where it is too long.
+    PaintedAIDialog* addEntityLabel(const std::shared_ptr<AIDialog>& dialog);
     using Manager::addEntityLabel;
 
     // Modes and selection.

@@ -8,6 +8,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include <wx/crt.h>
 #include <wx/dc.h>
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -109,6 +110,154 @@ wxString GuiUtils::cutStringToLength(wxDC& dc, const wxString& text, int maxWidt
     }
     outSize = wxSize(width, charHeight);
     return result;
+}
+
+namespace {
+
+/// The widths of the pieces of one text, from its cumulative partial extents.
+class PieceWidths {
+public:
+    explicit PieceWidths(const wxArrayInt& cumulative) : m_cumulative(cumulative) {}
+    int size() const { return static_cast<int>(m_cumulative.size()); }
+    /// The width of the characters [from, to).
+    int of(int from, int to) const
+    {
+        if (to <= from) {
+            return 0;
+        }
+        return m_cumulative[to - 1] - (from > 0 ? m_cumulative[from - 1] : 0);
+    }
+    /// The most characters from `from` on whose width stays within `room`.
+    int fitting(int from, int room) const
+    {
+        int count = 0;
+        while (from + count < size() && of(from, from + count + 1) <= room) {
+            ++count;
+        }
+        return count;
+    }
+    /// The start of the shortest end whose width stays within `room`.
+    int endFitting(int room) const
+    {
+        int start = size();
+        while (start > 0 && of(start - 1, size()) <= room) {
+            --start;
+        }
+        return start;
+    }
+
+private:
+    const wxArrayInt& m_cumulative;
+};
+
+bool isWordCharacter(wxUniChar c)
+{
+    return wxIsalnum(c);
+}
+
+}  // namespace
+
+wxString GuiUtils::cutStringInMiddle(wxDC& dc, const wxString& text, int maxWidth, wxSize& outSize,
+                                     std::size_t distinctFrom)
+{
+    const int charHeight = dc.GetCharHeight();
+    wxArrayInt cumulative;
+    if (!text.empty()) {
+        dc.GetPartialTextExtents(text, cumulative);
+    }
+    const PieceWidths widths(cumulative);
+    const int n = widths.size();
+    if (n < 2 || widths.of(0, n) <= maxWidth) {
+        outSize = wxSize(n == 0 ? 0 : widths.of(0, n), charHeight);
+        return text;
+    }
+    const int ellipsis = TextSizeCache::getInstance()
+                             ->getTextExtent(dc, dc.GetFont(), resolutionScaleOf(dc),
+                                             dc.GetContentScaleFactor(), OMISSION_POINTS)
+                             .GetWidth();
+    const int room = maxWidth - ellipsis;
+    if (room <= 0) {
+        outSize = wxSize(ellipsis, charHeight);
+        return OMISSION_POINTS;
+    }
+    // Half the room each for the beginning and the end.
+    const int head = widths.fitting(0, room / 2);
+    const int tail = widths.endFitting(room - widths.of(0, head));
+    wxString result =
+        text.substr(0, head).Strip(wxString::trailing) + OMISSION_POINTS + text.substr(tail);
+    const int distinct = distinctFrom == wxString::npos || distinctFrom >= static_cast<size_t>(n)
+                             ? -1
+                             : static_cast<int>(distinctFrom);
+    // Where the part that tells the name from its neighbours is cut away, the cut moves: the
+    // end is shown from the word holding that part on.
+    if (distinct >= 0 && distinct + 2 > head && distinct < tail) {
+        int from = distinct;
+        while (from > 0 && distinct - from < 8 && isWordCharacter(text[from - 1])) {
+            --from;
+        }
+        if (widths.of(from, n) <= room) {
+            result = text.substr(0, widths.fitting(0, room - widths.of(from, n)))
+                         .Strip(wxString::trailing) +
+                     OMISSION_POINTS + text.substr(from);
+        } else {
+            // Too long an end: a little of the beginning, the distinct part and a second cut.
+            const int start = widths.fitting(0, std::min(room / 4, widths.of(0, from)));
+            const int middle = widths.fitting(from, room - ellipsis - widths.of(0, start));
+            result = text.substr(0, start).Strip(wxString::trailing) + OMISSION_POINTS +
+                     text.substr(from, middle).Strip(wxString::trailing) + OMISSION_POINTS;
+        }
+    }
+    // The pieces measured alone may join a little wider than their sum.
+    int width = dc.GetTextExtent(result).GetWidth();
+    while (width > maxWidth) {
+        const size_t at = result.find(OMISSION_POINTS);
+        if (at != 0 && at != wxString::npos) {
+            result.erase(at - 1, 1);
+        } else if (result.length() > at + 2) {
+            result.erase(at + 1, 1);
+        } else {
+            break;
+        }
+        width = dc.GetTextExtent(result).GetWidth();
+    }
+    outSize = wxSize(width, charHeight);
+    return result;
+}
+
+std::vector<std::size_t> GuiUtils::distinctStarts(const std::vector<wxString>& names)
+{
+    std::vector<std::size_t> starts(names.size(), wxString::npos);
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&names](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    const auto shared = [&names](std::size_t a, std::size_t b) {
+        const wxString& first = names[a];
+        const wxString& second = names[b];
+        std::size_t length = 0;
+        while (length < first.length() && length < second.length() &&
+               first[length] == second[length]) {
+            ++length;
+        }
+        return length;
+    };
+    // In sorted order a name shares its longest beginning with one of its neighbours.
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        std::size_t longest = 0;
+        if (k > 0) {
+            longest = shared(order[k], order[k - 1]);
+        }
+        if (k + 1 < order.size()) {
+            longest = std::max(longest, shared(order[k], order[k + 1]));
+        }
+        const wxString& name = names[order[k]];
+        if (longest > 0 && longest < name.length()) {
+            starts[order[k]] = longest;
+        }
+    }
+    return starts;
 }
 
 wxString GuiUtils::getSnippedLabel(wxDC* dc, const wxString& path, const wxString& name,

@@ -27,6 +27,20 @@ public:
     /// result and the context's character height; an empty text gives (0, character height).
     static wxString cutStringToLength(wxDC& dc, const wxString& text, int maxWidth, wxSize& outSize,
                                       bool cutAtFront = false);
+    /// `text` cut in the middle with one ellipsis when it is wider than `maxWidth` in the
+    /// context's current font, keeping its beginning and its end (a file's extension, the
+    /// number at the end of a name). With `distinctFrom` (the first character in which the text
+    /// differs from the names it stands among, see `distinctStarts`) the cut keeps that part in
+    /// sight: the end from the word holding it on, or, where that is too long, a little of the
+    /// beginning, that part and a second ellipsis. A text of one character is never cut; when no
+    /// character fits the result is the ellipsis alone. `outSize` receives the width of the
+    /// result and the context's character height.
+    static wxString cutStringInMiddle(wxDC& dc, const wxString& text, int maxWidth, wxSize& outSize,
+                                      std::size_t distinctFrom = wxString::npos);
+    /// For each of `names`, the first character in which it differs from every other name (the
+    /// length of the longest beginning it shares with one of them); `wxString::npos` for a name
+    /// that shares no beginning with any other or that is all beginning of another. O(n log n).
+    static std::vector<std::size_t> distinctStarts(const std::vector<wxString>& names);
 
     /// The label of a code cut to `maxWidth` (-1 for the full path). `code` is any object with
     /// `getPath()` (the names from the top of the code tree down, joined by the path separator)

@@ -34,6 +34,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -349,6 +350,8 @@ public:
     /// with the others), so the caller never waits for their keys. Nothing is written for a job
     /// unchanged since its file was written or read.
     void saveAllJobs(bool onWorker = false);
+    /// Adds the jobs of the job files that the user's password opens; BULK_CREATED when any
+    /// was added.
     void importJobs();
     void deleteJobFile(const std::shared_ptr<Q7XJob>& job);
     SlotResult onJobChanged(Q7XJobEventSlotData data);
@@ -416,6 +419,7 @@ public:
                                   const std::shared_ptr<Q7RestClient>& client,
                                   const std::string& wordList, std::string& message) const;
     virtual void onCreateJobResponseValidationFailed(const std::string& message) const;
+    /// Starts the upload on a worker of its own, which logs in first.
     void uploadJob(const std::shared_ptr<Q7XJob>& job);
     void uploadJob(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
     /// The upload itself, on the upload thread; throws on every failure.
@@ -507,8 +511,10 @@ private:
     /// `JOB_DELETED` per entry removed.
     void removeVanishedJobs(const std::list<std::shared_ptr<Q7XJob>>& vanishedJobs);
     /// The login's job steps: import the job files, poll, resume uploads, drop the jobs whose
-    /// media vanished.
+    /// media vanished. No request waits under the job list's lock.
     void resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client);
+    /// The upload on the calling worker, its failures reported.
+    void runUpload(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
     /// With `jobsMutex` held: disconnects the jobs from the client and forgets them.
     void forgetJobsLocked();
     void doRefreshLanguageModels();
@@ -544,8 +550,12 @@ private:
     PasswordLossResponse m_passwordLossPending;
 
     mutable std::mutex m_errorsMutex;
+    /// Held only to read or change the list, never across a request to the service.
     std::mutex m_jobsMutex;
     std::vector<std::shared_ptr<Q7XJob>> m_jobs;
+    /// The jobs whose deletion runs (under `m_jobsMutex`): a second request for one waits for
+    /// nothing and sends nothing.
+    std::set<std::shared_ptr<Q7XJob>> m_deleting;
     /// The digest of what each job file (by path) holds, as this client wrote or read it.
     std::mutex m_jobFileDigestsMutex;
     std::map<std::string, std::string> m_jobFileDigests;

@@ -261,6 +261,7 @@ void Q7XClient::importJobs()
             imported.push_back({std::move(job), entry.path(), std::move(digest)});
         }
     }
+    bool added = false;
     std::lock_guard lock(m_jobsMutex);
     for (Imported& found : imported) {
         const std::shared_ptr<Q7XJob>& job = found.job;
@@ -273,12 +274,18 @@ void Q7XClient::importJobs()
         }
         job->connect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
         m_jobs.push_back(job);
+        added = true;
         // The file the job's own name points at holds it as read: it need not be written.
         const std::string path = getJobFilePath(job);
         if (!found.digest.empty() && fs::path(path).filename() == found.file.filename()) {
             const std::lock_guard digestsLock(m_jobFileDigestsMutex);
             m_jobFileDigests[path] = found.digest;
         }
+    }
+    if (added) {
+        // The import ends after the login was announced: the job list learns of its jobs as of
+        // new ones.
+        notify(Q7XEvent::BULK_CREATED);
     }
 }
 

@@ -172,7 +172,25 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
     if (!job) {
         return;
     }
-    // The address is polled before the job list is locked: the poll itself may drop the job.
+    {
+        std::lock_guard lock(m_jobsMutex);
+        if (std::find(m_jobs.begin(), m_jobs.end(), job) == m_jobs.end() ||
+            !m_deleting.insert(job).second) {
+            return;
+        }
+    }
+    // The requests wait for the service with the job list free: the job panel reads it
+    // meanwhile.
+    struct Settled {
+        Q7XClient& client;
+        const std::shared_ptr<Q7XJob>& job;
+        ~Settled()
+        {
+            std::lock_guard lock(client.m_jobsMutex);
+            client.m_deleting.erase(job);
+        }
+    } settled{*this, job};
+    // The address is polled first: the poll itself may drop the job.
     if (!job->getTechnicalId().empty() && job->getUri().empty()) {
         try {
             getJobUri(job);
@@ -180,41 +198,39 @@ void Q7XClient::deleteJob(const std::shared_ptr<Q7XJob>& job)
             handleJobRequestError(Q7RestError(exception.code(), exception.message()));
         }
     }
-    std::vector<std::shared_ptr<Q7XJob>> removed;
-    std::lock_guard lock(m_jobsMutex);
-    for (auto it = m_jobs.begin(); it != m_jobs.end();) {
-        if (*it != job) {
-            ++it;
-            continue;
-        }
-        bool remove = job->getTechnicalId().empty();
-        // Without its address the service cannot be asked to delete the job: the job and its
-        // file, the only key to its transcript, stay until the service confirmed a deletion.
-        if (!remove && !job->getUri().empty()) {
-            std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN);
-            if (client) {
-                try {
-                    deleteJobFromQ7Rec(job, client);
-                    wxLogMessage("Job %s was deleted at the service on the user's request: its "
-                                 "job file is removed",
-                                 wxString::FromUTF8(job->getTechnicalId()));
-                    deleteJobFile(job);
-                    remove = true;
-                } catch (const Poco::Net::HTTPException&) {
-                    handleJobRequestError(
-                        Q7RestError(client->getResponseStatusCode(), client->getResponseString()));
-                }
+    bool remove = job->getTechnicalId().empty();
+    // Without its address the service cannot be asked to delete the job: the job and its file,
+    // the only key to its transcript, stay until the service confirmed a deletion.
+    if (!remove && !job->getUri().empty()) {
+        if (std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN)) {
+            try {
+                deleteJobFromQ7Rec(job, client);
+                wxLogMessage("Job %s was deleted at the service on the user's request: its job "
+                             "file is removed",
+                             wxString::FromUTF8(job->getTechnicalId()));
+                deleteJobFile(job);
+                remove = true;
+            } catch (const Poco::Net::HTTPException&) {
+                handleJobRequestError(
+                    Q7RestError(client->getResponseStatusCode(), client->getResponseString()));
             }
         }
-        if (!remove) {
-            ++it;
-            continue;
-        }
-        wxLogMessage("Job %s deleted", wxString::FromUTF8(job->getTechnicalId()));
+    }
+    if (!remove) {
+        return;
+    }
+    std::size_t removed = 0;
+    {
+        std::lock_guard lock(m_jobsMutex);
+        removed = static_cast<std::size_t>(std::erase(m_jobs, job));
+    }
+    if (removed == 0) {
+        return;
+    }
+    job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
+    wxLogMessage("Job %s deleted", wxString::FromUTF8(job->getTechnicalId()));
+    for (std::size_t entry = 0; entry < removed; ++entry) {
         notify(Q7XEvent::JOB_DELETED);
-        job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
-        removed.push_back(*it);
-        it = m_jobs.erase(it);
     }
 }
 
@@ -267,9 +283,10 @@ void Q7XClient::resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client
                     Q7RestError(client->getResponseStatusCode(), client->getResponseString()),
                     RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
     }
-    std::lock_guard lock(m_jobsMutex);
+    // The job list's lock is held only to read and change the list: every request below waits
+    // for the service without it, so that the job panel shows the jobs meanwhile.
     std::vector<std::shared_ptr<Q7XJob>> vanished;
-    for (const std::shared_ptr<Q7XJob>& job : m_jobs) {
+    for (const std::shared_ptr<Q7XJob>& job : getJobs()) {
         if (job->getState() != Q7XJob::IN_UPLOAD) {
             continue;
         }
@@ -287,9 +304,8 @@ void Q7XClient::resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client
             vanished.push_back(job);
         }
     }
-    if (vanished.empty()) {
-        return;
-    }
+    bool removed = false;
+    bool failed = false;
     for (const std::shared_ptr<Q7XJob>& job : vanished) {
         try {
             deleteJobFromQ7Rec(job, client);
@@ -297,16 +313,26 @@ void Q7XClient::resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client
             handleError(Q7XEvent::Q7REC_ERROR,
                         Q7RestError(client->getResponseStatusCode(), client->getResponseString()),
                         RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
-            return;
+            failed = true;
+            break;
         }
         wxLogMessage("Job %s: its media file can no longer be read for the upload, and the job "
                      "was deleted at the service: its job file is removed",
                      wxString::FromUTF8(job->getTechnicalId()));
         deleteJobFile(job);
         job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
-        std::erase(m_jobs, job);
+        std::lock_guard lock(m_jobsMutex);
+        removed = std::erase(m_jobs, job) > 0 || removed;
     }
+    if (!removed) {
+        return;
+    }
+    // The jobs deleted before a failed deletion are gone all the same: the list and the user
+    // learn of them.
     notify(Q7XEvent::JOB_DELETED);
+    if (failed) {
+        wxLogWarning("The deletion of a job whose media vanished failed: the others stay");
+    }
     addError(Q7XEvent::MEDIA_VANISHED,
              Q7RestError(-1, "Upload not possible",
                          "Resuming the upload of one or more media files is not possible because "

@@ -2,10 +2,13 @@
 #include "commands/CommandRegistry.h"
 #include "commands/ContextCommand.h"
 #include "commands/DocumentCommand.h"
+#include "commands/KeptPassagesCommand.h"
 #include "data/DataItemType.h"
 #include "data/DocumentRegistry.h"
 #include "data/DocumentUtils.h"
 #include "data/Memo.h"
+#include "data/MetaInfoRange.h"
+#include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectSwitch.h"
 #include "data/Q7XJob.h"
@@ -172,6 +175,11 @@ void buildText(const Q7XJob& job, const std::string& json, const std::shared_ptr
     if (!JsonImporter::importToText(json, text, job.getOptions())) {
         throw TakeOverFailure("the result is no transcript");
     }
+    // The import stores the speaker ranges without history: the step keeps them, so that its
+    // redo gives the text back with its speakers.
+    const auto speakerRanges = PersonRegistry::getSpeakerRanges(text);
+    head.executeAndBundleWith(std::make_shared<KeptPassagesCommand>(
+        std::vector<std::shared_ptr<Passage>>(speakerRanges.begin(), speakerRanges.end())));
     if (text->getContentLength() > 0) {
         wxLogMessage("Import of text of job %s finished", idOf(job));
     } else {

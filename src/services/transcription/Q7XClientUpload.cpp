@@ -1,6 +1,8 @@
 // Job creation at the service and the chunked upload of the media.
+#include "data/LanguageText.h"
 #include "data/Q7XJob.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transport/Q7ErrorUtil.h"
 #include "services/transport/Q7RestClient.h"
 #include "utils/Converter.h"
 #include "utils/SafeThread.h"
@@ -16,6 +18,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <map>
 
@@ -77,6 +80,73 @@ std::wstring displayName(const std::wstring& path)
     return name;
 }
 
+// Why a recording of a batch got no job; the English texts stand where the table has none.
+constexpr const char* MEDIA_UNREADABLE =
+    "q7 cannot read it as a recording: it was moved or deleted, cannot be read, or is shorter "
+    "than a second.";
+constexpr const char* REFUSED = "The service refused it: %s";
+constexpr const char* NOT_REGISTERED = "q7 could not register it with the service.";
+constexpr const char* NOT_TRIED = "Not started: the service stopped the upload at \u201c%s\u201d.";
+
+/// The text of `key` (`fallback` where the table has none) with each "%s" filled in order by
+/// `values`; the texts are never read as a format.
+wxString filledIn(const char* key, const char* fallback, std::initializer_list<std::wstring> values)
+{
+    wxString text(languageText(key));
+    if (text.empty()) {
+        text = wxString::FromUTF8(fallback);
+    }
+    wxString result;
+    auto value = values.begin();
+    for (std::size_t at = 0;;) {
+        const std::size_t found = text.find("%s", at);
+        if (found == wxString::npos || value == values.end()) {
+            result += text.substr(at);
+            return result;
+        }
+        result += text.substr(at, found - at) + wxString(*value++);
+        at = found + 2;
+    }
+}
+
+/// The service's own words for a refusal, in the user's language where the table knows its
+/// reason; its status where it gave none.
+std::wstring refusalOf(const Q7RestError& error)
+{
+    Q7RestError copy = error;
+    if (Q7XClient::errorLocalization) {
+        Q7ErrorUtil::i18n(copy, "Q7X_");
+    }
+    wxString words = !copy.getMessage().empty() ? copy.getMessage() : copy.getTitle();
+    if (words.empty()) {
+        words = wxString::Format("HTTP %d", error.getStatusCode());
+    }
+    return words.ToStdWstring();
+}
+
+/// The recordings of a batch that got no job, each with its reason, and the one error that names
+/// them all.
+class NotStartedRecordings {
+public:
+    void add(const std::wstring& path, const wxString& reason)
+    {
+        const std::wstring name = displayName(path);
+        wxLogWarning("No transcription job for %s: %s", wxString(path), reason);
+        m_lines += (m_lines.empty() ? wxString() : wxString("\n")) + wxString(name) + ": " + reason;
+    }
+    bool empty() const { return m_lines.empty(); }
+    Q7RestError summary() const
+    {
+        Q7RestError error = summaryError("The creation of one or more jobs has failed!",
+                                         "One or more jobs cannot be created");
+        error.setDetails(m_lines);
+        return error;
+    }
+
+private:
+    wxString m_lines;
+};
+
 /// The job record of a media file; none when the file cannot be read (the reason is logged).
 std::shared_ptr<Q7XJob> createJobRecord(const std::wstring& path, const std::string& language,
                                         const Q7XJobOptions& options)
@@ -107,6 +177,28 @@ std::string uploadContentType(const Q7XJob& job)
     };
     const auto found = videoTypes.find(extension);
     return found == videoTypes.end() ? std::string("audio/mpeg") : found->second;
+}
+
+/// The state and its text from the service's answer about the job (the last answer of its
+/// upload), where it is a job resource of this job that carries them; nothing else is taken
+/// from it.
+void takeStateOfAnswer(const std::string& answer, Q7XJob& job)
+{
+    json_error_t error;
+    json_t* root = json_loadb(answer.data(), answer.size(), 0, &error);
+    const json_t* id = json_is_object(root) ? json_object_get(root, "technicalId") : nullptr;
+    const bool ours =
+        json_is_object(root) &&
+        (id == nullptr || (json_is_string(id) && job.getTechnicalId() == json_string_value(id)));
+    if (ours) {
+        if (const json_t* status = json_object_get(root, "status"); json_is_string(status)) {
+            job.setStateByQ7RecJobState(json_string_value(status));
+        }
+        if (const json_t* text = json_object_get(root, "statusText"); json_is_string(text)) {
+            job.setStateText(Converter::str2wstrReplacing(json_string_value(text)));
+        }
+    }
+    json_decref(root);
 }
 
 bool hasLink(const Q7RestClient& client, const std::string& relation)
@@ -200,16 +292,20 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
                               const std::string& wordList)
 {
     std::vector<std::shared_ptr<Q7XJob>> created;
-    std::vector<std::wstring> failedNames;
-    bool failed = false;
-    for (const std::wstring& path : paths) {
-        const auto fail = [&] {
-            failed = true;
-            failedNames.push_back(displayName(path));
-        };
+    // Every recording that got no job, named with its reason: the user must learn which ones to
+    // upload again.
+    NotStartedRecordings notStarted;
+    const auto notTriedAfter = [&](std::size_t index) {
+        const std::wstring stoppedAt = displayName(paths[index]);
+        for (std::size_t rest = index + 1; rest < paths.size(); ++rest) {
+            notStarted.add(paths[rest], filledIn("Q7X_JOB_NOT_TRIED", NOT_TRIED, {stoppedAt}));
+        }
+    };
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        const std::wstring& path = paths[index];
         std::shared_ptr<Q7XJob> job = createJobRecord(path, language, options);
         if (!job) {
-            fail();
+            notStarted.add(path, filledIn("Q7X_JOB_MEDIA_UNREADABLE", MEDIA_UNREADABLE, {}));
             continue;
         }
         job->setWordList(wordList);
@@ -217,22 +313,30 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
             createJobOnServer(job, client, wordList);
         } catch (const Poco::Net::HTTPException&) {
             const Q7RestError error = answerError(*client);
-            fail();
+            notStarted.add(path, filledIn("Q7X_JOB_REFUSED", REFUSED, {refusalOf(error)}));
             const int status = error.getStatusCode();
             if (status >= 500 || status == 401 || status == 403 || status == 404) {
+                // The service is not taking jobs now: the rest is not tried, and named.
+                notTriedAfter(index);
                 if (!created.empty()) {
                     notify(Q7XEvent::BULK_CREATED);
                 }
+                // Named before the central handling, which may end the session and with it the
+                // stored errors.
+                addError(Q7XEvent::CREATE_JOB_FAILED, notStarted.summary());
                 handleError(Q7XEvent::Q7REC_ERROR, error,
                             RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
                 return;
             }
             const std::string reason = error.getReasonStr().utf8_string();
             if (paths.size() == 1 && (reason == "Q7E27" || reason == "Q7E37")) {
-                addError(Q7XEvent::CREATE_JOB_FAILED, error);
+                Q7RestError named = error;
+                named.setDetails(wxString(displayName(path)));
+                addError(Q7XEvent::CREATE_JOB_FAILED, named);
                 return;
             }
             if (status == 402 && reason == "Q7E36") {
+                notTriedAfter(index);
                 break;
             }
             continue;
@@ -240,7 +344,7 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
             // One file's fault must not end the batch: the others are still created.
             wxLogWarning("Creating the job of %s failed: %s", wxString(path),
                          wxString::FromUTF8(failure.what()));
-            fail();
+            notStarted.add(path, filledIn("Q7X_JOB_NOT_REGISTERED", NOT_REGISTERED, {}));
             continue;
         }
         try {
@@ -264,16 +368,8 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
     for (const std::shared_ptr<Q7XJob>& job : created) {
         uploadJob(job);
     }
-    if (failed) {
-        wxString message = "One or more jobs cannot be created";
-        if (!failedNames.empty()) {
-            message += ":";
-            for (const std::wstring& name : failedNames) {
-                message += "\n" + wxString(name);
-            }
-        }
-        addError(Q7XEvent::CREATE_JOB_FAILED,
-                 summaryError("The creation of one or more jobs has failed!", message));
+    if (!notStarted.empty()) {
+        addError(Q7XEvent::CREATE_JOB_FAILED, notStarted.summary());
     }
 }
 
@@ -331,7 +427,13 @@ void Q7XClient::uploadJob(const std::shared_ptr<Q7XJob>& job)
     if (m_stopping || !m_loggedIn || !job) {
         return;
     }
-    uploadJob(job, doLogin(true, REQUEST_CONTEXT_LOGGED_IN));
+    // The login of the upload waits for the service on the upload's own worker: the caller (the
+    // login's resumption of interrupted uploads, a batch of new jobs) goes on at once.
+    registerWorkerThread(SafeThread::create("Q7XClient::uploadJob", [this, job] {
+        if (std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN)) {
+            runUpload(job, client);
+        }
+    }));
 }
 
 void Q7XClient::uploadJob(const std::shared_ptr<Q7XJob>& job,
@@ -340,26 +442,31 @@ void Q7XClient::uploadJob(const std::shared_ptr<Q7XJob>& job,
     if (m_stopping || !m_loggedIn || !job || !client) {
         return;
     }
-    registerWorkerThread(SafeThread::create("Q7XClient::uploadJob", [this, job, client] {
-        try {
-            doUpload(job, client);
-        } catch (const Poco::Net::HTTPException&) {
-            const Q7RestError error = answerError(*client);
-            if (error.getReasonStr() == "Q7CE01") {
-                if (!m_stopping) {
-                    requestLogout(CONNECTIVITY_LOST);
-                }
-            } else {
-                addError(Q7XEvent::UPLOAD_JOB_FAILED, error);
-            }
-        } catch (const Poco::Net::NetException&) {
+    registerWorkerThread(SafeThread::create("Q7XClient::uploadJob",
+                                            [this, job, client] { runUpload(job, client); }));
+}
+
+void Q7XClient::runUpload(const std::shared_ptr<Q7XJob>& job,
+                          const std::shared_ptr<Q7RestClient>& client)
+{
+    try {
+        doUpload(job, client);
+    } catch (const Poco::Net::HTTPException&) {
+        const Q7RestError error = answerError(*client);
+        if (error.getReasonStr() == "Q7CE01") {
             if (!m_stopping) {
                 requestLogout(CONNECTIVITY_LOST);
             }
-        } catch (...) {
-            addError(Q7XEvent::UPLOAD_JOB_FAILED, Q7RestError(Q7ErrorReason::Q7CE00));
+        } else {
+            addError(Q7XEvent::UPLOAD_JOB_FAILED, error);
         }
-    }));
+    } catch (const Poco::Net::NetException&) {
+        if (!m_stopping) {
+            requestLogout(CONNECTIVITY_LOST);
+        }
+    } catch (...) {
+        addError(Q7XEvent::UPLOAD_JOB_FAILED, Q7RestError(Q7ErrorReason::Q7CE00));
+    }
 }
 
 void Q7XClient::doUpload(const std::shared_ptr<Q7XJob>& job,
@@ -435,9 +542,21 @@ void Q7XClient::doUpload(const std::shared_ptr<Q7XJob>& job,
         }
         client->resourcePost("finish");
     }
-    if (!m_stopping) {
-        // The service has every byte: the panel shows the job as finished at once, not only
-        // after the next poll.
-        job->setState(Q7XJob::QUEUED);
+    if (m_stopping) {
+        return;
+    }
+    // The service has every byte: the panel shows the job as finished at once, not only after
+    // the next poll, with the state and text of the service's last answer where it gave them.
+    const std::wstring uploadText = job->getStateText();
+    job->setState(Q7XJob::QUEUED);
+    takeStateOfAnswer(client->getResponseString(), *job);
+    if (job->getState() != Q7XJob::IN_UPLOAD && job->getStateText() == uploadText &&
+        !uploadText.empty()) {
+        // The upload's text no longer says what the job is doing: the service is asked.
+        try {
+            updateJobs(std::list<std::shared_ptr<Q7XJob>>{job}, client);
+        } catch (const Poco::Exception&) {
+            // The next tick asks again.
+        }
     }
 }

@@ -39,6 +39,11 @@ public:
     virtual const wxString& getReasonStr() const { return m_reasonText; }
     void setTitle(const wxString& title) { m_title = title; }
     void setMessage(const wxString& message) { m_message = message; }
+    /// What the error concerns, one item a line (the recordings a batch could not start, each
+    /// with its reason); shown under the message. The translation of title and message by the
+    /// reason leaves it as it is.
+    const wxString& getDetails() const { return m_details; }
+    void setDetails(const wxString& details) { m_details = details; }
     /// Sets the reason text and the reason it names.
     void setReasonStr(const wxString& reasonText);
 
@@ -70,6 +75,7 @@ private:
     std::exception_ptr m_exception;
     wxString m_title;
     wxString m_message;
+    wxString m_details;
     wxString m_reasonText;
 };
 

@@ -2,6 +2,8 @@
 // server that stalls, trickles or refuses: its menus open at once during the refreshes and the
 // login, the login dialog shows its work and cancels at once, and a login against a silent
 // server ends with the connection message by the probe's deadline.
+#include "Q7XJobService.h"
+#include "Q7XService.h"
 #include "app/AppHooks.h"
 #include "app/MainWindowLink.h"
 #include "app/QuitRequest.h"
@@ -276,6 +278,9 @@ protected:
 // A main thread that waits for the service freezes for 10 to 230 s; a busy machine delays a
 // menu by a few hundred milliseconds. The figures are printed for the record.
 constexpr auto RESPONSIVE = 2s;
+/// A request that waited under the job list's lock would hold the panel's reads for the 2 s of
+/// the slow service's answer.
+constexpr auto RESUMING_RESPONSIVE = 1s;
 
 TEST_F(ServiceResponsivenessTest, MenusOpenAtOnceWhileTheRefreshesAndTheLoginWait)
 {
@@ -431,6 +436,19 @@ TEST_F(ServiceResponsivenessTest, TheQuitKeyWhileSigningInCancelsTheSignInAndQui
     EXPECT_FALSE(Q7XClient::getInstance()->isLoggedIn());
 }
 
+/// The job file of one job in `folder`, encrypted under `password` as the client writes it.
+void writeJobFile(const std::filesystem::path& folder, const std::string& id,
+                  const std::wstring& media, const std::string& password)
+{
+    auto job = Q7XJob::create();
+    job->setTechnicalId(id);
+    job->setFilePath(media);
+    job->setMediaLengthSeconds(60);
+    job->setLang("en");
+    std::ofstream(folder / (id + ".q7xj"), std::ios::binary)
+        << CryptUtils::encryptSymmetric(job->asJson(), password);
+}
+
 /// Job files of `count` jobs in `folder`, encrypted under `password` as the client writes them
 /// (the keys are derived on a few threads at once: each costs tens of milliseconds).
 void writeJobFiles(const std::filesystem::path& folder, int count, const std::string& password)
@@ -559,12 +577,17 @@ TEST_F(ServiceResponsivenessTest,
                                                      R"("locale": "en", "agbStatus": "valid")"));
     writeJobFiles(folder, 100, answering.password());
     useService(answering);
+    Q7XJobManager* panel = MainFrame::getJobManager();
+    ASSERT_NE(panel, nullptr);
     Clock::duration login{0};
     {
         const LoopWatch loop;
         client->loginAsync(
             Credentials(answering.user(), SecretValue::fromUtf8(answering.password())));
         ASSERT_TRUE(waitFor([&] { return client->getJobs().size() == 100U; }, 120000));
+        // The job panel lists them, whenever the import ended.
+        EXPECT_TRUE(waitFor([&] { return panel->getJobRows().size() == 100U; }, 30000))
+            << panel->getJobRows().size() << " rows";
         // The loop is watched a while longer, for work that blocks it after the import.
         settle(300);
         login = loop.longest();
@@ -580,9 +603,70 @@ TEST_F(ServiceResponsivenessTest,
     testsupport::waitForInputHandled();
     EXPECT_TRUE(client->getJobs().empty());
 
+    // The hundred jobs and six interrupted uploads, against a service that answers each request
+    // after 2 s: four uploads resume, two media vanished and their jobs are deleted at the
+    // service. No request waits under the job list's lock, so the panel lists the jobs and the
+    // main loop runs on meanwhile.
+    TestService::Options slowly = plain;
+    slowly.answerDelay = 2s;
+    TestService slow(slowly);
+    const Q7XService slowSession(slow);
+    const LlmsResource slowLlms(slow);
+    Q7XJobService slowJobs(slow);
+    const TempDir media;
+    writeJobFiles(folder, 100, slow.password());
+    for (int index = 0; index < 6; ++index) {
+        const bool resumes = index < 4;
+        const std::string id = (resumes ? "upload" : "vanished") + std::to_string(index);
+        const std::filesystem::path recording =
+            std::filesystem::path(media.path().string()) / (id + ".wav");
+        if (resumes) {
+            std::ofstream(recording, std::ios::binary) << "abcd";
+        }
+        slowJobs.addJob(id, {"JOB_IN_UPLOAD"});
+        writeJobFile(folder, id, recording.wstring(), slow.password());
+    }
+    useService(slow);
+    Clock::duration resuming{0};
+    {
+        const LoopWatch loop;
+        client->loginAsync(Credentials(slow.user(), SecretValue::fromUtf8(slow.password())));
+        EXPECT_TRUE(waitFor([&] { return panel->getJobRows().size() == 106U; }, 120000))
+            << panel->getJobRows().size() << " rows";
+        // The deletions of the two whose media vanished, each answered after 2 s.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const auto seen = slowJobs.jobs();
+                return seen.at(4).deletes == 1 && seen.at(5).deletes == 1 &&
+                       panel->getJobRows().size() == 104U;
+            },
+            120000))
+            << panel->getJobRows().size() << " rows";
+        // The resumed uploads, each request answered after 2 s.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const auto seen = slowJobs.jobs();
+                return std::all_of(
+                    seen.begin(), seen.begin() + 4,
+                    [](const Q7XJobService::Job& job) { return job.finishPosts == 1; });
+            },
+            120000));
+        resuming = loop.longest();
+    }
+    EXPECT_LT(resuming, RESUMING_RESPONSIVE);
+    client->logout();
+    client->joinWorkerThreads();
+    client->reopenWorkerThreads();
+    testsupport::waitForInputHandled();
+    for (const char* prefix : {"upload", "vanished"}) {
+        for (int index = 0; index < 6; ++index) {
+            std::filesystem::remove(folder / (prefix + std::to_string(index) + ".q7xj"));
+        }
+    }
+
     // Signed in again with the jobs, and the window closed as its close button does.
     AppCredentialsProvider::getInstance()->setUserCredentials(
-        Credentials(answering.user(), SecretValue::fromUtf8(answering.password())));
+        Credentials(slow.user(), SecretValue::fromUtf8(slow.password())));
     client->importJobs();
     ASSERT_EQ(client->getJobs().size(), 100U);
     Clock::duration closing{0};
@@ -607,10 +691,12 @@ TEST_F(ServiceResponsivenessTest,
     std::fprintf(stderr,
                  "[ figures  ] longest main-loop gap while an unknown model is looked up against "
                  "a stalling service %lld ms (the menu %lld ms); at a logout with 100 jobs %lld "
-                 "ms (the menu %lld ms); at a login with 100 job files %lld ms; closing the "
-                 "window with 100 jobs %lld ms\n",
+                 "ms (the menu %lld ms); at a login with 100 job files %lld ms; at a login "
+                 "resuming 4 uploads and deleting 2 jobs against a service answering after 2 s "
+                 "%lld ms; closing the window with 100 jobs %lld ms\n",
                  millisecondsOf(lookup), millisecondsOf(menuDuringLookup), millisecondsOf(logout),
-                 millisecondsOf(menuAfterLogout), millisecondsOf(login), millisecondsOf(closing));
+                 millisecondsOf(menuAfterLogout), millisecondsOf(login), millisecondsOf(resuming),
+                 millisecondsOf(closing));
 }
 
 /// Counts the content inserts into one document, and the layouts an editor had made by the

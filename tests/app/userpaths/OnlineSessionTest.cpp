@@ -3,10 +3,19 @@
 // test service.
 #include "UserPathsTestSupport.h"
 
+#include "Q7XJobService.h"
 #include "Q7XService.h"
 #include "Q7XTestTuning.h"
+#include "data/Q7XJob.h"
 #include "gui/account/Q7XAccountManager.h"
+#include "gui/account/Q7XLoginDlg.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/jobs/Q7XJobManager.h"
+#include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedButton.h"
+#include "gui/painted/rows/PaintedQ7XFile.h"
+#include "gui/painted/rows/PaintedQ7XJob.h"
 #include "gui/preferences/PreferenceDlg.h"
 #include "gui/preferences/PreferencePage.h"
 #include "gui/textview/TextViewArea.h"
@@ -15,8 +24,12 @@
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 #include "support/TempDir.h"
+#include "utils/crypt/CryptUtils.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <wx/weakref.h>
 
@@ -74,6 +87,10 @@ public:
     /// once the request arrived there.
     bool stallARefresh()
     {
+        // The login's own refresh of the quota ends first: while it runs, a refresh asked for
+        // starts none of its own.
+        client->joinWorkerThreads();
+        client->reopenWorkerThreads();
         const std::string quota = Q7XService::path("myuser/quota");
         service.addFault("GET", quota, ScriptedFault::stall());
         service.clearLog();
@@ -81,8 +98,23 @@ public:
         return waitFor([&] { return !service.requestsFor(quota).empty(); }, 5000);
     }
 
+    /// A job file of an earlier session for the job the service knows by `technicalId`,
+    /// encrypted with the user's password as the client writes it.
+    void writeJobFile(const std::string& technicalId, const std::wstring& media) const
+    {
+        auto job = Q7XJob::create();
+        job->setTechnicalId(technicalId);
+        job->setFilePath(media);
+        job->setMediaLengthSeconds(60);
+        job->setLang("en");
+        std::ofstream(std::filesystem::path(m_jobs.path().string()) / (technicalId + ".q7xj"),
+                      std::ios::binary)
+            << CryptUtils::encryptSymmetric(job->asJson(), service.password());
+    }
+
     TestService service;
     Q7XService resources{service};
+    Q7XJobService jobs{service};
     Q7XClient* client = Q7XClient::getInstance();
 
 private:
@@ -161,6 +193,96 @@ TEST_F(OnlineSessionTest, TheSessionEndsWithTheLastFeatureThatNeedsTheAccount)
             EXPECT_EQ(session.client->isLoggedIn(), c.loggedInAfter);
             EXPECT_EQ(logouts.count, c.loggedInAfter ? 0 : 1);
         }
+    }
+}
+
+/// What the job panel's rows show, one line per row in name order: the name, then the state
+/// text or the offered buttons.
+std::vector<std::string> jobRowsShown(const Q7XJobManager& panel)
+{
+    std::vector<std::string> shown;
+    for (const auto& [index, row] : panel.getJobRows()) {
+        std::string line = row->getJobEntity()->getLabel().utf8_string();
+        if (!row->getJobEntity()->getTag().empty()) {
+            line += " | " + row->getJobEntity()->getTag().utf8_string();
+        }
+        const bool buttons = row->getButtonSizer()->isDisplayed();
+        if (buttons && row->getTakeOverButton()->isDisplayed()) {
+            line += " | " + row->getTakeOverButton()->getLabel().utf8_string();
+        }
+        if (buttons && row->getDeleteButton()->isDisplayed()) {
+            line += " | delete";
+        }
+        shown.push_back(line);
+    }
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+// Started with the job files of an earlier session, the user logs in with the account strip:
+// the job panel lists every job in the state the service gives it, also when the jobs are read
+// after the window has taken the login, and again after a logout and a new login.
+TEST_F(OnlineSessionTest, AfterTheLoginTheJobPanelListsTheJobsOfTheJobFilesInTheirStates)
+{
+    FeatureSwitch service(FeatureId::Q7X_SERVICE, true);
+    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+    ServiceSession session;
+    session.jobs.addJob("delivered-job", {"TRANSCRIPT_DELIVERED"});
+    session.jobs.addJob("queued-job", {"JOB_QUEUED"});
+    session.jobs.setStatusText("JOB_QUEUED", "job queued");
+    session.writeJobFile("delivered-job", L"/media/interviews/delivered.wav");
+    session.writeJobFile("queued-job", L"/media/interviews/queued.wav");
+    // The service takes its time to store the user's locale, which the login updates after the
+    // window took the login and before it reads the job files.
+    session.service.addFault("PATCH", Q7XService::path("myuser"),
+                             ScriptedFault::delayed(std::chrono::milliseconds(1500)));
+    Q7XJobManager* panel = MainFrame::getJobManager();
+    ASSERT_NE(panel, nullptr);
+    Q7XAccountManager* strip = MainFrame::getAccountManager();
+    ASSERT_NE(strip, nullptr);
+    const std::vector<std::string> expected = {"delivered.wav | Take over again | delete",
+                                               "queued.wav | job queued"};
+    for (const char* round : {"the first login", "a login after a logout"}) {
+        SCOPED_TRACE(round);
+        // The user's stored locale differs from the program's (the first login stored it).
+        session.resources.setUser("de", "valid");
+        ASSERT_TRUE(waitFor([&] { return strip->getLoginButton()->IsShownOnScreen(); }, 4000));
+        bool loggedInBeforeTheImport = false;
+        dialogtest::WhenShown<Q7XLoginDlg> login([&](Q7XLoginDlg* dialog) {
+            dialog->setCredentials(session.credentials());
+            dialogtest::click(dialog->getLoginButton());
+        });
+        dialogtest::click(strip->getLoginButton());
+        ASSERT_TRUE(login.sawDialog());
+        ASSERT_TRUE(waitFor(
+            [&] {
+                loggedInBeforeTheImport =
+                    loggedInBeforeTheImport ||
+                    (panel->getHeadButton()->IsEnabled() && panel->getJobRows().empty());
+                return jobRowsShown(*panel) == expected;
+            },
+            15000))
+            << testing::PrintToString(jobRowsShown(*panel));
+        EXPECT_TRUE(loggedInBeforeTheImport) << "the window took the login before the import";
+        // A state that changes at the service reaches its row.
+        session.jobs.setStates("queued-job", {"TRANSCRIPT_PROVIDED"});
+        {
+            const RequestThreadCheck::Allowance direct;
+            session.client->updateJobs(session.client->getJobs());
+        }
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return jobRowsShown(*panel) ==
+                       std::vector<std::string>{expected[0], "queued.wav | Take over"};
+            },
+            4000))
+            << testing::PrintToString(jobRowsShown(*panel));
+        session.jobs.setStates("queued-job", {"JOB_QUEUED"});
+        {
+            const RequestThreadCheck::Allowance direct;
+            session.client->logout();
+        }
+        EXPECT_TRUE(waitFor([&] { return panel->getJobRows().empty(); }, 4000));
     }
 }
 

@@ -7,13 +7,23 @@ namespace jobstest {
 /// between the presses of one double click.
 class LongDoubleClickTime {
 public:
-    LongDoubleClickTime();
+    LongDoubleClickTime() : LongDoubleClickTime(60000) {}
     ~LongDoubleClickTime();
     LongDoubleClickTime(const LongDoubleClickTime&) = delete;
     LongDoubleClickTime& operator=(const LongDoubleClickTime&) = delete;
 
+protected:
+    explicit LongDoubleClickTime(int milliseconds);
+
 private:
     int m_previous = 0;
+};
+
+/// While it lives, the toolkit's double-click interval is a millisecond: the separate clicks of
+/// a test that follow each other at once are never taken for the presses of one double click.
+class SeparateClicks : public LongDoubleClickTime {
+public:
+    SeparateClicks() : LongDoubleClickTime(1) {}
 };
 
 }  // namespace jobstest

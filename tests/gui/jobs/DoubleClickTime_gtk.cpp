@@ -4,11 +4,11 @@
 
 namespace jobstest {
 
-LongDoubleClickTime::LongDoubleClickTime()
+LongDoubleClickTime::LongDoubleClickTime(int milliseconds)
 {
     GtkSettings* settings = gtk_settings_get_default();
     g_object_get(settings, "gtk-double-click-time", &m_previous, nullptr);
-    g_object_set(settings, "gtk-double-click-time", 60000, nullptr);
+    g_object_set(settings, "gtk-double-click-time", milliseconds, nullptr);
 }
 
 LongDoubleClickTime::~LongDoubleClickTime()

@@ -27,6 +27,8 @@
 
 #include "DoubleClickTime.h"
 #include "JobsTestSupport.h"
+#include "gui/DrawnTexts.h"
+#include "gui/TextContrast.h"
 #include "gui/managers/ManagerScreenshots.h"
 #include "support/EventWaits.h"
 
@@ -255,6 +257,16 @@ TEST_F(Q7XJobManagerTest, RowsFollowTheJobStates)
     EXPECT_EQ(row(0), firstRow) << "a state change updates the rows in place";
     EXPECT_EQ(row(4)->getJobEntity()->getTag(), wxString(job(4)->getStateText()));
     managerscreens::saveManagerScreenshot(frame, "job-panel-states");
+
+    // A queued job whose upload's text stayed ("job in upload", as the finish left it): the
+    // service's text of its unchanged state reaches the row at the next poll.
+    job(1)->setStateText(L"job in upload");
+    testsupport::waitForInputHandled();
+    ASSERT_EQ(row(1)->getJobEntity()->getTag(), "job in upload");
+    jobService.setStatusText("JOB_QUEUED", "job queued");
+    poll();
+    EXPECT_EQ(job(1)->getState(), Q7XJob::QUEUED);
+    EXPECT_EQ(row(1)->getJobEntity()->getTag(), "job queued");
 }
 
 // The left column of the main window as it opens on a 1600 × 1000 screen: its smallest
@@ -292,7 +304,37 @@ TEST_F(Q7XJobManagerTest, AtTheMainWindowsOpeningWidthEveryRowShowsItsNameAndSta
     manager->layoutCanvas();
     testsupport::waitForInputHandled();
     ASSERT_EQ(row(0)->getJobEntity()->getTag(), "In upload (100%)");
-    managerscreens::saveManagerScreenshot(frame, "job-panel-opening-width");
+    const wxImage opening = managerscreens::saveManagerScreenshot(frame, "job-panel-opening-width");
+    // The state under the name is what the user reads there, on the row as it lies and as it
+    // answers the pointer: at least 4.5:1.
+    ASSERT_TRUE(row(0)->getJobEntity()->isTagBelow());
+    const wxRect file =
+        jobstest::screenRectOf(manager->getCanvas(), *row(0), row(0)->getJobEntity(), SCOPE_FULL);
+    // The left part of the line, where the state stands; the pointer rests right of it.
+    const wxRect stateLine(frame->ScreenToClient(file.GetPosition() + wxPoint(0, file.height / 2)),
+                           wxSize(file.width / 2, file.height / 2));
+    const double scale = frame->GetContentScaleFactor();
+    const auto stateContrast = [&](const wxImage& picture) {
+        const wxRect device(
+            static_cast<int>(stateLine.x * scale), static_cast<int>(stateLine.y * scale),
+            static_cast<int>(stateLine.width * scale), static_cast<int>(stateLine.height * scale));
+        return textcontrast::measure(picture.GetSubImage(device));
+    };
+    const textcontrast::Measured resting = stateContrast(opening);
+    EXPECT_GE(resting.ratio, Contrast::MINIMUM_RATIO) << resting.describe();
+    scrolltest::movePointer(simulator, file.GetPosition() + wxPoint(file.width * 3 / 4, 2));
+    ASSERT_TRUE(controlstest::waitFor([&] {
+        for (const PaintedScope& scope : manager->getCanvas()->getHoveredScopes()) {
+            if (scope.getPainted() == row(0)->getJobEntity()) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    const textcontrast::Measured hovered = stateContrast(
+        managerscreens::saveManagerScreenshot(frame, "job-panel-opening-width-hover", false));
+    EXPECT_GE(hovered.ratio, Contrast::MINIMUM_RATIO) << hovered.describe();
+    WindowCapture::movePointerAway();
     bool anyBelow = false;
     for (const auto& [index, painted] : manager->getJobRows()) {
         const PaintedQ7XFile* file = painted->getJobEntity();
@@ -306,6 +348,64 @@ TEST_F(Q7XJobManagerTest, AtTheMainWindowsOpeningWidthEveryRowShowsItsNameAndSta
     EXPECT_TRUE(row(4)->getTakeOverButton()->isDisplayed());
     EXPECT_TRUE(row(5)->getDeleteButton()->isDisplayed());
     EXPECT_TRUE(anyBelow) << "a long state stands under its name";
+}
+
+/// The drawn texts of `canvas` that begin with `start`, once it painted them anew.
+std::vector<wxString> repaintedNames(drawntexts::DrawnTexts& drawn, Q7Canvas* canvas,
+                                     const wxString& start, std::size_t count)
+{
+    std::vector<wxString> names;
+    drawn.clear();
+    canvas->Refresh();
+    controlstest::waitFor([&] {
+        names.clear();
+        for (const wxString& text : drawn.of(canvas)) {
+            if (text.StartsWith(start)) {
+                names.push_back(text);
+            }
+        }
+        return names.size() >= count;
+    });
+    return names;
+}
+
+// Real recordings share long beginnings: cut to the upload dialog's list and to the job rows,
+// their names keep in sight the part that tells them apart (here the participant's number).
+TEST_F(Q7XJobManagerTest, NamesThatShareALongBeginningAreCutWhereTheyStayApart)
+{
+    login();
+    const auto name = [](int n) {
+        return "Interview_night_shift_ward_3_participant_0" + std::to_string(n) +
+               "_morning_session.flac";
+    };
+    choose({media(name(1)), media(name(2)), media(name(3))});
+    drawntexts::DrawnTexts drawn;
+    std::vector<wxString> listed;
+    WhenShown<Q7XUploadDlg> upload([&](Q7XUploadDlg* dialog) {
+        listed = repaintedNames(drawn, dialog->getFileCanvas(), "Int", 3);
+        clickWindow(simulator, dialog->getUploadButton());
+    });
+    clickWindow(simulator, manager->getHeadButton());
+    settleJobs();
+    ASSERT_TRUE(upload.sawDialog());
+    ASSERT_EQ(manager->getJobRows().size(), 3U);
+    const std::vector<wxString> rows = repaintedNames(drawn, manager->getCanvas(), "Int", 3);
+    managerscreens::saveManagerScreenshot(frame, "job-panel-long-names");
+    for (const auto& [where, shown] :
+         {std::pair{"the upload dialog's list", listed}, std::pair{"the job rows", rows}}) {
+        SCOPED_TRACE(where);
+        ASSERT_EQ(shown.size(), 3U);
+        for (int n = 1; n <= 3; ++n) {
+            const wxString number = wxString::Format("0%d_", n);
+            EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                    [&number](const wxString& text) {
+                                        return text.Find(OMISSION_POINTS) != wxNOT_FOUND &&
+                                               text.Find(number) != wxNOT_FOUND;
+                                    }),
+                      1)
+                << "one cut name shows " << number << ": " << testing::PrintToString(shown);
+        }
+    }
 }
 
 TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
@@ -371,6 +471,47 @@ TEST_F(Q7XJobManagerTest, FailedCreationIsShownOnce)
     EXPECT_EQ(manager->getJobRows().size(), 1U) << "the other job is listed";
 }
 
+// Four recordings chosen: one moved away while the upload dialog is open, one refused by the
+// service. The other two become jobs; the dialog the user sees names both others, each with
+// its reason.
+TEST_F(Q7XJobManagerTest, TheShownDialogNamesEveryRecordingThatGotNoJob)
+{
+    login();
+    const wxString gone = media("moved away.wav");
+    choose({media("first.wav"), gone, media("refused.wav"), media("last.wav")});
+    jobService.acceptCreation();
+    jobService.refuseCreation(400, "Q7E55");
+    WhenShown<Q7XUploadDlg> upload([&](Q7XUploadDlg* dialog) {
+        std::filesystem::remove(gone.utf8_string());
+        clickWindow(simulator, dialog->getUploadButton());
+    });
+    std::vector<wxString> shown;
+    WhenShown<MessageDlg> read([&](MessageDlg* dialog) {
+        for (const Q7ExtendedLabel* label : dialog->getLabels()) {
+            shown.push_back(label->getLabelText());
+        }
+        managerscreens::saveManagerScreenshot(dialog, "job-creation-failures");
+        dialog->cancel();
+    });
+    clickWindow(simulator, manager->getHeadButton());
+    ASSERT_TRUE(upload.sawDialog());
+    ASSERT_TRUE(controlstest::waitFor([&] {
+        settleJobs();
+        return !shown.empty();
+    }));
+    settleJobs();
+    EXPECT_EQ(shown, (std::vector<wxString>{
+                         "The creation of one or more jobs has failed!",
+                         "One or more jobs cannot be created",
+                         "moved away.wav: q7 cannot read it as a recording: it was moved or "
+                         "deleted, cannot be read, or is shorter than a second.",
+                         "refused.wav: The service refused it: The job is refused."}));
+    ASSERT_EQ(manager->getJobRows().size(), 2U);
+    EXPECT_EQ(row(0)->getJobEntity()->getLabel(), "first.wav");
+    EXPECT_EQ(row(1)->getJobEntity()->getLabel(), "last.wav");
+    EXPECT_EQ(jobService.jobs().size(), 2U);
+}
+
 }  // namespace
 
 namespace {
@@ -397,11 +538,15 @@ TEST_F(Q7XJobManagerTest, TakeOverAddsTheTextAndOneUndoRemovesIt)
 
 TEST_F(Q7XJobManagerTest, ATakeOverFromAStalledServiceLeavesTheWindowFree)
 {
+    // The second take-over is a click of its own, however soon it follows the first.
+    const jobstest::SeparateClicks separateClicks;
     login();
     createJobs({"interview.wav"});
     makeReady({"job1"});
-    // The download's first request never gets an answer.
+    // The download's first request never gets an answer. (The upload read the job's address
+    // too: only the requests from the click on count.)
     service.addFault("GET", Q7XService::path("myuser/jobs/1"), ScriptedFault::stall());
+    service.clearLog();
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(clickOn(simulator, manager->getCanvas(), *row(0), row(0)->getTakeOverButton(),
                         JOB_SCOPE_TAKE_OVER));
@@ -457,19 +602,22 @@ TEST_F(Q7XJobManagerTest, ADoubleClickOnAddAllTakesEachJobOverOnce)
     EXPECT_EQ(job(1)->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
 }
 
-// The take-over of a double click's first press may end before its second press comes: the
-// button then under the pointer ("Take over again", a row moved into the place of the
-// take-over-all button) was not what the user pressed, and takes nothing over.
-TEST_F(Q7XJobManagerTest, ASecondPressAfterTheTakeOverEndedTakesNothingOver)
+// The action of a double click's first press may end before its second press comes: the button
+// then under the pointer ("Take over again", a row moved into the place of the take-over-all
+// button, the next row's delete button after the first row went) was not what the user pressed,
+// and does nothing.
+TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
 {
     const jobstest::LongDoubleClickTime longDoubleClicks;
     login();
-    enum class First { ROW_BUTTON, TAKE_OVER_ALL };
+    enum class First { ROW_BUTTON, TAKE_OVER_ALL, DELETE_BUTTON };
     const struct {
         const char* name;
         First first;
     } cases[] = {{"on a row's Take over", First::ROW_BUTTON},
-                 {"on Add all, the second press on a row", First::TAKE_OVER_ALL}};
+                 {"on Add all, the second press on a row", First::TAKE_OVER_ALL},
+                 {"on a delivered row's delete button, the second press on the next row's",
+                  First::DELETE_BUTTON}};
     int round = 0;
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -479,53 +627,80 @@ TEST_F(Q7XJobManagerTest, ASecondPressAfterTheTakeOverEndedTakesNothingOver)
         createJobs(
             {"long" + std::to_string(round) + ".wav", "short" + std::to_string(round) + ".wav"});
         makeReady({a, b});
-        const int first = 2 * round;
+        const int first = static_cast<int>(manager->getJobRows().size()) - 2;
         ASSERT_TRUE(row(first)->getTakeOverButton()->isDisplayed());
+        const std::shared_ptr<Q7XJob> firstJob = job(first);
+        const std::shared_ptr<Q7XJob> secondJob = job(first + 1);
+        // The button the first press and the second press land on.
+        const auto pressedButton = [&]() -> PaintedButton* {
+            return entry.first == First::DELETE_BUTTON ? row(first)->getDeleteButton()
+                                                       : row(first)->getTakeOverButton();
+        };
+        const ScopeId pressedScope =
+            entry.first == First::DELETE_BUTTON ? JOB_SCOPE_DELETE : JOB_SCOPE_TAKE_OVER;
         wxRect pressed;
-        if (entry.first == First::ROW_BUTTON) {
-            pressed = jobstest::screenRectOf(manager->getCanvas(), *row(first),
-                                             row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+        std::size_t taken = 0;
+        if (entry.first == First::DELETE_BUTTON) {
+            firstJob->setState(Q7XJob::TRANSCRIPT_DELIVERED);
+            secondJob->setState(Q7XJob::TRANSCRIPT_DELIVERED);
+            testsupport::waitForInputHandled();
+            ASSERT_TRUE(row(first)->getDeleteButton()->isDisplayed());
+            ASSERT_TRUE(row(first + 1)->getDeleteButton()->isDisplayed());
+            pressed = jobstest::screenRectOf(manager->getCanvas(), *row(first), pressedButton(),
+                                             pressedScope);
+        } else if (entry.first == First::ROW_BUTTON) {
+            pressed = jobstest::screenRectOf(manager->getCanvas(), *row(first), pressedButton(),
+                                             pressedScope);
+            taken = 1;
         } else {
             ASSERT_TRUE(manager->getTakeOverAllButton()->IsShown());
             pressed = manager->getTakeOverAllButton()->GetScreenRect();
+            taken = static_cast<std::size_t>(manager->countReadyForDownloadJobs());
         }
         const wxPoint point = pressed.GetPosition() + pressed.GetSize() / 2;
-        const std::size_t taken =
-            entry.first == First::ROW_BUTTON
-                ? 1U
-                : static_cast<std::size_t>(manager->countReadyForDownloadJobs());
         ASSERT_TRUE(scrolltest::movePointer(simulator, point));
         testsupport::waitForInputHandled();
         simulator.MouseClick();
         testsupport::waitForInputHandled();
+        const std::size_t rowsBefore = manager->getJobRows().size();
         ASSERT_TRUE(controlstest::waitFor([&] {
             settleJobs();
-            return textCount() - textsBefore == taken;
+            return entry.first == First::DELETE_BUTTON
+                       ? manager->getJobRows().size() == rowsBefore - 1
+                       : textCount() - textsBefore == taken;
         }));
         settleJobs();
         if (entry.first == First::TAKE_OVER_ALL) {
             ASSERT_FALSE(manager->getTakeOverAllButton()->IsShown());
         }
-        // The row's "Take over again" is put where the first press was, as in a panel whose
-        // rows moved under the resting pointer (here the window moves).
-        const wxRect again =
-            jobstest::screenRectOf(manager->getCanvas(), *row(first),
-                                   row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+        // The button now in the first press's row (the second job's after a deletion) is put
+        // where the first press was, as in a panel whose rows moved under the resting pointer
+        // (here the window moves).
+        const wxRect again = jobstest::screenRectOf(manager->getCanvas(), *row(first),
+                                                    pressedButton(), pressedScope);
         ASSERT_FALSE(again.IsEmpty());
         frame->Move(frame->GetPosition() + (point - (again.GetPosition() + again.GetSize() / 2)));
         testsupport::waitForInputHandled();
         // The second press of the double click, on the button that came under the pointer.
-        const wxRect now =
-            jobstest::screenRectOf(manager->getCanvas(), *row(first),
-                                   row(first)->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
-        ASSERT_TRUE(now.Contains(point)) << "the second press lands on Take over again";
-        EXPECT_EQ(row(first)->getTakeOverButton()->getLabel(), "Take over again");
+        const wxRect now = jobstest::screenRectOf(manager->getCanvas(), *row(first),
+                                                  pressedButton(), pressedScope);
+        ASSERT_TRUE(now.Contains(point)) << "the second press lands on another button";
         simulator.MouseClick();
         testsupport::waitForInputHandled();
         settleJobs();
         settleJobs();
-        EXPECT_EQ(textCount() - textsBefore, taken) << "one text per job taken over";
-        EXPECT_EQ(results.downloads(a), 1);
+        if (entry.first == First::DELETE_BUTTON) {
+            const auto seen = jobService.jobs();
+            EXPECT_EQ(seen.at(static_cast<std::size_t>(2 * round)).deletes, 1);
+            EXPECT_EQ(seen.at(static_cast<std::size_t>(2 * round + 1)).deletes, 0)
+                << "the job under the second press is not deleted";
+            EXPECT_EQ(job(first), secondJob);
+            EXPECT_TRUE(std::filesystem::exists(folder() / "jobs" / (b + ".q7xj")));
+        } else {
+            EXPECT_EQ(row(first)->getTakeOverButton()->getLabel(), "Take over again");
+            EXPECT_EQ(textCount() - textsBefore, taken) << "one text per job taken over";
+            EXPECT_EQ(results.downloads(a), 1);
+        }
         ++round;
     }
 }

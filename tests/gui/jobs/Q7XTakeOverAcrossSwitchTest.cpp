@@ -17,6 +17,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
+#include "DoubleClickTime.h"
 #include "JobsTestSupport.h"
 #include "support/EventWaits.h"
 
@@ -67,6 +68,8 @@ protected:
                        JOB_SCOPE_TAKE_OVER);
     }
 
+    // The test's take-overs are clicks of their own, however quickly they follow each other.
+    const jobstest::SeparateClicks separateClicks;
     std::shared_ptr<Project> project;
     wxFrame* frame = nullptr;
     Q7XJobManager* manager = nullptr;

@@ -27,8 +27,10 @@
 #include "services/transport/StatusManager.h"
 #include "settings/Inits.h"
 #include "settings/PreferenceManager.h"
+#include "utils/Definitions.h"
 
 #include "ManagerScreenshots.h"
+#include "gui/DrawnTexts.h"
 #include "gui/controls/ControlsTestSupport.h"
 #include "gui/dnd/DragSteps.h"
 #include "gui/draw/ScrollTestSupport.h"
@@ -203,6 +205,32 @@ protected:
 };
 
 }  // namespace
+
+// Two dialogues named after one situation read apart in the panel: a name cut to its row keeps
+// the part in which it differs from the other in sight.
+TEST_F(AIDialogManagerTest, NamesThatShareALongBeginningAreCutWhereTheyDiffer)
+{
+    addDialog(L"Night duty on ward 3: the head nurse on the long night of the storm");
+    addDialog(L"Night duty on ward 3: the junior doctor on the long night of the storm");
+    manager->updateModelAndLayout();
+    drawntexts::DrawnTexts drawn;
+    std::vector<wxString> names;
+    manager->getCanvas()->Refresh();
+    ASSERT_TRUE(controlstest::waitFor([&] {
+        names.clear();
+        for (const wxString& text : drawn.of(manager->getCanvas())) {
+            if (text.StartsWith("Night")) {
+                names.push_back(text);
+            }
+        }
+        return names.size() >= 2;
+    })) << testing::PrintToString(names);
+    managerscreens::saveManagerScreenshot(manager, "ai-dialogues-long-names");
+    ASSERT_EQ(names.size(), 2U);
+    EXPECT_NE(names[0].Find(OMISSION_POINTS), wxNOT_FOUND) << names[0];
+    EXPECT_NE(names[0].Find("head"), wxNOT_FOUND) << names[0];
+    EXPECT_NE(names[1].Find("junior"), wxNOT_FOUND) << names[1];
+}
 
 TEST_F(AIDialogManagerTest, SelectionFollowsTheModeOfTheView)
 {

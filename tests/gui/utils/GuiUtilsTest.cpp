@@ -103,6 +103,80 @@ TEST_F(CutTextTest, WhenNothingFitsOnlyTheEllipsisIsLeft)
     }
 }
 
+// Names that share a long beginning stay told apart when they are cut to a narrow row: the cut
+// lies in the middle and keeps the part in which each differs from the others in sight.
+TEST_F(CutTextTest, AMiddleCutKeepsThePartThatTellsANameFromTheOthers)
+{
+    const auto recording = [](int n) {
+        return wxString::Format("Interview_night_shift_ward_3_participant_0%d_morning_session.flac",
+                                n);
+    };
+    const std::vector<wxString> recordings = {recording(1), recording(2), recording(3)};
+    const std::vector<wxString> dialogues = {
+        "Night duty on ward 3: the head nurse on the long night of the storm",
+        "Night duty on ward 3: the junior doctor on the long night of the storm"};
+    struct Case {
+        const char* what;
+        const std::vector<wxString>& names;
+        int room;  // in widths of "x"
+        /// What each cut name shows, in the names' order: its beginning and its own part.
+        std::vector<std::vector<wxString>> shows;
+    };
+    const Case cases[] = {
+        {"recordings, the distinct end fits",
+         recordings,
+         40,
+         {{"Interview", "01_morning_session.flac"},
+          {"Interview", "02_morning_session.flac"},
+          {"Interview", "03_morning_session.flac"}}},
+        {"recordings, a narrow row",
+         recordings,
+         18,
+         {{"Inte", "01_mor"}, {"Inte", "02_mor"}, {"Inte", "03_mor"}}},
+        {"dialogues", dialogues, 30, {{"Night", "head nurse"}, {"Night", "junior doctor"}}},
+    };
+    const int x = dc.GetTextExtent("x").GetWidth();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(c.names);
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            wxSize size;
+            const wxString cut =
+                GuiUtils::cutStringInMiddle(dc, c.names[i], c.room * x, size, distinct[i]);
+            SCOPED_TRACE(cut.utf8_string());
+            EXPECT_LE(dc.GetTextExtent(cut).GetWidth(), c.room * x);
+            EXPECT_EQ(size.GetWidth(), dc.GetTextExtent(cut).GetWidth());
+            EXPECT_NE(cut.Find(OMISSION_POINTS), wxNOT_FOUND);
+            EXPECT_TRUE(cut.StartsWith(c.shows[i].front()));
+            EXPECT_NE(cut.Find(c.shows[i].back()), wxNOT_FOUND);
+        }
+    }
+}
+
+TEST_F(CutTextTest, AMiddleCutWithoutNeighboursKeepsBothEnds)
+{
+    const wxString name = "Gesprach_mit_der_Stationsleitung_vom_Montag.mp3";
+    wxSize size;
+    EXPECT_EQ(GuiUtils::cutStringInMiddle(dc, name, widths(name).back(), size), name);
+    const wxString cut = GuiUtils::cutStringInMiddle(dc, name, widths(name).back() / 2, size);
+    EXPECT_TRUE(cut.StartsWith("Gesprach")) << cut;
+    EXPECT_TRUE(cut.EndsWith(".mp3")) << cut;
+    EXPECT_LE(size.GetWidth(), widths(name).back() / 2);
+    EXPECT_EQ(GuiUtils::cutStringInMiddle(dc, name, 1, size), OMISSION_POINTS);
+    EXPECT_EQ(GuiUtils::cutStringInMiddle(dc, "W", 1, size), "W");
+}
+
+TEST_F(CutTextTest, EachNameDiffersFromItsNeighboursWhereItsLongestSharedBeginningEnds)
+{
+    const std::size_t none = wxString::npos;
+    EXPECT_EQ(GuiUtils::distinctStarts({"take_01.wav", "take_02.wav", "other.wav", "take_1"}),
+              (std::vector<std::size_t>{6, 6, none, 5}));
+    EXPECT_EQ(GuiUtils::distinctStarts({"a", "ab"}), (std::vector<std::size_t>{none, 1}))
+        << "a name that is all beginning of another has nothing of its own";
+    EXPECT_EQ(GuiUtils::distinctStarts({"same", "same"}), (std::vector<std::size_t>{none, none}));
+    EXPECT_TRUE(GuiUtils::distinctStarts({}).empty());
+}
+
 namespace {
 
 struct FakeCode {

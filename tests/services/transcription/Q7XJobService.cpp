@@ -107,8 +107,9 @@ ScriptedFault Q7XJobService::list()
             job.states.erase(job.states.begin());
         }
         elements += std::string(elements.empty() ? "" : ", ") + "{\"technicalId\": \"" +
-                    job.technicalId + "\", \"status\": \"" + state +
-                    "\", \"deletable\": true, \"_links\": {\"self\": {\"href\": \"" +
+                    job.technicalId + "\", \"status\": \"" + state + "\"" +
+                    statusTextMember(state) +
+                    ", \"deletable\": true, \"_links\": {\"self\": {\"href\": \"" +
                     jobPath(static_cast<int>(i)) + "\"}}}";
     }
     return answerWith(200, "{\"_embedded\": {\"jobs\": [" + elements +
@@ -120,6 +121,12 @@ void Q7XJobService::refuseCreation(int status, const std::string& reason)
 {
     std::lock_guard lock(m_mutex);
     m_refusals.emplace_back(status, reason);
+}
+
+void Q7XJobService::acceptCreation()
+{
+    std::lock_guard lock(m_mutex);
+    m_refusals.emplace_back(0, std::string());
 }
 
 void Q7XJobService::setNextTechnicalId(const std::string& id)
@@ -177,7 +184,10 @@ ScriptedFault Q7XJobService::create(const LoggedRequest& request)
     if (!m_refusals.empty()) {
         const auto [status, reason] = m_refusals.front();
         m_refusals.erase(m_refusals.begin());
-        return answerWith(status, TestService::errorBody(reason, "Refused", "The job is refused."));
+        if (status != 0) {
+            return answerWith(status,
+                              TestService::errorBody(reason, "Refused", "The job is refused."));
+        }
     }
     json_error_t error;
     json_t* json = json_loads(request.body.c_str(), 0, &error);
@@ -192,16 +202,23 @@ ScriptedFault Q7XJobService::create(const LoggedRequest& request)
     m_nextTechnicalId.reset();
     const std::string words = m_wordListEcho.value_or(sentWords);
     m_jobs.push_back(job);
-    std::string technicalId;
-    for (char c : job.technicalId) {
-        technicalId += c == '"' ? std::string("\\\"") : std::string(1, c);
-    }
     lock.unlock();
+    return answerWith(201,
+                      publish(index, sentWords.empty() ? "" : ", \"wordList\": \"" + words + "\""));
+}
 
+std::string Q7XJobService::publish(int index, const std::string& members)
+{
+    std::string technicalId;
+    {
+        std::lock_guard lock(m_mutex);
+        for (char c : m_jobs.at(static_cast<std::size_t>(index)).technicalId) {
+            technicalId += c == '"' ? std::string("\\\"") : std::string(1, c);
+        }
+    }
     const std::string links =
         TestService::halBody({{"self", jobPath(index)}, {"upload", jobPath(index, "upload")}},
-                             "\"technicalId\": \"" + technicalId + "\"" +
-                                 (sentWords.empty() ? "" : ", \"wordList\": \"" + words + "\""));
+                             "\"technicalId\": \"" + technicalId + "\"" + members);
     m_service.setResource(jobPath(index), links);
     m_service.setRoute("GET", jobPath(index, "upload"),
                        [this, index](const LoggedRequest&) { return upload(index); });
@@ -222,7 +239,21 @@ ScriptedFault Q7XJobService::create(const LoggedRequest& request)
     });
     m_service.setRoute("POST", jobPath(index, "finish"),
                        [this, index](const LoggedRequest&) { return finish(index); });
-    return answerWith(201, links);
+    return links;
+}
+
+void Q7XJobService::addJob(const std::string& technicalId, std::vector<std::string> states)
+{
+    int index = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        Job job;
+        job.technicalId = technicalId;
+        job.states = std::move(states);
+        index = static_cast<int>(m_jobs.size());
+        m_jobs.push_back(std::move(job));
+    }
+    publish(index, std::string());
 }
 
 ScriptedFault Q7XJobService::upload(int index)
@@ -301,6 +332,20 @@ ScriptedFault Q7XJobService::finish(int index)
     if (m_endlessFinish) {
         links["finish"] = jobPath(index, "finish");
     }
-    return answerWith(200,
-                      TestService::halBody(links, "\"technicalId\": \"" + job.technicalId + "\""));
+    return answerWith(200, TestService::halBody(links, "\"technicalId\": \"" + job.technicalId +
+                                                           "\", \"status\": \"JOB_QUEUED\"" +
+                                                           statusTextMember("JOB_QUEUED")));
+}
+
+std::string Q7XJobService::statusTextMember(const std::string& status) const
+{
+    const auto found = m_statusTexts.find(status);
+    return found == m_statusTexts.end() ? std::string()
+                                        : ", \"statusText\": \"" + found->second + "\"";
+}
+
+void Q7XJobService::setStatusText(const std::string& status, const std::string& text)
+{
+    std::lock_guard lock(m_mutex);
+    m_statusTexts[status] = text;
 }

@@ -40,6 +40,11 @@ public:
 
     /// The next create-job POSTs are refused with these statuses and reasons, in order.
     void refuseCreation(int status, const std::string& reason);
+    /// The next create-job POST is accepted before the refusals asked for after it.
+    void acceptCreation();
+    /// A job the service holds from an earlier session (created before the test), listed in
+    /// these states.
+    void addJob(const std::string& technicalId, std::vector<std::string> states);
     /// The technical id of the next created job ("job1", "job2", ... otherwise).
     void setNextTechnicalId(const std::string& id);
     /// The answer echoes this word list instead of the sent one.
@@ -50,6 +55,9 @@ public:
     /// Every "finish" POST offers "finish" again.
     void setEndlessFinish(bool endless);
 
+    /// The service's text of a state ("statusText"): the job list and the answer to "finish"
+    /// (which says "JOB_QUEUED") give it with the state.
+    void setStatusText(const std::string& status, const std::string& text);
     /// The states the job list gives the job on the next polls, one per poll; the last stays.
     void setStates(const std::string& technicalId, std::vector<std::string> states);
     /// The service no longer has the job: the job list leaves it out and its address answers
@@ -72,6 +80,11 @@ private:
     ScriptedFault finish(int index);
     ScriptedFault list();
     std::string jobPath(int index, const std::string& below = {}) const;
+    /// The job's resource and the routes below it, its answer holding `members` after the
+    /// technical id; the resource's body.
+    std::string publish(int index, const std::string& members);
+    /// `, "statusText": …` for a state with a text, else nothing (with the mutex held).
+    std::string statusTextMember(const std::string& status) const;
 
     TestService& m_service;
     mutable std::mutex m_mutex;
@@ -86,4 +99,5 @@ private:
     int m_defaultOptsStatus = 200;
     std::string m_defaultOpts = "{}";
     int m_createRequests = 0;
+    std::map<std::string, std::string> m_statusTexts;
 };

@@ -46,7 +46,7 @@ struct JobEvents : boost::signals2::trackable {
         events.push_back(data.event);
         for (const Q7RestError& error : client.getErrors(data.event)) {
             errors.emplace_back(data.event, error.getReasonStr().utf8_string());
-            messages.emplace_back(data.event, error.getMessage());
+            details.emplace_back(data.event, error.getDetails());
         }
         return SlotResult::NEXT_SLOT;
     }
@@ -74,7 +74,8 @@ struct JobEvents : boost::signals2::trackable {
     Q7XClient& client;
     std::vector<Q7XEvent> events;
     std::vector<std::pair<Q7XEvent, std::string>> errors;
-    std::vector<std::pair<Q7XEvent, wxString>> messages;
+    /// The details of each error: the recordings it names.
+    std::vector<std::pair<Q7XEvent, wxString>> details;
 };
 
 class Q7XJobsTest : public testing::Test {
@@ -248,24 +249,72 @@ TEST_F(Q7XJobsTest, ARecordingThatCannotBeCreatedIsNamedAndTheOthersGoOn)
         EXPECT_EQ(listed.back()->getFilePath(), good);
         ASSERT_EQ(jobService.jobs().size(), created);
         EXPECT_EQ(jobService.jobs().back().bytes, "1234") << "the good one is uploaded";
-        ASSERT_EQ(events->messages.size(), 1U) << "one error is shown";
-        EXPECT_EQ(events->messages.front().first, Q7XEvent::CREATE_JOB_FAILED);
-        const wxString message = events->messages.front().second;
-        EXPECT_NE(message.Find(wxString(c.named)), wxNOT_FOUND) << message;
-        EXPECT_EQ(message.Find("a_first"), wxNOT_FOUND) << message;
+        ASSERT_EQ(events->details.size(), 1U) << "one error is shown";
+        EXPECT_EQ(events->details.front().first, Q7XEvent::CREATE_JOB_FAILED);
+        const wxString named = events->details.front().second;
+        EXPECT_EQ(named, wxString(c.named) + ": q7 cannot read it as a recording: it was moved "
+                                             "or deleted, cannot be read, or is shorter than a "
+                                             "second.");
         client->clearErrors(Q7XEvent::CREATE_JOB_FAILED);
-        events->messages.clear();
+        events->details.clear();
     }
 }
 
-TEST_F(Q7XJobsTest, PaymentRequiredStopsTheBulkCreation)
+// A refusal that stops the batch (no quota, the service failing or refusing the session) leaves
+// the recordings after it untried: each one is named with the reason, as the refused one is.
+TEST_F(Q7XJobsTest, ARefusalThatStopsTheBatchNamesEveryRecordingNotStarted)
 {
-    jobService.refuseCreation(402, "Q7E36");
-    client->createNewJobs({media("a.wav", "1234"), media("b.wav", "5678")}, "en", {}, "");
-    settle();
-    EXPECT_TRUE(client->getJobs().empty());
-    EXPECT_EQ(jobService.createRequests(), 1);
-    EXPECT_EQ(errorReasons(Q7XEvent::CREATE_JOB_FAILED), std::vector<std::string>{"Q7CE03"});
+    struct Case {
+        const char* what;
+        int status;
+        const char* reason;
+        std::size_t created;
+        std::vector<std::string> sessionErrors;
+    };
+    // The last case ends the session (the others keep it for the next round).
+    const Case cases[] = {
+        {"quota exhausted", 402, "Q7E36", 1, {}},
+        {"the service fails", 503, "Q7E99", 1, {"Q7E99"}},
+        {"the service refuses the session", 403, "Q7E98", 1, {"Q7E98"}},
+        {"the login is no longer valid", 401, "Q7E97", 1, {"Q7E97"}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string n = std::to_string(round++);
+        const std::wstring first = media("first" + n + ".wav", "1234");
+        jobService.acceptCreation();
+        jobService.refuseCreation(c.status, c.reason);
+        client->createNewJobs(
+            {first, media("second" + n + ".wav", "5678"), media("third" + n + ".wav", "9012")},
+            "en", {}, "");
+        settle();
+        EXPECT_EQ(jobService.createRequests(), 2 * round) << "the third is not tried";
+        const bool signedOut = c.status == 401;
+        EXPECT_EQ(events->count(Q7XEvent::LOGGED_OUT), signedOut ? 1 : 0);
+        if (!signedOut) {
+            EXPECT_EQ(client->getJobs().size(), c.created * round);
+        }
+        std::vector<wxString> named;
+        for (const auto& [event, details] : events->details) {
+            if (event == Q7XEvent::CREATE_JOB_FAILED) {
+                named.push_back(details);
+            }
+        }
+        ASSERT_EQ(named.size(), 1U);
+        EXPECT_EQ(named.front(), wxString::FromUTF8("second" + n +
+                                                    ".wav: The service refused it: The job is "
+                                                    "refused.\nthird" +
+                                                    n +
+                                                    ".wav: Not started: the service stopped the "
+                                                    "upload at \u201csecond" +
+                                                    n + ".wav\u201d."));
+        EXPECT_EQ(errorReasons(Q7XEvent::Q7REC_ERROR), c.sessionErrors);
+        client->clearErrors(Q7XEvent::CREATE_JOB_FAILED);
+        client->clearErrors(Q7XEvent::Q7REC_ERROR);
+        events->details.clear();
+        events->errors.clear();
+    }
 }
 
 TEST_F(Q7XJobsTest, ARefusedSingleFileStoresOnlyTheServiceError)
@@ -353,6 +402,30 @@ TEST_F(Q7XJobsTest, AMismatchedWordListEchoIsOnlyLogged)
     // The user's words stay out of the log; their sizes tell the mismatch.
     EXPECT_EQ(logged, "wordList mismatch (request of 17 bytes, response of 21 bytes). ");
     EXPECT_EQ(logged.find("Schmidt"), std::string::npos);
+}
+
+// The service's text of a job's state is what the job list shows: the end of the upload takes
+// the one of the service's answer, and a poll that only changes the text announces it.
+TEST_F(Q7XJobsTest, AStateTextThatChangesIsAnnounced)
+{
+    jobService.setStatusText("JOB_QUEUED", "job queued");
+    client->createNewJobs({media("a.wav", "1234")}, "en", {}, "");
+    settle();
+    ASSERT_EQ(client->getJobs().size(), 1U);
+    const std::shared_ptr<Q7XJob> job = client->getJobs().front();
+    EXPECT_EQ(job->getState(), Q7XJob::QUEUED);
+    EXPECT_EQ(job->getStateText(), L"job queued") << "the text of the upload's last answer";
+
+    jobService.setStates("job1", {"JOB_QUEUED"});
+    jobService.setStatusText("JOB_QUEUED", "job queued, about 2 hours");
+    const int announced = events->count(Q7XEvent::JOB_STATE_CHANGED);
+    client->updateJobs(client->getJobs());
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_EQ(job->getStateText(), L"job queued, about 2 hours");
+    EXPECT_EQ(events->count(Q7XEvent::JOB_STATE_CHANGED), announced + 1);
+    client->updateJobs(client->getJobs());
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_EQ(events->count(Q7XEvent::JOB_STATE_CHANGED), announced + 1) << "the same again";
 }
 
 TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)

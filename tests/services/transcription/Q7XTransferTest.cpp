@@ -11,6 +11,9 @@
 #include "data/DocumentUtils.h"
 #include "data/MediaLengthProbe.h"
 #include "data/Memo.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/MetaInfoRegistry.h"
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
@@ -274,6 +277,52 @@ TEST_F(Q7XTransferTest, TheTakeOverMakesOneUndoableTextAndDeliversTheJob)
     EXPECT_EQ(memoCount(), baseMemos);
     EXPECT_FALSE(CommandRegistry::canUndo(project));
     EXPECT_EQ(job->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+}
+
+/// Everything a take-over writes into the text, readable: content, speakers with their ranges
+/// (and whether the project still lists each range's person item), times, media and memo.
+std::wstring takenOverState(const std::shared_ptr<Text>& text)
+{
+    std::wstringstream out;
+    out << text->getName() << L"\n" << readable(text->getContent()) << L"\nspeakers:";
+    for (const auto& person : PersonRegistry::getPersons(text)) {
+        out << L" " << person->getName();
+    }
+    out << L"\nranges:";
+    const auto items = MetaInfoRegistry::getAllItems(text->getProject());
+    for (const auto& range : PersonRegistry::getSpeakerRanges(text)) {
+        const auto* item = dynamic_cast<const PersonMetaInfo*>(range->getMetaInfo().get());
+        const bool listed =
+            std::find(items.begin(), items.end(), range->getMetaInfo()) != items.end();
+        out << L" " << (item != nullptr ? item->getPerson()->getName() : L"?") << L"@"
+            << range->getRange().getStart() << L"+" << range->getRange().getLength()
+            << (listed ? L"" : L"(unlisted)");
+    }
+    out << L"\ntimes:";
+    for (const auto& [position, time] : text->getTimestampsRef()) {
+        out << L" " << position << L":" << time.getMillis();
+    }
+    out << L"\nmedia: " << text->getMediaFile() << L"\nmemos:";
+    for (const auto& memo : text->getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO))) {
+        out << L" " << memo->getContent();
+    }
+    return out.str();
+}
+
+TEST_F(Q7XTransferTest, UndoAndRedoOfATakeOverGiveBackExactlyTheTextItMade)
+{
+    ASSERT_TRUE(takeOver(job));
+    ASSERT_EQ(texts().size(), 1U);
+    const std::wstring made = takenOverState(texts().front());
+    ASSERT_NE(made.find(L"ranges: Person 1@0+"), std::wstring::npos) << made;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CommandRegistry::undo(project);
+        EXPECT_TRUE(texts().empty());
+        CommandRegistry::redo(project);
+        ASSERT_EQ(texts().size(), 1U);
+        EXPECT_EQ(takenOverState(texts().front()), made);
+    }
 }
 
 TEST_F(Q7XTransferTest, ADeliveredJobCanBeTakenOverAgain)

@@ -322,7 +322,8 @@ TestService::TestService(Options options)
         return;
     }
     auto* params = new Poco::Net::HTTPServerParams;
-    params->setMaxThreads(8);
+    // A slow service holds its threads for the whole delay: more of them answer at once.
+    params->setMaxThreads(m_options.answerDelay.count() > 0 ? 32 : 8);
     params->setKeepAlive(false);
     const Poco::Net::SocketAddress address("127.0.0.1", 0);
     if (m_options.tls) {
@@ -660,6 +661,9 @@ void TestService::handle(Poco::Net::HTTPServerRequest& request,
         m_log.push_back(logged);
     }
 
+    if (m_options.answerDelay.count() > 0 && !waitUnlessStopping(m_options.answerDelay)) {
+        return;
+    }
     std::chrono::milliseconds trickle = m_options.trickle;
     if (auto fault = takeFault(logged.method, logged.path)) {
         switch (fault->kind) {

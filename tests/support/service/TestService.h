@@ -134,6 +134,9 @@ public:
         bool onlyTls12 = false;
         /// Serve the RSA certificate of the trusted CA.
         bool rsaKey = false;
+        /// When not zero, every request waits this long for its answer (a slow service); the
+        /// service then serves more requests at once.
+        std::chrono::milliseconds answerDelay{0};
     };
 
     /// Options for a service that stalls (or refuses) every connection.

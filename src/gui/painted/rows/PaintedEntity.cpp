@@ -8,7 +8,9 @@
 #include "gui/styles/Colours.h"
 #include "gui/styles/Contrast.h"
 #include "gui/styles/Styles.h"
+#include "gui/utils/GuiUtils.h"
 #include "gui/utils/InterchangeableDigits.h"
+#include "gui/utils/TextFitProbe.h"
 #include "gui/utils/TextSizeCache.h"
 
 #include <wx/dc.h>
@@ -595,13 +597,12 @@ void PaintedEntity::drawLabel(const InnerScope& labelScope)
         const int half = styles->getScaledPaddingLeft() / 2;
         dc->SetFont(font);
         dc->SetTextForeground(foreground);
-        const wxSize drawn = drawText(dc, false, getLabel(), rect.GetPosition(),
-                                      available - half - tagSize.x, lines);
+        const wxSize drawn =
+            drawLabelText(dc, getLabel(), rect.GetPosition(), available - half - tagSize.x, lines);
         const wxSize gSize =
             TextSizeCache::getInstance()->getTextExtent(*dc, font, scale, contentScale, "G");
-        const wxColour& disabled = styles->getForegroundColorDisabled();
         dc->SetFont(tagFont);
-        dc->SetTextForeground(disabled.IsOk() ? disabled : foreground);
+        dc->SetTextForeground(tagColour(foreground, determineBackgroundColor(ENTITY_SCOPE_MAIN)));
         const int y = rect.y + gSize.y - tagSize.y;
         const int x = (m_tagAlignment & wxALIGN_RIGHT) != 0 ? rect.x + rect.width - tagSize.x - 1
                                                             : rect.x + half + drawn.x;
@@ -615,8 +616,41 @@ void PaintedEntity::drawLabel(const InnerScope& labelScope)
                                                        true, true, true, true);
     const wxColour emphasisColour =
         emphasis.IsOk() && emphasis != foreground ? emphasis : wxNullColour;
-    const TokenInfo tokens = tokenizeText(dc, getLabel(), available, lines);
+    const wxString label = getLabel();
+    if (m_cutInMiddle && lines == 1 && DrawingSupport::parseEmphasis(label).text == label) {
+        drawLabelText(dc, label, rect.GetPosition(), available, lines);
+        return;
+    }
+    const TokenInfo tokens = tokenizeText(dc, label, available, lines);
     drawText(dc, tokens, false, rect.GetPosition(), wxALIGN_LEFT, emphasisColour);
+}
+
+wxSize PaintedEntity::drawLabelText(wxDC* dc, const wxString& label, const wxPoint& at,
+                                    int maxWidth, int lines)
+{
+    if (!m_cutInMiddle || lines != 1 || maxWidth < 1 ||
+        DrawingSupport::parseEmphasis(label).text != label) {
+        return drawText(dc, false, label, at, maxWidth, lines);
+    }
+    wxSize size;
+    const wxString shown = GuiUtils::cutStringInMiddle(*dc, label, maxWidth, size, m_distinctFrom);
+    if (shown != label) {
+        TextFitProbe::cut(*dc, shown);
+    }
+    GuiUtils::drawText(*dc, shown, at);
+    return size;
+}
+
+wxColour PaintedEntity::tagColour(const wxColour& foreground, const wxColour& background) const
+{
+    // Where the row lets its ground show through, it is not known here: only the colour the
+    // label itself reads in is sure to read.
+    const wxColour& disabled = getStyles()->getForegroundColorDisabled();
+    if (disabled.IsOk() && background.IsOk() && background.Alpha() == wxALPHA_OPAQUE &&
+        Contrast::ratio(disabled, background) >= Contrast::MINIMUM_RATIO) {
+        return disabled;
+    }
+    return foreground;
 }
 
 std::optional<wxString> PaintedEntity::useProvideToolTip(ScopeId id)

@@ -120,6 +120,11 @@ public:
     void setTag(const wxString& tag) { m_tag = tag; }
     const wxString& getTag() const { return m_tag; }
     void setTagAlignment(int alignment) { m_tagAlignment = alignment; }
+    /// A one-line label too long for its room is cut in the middle instead of at its end,
+    /// keeping in sight its end and the part from `distinctFrom` on (see
+    /// `GuiUtils::cutStringInMiddle`): names that share a long beginning stay told apart.
+    void setCutInMiddle(bool cut) { m_cutInMiddle = cut; }
+    void setDistinctFrom(std::size_t distinctFrom) { m_distinctFrom = distinctFrom; }
     void setMaxLines(unsigned lines) { m_maxLines = lines; }
     unsigned getEffectiveLines() const { return m_effectiveLines; }
     void setParentColour(const wxColour& colour) { m_parentColour = colour; }
@@ -150,6 +155,14 @@ protected:
 
     /// The font of the label (the styles' named font).
     const wxFont& labelFont() const;
+    /// Draws the label on its lines within `maxWidth` (-1 for no limit) in the context's font
+    /// and colour; the extent drawn.
+    wxSize drawLabelText(wxDC* dc, const wxString& label, const wxPoint& at, int maxWidth,
+                         int lines);
+    /// The colour of the tag: the styles' disabled colour where it reads on `background` (an
+    /// opaque colour), else `foreground`. The tag says what the user must read (a job's state),
+    /// whatever the role of its colour.
+    wxColour tagColour(const wxColour& foreground, const wxColour& background) const;
     /// The label rectangle of the last layout.
     InnerScope* getLabelScope() const { return m_labelScope; }
     /// The row's main rectangle of the last layout (label, icons and padding).
@@ -170,6 +183,8 @@ private:
     wxString m_tag;
     FontName m_tagFont = FONT_29;
     int m_tagAlignment = 0;
+    bool m_cutInMiddle = false;
+    std::size_t m_distinctFrom = wxString::npos;
     bool m_withColorBar = false;
     bool m_exposeColorBarScope = false;
     std::vector<EntityIcon> m_icons;

@@ -22,6 +22,8 @@ const wxFont& q7xTagFont(const wxFont& fallback)
 PaintedQ7XFile::PaintedQ7XFile(Styles* styles, bool withClose, const wxString& file)
     : PaintedEntity(styles, withClose), m_file(file)
 {
+    // Recordings share long beginnings (a date, a project, a ward): the cut keeps their ends.
+    setCutInMiddle(true);
     TypedObject<PGFItemType>::setTag(pgfTypeBit(PGF_BIT_Q7X_FILE),
                                      pgfRowSet(PGF_SET_ENTITY, PGF_BIT_Q7X_FILE));
 }
@@ -98,8 +100,8 @@ void PaintedQ7XFile::drawLabel(const InnerScope& labelScope)
         return;
     }
     const wxRect& rect = labelScope.getRect();
-    const wxColour& disabled = getStyles()->getForegroundColorDisabled();
     dc->SetFont(q7xTagFont(labelFont()));
-    dc->SetTextForeground(disabled.IsOk() ? disabled : determineForegroundColor(SCOPE_FULL));
+    dc->SetTextForeground(tagColour(determineForegroundColor(SCOPE_FULL),
+                                    determineBackgroundColor(ENTITY_SCOPE_MAIN)));
     drawText(dc, false, getTag(), wxPoint(rect.x, rect.y + m_nameHeight), -1, -1);
 }

@@ -5,7 +5,8 @@
 /// The row of one media file of the online transcription service: its file name. The upload
 /// dialog lists chosen files with it; the job row shows its job's file with it, and its state as
 /// the tag: beside the name where both fit on the line, else on a line of its own under the
-/// name, so that neither is cut (jobs are told apart by their names alone).
+/// name, so that neither is cut (jobs are told apart by their names alone). A name longer than
+/// its line is cut in the middle.
 class PaintedQ7XFile : public PaintedEntity {
 public:
     PaintedQ7XFile(Styles* styles, bool withClose, const wxString& file);
