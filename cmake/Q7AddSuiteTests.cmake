@@ -13,18 +13,30 @@ if(NOT EXISTS "${Q7_EXECUTABLE}")
   # Not built (yet): nothing to register; CTest reports no tests of it.
   return()
 endif()
-execute_process(COMMAND "${Q7_EXECUTABLE}" --gtest_list_tests
-                OUTPUT_VARIABLE listing
-                ERROR_VARIABLE errors
-                RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  # A program that cannot list its tests (one its loader refuses, say) must fail the run, not
-  # drop its suites from it unseen: it stands as one test that lists them, and fails.
-  message(WARNING "Listing the tests of ${Q7_EXECUTABLE} failed (${result}): ${errors}")
-  get_filename_component(program "${Q7_EXECUTABLE}" NAME)
-  add_test("${program}.ListsItsTests" "${Q7_EXECUTABLE}" --gtest_list_tests)
-  set_tests_properties("${program}.ListsItsTests" PROPERTIES LABELS "${Q7_LABELS}")
-  return()
+# A program's listing is kept beside it until the program is built again: every CTest start
+# registers every program's suites, and ./scripts/test starts CTest three times in a tree, which
+# started the sixty instrumented test programs three times over (16 s each time, one core busy).
+set(listing_file "${Q7_EXECUTABLE}.tests")
+if(EXISTS "${listing_file}" AND NOT "${Q7_EXECUTABLE}" IS_NEWER_THAN "${listing_file}")
+  file(READ "${listing_file}" listing)
+else()
+  execute_process(COMMAND "${Q7_EXECUTABLE}" --gtest_list_tests
+                  OUTPUT_VARIABLE listing
+                  ERROR_VARIABLE errors
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    # A program that cannot list its tests (one its loader refuses, say) must fail the run, not
+    # drop its suites from it unseen: it stands as one test that lists them, and fails.
+    message(WARNING "Listing the tests of ${Q7_EXECUTABLE} failed (${result}): ${errors}")
+    get_filename_component(program "${Q7_EXECUTABLE}" NAME)
+    add_test("${program}.ListsItsTests" "${Q7_EXECUTABLE}" --gtest_list_tests)
+    set_tests_properties("${program}.ListsItsTests" PROPERTIES LABELS "${Q7_LABELS}")
+    return()
+  endif()
+  # Written aside and renamed, so that a CTest started meanwhile never reads half a listing.
+  string(RANDOM LENGTH 12 token)
+  file(WRITE "${listing_file}.${token}" "${listing}")
+  file(RENAME "${listing_file}.${token}" "${listing_file}")
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/Q7GuiTestPlacement.cmake")
