@@ -139,6 +139,10 @@ Block::~Block()
         --s_caretHolders;
     }
     leaveDirtyLog();
+    leaveRelinkLog();
+    if (s_lastCaretTaker == this) {
+        s_lastCaretTaker = nullptr;
+    }
 }
 
 Block* Block::clone() const
@@ -148,8 +152,10 @@ Block* Block::clone() const
     if (copy->m_caret >= 0) {
         ++s_caretHolders;
     }
-    // The copy holds no place of its own in the log; marked later, it takes one.
+    // The copy holds no place of its own in the logs; marked later, it takes one.
     copy->m_dirtyLogSlot = -1;
+    copy->m_relinkLogSlot = -1;
+    copy->m_indexOwner = nullptr;
     return copy;
 }
 
@@ -194,6 +200,70 @@ void Block::leaveDirtyLog()
         }
         s_dirtyLog.resize(kept);
         s_dirtyLogGaps = 0;
+    }
+}
+
+void Block::noteRelinked()
+{
+    m_relinkedAt = s_linkGeneration;
+    if (m_relinkLogSlot >= 0) {
+        if (static_cast<std::size_t>(m_relinkLogSlot) + 1 == s_relinkLog.size()) {
+            return;
+        }
+        leaveRelinkLog();
+    }
+    m_relinkLogSlot = static_cast<int>(s_relinkLog.size());
+    s_relinkLog.push_back(this);
+    // The log keeps the latest relinks: once it is long, the older half goes, and an index made
+    // before the last of them needs a walk of its chain.
+    constexpr std::size_t KEPT = 2048;
+    if (s_relinkLog.size() - s_relinkLogGaps <= KEPT) {
+        return;
+    }
+    std::size_t dropped = 0;
+    std::size_t kept = 0;
+    for (Block* block : s_relinkLog) {
+        if (block == nullptr) {
+            continue;
+        }
+        if (dropped < KEPT / 2) {
+            s_relinkLogFloor = block->m_relinkedAt;
+            block->m_relinkLogSlot = -1;
+            ++dropped;
+            continue;
+        }
+        block->m_relinkLogSlot = static_cast<int>(kept);
+        s_relinkLog[kept++] = block;
+    }
+    s_relinkLog.resize(kept);
+    s_relinkLogGaps = 0;
+}
+
+void Block::leaveRelinkLog()
+{
+    if (m_relinkLogSlot < 0) {
+        return;
+    }
+    s_relinkLog[static_cast<std::size_t>(m_relinkLogSlot)] = nullptr;
+    m_relinkLogSlot = -1;
+    ++s_relinkLogGaps;
+    if (s_relinkLogGaps == s_relinkLog.size()) {
+        s_relinkLog.clear();
+        s_relinkLogGaps = 0;
+        return;
+    }
+    // Compacted once the gaps outnumber the entries.
+    constexpr std::size_t COMPACT_FROM = 64;
+    if (s_relinkLogGaps >= COMPACT_FROM && s_relinkLogGaps * 2 > s_relinkLog.size()) {
+        std::size_t kept = 0;
+        for (Block* block : s_relinkLog) {
+            if (block != nullptr) {
+                block->m_relinkLogSlot = static_cast<int>(kept);
+                s_relinkLog[kept++] = block;
+            }
+        }
+        s_relinkLog.resize(kept);
+        s_relinkLogGaps = 0;
     }
 }
 
@@ -448,6 +518,11 @@ bool Block::isGroupEnder() const
     if (m_groupLeader == nullptr || m_groupLeader->m_groupLeader != m_groupLeader) {
         return false;
     }
+    // Every block but the last of the group's run from its leader is followed by one of the
+    // group: told at once, without the walk over the group (a whole text, as a rule).
+    if (m_next != nullptr && m_next->m_groupLeader == m_groupLeader) {
+        return false;
+    }
     return getLastVisibleBlockOfGroup(const_cast<Block*>(this)) == this;
 }
 
@@ -522,6 +597,7 @@ void Block::insert(Block* b, bool before)
         b->m_next = this;
         if (m_prev != nullptr) {
             m_prev->m_next = b;
+            m_prev->noteRelinked();
         }
         m_prev = b;
     } else {
@@ -529,9 +605,12 @@ void Block::insert(Block* b, bool before)
         b->m_prev = this;
         if (m_next != nullptr) {
             m_next->m_prev = b;
+            m_next->noteRelinked();
         }
         m_next = b;
     }
+    noteRelinked();
+    b->noteRelinked();
     Block* p = b->m_prev;
     Block* n = b->m_next;
     bool insideGroup = false;
@@ -551,8 +630,13 @@ void Block::insert(Block* b, bool before)
                         comment->getRange().intersects(p->getRange());
             }
             if (joins) {
-                if (b->m_prev != nullptr && b->m_prev->isGroupEnder()) {
-                    b->m_prev->setDirty(true);
+                // The block before ended its group's run (the next one is of no group it is
+                // in): it loses what a group's end shows. Asked without the walk from the
+                // leader, which would run over the whole text at the end of a long one.
+                Block* before = b->m_prev;
+                if (before != nullptr && before->m_groupLeader != nullptr &&
+                    before->m_groupLeader->m_groupLeader == before->m_groupLeader) {
+                    before->setDirty(true);
                 }
                 b->m_groupLeader = p->m_groupLeader;
             }

@@ -544,23 +544,18 @@ TEST_F(EditorPartialPaintTest, AfterEachDeletionTheLayoutIsTheOneAFullRenderMake
         const char* name;
         int caret;
         std::vector<Key> keys;
-        /// Whether the chain keeps its blocks, so that the render lays out the changed ones
-        /// without walking the chain.
-        bool sameChain;
     };
+    // The render lays out the changed blocks without walking the chain, also where two blocks
+    // become one: the index follows the join where it happened.
     const Case cases[] = {
-        {"Backspace at the start of the text", 1, {{WXK_BACK, 0}}, true},
-        {"Backspace in the middle of a paragraph", at(L"Paragraph 3") + 12, {{WXK_BACK, 0}}, true},
-        {"Backspace at the end of the text",
-         static_cast<int>(content.size()),
-         {{WXK_BACK, 0}},
-         true},
-        {"Backspace inside a coding", coded + 10, {{WXK_BACK, 0}}, true},
-        {"Backspace joining two paragraphs", at(L"Paragraph 4"), {{WXK_BACK, 0}}, false},
+        {"Backspace at the start of the text", 1, {{WXK_BACK, 0}}},
+        {"Backspace in the middle of a paragraph", at(L"Paragraph 3") + 12, {{WXK_BACK, 0}}},
+        {"Backspace at the end of the text", static_cast<int>(content.size()), {{WXK_BACK, 0}}},
+        {"Backspace inside a coding", coded + 10, {{WXK_BACK, 0}}},
+        {"Backspace joining two paragraphs", at(L"Paragraph 4"), {{WXK_BACK, 0}}},
         {"a wrapped line deleted: the blocks below move up",
          at(L"wrapping0"),
-         {{WXK_END, wxMOD_SHIFT}, {WXK_BACK, 0}},
-         true},
+         {{WXK_END, wxMOD_SHIFT}, {WXK_BACK, 0}}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -574,7 +569,7 @@ TEST_F(EditorPartialPaintTest, AfterEachDeletionTheLayoutIsTheOneAFullRenderMake
         ASSERT_LT(doc->getContentLength(), static_cast<int>(content.size()));
         const wxImage partial = shownNow(editor);
         EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
-        EXPECT_EQ(editor->getChainWalkCount() == walks, each.sameChain);
+        EXPECT_EQ(editor->getChainWalkCount(), walks);
         expectIndexMatchesWalk(editor);
         const ChainLayout incremental = ChainLayout::of(editor);
         if (each.keys.size() > 1) {
