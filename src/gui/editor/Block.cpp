@@ -176,30 +176,35 @@ void Block::markLaidOut()
 
 void Block::leaveDirtyLog()
 {
-    if (m_dirtyLogSlot < 0) {
+    leaveLog(s_dirtyLog, s_dirtyLogGaps, &Block::m_dirtyLogSlot);
+}
+
+void Block::leaveLog(std::vector<Block*>& log, std::size_t& gaps, int Block::*slot)
+{
+    if (this->*slot < 0) {
         return;
     }
-    s_dirtyLog[static_cast<std::size_t>(m_dirtyLogSlot)] = nullptr;
-    m_dirtyLogSlot = -1;
-    ++s_dirtyLogGaps;
-    if (s_dirtyLogGaps == s_dirtyLog.size()) {
-        s_dirtyLog.clear();
-        s_dirtyLogGaps = 0;
+    log[static_cast<std::size_t>(this->*slot)] = nullptr;
+    this->*slot = -1;
+    ++gaps;
+    if (gaps == log.size()) {
+        log.clear();
+        gaps = 0;
         return;
     }
     // Compacted once the gaps outnumber the entries: each entry moves at most as often as
     // entries left the log.
     constexpr std::size_t COMPACT_FROM = 64;
-    if (s_dirtyLogGaps >= COMPACT_FROM && s_dirtyLogGaps * 2 > s_dirtyLog.size()) {
+    if (gaps >= COMPACT_FROM && gaps * 2 > log.size()) {
         std::size_t kept = 0;
-        for (Block* block : s_dirtyLog) {
+        for (Block* block : log) {
             if (block != nullptr) {
-                block->m_dirtyLogSlot = static_cast<int>(kept);
-                s_dirtyLog[kept++] = block;
+                block->*slot = static_cast<int>(kept);
+                log[kept++] = block;
             }
         }
-        s_dirtyLog.resize(kept);
-        s_dirtyLogGaps = 0;
+        log.resize(kept);
+        gaps = 0;
     }
 }
 
@@ -216,7 +221,7 @@ void Block::noteRelinked()
     s_relinkLog.push_back(this);
     // The log keeps the latest relinks: once it is long, the older half goes, and an index made
     // before the last of them needs a walk of its chain.
-    constexpr std::size_t KEPT = 2048;
+    constexpr std::size_t KEPT = 8192;
     if (s_relinkLog.size() - s_relinkLogGaps <= KEPT) {
         return;
     }
@@ -241,30 +246,7 @@ void Block::noteRelinked()
 
 void Block::leaveRelinkLog()
 {
-    if (m_relinkLogSlot < 0) {
-        return;
-    }
-    s_relinkLog[static_cast<std::size_t>(m_relinkLogSlot)] = nullptr;
-    m_relinkLogSlot = -1;
-    ++s_relinkLogGaps;
-    if (s_relinkLogGaps == s_relinkLog.size()) {
-        s_relinkLog.clear();
-        s_relinkLogGaps = 0;
-        return;
-    }
-    // Compacted once the gaps outnumber the entries.
-    constexpr std::size_t COMPACT_FROM = 64;
-    if (s_relinkLogGaps >= COMPACT_FROM && s_relinkLogGaps * 2 > s_relinkLog.size()) {
-        std::size_t kept = 0;
-        for (Block* block : s_relinkLog) {
-            if (block != nullptr) {
-                block->m_relinkLogSlot = static_cast<int>(kept);
-                s_relinkLog[kept++] = block;
-            }
-        }
-        s_relinkLog.resize(kept);
-        s_relinkLogGaps = 0;
-    }
+    leaveLog(s_relinkLog, s_relinkLogGaps, &Block::m_relinkLogSlot);
 }
 
 void Block::draw(ScopeId)

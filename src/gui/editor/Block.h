@@ -530,6 +530,9 @@ private:
     void noteRelinked();
     /// Takes the block out of the relink log.
     void leaveRelinkLog();
+    /// Takes the block out of `log`, whose entries keep their places in `slot` (-1 outside);
+    /// the log is compacted once its gaps outnumber its entries.
+    void leaveLog(std::vector<Block*>& log, std::size_t& gaps, int Block::*slot);
     /// The block's place in `s_relinkLog`; -1 when it is not in it.
     int m_relinkLogSlot = -1;
     std::uint64_t m_relinkedAt = 0;

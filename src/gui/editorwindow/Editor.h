@@ -345,8 +345,12 @@ public:
     bool isLayoutPending() const { return m_layoutPending; }
     /// Lays out every waiting block now (for operations that need the whole geometry).
     void completeLayout();
-    /// Lays out waiting blocks for about `milliseconds`; true when none waits any more.
+    /// Lays out waiting blocks for about `milliseconds`, those in view first; true when none
+    /// waits any more.
     bool layoutSlice(int milliseconds);
+    /// Lays out the waiting blocks in view now (after a scroll into them), so that the next
+    /// paint shows their text.
+    void layOutWaitingBlocksInView();
     /// Whether a block that lies in the view waits for layout: the paint then shows only the
     /// background. Blocks below the view may still wait.
     bool hasDirtyBlockInView() const;
@@ -1013,6 +1017,9 @@ private:
     void shiftTopsBehind(const std::vector<std::pair<std::size_t, int>>& growths);
     /// Lets the idle slices lay out the waiting blocks from slot `from` on, then from the first.
     void startBackgroundLayout(std::size_t from);
+    /// A slice: the waiting blocks in view, then (unless `viewOnly`) those from the cursor on,
+    /// for about `milliseconds`; true when none waits any more.
+    bool layOutWaitingBlocks(int milliseconds, bool viewOnly);
     /// The slot the next slice goes on from, and whether it started over from the first block
     /// (the background layout ends when it reaches the last again).
     std::size_t m_layoutCursor = 0;

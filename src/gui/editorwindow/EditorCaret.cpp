@@ -298,6 +298,7 @@ void Editor::scrollTo(int position, int flags)
     // right after a scroll measures against the view it will paint.
     if (getScrollPosition() != m_viewRect.y) {
         resetViewRect();
+        layOutWaitingBlocksInView();
     }
 }
 

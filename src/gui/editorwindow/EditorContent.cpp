@@ -719,9 +719,11 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
 {
     // A new width or zoom for a long chain already indexed: the blocks in view first, from the
     // one at the view's top, and the rest in slices; no walk over the chain.
+    const Styles* margins = getStyles();
     if (!onlyDirty && progressText.IsEmpty() &&
         m_indexBlocks.size() >= static_cast<std::size_t>(LAZY_LAYOUT_MIN_BLOCKS) &&
-        isIndexCurrent() && anchorBlock != nullptr && ownsIndexSlot(anchorBlock)) {
+        isIndexCurrent() && anchorBlock != nullptr && ownsIndexSlot(anchorBlock) &&
+        m_indexTops.front() == (margins != nullptr ? margins->getScaledMarginTop() : 0)) {
         layOutViewFirst(static_cast<std::size_t>(anchorBlock->getIndexSlot()), rows);
         return;
     }
@@ -1000,6 +1002,19 @@ int Editor::blockWidth(Block* block)
 
 bool Editor::layoutSlice(int milliseconds)
 {
+    return layOutWaitingBlocks(milliseconds, false);
+}
+
+void Editor::layOutWaitingBlocksInView()
+{
+    if (m_layoutPending && hasDirtyBlockInView()) {
+        // A view of some twenty blocks: no slice's time limit.
+        layOutWaitingBlocks(1000, true);
+    }
+}
+
+bool Editor::layOutWaitingBlocks(int milliseconds, bool viewOnly)
+{
     if (m_layoutPending && m_renderWidth <= 0) {
         // Nothing can be laid out without a width; the next size event renders again.
         m_layoutPending = false;
@@ -1060,14 +1075,18 @@ bool Editor::layoutSlice(int milliseconds)
         }
     };
     // What is in view first (after a scroll into blocks still waiting), then on from where the
-    // last slice ended.
+    // last slice ended. The blocks laid out in view push those below them down (blocks never
+    // laid out stand there without a height).
+    int viewGrowth = 0;
     for (std::size_t slot = anchorSlot;
-         slot < count && m_indexTops[slot] <= viewBottom && !outOfTime; ++slot) {
+         slot < count && m_indexTops[slot] + viewGrowth <= viewBottom && !outOfTime; ++slot) {
         if (m_indexBlocks[slot]->isDirty()) {
+            const std::size_t grown = growths.size();
             layOut(slot);
+            viewGrowth += growths.size() > grown ? growths.back().second : 0;
         }
     }
-    while (!outOfTime) {
+    while (!outOfTime && !viewOnly) {
         if (m_layoutCursor >= count) {
             if (m_layoutCursorWrapped) {
                 m_layoutPending = false;
@@ -1641,8 +1660,15 @@ void Editor::resetViewRect()
 void Editor::recalcCurSize()
 {
     const int previous = m_contentHeight;
-    // The tops of a current index follow every height a render or a slice changed.
-    if (!repairBlockIndex()) {
+    // The tops of a current index follow every height a render or a slice changed; new margins
+    // move them all.
+    const Styles* styles = getStyles();
+    const int marginTop = styles != nullptr ? styles->getScaledMarginTop() : 0;
+    const int marginBottom = styles != nullptr ? styles->getScaledMarginBottom() : 0;
+    if (repairBlockIndex() && m_indexTops.front() == marginTop) {
+        m_contentHeight =
+            m_indexTops.back() + m_indexBlocks.back()->getSize().GetHeight() + marginBottom;
+    } else {
         updateBlockIndex();
     }
     m_renderWidth = m_viewRect.width;
