@@ -12,6 +12,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -85,6 +86,74 @@ void waitUntilResting(const Program& program, double limitMs)
     }
 }
 
+/// The text of the page at both widths, without the scroll bars (whose thumbs settle as the
+/// rest is laid out): the region that shows the same text before and after a resize.
+ScreenRect textAtBothWidths(const ScreenRect& narrow, const ScreenRect& wide)
+{
+    const int left = std::max(narrow.x, wide.x);
+    const int top = std::max(narrow.y, wide.y);
+    const int right = std::min(narrow.x + narrow.width, wide.x + wide.width) - TURNS_SCROLL_BAR;
+    const int bottom = std::min(narrow.y + narrow.height, wide.y + wide.height);
+    return {left, top, std::max(1, right - left), std::max(1, bottom - top)};
+}
+
+/// The window made narrower and wider again by turns, each time timed to the text in view
+/// painted and watched by the pings until the program rests again.
+void measureResizes(const LongTurnsRun& run, ScreenProbe& probe, PingProbe& pings,
+                    const Program& q7, unsigned long window, const ScreenRect& frame,
+                    const std::string& name,
+                    const std::function<void(const std::string&, const std::string&)>& set)
+{
+    const auto resizeTo = [&probe, window, &frame](int width) {
+        XResizeWindow(probe.display(), window, static_cast<unsigned>(width),
+                      static_cast<unsigned>(frame.height));
+        XFlush(probe.display());
+    };
+    const int narrow = frame.width - TURNS_RESIZE_BY;
+    // Some thousands of turns up from the end: most of the text lies above the view, and its
+    // new heights come in slices while the view keeps its text.
+    for (int page = 0; page < 600; ++page) {
+        probe.key("Prior");
+    }
+    sleepMs(500);
+    waitUntilResting(q7, 60000);
+    // The window without the keyboard: no caret blinks in the picture that must settle.
+    XSetInputFocus(probe.display(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(probe.display(), False);
+    // Where the page lies at either width (a narrower window closes a side column).
+    resizeTo(narrow);
+    waitUntilResting(q7, 60000);
+    const ScreenRect narrowPage = whitePage(probe, {frame.x, frame.y, narrow, frame.height});
+    resizeTo(frame.width);
+    waitUntilResting(q7, 60000);
+    probe.watch(textAtBothWidths(narrowPage, whitePage(probe, frame)));
+    probe.saveScreen(run.shots + "/" + name + "-before-resize.ppm");
+    std::vector<double> painted;
+    std::vector<double> pauses;
+    for (int s = 0; s < TURNS_RESIZE_SAMPLES; ++s) {
+        const int width = s % 2 == 0 ? narrow : frame.width;
+        pings.ping(window);
+        const double from = nowMs();
+        const ScreenProbe::Settling settling =
+            probe.timeToSettled([&resizeTo, width] { resizeTo(width); }, 500, 20000);
+        painted.push_back(settling.settled);
+        std::fprintf(stderr, "resize to %d: first change %.1f ms, settled %.1f ms\n", width,
+                     settling.firstChange, settling.settled);
+        if (s == 0) {
+            probe.saveScreen(run.shots + "/" + name + "-narrower.ppm");
+        }
+        // The rest of the text is laid out in the background meanwhile and after it: the
+        // window answers all the while, and the view keeps its text.
+        waitUntilResting(q7, 60000);
+        pauses.push_back(pings.longestGap(from, nowMs()));
+        if (s == 0) {
+            probe.saveScreen(run.shots + "/" + name + "-narrower-laid-out.ppm");
+        }
+    }
+    set(ROW_RESIZE, statistics(painted));
+    set(ROW_RESIZE_PAUSE, statistics(pauses));
+}
+
 void measureTurns(const LongTurnsRun& run, int turns,
                   const std::function<void(const std::string&, const std::string&)>& set)
 {
@@ -131,30 +200,7 @@ void measureTurns(const LongTurnsRun& run, int turns,
     set(rowJoin(turns), statistics(enter[1]));
 
     if (turns == MANY_TURNS) {
-        std::vector<double> painted;
-        std::vector<double> pauses;
-        for (int s = 0; s < TURNS_RESIZE_SAMPLES; ++s) {
-            const int width = s % 2 == 0 ? frame.width - TURNS_RESIZE_BY : frame.width;
-            pings.ping(window);
-            const double from = nowMs();
-            const ScreenProbe::Settling settling = probe.timeToSettled(
-                [&probe, window, width, &frame] {
-                    XResizeWindow(probe.display(), window, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(frame.height));
-                    XFlush(probe.display());
-                },
-                500, 20000);
-            painted.push_back(settling.settled);
-            if (s == 0) {
-                probe.saveScreen(run.shots + "/" + name + "-narrower.ppm");
-            }
-            // The rest of the text is laid out in the background meanwhile and after it: the
-            // window answers all the while.
-            waitUntilResting(q7, 60000);
-            pauses.push_back(pings.longestGap(from, nowMs()));
-        }
-        set(ROW_RESIZE, statistics(painted));
-        set(ROW_RESIZE_PAUSE, statistics(pauses));
+        measureResizes(run, probe, pings, q7, window, frame, name, set);
     }
     // No ping may reach the window once the program is gone.
     pings.ping(0);
