@@ -117,8 +117,10 @@ void measureResizes(const LongTurnsRun& run, ScreenProbe& probe, PingProbe& ping
     }
     sleepMs(500);
     waitUntilResting(q7, 60000);
-    // The window without the keyboard: no caret blinks in the picture that must settle.
-    XSetInputFocus(probe.display(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    // The window without the keyboard and the pointer away from it: no caret blinks and no
+    // tool tip shows in the picture that must settle.
+    probe.moveTo(0, 0);
+    XSetInputFocus(probe.display(), None, RevertToNone, CurrentTime);
     XSync(probe.display(), False);
     // Where the page lies at either width (a narrower window closes a side column).
     resizeTo(narrow);
