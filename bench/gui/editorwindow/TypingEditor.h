@@ -56,17 +56,7 @@ struct TypingEditor {
         ensureGui();
         Project::setActiveProject(project);
         prepareTypingPreferences();
-        frame = new wxFrame(nullptr, wxID_ANY, "editor typing");
-        frame->SetClientSize(BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
-        frame->GetSizer()->Add(editor, 1, wxEXPAND);
-        frame->Show();
-        frame->Layout();
-        for (int k = 0; k < 20; ++k) {
-            wxTheApp->Yield(true);
-        }
-        editor->setZoom(1.4);
+        editor = showEditorFrame(frame, "editor typing", BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
         editor->setData({DocRange(text, Range(0, length))});
         editor->renderAll(false, wxEmptyString);
         editor->completeLayout();
