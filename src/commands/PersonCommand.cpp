@@ -266,6 +266,20 @@ PersonCommand::executeDeletePerson(const std::shared_ptr<Person>& person,
     return chain.execute();
 }
 
+namespace {
+
+/// Deletes the marks, last first, each as a step bundled with `head`.
+void deleteMarks(Command* head, const std::shared_ptr<Document>& document,
+                 const std::vector<int>& doomed)
+{
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        head->executeAndBundleWith(
+            DocumentCommand::createDeleteContentCommand(document, Range(*it, 1)));
+    }
+}
+
+}  // namespace
+
 void PersonCommand::chainDeleteUnnecessaryPersonMarkers(CommandChain& chain,
                                                         const std::shared_ptr<Document>& document)
 {
@@ -274,11 +288,28 @@ void PersonCommand::chainDeleteUnnecessaryPersonMarkers(CommandChain& chain,
     }
     chain.addToBundle([document](Command* head) {
         // Every mark that no speaker range starts at goes.
-        const std::vector<int> doomed = PersonRegistry::getMarksWithoutSpeakerRange(document);
-        for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-            head->executeAndBundleWith(
-                DocumentCommand::createDeleteContentCommand(document, Range(*it, 1)));
-        }
+        deleteMarks(head, document, PersonRegistry::getMarksWithoutSpeakerRange(document));
+    });
+}
+
+void PersonCommand::chainDeleteUnnecessaryPersonMarkers(CommandChain& chain,
+                                                        const std::shared_ptr<Document>& document,
+                                                        int position)
+{
+    if (!document) {
+        return;
+    }
+    chain.addToBundle([document, position](Command* head) {
+        // The paragraph where the deletion ended, and the one before and after it.
+        const int length = document->getContentLength();
+        const int paragraph =
+            document->getParagraphIndexByCharIndex(std::clamp(position, 0, length));
+        const int from = document->getParaStartPosition(std::max(paragraph - 1, 0));
+        const int next = document->getParaStartPosition(paragraph + 2);
+        const int to = next < 0 ? length : next - 1;
+        deleteMarks(head, document,
+                    PersonRegistry::getMarksWithoutSpeakerRange(
+                        document, Range(std::max(from, 0), std::max(to - from, 0))));
     });
 }
 

@@ -70,6 +70,11 @@ public:
     /// Deletes every mark that does not stand exactly at the start of a person range.
     static void chainDeleteUnnecessaryPersonMarkers(CommandChain& chain,
                                                     const std::shared_ptr<Document>& document);
+    /// The same after a deletion at `position` that ended in one paragraph: only that
+    /// paragraph and its neighbours can hold a mark whose range the deletion took.
+    static void chainDeleteUnnecessaryPersonMarkers(CommandChain& chain,
+                                                    const std::shared_ptr<Document>& document,
+                                                    int position);
     /// Merges the second person into the first under "second/first"; the survivor, or null when
     /// refused (same object, different documents, equal names, missing person or document).
     static std::shared_ptr<Person> executeMergePersons(const std::shared_ptr<Person>& first,

@@ -172,6 +172,7 @@ void Document::insertParaStarts(int pos, const std::vector<int>& relStarts)
         return;
     }
     int cursor = std::max(getParagraphIndexByCharIndex(pos), 0);
+    bool inserted = false;
     for (int r : relStarts) {
         const int start = pos + r;
         if (start == m_paraStarts[cursor]) {
@@ -185,6 +186,11 @@ void Document::insertParaStarts(int pos, const std::vector<int>& relStarts)
         }
         place = m_paraStarts.insert(place, start);
         cursor = static_cast<int>(place - m_paraStarts.begin());
+        inserted = true;
+    }
+    if (inserted) {
+        // What counts paragraphs learns of the new starts as of a change of the content.
+        noteContentChange(pos);
     }
 }
 

@@ -222,6 +222,10 @@ public:
     // Paragraphs.
     /// The paragraph of `pos` (binary search); -1 without starts.
     int getParagraphIndexByCharIndex(int pos) const;
+    /// How many paragraphs holding more than their separator start before or at `pos`, less
+    /// one: the paragraph number shown beside the text at `pos`; -1 before the first. A binary
+    /// search once the empty paragraphs are known; a change counts them again only from its own
+    /// paragraph on.
     int getNonemptyParagraphByPosition(int pos) const;
     bool isLastPara(int index) const;
     /// From the start to the separator (excluded); `index` must be valid.
@@ -281,6 +285,12 @@ private:
     /// every other change of the content forgets them.
     mutable std::vector<int> m_personMarks;
     mutable bool m_personMarksKnown = false;
+    /// The indices of the empty paragraphs, in order, as they were at the content revision
+    /// `m_emptyParagraphsRevision` once counted.
+    const std::vector<int>& emptyParagraphs() const;
+    mutable std::vector<int> m_emptyParagraphs;
+    mutable std::uint64_t m_emptyParagraphsRevision = 0;
+    mutable bool m_emptyParagraphsKnown = false;
     std::vector<int> m_paraStarts;
     StyleList m_styles;
     bool m_infoOnUpdate = true;

@@ -588,18 +588,42 @@ int Document::getParagraphIndexByCharIndex(int pos) const
 int Document::getNonemptyParagraphByPosition(int pos) const
 {
     const std::vector<int>& starts = getParaStartsRef();
-    if (starts.empty()) {
+    if (starts.empty() || pos < starts.front()) {
         return -1;
     }
-    // Asked for every painted block: a plain pass over the starts, a paragraph being non-empty
-    // when it holds more than its paragraph sign (the last one: anything).
-    const std::size_t last = starts.size() - 1;
-    int count = 0;
-    for (std::size_t k = 0; k < starts.size() && starts[k] <= pos; ++k) {
-        const int end = k == last ? getContentLength() : starts[k + 1] - 1;
-        count += end > starts[k] ? 1 : 0;
+    // Asked for every painted block: the paragraph by a binary search, less the empty ones
+    // before it.
+    const int paragraph = getParagraphIndexByCharIndex(pos);
+    const std::vector<int>& empty = emptyParagraphs();
+    const auto emptyUpTo = std::upper_bound(empty.begin(), empty.end(), paragraph) - empty.begin();
+    return paragraph - static_cast<int>(emptyUpTo);
+}
+
+const std::vector<int>& Document::emptyParagraphs() const
+{
+    const std::uint64_t revision = getContentRevision();
+    if (m_emptyParagraphsKnown && m_emptyParagraphsRevision == revision) {
+        return m_emptyParagraphs;
     }
-    return count - 1;
+    const std::vector<int>& starts = getParaStartsRef();
+    // Paragraphs before the one where the changes since the last count began kept their
+    // numbers and their characters.
+    const int change = m_emptyParagraphsKnown ? getFirstChangeSince(m_emptyParagraphsRevision) : 0;
+    const int from = change <= 0 ? 0 : std::max(getParagraphIndexByCharIndex(change) - 1, 0);
+    m_emptyParagraphs.erase(
+        std::lower_bound(m_emptyParagraphs.begin(), m_emptyParagraphs.end(), from),
+        m_emptyParagraphs.end());
+    const std::size_t last = starts.size() - 1;
+    for (std::size_t k = static_cast<std::size_t>(from); k < starts.size(); ++k) {
+        // A paragraph is empty when it holds no more than its separator (the last one: nothing).
+        const int end = k == last ? getContentLength() : starts[k + 1] - 1;
+        if (end <= starts[k]) {
+            m_emptyParagraphs.push_back(static_cast<int>(k));
+        }
+    }
+    m_emptyParagraphsRevision = revision;
+    m_emptyParagraphsKnown = true;
+    return m_emptyParagraphs;
 }
 
 bool Document::isLastPara(int index) const

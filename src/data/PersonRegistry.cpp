@@ -13,6 +13,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -463,6 +464,13 @@ PersonRegistry::getSpeakerRanges(const std::shared_ptr<Document>& document)
 std::vector<int>
 PersonRegistry::getMarksWithoutSpeakerRange(const std::shared_ptr<Document>& document)
 {
+    return getMarksWithoutSpeakerRange(document, Range(0, INT_MAX));
+}
+
+std::vector<int>
+PersonRegistry::getMarksWithoutSpeakerRange(const std::shared_ptr<Document>& document,
+                                            const Range& within)
+{
     std::vector<int> out;
     if (!document) {
         return out;
@@ -472,17 +480,22 @@ PersonRegistry::getMarksWithoutSpeakerRange(const std::shared_ptr<Document>& doc
     // index together, looking only at the ranges that start on a mark.
     const std::vector<PassageIndex::Entry> none;
     const auto& indexed = entry != nullptr ? entry->metaInfoRanges.index().entries() : none;
-    auto next = indexed.begin();
-    for (const int mark : document->getPersonMarkPositions()) {
-        while (next != indexed.end() && next->start < mark) {
+    const std::vector<int>& marks = document->getPersonMarkPositions();
+    const int from = within.getStart();
+    auto next = std::lower_bound(
+        indexed.begin(), indexed.end(), from,
+        [](const PassageIndex::Entry& e, int position) { return e.start < position; });
+    for (auto mark = std::lower_bound(marks.begin(), marks.end(), from);
+         mark != marks.end() && *mark <= within.getEnd(); ++mark) {
+        while (next != indexed.end() && next->start < *mark) {
             ++next;
         }
         bool started = false;
-        for (auto it = next; it != indexed.end() && it->start == mark && !started; ++it) {
+        for (auto it = next; it != indexed.end() && it->start == *mark && !started; ++it) {
             started = PassageRegistry::isPersonRange(KindList<MetaInfoRange>::handleOf(*it));
         }
         if (!started) {
-            out.push_back(mark);
+            out.push_back(*mark);
         }
     }
     return out;

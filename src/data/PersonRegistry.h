@@ -136,6 +136,9 @@ public:
     getSpeakerRanges(const std::shared_ptr<Document>& document);
     /// The positions, ascending, of the speaker marks at which no speaker range starts.
     static std::vector<int> getMarksWithoutSpeakerRange(const std::shared_ptr<Document>& document);
+    /// The same for the marks from `within`'s start to its end (both included).
+    static std::vector<int> getMarksWithoutSpeakerRange(const std::shared_ptr<Document>& document,
+                                                        const Range& within);
     /// The first person of the document's list with exactly this name; null when none.
     static PersonPtr findPersonByName(const std::shared_ptr<Document>& document,
                                       const std::wstring& name);

@@ -2,6 +2,7 @@
 #include "data/PersonRegistry.h"
 #include "utils/Definitions.h"
 
+#include "commands/CommandChain.h"
 #include "commands/SpeakerTexts.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -149,10 +151,18 @@ protected:
     {
         const std::wstring shown = notation(m_doc->getContent());
         SCOPED_TRACE(stage + " in " + std::string(shown.begin(), shown.end()));
-        EXPECT_EQ(PersonRegistry::getMarksWithoutSpeakerRange(m_doc),
-                  marksWithoutRangeFromWholeList(m_doc));
+        const std::vector<int> withoutRange = marksWithoutRangeFromWholeList(m_doc);
+        EXPECT_EQ(PersonRegistry::getMarksWithoutSpeakerRange(m_doc), withoutRange);
         const int length = m_doc->getContentLength();
         for (int p = 0; p <= length; ++p) {
+            for (int extent : {0, 3, 9}) {
+                std::vector<int> within;
+                std::copy_if(withoutRange.begin(), withoutRange.end(), std::back_inserter(within),
+                             [p, extent](int mark) { return mark >= p && mark <= p + extent; });
+                EXPECT_EQ(PersonRegistry::getMarksWithoutSpeakerRange(m_doc, Range(p, extent)),
+                          within)
+                    << "marks from " << p << " to " << p + extent;
+            }
             const auto active = PersonRegistry::getActivePersonAtCaret(m_doc, p);
             EXPECT_EQ(active ? *active : nullptr, activeFromWholeList(m_doc, p))
                 << "position " << p;
@@ -230,6 +240,34 @@ TEST_F(SpeakerLookupTest, LocalLookupsAgreeWithTheWholeListThroughEdits)
         redo();
     }
     expectLookupsAgree("all redone");
+}
+
+TEST_F(SpeakerLookupTest, AfterADeletionTheMarksAroundItThatOpenNoRangeGo)
+{
+    // The fifth paragraph's mark and the stray one beside it open no range.
+    struct Case {
+        const char* name;
+        int position;
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        {"in the first paragraph: the others are not looked at", 2, {20, 22}},
+        {"in the fourth paragraph: the fifth is its neighbour", 17, {}},
+        {"in the fifth paragraph", 23, {}},
+        {"at the end", 27, {}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CommandChain chain(m_project, -1);
+        PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, m_doc, each.position);
+        chain.execute();
+        EXPECT_EQ(PersonRegistry::getMarksWithoutSpeakerRange(m_doc), each.left);
+        if (each.left.empty()) {
+            EXPECT_EQ(m_doc->getPersonCharPositions().size(), 5U);
+            undo();
+        }
+        EXPECT_EQ(PersonRegistry::getMarksWithoutSpeakerRange(m_doc), (std::vector<int>{20, 22}));
+    }
 }
 
 TEST_F(SpeakerLookupTest, MarksWithoutRangeOfTextsWithoutRanges)

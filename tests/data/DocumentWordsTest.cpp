@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <functional>
 #include <locale>
 #include <stdexcept>
 #include <string>
@@ -175,6 +176,56 @@ TEST(DocumentWordsTest, NonemptyParagraphCountAtEveryPosition)
             EXPECT_EQ(document.getNonemptyParagraphByPosition(pos), count - 1) << pos;
         }
     }
+}
+
+TEST(DocumentWordsTest, TheParagraphNumbersFollowEveryEdit)
+{
+    // The empty paragraphs are counted once and again only from a change on: every edit must
+    // leave the numbers a count over all paragraphs gives.
+    Document document(L"first" + PAR_SIGN + PAR_SIGN + L"third" + PAR_SIGN + L"fourth");
+    const auto expectNumbersCounted = [&document](const char* stage) {
+        SCOPED_TRACE(stage);
+        const std::vector<int> starts = document.getParaStarts();
+        for (int pos = -1; pos <= document.getContentLength() + 1; ++pos) {
+            int count = 0;
+            for (std::size_t k = 0; k < starts.size() && starts[k] <= pos; ++k) {
+                count += document.getParaRange(static_cast<int>(k)).getLength() > 0 ? 1 : 0;
+            }
+            ASSERT_EQ(document.getNonemptyParagraphByPosition(pos), count - 1) << pos;
+        }
+    };
+    expectNumbersCounted("as made");
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        {"a letter at the end", [&] { document.insertText(document.getContentLength(), L"s"); }},
+        {"the empty paragraph filled", [&] { document.insertText(6, L"second"); }},
+        {"a paragraph added at the end",
+         [&] { document.insertTextWithParStarts(document.getContentLength(), PAR_SIGN, {1}); }},
+        {"an empty paragraph split off at the start",
+         [&] { document.insertTextWithParStarts(0, PAR_SIGN, {1}); }},
+        {"a paragraph emptied in the middle", [&] { document.removeContent(Range(8, 6)); }},
+        {"two paragraphs joined", [&] { document.removeContent(Range(7, 1)); }},
+        {"a start inserted alone",
+         [&] {
+             document.insertText(3, PAR_SIGN);
+             document.insertParaStarts(3, {1});
+         }},
+        {"everything removed",
+         [&] { document.removeContent(Range(0, document.getContentLength())); }},
+    };
+    for (const Edit& edit : edits) {
+        edit.apply();
+        expectNumbersCounted(edit.name);
+    }
+    // More changes than the document keeps apart before the numbers are asked for again.
+    for (int k = 0; k < 40; ++k) {
+        document.insertTextWithParStarts(0, k % 3 == 0 ? PAR_SIGN : L"w" + PAR_SIGN,
+                                         {k % 3 == 0 ? 1 : 2});
+    }
+    expectNumbersCounted("many changes unasked");
 }
 
 TEST(DocumentWordsTest, FindCases)

@@ -12,21 +12,25 @@
 // features off. gedit and LibreOffice Writer, when installed, get the same text and the same
 // inputs in the same run. Then the large project at each of the saving scales
 // (SavingAndOpening.h): start to window and to text, resident memory, and the longest main-loop
-// pauses of a save and of an autosave. First of all, with the AI features on against a loopback
-// service, the longest main-loop pauses while an AI impulse's answer comes in one burst
-// (AIAnswerRows.h).
+// pauses of a save and of an autosave. The saved transcripts of 1,000 and 100,000 speaker
+// turns (LongTurns.h): edits at their end and, for 100,000, a resize. First of all, with the AI
+// features on against a loopback service, the longest main-loop pauses while an AI impulse's
+// answer comes in one burst (AIAnswerRows.h).
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
 //                     [--saving-scales LIST] [--only-saving] [--only-opening] [--only-ai]
+//                     [--no-long-turns] [--only-long-turns]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
 #include "EndToEndFixture.h"
+#include "LongTurns.h"
 #include "Programs.h"
 #include "SavingAndOpening.h"
 #include "ScreenProbe.h"
 #include "SearchRows.h"
+#include "TimedRounds.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/gdicmn.h>
@@ -80,6 +84,9 @@ struct Options {
     bool onlyOpening = false;
     /// Only the AI answers' rows.
     bool onlyAI = false;
+    /// The transcripts of 1,000 and 100,000 speaker turns (`LongTurns.h`).
+    bool longTurns = true;
+    bool onlyLongTurns = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -93,27 +100,6 @@ struct Column {
         std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), row.c_str(), value.c_str());
     }
 };
-
-/// Times `samples` rounds of each input in turn (the later ones put back what the first did).
-std::vector<std::vector<double>> timeRounds(ScreenProbe& probe, int samples,
-                                            const std::vector<std::function<void()>>& inputs)
-{
-    std::vector<std::vector<double>> times(inputs.size());
-    for (int s = 0; s < samples; ++s) {
-        bool seen = false;
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            times[i].push_back(probe.time(inputs[i]));
-            seen = seen || times[i].back() >= 0;
-            sleepMs(150 + (s * 37 + static_cast<int>(i) * 53) % 150);
-        }
-        // A program that shows nothing of the input does not hold the run up for long.
-        if (!seen && s >= 4 &&
-            std::all_of(times[0].begin(), times[0].end(), [](double t) { return t < 0; })) {
-            break;
-        }
-    }
-    return times;
-}
 
 /// Backspace at the start of the transcript, the same keys in every editor: the end of the
 /// fourth line (inside every editor's watched region), Backspace deletes the character before
@@ -666,6 +652,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
         const std::vector<std::string> names = searchRowNames(what);
         rows.insert(rows.end(), names.begin(), names.end());
     }
+    for (std::string& row : longTurnsRows()) {
+        rows.push_back(std::move(row));
+    }
     for (std::string& row : savingAndOpeningRows(savingScales)) {
         rows.push_back(std::move(row));
     }
@@ -736,6 +725,13 @@ Options parse(int argc, char** argv)
         } else if (arg == "--only-ai") {
             options.onlyAI = true;
             options.others = false;
+        } else if (arg == "--no-long-turns") {
+            options.longTurns = false;
+        } else if (arg == "--only-long-turns") {
+            options.onlyLongTurns = true;
+            options.others = false;
+            options.large = false;
+            options.savingScales.clear();
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
             options.savingScales.clear();
@@ -750,7 +746,7 @@ Options parse(int argc, char** argv)
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                          "[--only-table] [--saving-scales LIST] [--only-saving] "
-                         "[--only-opening] [--only-ai]\n");
+                         "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns]\n");
             std::exit(2);
         }
     }
@@ -776,16 +772,23 @@ int main(int argc, char** argv)
         VirtualDisplay display;
         if (options.withQ7) {
             Column q7{"q7", {}};
-            if (options.onlyAI ||
-                (!options.onlyLarge && !options.onlySaving && !options.onlySearch)) {
+            const auto set = [&q7](const std::string& row, const std::string& value) {
+                q7.set(row, value);
+            };
+            const bool onlyAI = options.onlyAI;
+            if (onlyAI || (!options.onlyLarge && !options.onlySaving && !options.onlySearch &&
+                           !options.onlyLongTurns)) {
                 for (const auto& [row, value] : measureAIAnswers(options.q7, files, options.samples,
                                                                  folder.string() + "/q7-ai")) {
                     q7.set(row, value);
                 }
             }
-            const bool onlyAI = options.onlyAI;
-            if (!onlyAI && !options.onlyLarge && !options.onlySaving) {
+            if (!onlyAI && !options.onlyLarge && !options.onlySaving && !options.onlyLongTurns) {
                 measureQ7(options, files, folder.string(), q7);
+            }
+            if (!onlyAI && options.longTurns && !options.onlyLarge && !options.onlySaving &&
+                !options.onlySearch) {
+                measureLongTurns({options.q7, files, folder.string(), options.samples}, set);
             }
             if (!onlyAI && (options.large || options.onlyLarge) && !options.onlySaving) {
                 measureLargeProject(options, files, folder.string(), q7);
@@ -799,10 +802,7 @@ int main(int argc, char** argv)
                     run.autosaveSamples = 0;
                     run.openingSamples = options.samples;
                 }
-                measureSavingAndOpening(run,
-                                        [&q7](const std::string& row, const std::string& value) {
-                                            q7.set(row, value);
-                                        });
+                measureSavingAndOpening(run, set);
             }
             columns.push_back(q7);
         }

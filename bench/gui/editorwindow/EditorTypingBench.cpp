@@ -3,33 +3,13 @@
 // characters (run under xvfb-run). Each step is measured from the key event to the end of one
 // paint pass on a memory DC; the typing buffer is written at once (its 50 ms timer comes on top
 // by design). What puts the transcript back runs outside the timing.
-#include "BenchGui.h"
-#include "ShownTranscript.h"
+#include "TypingEditor.h"
 #include "clipboard/ClipboardModel.h"
 #include "support/LongTranscriptFixture.h"
 
-#include "commands/CommandRegistry.h"
-#include "controllers/wiring/GlobalMode.h"
-#include "data/DocRange.h"
-#include "data/Project.h"
-#include "data/Text.h"
-#include "gui/draw/DrawingSupportContext.h"
-#include "gui/editor/Block.h"
-#include "gui/editorwindow/Editor.h"
-#include "gui/theming/Theme.h"
-#include "settings/HotkeyManager.h"
-#include "settings/PreferenceManager.h"
-#include "utils/Definitions.h"
-
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
-#include <wx/frame.h>
-#include <wx/sizer.h>
 
 #include <map>
 #include <memory>
@@ -37,114 +17,15 @@
 
 namespace {
 
-/// The preferences of Enter with speakers, in a store of the bench's own.
-void preparePreferences()
-{
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    const wxString folder = wxFileName::CreateTempFileName("q7typingbench");
-    wxRemoveFile(folder);
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    HotkeyManager::getInstance()->init(folder + "/");
-    if (mainPrefs == nullptr) {
-        mainPrefs = new PreferenceManager(folder + "/prefs.pref");
-    }
-    mainPrefs->Add(PREFID_PERSON_ON_ENTER, true, true);
-    mainPrefs->ChangePref(PREFID_PERSON_ON_ENTER, true);
-    GlobalModeHolder::set(GlobalMode::TRANSCRIPTION);
-}
-
-/// A shown frame with an editor of 1,200 × 800 showing the first `length` characters of the
-/// laid-out transcript, painting into a memory DC.
-struct TypingEditor {
-    explicit TypingEditor(int length)
-    {
-        const auto& fixture = LongTranscriptFixture::get();
-        Project::setActiveProject(fixture.project);
-        preparePreferences();
-        frame = new wxFrame(nullptr, wxID_ANY, "editor typing");
-        frame->SetClientSize(BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
-        frame->GetSizer()->Add(editor, 1, wxEXPAND);
-        frame->Show();
-        frame->Layout();
-        for (int k = 0; k < 20; ++k) {
-            wxTheApp->Yield(true);
-        }
-        editor->setZoom(1.4);
-        editor->setData({DocRange(fixture.text, Range(0, length))});
-        editor->renderAll(false, wxEmptyString);
-        editor->completeLayout();
-        editor->notifyEditorAction(EditorAction::ACTIVE);
-        context.dc = &dc;
-    }
-
-    void paint()
-    {
-        DrawingSupportContext* own = editor->getDrawingContext();
-        editor->setDrawingContext(&context);
-        editor->drawRefreshedArea();
-        editor->setDrawingContext(own);
-    }
-
-    bool send(wxEventType type, int code, int modifiers, wxChar unicode)
-    {
-        wxKeyEvent event(type);
-        event.m_keyCode = code;
-        event.m_uniChar = unicode;
-        event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
-        event.SetRawControlDown((modifiers & wxMOD_CONTROL) != 0);
-        event.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
-        event.SetAltDown((modifiers & wxMOD_ALT) != 0);
-        event.SetEventObject(editor);
-        return editor->GetEventHandler()->ProcessEvent(event);
-    }
-
-    /// One key stroke as wxGTK delivers it.
-    void press(int code, int modifiers = wxMOD_NONE)
-    {
-        const wxChar character =
-            code < WXK_START ? static_cast<wxChar>(code) : static_cast<wxChar>(WXK_NONE);
-        if (!send(wxEVT_KEY_DOWN, code, modifiers, character)) {
-            send(wxEVT_CHAR, code, modifiers, character);
-        }
-        send(wxEVT_KEY_UP, code, modifiers, character);
-    }
-
-    /// The caret into the paragraph at `percent` of the shown blocks, `offset` after its start,
-    /// with the view scrolled to it.
-    void placeCaret(int percent, int offset)
-    {
-        const auto& blocks = editor->getIndexedBlocks();
-        std::size_t index = blocks.size() * static_cast<std::size_t>(percent) / 100;
-        index = std::min(index, blocks.size() - 1);
-        Block* block = blocks[index];
-        const int position = std::min(block->getEnd(), block->getStart() + offset);
-        editor->setCaretPositionAndScroll(position, block->getDocument().get(), 9);
-        editor->clearSelections();
-    }
-
-    static void undo() { CommandRegistry::undo(LongTranscriptFixture::get().project); }
-    static void redo() { CommandRegistry::redo(LongTranscriptFixture::get().project); }
-
-    wxFrame* frame = nullptr;
-    Editor* editor = nullptr;
-    wxBitmap bitmap{BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT};
-    wxMemoryDC dc{bitmap};
-    DrawingSupportContext context;
-};
-
+/// The editor showing the first `length` characters of the long transcript.
 TypingEditor& shown(int length)
 {
     ensureGui();
     static std::map<int, std::unique_ptr<TypingEditor>> editors;
     auto& editor = editors[length];
     if (!editor) {
-        editor = std::make_unique<TypingEditor>(length);
+        const auto& fixture = LongTranscriptFixture::get();
+        editor = std::make_unique<TypingEditor>(fixture.project, fixture.text, length);
     }
     return *editor;
 }
@@ -167,7 +48,7 @@ void BM_TypeOneCharacter(benchmark::State& state)
         t.editor->writeBuffer();
         t.paint();
         state.PauseTiming();
-        TypingEditor::undo();
+        t.undo();
         state.ResumeTiming();
     }
 }
@@ -192,7 +73,7 @@ void BM_EnterInParagraph(benchmark::State& state)
         state.PauseTiming();
         renders = t.editor->getRenderCount() - rendersBefore;
         painted = t.editor->getPaintedBlockCount();
-        TypingEditor::undo();
+        t.undo();
         state.ResumeTiming();
     }
     state.counters["renders"] = renders;
@@ -217,7 +98,7 @@ void BM_BackspaceJoiningParagraphs(benchmark::State& state)
         state.PauseTiming();
         renders = t.editor->getRenderCount() - rendersBefore;
         painted = t.editor->getPaintedBlockCount();
-        TypingEditor::undo();
+        t.undo();
         state.ResumeTiming();
     }
     state.counters["renders"] = renders;
@@ -240,15 +121,15 @@ void BM_UndoRedoTypingBurst(benchmark::State& state)
         }
         t.editor->writeBuffer();
         if (redo) {
-            TypingEditor::undo();
+            t.undo();
         }
         t.paint();
         state.ResumeTiming();
-        redo ? TypingEditor::redo() : TypingEditor::undo();
+        redo ? t.redo() : t.undo();
         t.paint();
         state.PauseTiming();
         if (redo) {
-            TypingEditor::undo();
+            t.undo();
         }
         state.ResumeTiming();
     }
@@ -333,7 +214,7 @@ void BM_PasteForeignText(benchmark::State& state)
         t.press('V', wxMOD_CONTROL);
         t.paint();
         state.PauseTiming();
-        TypingEditor::undo();
+        t.undo();
         state.ResumeTiming();
     }
 }

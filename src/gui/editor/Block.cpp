@@ -139,6 +139,10 @@ Block::~Block()
         --s_caretHolders;
     }
     leaveDirtyLog();
+    leaveRelinkLog();
+    if (s_lastCaretTaker == this) {
+        s_lastCaretTaker = nullptr;
+    }
 }
 
 Block* Block::clone() const
@@ -148,8 +152,10 @@ Block* Block::clone() const
     if (copy->m_caret >= 0) {
         ++s_caretHolders;
     }
-    // The copy holds no place of its own in the log; marked later, it takes one.
+    // The copy holds no place of its own in the logs; marked later, it takes one.
     copy->m_dirtyLogSlot = -1;
+    copy->m_relinkLogSlot = -1;
+    copy->m_indexOwner = nullptr;
     return copy;
 }
 
@@ -170,31 +176,77 @@ void Block::markLaidOut()
 
 void Block::leaveDirtyLog()
 {
-    if (m_dirtyLogSlot < 0) {
+    leaveLog(s_dirtyLog, s_dirtyLogGaps, &Block::m_dirtyLogSlot);
+}
+
+void Block::leaveLog(std::vector<Block*>& log, std::size_t& gaps, int Block::*slot)
+{
+    if (this->*slot < 0) {
         return;
     }
-    s_dirtyLog[static_cast<std::size_t>(m_dirtyLogSlot)] = nullptr;
-    m_dirtyLogSlot = -1;
-    ++s_dirtyLogGaps;
-    if (s_dirtyLogGaps == s_dirtyLog.size()) {
-        s_dirtyLog.clear();
-        s_dirtyLogGaps = 0;
+    log[static_cast<std::size_t>(this->*slot)] = nullptr;
+    this->*slot = -1;
+    ++gaps;
+    if (gaps == log.size()) {
+        log.clear();
+        gaps = 0;
         return;
     }
     // Compacted once the gaps outnumber the entries: each entry moves at most as often as
     // entries left the log.
     constexpr std::size_t COMPACT_FROM = 64;
-    if (s_dirtyLogGaps >= COMPACT_FROM && s_dirtyLogGaps * 2 > s_dirtyLog.size()) {
+    if (gaps >= COMPACT_FROM && gaps * 2 > log.size()) {
         std::size_t kept = 0;
-        for (Block* block : s_dirtyLog) {
+        for (Block* block : log) {
             if (block != nullptr) {
-                block->m_dirtyLogSlot = static_cast<int>(kept);
-                s_dirtyLog[kept++] = block;
+                block->*slot = static_cast<int>(kept);
+                log[kept++] = block;
             }
         }
-        s_dirtyLog.resize(kept);
-        s_dirtyLogGaps = 0;
+        log.resize(kept);
+        gaps = 0;
     }
+}
+
+void Block::noteRelinked()
+{
+    m_relinkedAt = s_linkGeneration;
+    if (m_relinkLogSlot >= 0) {
+        if (static_cast<std::size_t>(m_relinkLogSlot) + 1 == s_relinkLog.size()) {
+            return;
+        }
+        leaveRelinkLog();
+    }
+    m_relinkLogSlot = static_cast<int>(s_relinkLog.size());
+    s_relinkLog.push_back(this);
+    // The log keeps the latest relinks: once it is long, the older half goes, and an index made
+    // before the last of them needs a walk of its chain.
+    constexpr std::size_t KEPT = 8192;
+    if (s_relinkLog.size() - s_relinkLogGaps <= KEPT) {
+        return;
+    }
+    std::size_t dropped = 0;
+    std::size_t kept = 0;
+    for (Block* block : s_relinkLog) {
+        if (block == nullptr) {
+            continue;
+        }
+        if (dropped < KEPT / 2) {
+            s_relinkLogFloor = block->m_relinkedAt;
+            block->m_relinkLogSlot = -1;
+            ++dropped;
+            continue;
+        }
+        block->m_relinkLogSlot = static_cast<int>(kept);
+        s_relinkLog[kept++] = block;
+    }
+    s_relinkLog.resize(kept);
+    s_relinkLogGaps = 0;
+}
+
+void Block::leaveRelinkLog()
+{
+    leaveLog(s_relinkLog, s_relinkLogGaps, &Block::m_relinkLogSlot);
 }
 
 void Block::draw(ScopeId)
@@ -448,6 +500,11 @@ bool Block::isGroupEnder() const
     if (m_groupLeader == nullptr || m_groupLeader->m_groupLeader != m_groupLeader) {
         return false;
     }
+    // Every block but the last of the group's run from its leader is followed by one of the
+    // group: told at once, without the walk over the group (a whole text, as a rule).
+    if (m_next != nullptr && m_next->m_groupLeader == m_groupLeader) {
+        return false;
+    }
     return getLastVisibleBlockOfGroup(const_cast<Block*>(this)) == this;
 }
 
@@ -522,6 +579,7 @@ void Block::insert(Block* b, bool before)
         b->m_next = this;
         if (m_prev != nullptr) {
             m_prev->m_next = b;
+            m_prev->noteRelinked();
         }
         m_prev = b;
     } else {
@@ -529,9 +587,12 @@ void Block::insert(Block* b, bool before)
         b->m_prev = this;
         if (m_next != nullptr) {
             m_next->m_prev = b;
+            m_next->noteRelinked();
         }
         m_next = b;
     }
+    noteRelinked();
+    b->noteRelinked();
     Block* p = b->m_prev;
     Block* n = b->m_next;
     bool insideGroup = false;
@@ -551,8 +612,13 @@ void Block::insert(Block* b, bool before)
                         comment->getRange().intersects(p->getRange());
             }
             if (joins) {
-                if (b->m_prev != nullptr && b->m_prev->isGroupEnder()) {
-                    b->m_prev->setDirty(true);
+                // The block before ended its group's run (the next one is of no group it is
+                // in): it loses what a group's end shows. Asked without the walk from the
+                // leader, which would run over the whole text at the end of a long one.
+                Block* before = b->m_prev;
+                if (before != nullptr && before->m_groupLeader != nullptr &&
+                    before->m_groupLeader->m_groupLeader == before->m_groupLeader) {
+                    before->setDirty(true);
                 }
                 b->m_groupLeader = p->m_groupLeader;
             }

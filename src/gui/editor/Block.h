@@ -79,6 +79,7 @@ public:
         ++s_chainGeneration;
         ++s_membershipGeneration;
         ++s_linkGeneration;
+        noteRelinked();
     }
     void setPrevBlock(Block* block)
     {
@@ -86,6 +87,7 @@ public:
         ++s_chainGeneration;
         ++s_membershipGeneration;
         ++s_linkGeneration;
+        noteRelinked();
     }
     /// Changes whenever any chain is relinked, a block is made, cloned or deleted, or a block
     /// takes the caret: while it stands, the first block holding the caret in a chain is the one
@@ -98,6 +100,20 @@ public:
     /// Changes whenever any link of any chain is set (inserts included) or a block is deleted:
     /// while it stands, every chain holds the same blocks in the same order.
     static std::uint64_t getLinkGeneration() { return s_linkGeneration; }
+    /// The live blocks whose own links were set, in the order of their last such change (each
+    /// once), with empty places (null) where one left; only the latest ones are kept. A block
+    /// deleted from a chain relinks its neighbours, so an index of a chain made at some link
+    /// generation learns from the entries after it where the chain changed since, without a
+    /// walk over the chain: between the first and the last of its blocks found there.
+    static const std::vector<Block*>& getRelinkLog() { return s_relinkLog; }
+    /// The log holds every relink after this link generation (the older ones were let go).
+    static std::uint64_t getRelinkLogFloor() { return s_relinkLogFloor; }
+    /// The link generation when the block's own links were last set; 0 for never.
+    std::uint64_t getRelinkGeneration() const { return m_relinkedAt; }
+    /// Who indexed the block last (an editor's index), with `setIndexSlot`'s slot; told apart
+    /// from a block made later at the same address, which starts with none.
+    const void* getIndexOwner() const { return m_indexOwner; }
+    void setIndexOwner(const void* owner) { m_indexOwner = owner; }
     /// Marks the block for layout, or as laid out. Every block waiting for its layout that was
     /// marked so (a new block waits without a mark) is in the dirty log.
     void setDirty(bool dirty)
@@ -112,6 +128,16 @@ public:
     /// where one was laid out or deleted since; in any chain or none. A render that knows its
     /// chain unchanged lays out the ones of its chain instead of looking at every block.
     static const std::vector<Block*>& getDirtyLog() { return s_dirtyLog; }
+    /// Marks the block for the layout its editor makes in the background, in slices: it waits
+    /// as a new block does, outside the dirty log, which keeps to the blocks that edits change
+    /// (and that a render lays out at once).
+    void markWaitingForLayout()
+    {
+        m_dirty = true;
+        leaveDirtyLog();
+    }
+    /// Whether the block waits in the dirty log (marked by `setDirty`).
+    bool isInDirtyLog() const { return m_dirtyLogSlot >= 0; }
     bool isDirty() const { return m_dirty; }
     bool isQuoteDirty() const { return m_quoteDirty; }
     wxSize getSize() const { return m_size; }
@@ -142,6 +168,9 @@ public:
     int getZoomRestWidth() const { return m_zoomRestWidth; }
     void resetCaret() { setCaretDistance(-1); }
     bool hasCaret() const { return m_caret >= 0; }
+    /// The live block that took a caret last (it may have given it up since); null when it was
+    /// deleted. A block holding the caret is the only one of its chain that does.
+    static Block* getLastCaretTaker() { return s_lastCaretTaker; }
     /// The block's place in its editor's index of the chain (-1 before it was indexed); the
     /// editor checks it against the index before trusting it.
     int getIndexSlot() const { return m_indexSlot; }
@@ -343,6 +372,7 @@ private:
         if (m_caret < 0 && distance >= 0) {
             ++s_chainGeneration;
             ++s_caretHolders;
+            s_lastCaretTaker = this;
         } else if (m_caret >= 0 && distance < 0) {
             --s_caretHolders;
         }
@@ -496,6 +526,17 @@ private:
     void markLaidOut();
     /// Takes the block out of the dirty log (its place stays empty until the log is compacted).
     void leaveDirtyLog();
+    /// Notes in the relink log that the block's links were just set.
+    void noteRelinked();
+    /// Takes the block out of the relink log.
+    void leaveRelinkLog();
+    /// Takes the block out of `log`, whose entries keep their places in `slot` (-1 outside);
+    /// the log is compacted once its gaps outnumber its entries.
+    void leaveLog(std::vector<Block*>& log, std::size_t& gaps, int Block::*slot);
+    /// The block's place in `s_relinkLog`; -1 when it is not in it.
+    int m_relinkLogSlot = -1;
+    std::uint64_t m_relinkedAt = 0;
+    const void* m_indexOwner = nullptr;
 
     /// Counts the replacements of `m_styledText`; the one painted last and its fingerprint.
     std::uint64_t m_textGeneration = 0;
@@ -520,10 +561,14 @@ private:
     inline static std::uint64_t s_membershipGeneration = 0;
     inline static std::uint64_t s_linkGeneration = 0;
     inline static std::vector<Block*> s_dirtyLog;
+    inline static std::vector<Block*> s_relinkLog;
+    inline static std::size_t s_relinkLogGaps = 0;
+    inline static std::uint64_t s_relinkLogFloor = 0;
     /// The empty places in `s_dirtyLog`.
     inline static std::size_t s_dirtyLogGaps = 0;
     /// How many blocks, in any chain or none, hold a caret now.
     inline static std::size_t s_caretHolders = 0;
+    inline static Block* s_lastCaretTaker = nullptr;
     std::map<int, wxRect> m_lineEnds;
     std::map<int, wxRect> m_lineStarts;
     KeptLayout m_kept;

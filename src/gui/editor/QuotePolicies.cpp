@@ -316,6 +316,14 @@ bool AIImpulsQuotePolicy::isDocumentCompletelyShown(Block* block)
         block->getEnd() != block->getDocument()->getContentLength()) {
         return false;
     }
+    // A document's blocks follow its text along the chain: the first one starts at 0 exactly
+    // when any does. The blocks of a document added at once lead with its first one, which
+    // answers without the walk over every block of the document.
+    const Block* leader = block->getGroupLeader();
+    if (leader != nullptr && leader->getDocument() == block->getDocument() &&
+        leader->getStart() == 0) {
+        return true;
+    }
     Block* first = block;
     while (Block* previous = first->getPrevBlockForSameDoc()) {
         first = previous;
@@ -355,7 +363,9 @@ void AIImpulsQuotePolicy::onQuoteClick(Block* block, const wxString& /*searchTex
 
 bool AIImpulsQuotePolicy::shouldShowFollowUp(Block* block) const
 {
-    return m_showFollowUp && isDocumentCompletelyShown(block) && allowsMemo(block->getDocument());
+    // The cheap test of the document's kind first: every block of a text is laid out with it.
+    return m_showFollowUp && block != nullptr && isAISourceDocument(block->getDocument()) &&
+           isDocumentCompletelyShown(block) && allowsMemo(block->getDocument());
 }
 
 wxString AIImpulsQuotePolicy::generateFollowUpText(Block* /*block*/) const

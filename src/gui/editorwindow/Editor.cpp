@@ -498,6 +498,8 @@ void Editor::onScrollEvent(wxCommandEvent& event)
 {
     editorGuard("scroll", [&] {
         resetViewRect();
+        // Scrolled into blocks that wait for the background layout: those in view first.
+        layOutWaitingBlocksInView();
         // The content moved under a resting pointer: what it hovers changed with it.
         const wxPoint pointer = pointerInClient();
         const bool deleteTarget = updateMemoDeleteTargetAt(pointer);

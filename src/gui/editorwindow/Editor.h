@@ -286,8 +286,10 @@ public:
     int getContentHeight() const { return m_contentHeight; }
     const wxRect& getViewRect() const { return m_viewRect; }
     int getDeferredRenderContext() const { return m_deferredRenderContext; }
-    /// The number of block layouts done by renders so far (for tests and benchmarks).
+    /// The number of block layouts done by renders and slices so far (for tests and benchmarks).
     long getRenderedBlockCount() const { return m_renderedBlocks; }
+    /// How many blocks the last render laid out (the background layout's slices not counted).
+    long getLaidOutByLastRender() const { return m_laidOutByLastRender; }
     /// How many blocks the last paint drew (those in the area it was asked for).
     int getPaintedBlockCount() const { return m_paintedBlocks; }
     /// The number of renders run so far (for tests).
@@ -316,6 +318,17 @@ public:
     /// The walk starts from the block found last while the chain kept its members, so a run of
     /// lookups at nearby positions (the steps of one command) costs a few blocks each.
     Block* findDocumentBlockReaching(const Document* document, int pos) const;
+    /// The first block of `document` in the current index that ends at or after `pos` (a binary
+    /// search); null when none does.
+    Block* searchIndexForBlockReaching(const Document* document, int pos) const;
+    /// The last shown block of `document`; null when none shows it.
+    Block* findLastDocumentBlock(const Document* document) const;
+    /// Whether the index holds the chain as it is: no link of any chain was set and no block
+    /// deleted since it was made or repaired.
+    bool isIndexCurrent() const;
+    /// Whether the current index holds `block` at `slot` (`block` may have been deleted: it is
+    /// only compared).
+    bool indexHoldsAt(const Block* block, int slot) const;
 
     // Layout in slices. A full render of a long chain (in blocks or in characters) lays out the
     // blocks up to the bottom of the view at once and the rest in idle slices of at most
@@ -325,12 +338,19 @@ public:
     static constexpr int LAZY_LAYOUT_MIN_BLOCKS = 400;
     static constexpr int LAZY_LAYOUT_MIN_CHARACTERS = 200000;
     static constexpr int LAYOUT_SLICE_MS = 10;
+    /// A render of the changed blocks lays out those in view in any case, and those out of
+    /// view for this long; the rest wait for the background layout.
+    static constexpr int RENDER_BUDGET_MS = 20;
     /// Whether blocks still wait for their idle-time layout.
     bool isLayoutPending() const { return m_layoutPending; }
     /// Lays out every waiting block now (for operations that need the whole geometry).
     void completeLayout();
-    /// Lays out waiting blocks for about `milliseconds`; true when none waits any more.
+    /// Lays out waiting blocks for about `milliseconds`, those in view first; true when none
+    /// waits any more.
     bool layoutSlice(int milliseconds);
+    /// Lays out the waiting blocks in view now (after a scroll into them), so that the next
+    /// paint shows their text.
+    void layOutWaitingBlocksInView();
     /// Whether a block that lies in the view waits for layout: the paint then shows only the
     /// background. Blocks below the view may still wait.
     bool hasDirtyBlockInView() const;
@@ -883,9 +903,6 @@ private:
     bool m_renderPending = false;
     int m_renderBatchDepth = 0;
     bool m_renderBatched = false;
-    /// A batched step changed block ranges but kept the chain: the index is dropped only at the
-    /// batch's end, so that its render meets what an unbatched one meets.
-    bool m_batchIndexStale = false;
     bool m_pendingOnlyDirty = false;
     wxString m_pendingProgressText;
     int m_deferredRenderContext = -1;
@@ -933,6 +950,8 @@ private:
         Block* first = nullptr;
         std::uint64_t generation = 0;
         bool valid = false;
+        /// The block's index slot when it was found (-1 when it had none).
+        int slot = -1;
     };
     mutable CaretBlockHint m_caretBlockHint;
     /// The answer of the last `findDocumentBlockReaching`, good while the membership generation
@@ -941,6 +960,8 @@ private:
         Block* block = nullptr;
         Block* first = nullptr;
         std::uint64_t generation = 0;
+        /// The block's index slot when it was found (-1 when it had none).
+        int slot = -1;
     };
     mutable ReachingBlockHint m_reachingBlockHint;
     Block* m_firstBufferBlock = nullptr;
@@ -959,6 +980,20 @@ private:
     /// Which links the chain had when the index was built; while they stand, the index holds
     /// the chain's blocks in order.
     std::uint64_t m_indexLinkGeneration = 0;
+    /// Whether the block is in the index at the slot it holds, put there by this editor.
+    bool ownsIndexSlot(const Block* block) const;
+    /// Brings the index in step with the chain after links were set since it was made: only
+    /// the part between the first and the last indexed block whose links changed (found in
+    /// `Block::getRelinkLog`) is walked, and the slots behind it move. False when that cannot
+    /// be told (the index was dropped, the log no longer reaches back to it, or the chain
+    /// changed otherwise): the index must be made anew.
+    bool repairBlockIndex();
+    /// The content top from which a repair moved rows, until a render repaints them; INT_MAX
+    /// for none.
+    int m_repairedTop = INT_MAX;
+    /// The content height before the first repair since the last render: what the view and the
+    /// scroll bar show.
+    std::optional<int> m_heightBeforeRepair;
     int m_chainWalks = 0;
     /// The rows a render laid out again and the first row it moved.
     struct RenderedRows {
@@ -975,7 +1010,22 @@ private:
     /// The render's walk over the chain: lays out what it must and builds the index.
     void renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxString& progressText,
                          const Block* anchorBlock, RenderedRows& rows);
+    /// Lays out, after a new width or zoom, the blocks from the one at the view's top (in slot
+    /// `anchorSlot`) to the view's bottom, and leaves the others to the background layout.
+    void layOutViewFirst(std::size_t anchorSlot, RenderedRows& rows);
+    /// Moves the tops behind each listed slot by its shift (slots ascending, shifts summed up).
+    void shiftTopsBehind(const std::vector<std::pair<std::size_t, int>>& growths);
+    /// Lets the idle slices lay out the waiting blocks from slot `from` on, then from the first.
+    void startBackgroundLayout(std::size_t from);
+    /// A slice: the waiting blocks in view, then (unless `viewOnly`) those from the cursor on,
+    /// for about `milliseconds`; true when none waits any more.
+    bool layOutWaitingBlocks(int milliseconds, bool viewOnly);
+    /// The slot the next slice goes on from, and whether it started over from the first block
+    /// (the background layout ends when it reaches the last again).
+    std::size_t m_layoutCursor = 0;
+    bool m_layoutCursorWrapped = false;
     long m_renderedBlocks = 0;
+    long m_laidOutByLastRender = 0;
     /// Microseconds per character the last long block laid out in a slice took: a slice does
     /// not start a block that would take it past its time.
     double m_layoutMicrosPerChar = 0;

@@ -88,6 +88,19 @@ Block* Editor::getBlockWithCaret() const
         hint.first == m_firstBlock && (hint.block == nullptr || hint.block->hasCaret())) {
         return hint.block;
     }
+    // The holder is the only one of its chain: the block that took a caret last, or the one
+    // found last, answers when it still holds it and the current index shows it in this chain.
+    Block* taker = Block::getLastCaretTaker();
+    if (taker != nullptr && taker->hasCaret() && ownsIndexSlot(taker) && isIndexCurrent()) {
+        hint = CaretBlockHint{taker, m_firstBlock, Block::getChainGeneration(), true,
+                              taker->getIndexSlot()};
+        return taker;
+    }
+    if (hint.valid && hint.block != nullptr && hint.first == m_firstBlock &&
+        indexHoldsAt(hint.block, hint.slot) && hint.block->hasCaret()) {
+        hint.generation = Block::getChainGeneration();
+        return hint.block;
+    }
     Block* found = nullptr;
     const std::vector<Block*>& hints =
         m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
@@ -98,7 +111,8 @@ Block* Editor::getBlockWithCaret() const
             break;
         }
     }
-    hint = CaretBlockHint{found, m_firstBlock, Block::getChainGeneration(), true};
+    hint = CaretBlockHint{found, m_firstBlock, Block::getChainGeneration(), true,
+                          found != nullptr ? found->getIndexSlot() : -1};
     return found;
 }
 
@@ -128,37 +142,20 @@ int Editor::setCaretPosition(int position, Document* document, bool byUser)
     if (document == nullptr) {
         document = m_firstBlock->getDocument().get();
     }
-    Block* first = Block::findFirstBlockForDoc(m_firstBlock, document);
-    if (first == nullptr) {
-        return position;
-    }
-    Block* target = nullptr;
-    Block* last = first;
+    // The first block of the document that ends at or after the position; in the gap before
+    // a block, that block's start. Before every block or behind the last one: the last one's end.
+    Block* target = position >= 0 ? findDocumentBlockReaching(document, position) : nullptr;
     int result = position;
-    const std::vector<Block*>& hints =
-        m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
-    for (Block* block = first; block != nullptr; block = block->getNextBlockForSameDoc()) {
-        prefetchBlockAhead(hints, block, true);
-        m_goalCaretRect = NULL_RECT;
-        last = block;
-        if (position < 0) {
-            continue;
+    if (target != nullptr) {
+        result = std::max(position, target->getStart());
+    } else {
+        target = findLastDocumentBlock(document);
+        if (target == nullptr) {
+            return position;
         }
-        if (position < block->getStart()) {
-            // In the gap between two blocks of the document: the later block's start.
-            target = block;
-            result = block->getStart();
-            break;
-        }
-        if (position <= block->getEnd()) {
-            target = block;
-            break;
-        }
+        result = target->getEnd();
     }
-    if (target == nullptr) {
-        target = last;
-        result = last->getEnd();
-    }
+    m_goalCaretRect = NULL_RECT;
     target->setCaret(result, false);
     if (byUser) {
         notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
@@ -197,17 +194,31 @@ void Editor::scrollForwardToCaret(Block* from, int position, Document* document,
     const Styles* styles = getStyles();
     Block* target = nullptr;
     int targetTop = 0;
-    bool reached = false;
-    int top = marginTopOf(styles);
-    for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
-        reached = reached || block == from;
-        if (reached && block->getDocument().get() == document && block->getStart() <= position &&
-            position <= block->getEnd()) {
-            target = block;
-            targetTop = top;
-            break;
+    if (const int fromSlot = from->getIndexSlot(); indexHoldsAt(from, fromSlot)) {
+        // A document's blocks follow its text along the chain: those that hold the position
+        // come right after the first one that reaches it.
+        for (Block* block = findDocumentBlockReaching(document, position);
+             block != nullptr && block->getStart() <= position;
+             block = block->getNextBlockForSameDoc()) {
+            if (block->getIndexSlot() >= fromSlot) {
+                target = block;
+                targetTop = getBlockContentTop(block);
+                break;
+            }
         }
-        top += block->getSize().GetHeight();
+    } else {
+        bool reached = false;
+        int top = marginTopOf(styles);
+        for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+            reached = reached || block == from;
+            if (reached && block->getDocument().get() == document &&
+                block->getStart() <= position && position <= block->getEnd()) {
+                target = block;
+                targetTop = top;
+                break;
+            }
+            top += block->getSize().GetHeight();
+        }
     }
     if (target == nullptr) {
         return;
@@ -287,6 +298,7 @@ void Editor::scrollTo(int position, int flags)
     // right after a scroll measures against the view it will paint.
     if (getScrollPosition() != m_viewRect.y) {
         resetViewRect();
+        layOutWaitingBlocksInView();
     }
 }
 

@@ -21,6 +21,7 @@
 #include "utils/CharacterScan.h"
 
 #include <wx/dc.h>
+#include <wx/stopwatch.h>
 
 #include <algorithm>
 #include <climits>
@@ -595,9 +596,6 @@ Editor::RenderBatch::~RenderBatch()
     if (--m_editor.m_renderBatchDepth > 0) {
         return;
     }
-    if (std::exchange(m_editor.m_batchIndexStale, false)) {
-        m_editor.invalidateBlockIndex();
-    }
     if (std::exchange(m_editor.m_renderBatched, false)) {
         m_editor.renderAll(true, wxEmptyString);
     }
@@ -621,6 +619,10 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
                 return;
             }
         }
+    }
+    // Links set elsewhere than by the edits this editor follows (other chains, as a rule).
+    if (!m_indexBlocks.empty() && !repairBlockIndex()) {
+        invalidateBlockIndex();
     }
     // After `clear` no block is laid out: all are dirty, and a long chain is laid out lazily.
     onlyDirty = onlyDirty && m_renderWidth > 0;
@@ -648,7 +650,10 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     const bool caretWasVisible = std::exchange(m_caretVisible, false);
 
     ScopedMainLock busy(this);
-    const int previousHeight = m_contentHeight;
+    const long laidOutBefore = m_renderedBlocks;
+    // A repair of the index since the last render moved what the view shows.
+    const int previousHeight = m_heightBeforeRepair.value_or(m_contentHeight);
+    m_heightBeforeRepair.reset();
     const int previousScroll = getScrollPosition();
     m_renderWidth = m_viewRect.width;
     m_pendingMemoIndent = computeMemoIndent(m_renderWidth);
@@ -664,6 +669,8 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     if (!quick) {
         renderChainWalk(onlyDirty, wholeChainCurrent, progressText, anchorBlock, rows);
     }
+    rows.movedTop = std::min(rows.movedTop, std::exchange(m_repairedTop, INT_MAX));
+    m_laidOutByLastRender = m_renderedBlocks - laidOutBefore;
 
     if (m_contentHeight != previousHeight && anchorDocument != nullptr) {
         scrollForwardToCaret(m_firstBlock, anchorPosition, anchorDocument, anchorDistance,
@@ -710,6 +717,16 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
 void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxString& progressText,
                              const Block* anchorBlock, RenderedRows& rows)
 {
+    // A new width or zoom for a long chain already indexed: the blocks in view first, from the
+    // one at the view's top, and the rest in slices; no walk over the chain.
+    const Styles* margins = getStyles();
+    if (!onlyDirty && progressText.IsEmpty() &&
+        m_indexBlocks.size() >= static_cast<std::size_t>(LAZY_LAYOUT_MIN_BLOCKS) &&
+        isIndexCurrent() && anchorBlock != nullptr && ownsIndexSlot(anchorBlock) &&
+        m_indexTops.front() == (margins != nullptr ? margins->getScaledMarginTop() : 0)) {
+        layOutViewFirst(static_cast<std::size_t>(anchorBlock->getIndexSlot()), rows);
+        return;
+    }
     ++m_chainWalks;
     // The chain's length and size only decide the lazy layout and the progress: a render of the
     // changed blocks alone, without progress, needs no walk for them.
@@ -731,6 +748,8 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
     int y = styles != nullptr ? styles->getScaledMarginTop() : 0;
     int stopY = getScrollPosition() + m_viewRect.height;
     bool anchorSeen = anchorBlock == nullptr;
+    const wxStopWatch watch;
+    bool leftWaiting = false;
     StatusProgress progress(progressText, !progressText.IsEmpty());
     int done = 0;
     // The rows of the blocks laid out again; when none changed its height, only they need a
@@ -777,7 +796,16 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
                 done += block->getLength();
                 progress.update(done, total);
             }
-            if (!onlyDirty || block->isDirty()) {
+            // Blocks out of view wait for the background layout: those it has still to do
+            // unless an edit marked them, and all once the render has taken its time (many
+            // paragraphs added at once, as a long answer brings them).
+            const bool outOfView =
+                y > stopY || y + block->getSize().GetHeight() < getScrollPosition();
+            if (onlyDirty && outOfView && block->isDirty() &&
+                ((m_layoutPending && !block->isInDirtyLog()) || watch.Time() >= RENDER_BUDGET_MS)) {
+                block->markWaitingForLayout();
+                leftWaiting = true;
+            } else if (!onlyDirty || block->isDirty()) {
                 const int before = block->getSize().GetHeight();
                 layoutBlock(block, blockWidth(block));
                 const int after = block->getSize().GetHeight();
@@ -792,6 +820,7 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
             if (slotsHere) {
                 oldSlots.push_back(block->getIndexSlot());
                 block->setIndexSlot(static_cast<int>(indexBlocks.size()));
+                block->setIndexOwner(this);
             }
             if (indexHere) {
                 indexBlocks.push_back(block);
@@ -803,13 +832,19 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
         restoreSlots();
         throw;
     }
-    m_layoutPending = block != nullptr && m_renderWidth > 0;
+    const bool stopped = block != nullptr && m_renderWidth > 0;
+    for (; block != nullptr; block = block->getNextBlock()) {
+        block->markWaitingForLayout();
+    }
+    if (stopped || leftWaiting || (m_layoutPending && onlyDirty)) {
+        // The slices go on from the first block on (those laid out now are passed over).
+        startBackgroundLayout(0);
+    } else {
+        m_layoutPending = false;
+    }
     if (!m_layoutPending && wholeChainCurrent) {
         m_laidOutWidth = m_renderWidth;
         m_laidOutZoom = m_zoom;
-    }
-    for (; block != nullptr; block = block->getNextBlock()) {
-        block->setDirty(true);
     }
     if (indexHere) {
         if (!m_indexBlocks.empty()) {
@@ -821,6 +856,7 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
         if (!slotsHere) {
             for (std::size_t k = 0; k < m_indexBlocks.size(); ++k) {
                 m_indexBlocks[k]->setIndexSlot(static_cast<int>(k));
+                m_indexBlocks[k]->setIndexOwner(this);
             }
         }
         m_contentHeight = y + (styles != nullptr ? styles->getScaledMarginBottom() : 0);
@@ -837,7 +873,7 @@ bool Editor::layOutLoggedBlocks(RenderedRows& rows)
     // at each of them to find them.
     constexpr std::size_t MAX_LOGGED = 64;
     const std::vector<Block*>& log = Block::getDirtyLog();
-    if (m_layoutPending || m_indexBlocks.empty() || m_indexBlocks.front() != m_firstBlock ||
+    if (m_indexBlocks.empty() || m_indexBlocks.front() != m_firstBlock ||
         m_indexLinkGeneration != Block::getLinkGeneration() || log.size() > MAX_LOGGED) {
         return false;
     }
@@ -887,6 +923,13 @@ bool Editor::layOutLoggedBlocks(RenderedRows& rows)
         const int oldTop = m_indexTops[firstGrown + 1];
         rows.movedTop = std::min(oldTop, oldTop + firstGrowth);
     }
+    shiftTopsBehind(growths);
+    m_contentHeight += shift;
+    return true;
+}
+
+void Editor::shiftTopsBehind(const std::vector<std::pair<std::size_t, int>>& growths)
+{
     for (std::size_t g = 0; g < growths.size(); ++g) {
         const std::size_t end =
             g + 1 < growths.size() ? growths[g + 1].first + 1 : m_indexTops.size();
@@ -894,8 +937,59 @@ bool Editor::layOutLoggedBlocks(RenderedRows& rows)
             m_indexTops[k] += growths[g].second;
         }
     }
+}
+
+void Editor::startBackgroundLayout(std::size_t from)
+{
+    m_layoutPending = true;
+    m_layoutCursor = from;
+    // From a later block on, the slices go to the end and then once more over all.
+    m_layoutCursorWrapped = from == 0;
+}
+
+void Editor::layOutViewFirst(std::size_t anchorSlot, RenderedRows& rows)
+{
+    const std::size_t count = m_indexBlocks.size();
+    // The blocks above the view keep their heights until the slices reach them: the view's
+    // text stays where it is, and the scroll bar settles as they are laid out.
+    const int viewHeight = m_viewRect.height;
+    int y = m_indexTops[anchorSlot];
+    int stopY = y + viewHeight;
+    std::size_t slot = anchorSlot;
+    int shift = 0;
+    try {
+        for (; slot < count && y <= stopY; ++slot) {
+            Block* block = m_indexBlocks[slot];
+            const int before = block->getSize().GetHeight();
+            layoutBlock(block, blockWidth(block));
+            const int after = block->getSize().GetHeight();
+            m_indexTops[slot] = y;
+            if (slot == anchorSlot) {
+                // The anchor's line may move down by as much as the block grew.
+                stopY = y + std::max(before, after) + viewHeight;
+            }
+            y += after;
+            shift += after - before;
+        }
+    } catch (...) {
+        invalidateBlockIndex();
+        throw;
+    }
+    for (std::size_t k = slot; k < count; ++k) {
+        m_indexTops[k] += shift;
+    }
     m_contentHeight += shift;
-    return true;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k < anchorSlot || k >= slot) {
+            m_indexBlocks[k]->markWaitingForLayout();
+        }
+    }
+    startBackgroundLayout(slot);
+    rows.laidTop = m_indexTops[anchorSlot];
+    rows.laidBottom = y;
+    rows.heightChanged = shift != 0;
+    // A new width or zoom changes every row.
+    rows.movedTop = INT_MIN;
 }
 
 int Editor::blockWidth(Block* block)
@@ -908,6 +1002,19 @@ int Editor::blockWidth(Block* block)
 
 bool Editor::layoutSlice(int milliseconds)
 {
+    return layOutWaitingBlocks(milliseconds, false);
+}
+
+void Editor::layOutWaitingBlocksInView()
+{
+    if (m_layoutPending && hasDirtyBlockInView()) {
+        // A view of some twenty blocks: no slice's time limit.
+        layOutWaitingBlocks(1000, true);
+    }
+}
+
+bool Editor::layOutWaitingBlocks(int milliseconds, bool viewOnly)
+{
     if (m_layoutPending && m_renderWidth <= 0) {
         // Nothing can be laid out without a width; the next size event renders again.
         m_layoutPending = false;
@@ -915,45 +1022,111 @@ bool Editor::layoutSlice(int milliseconds)
     if (!m_layoutPending) {
         return true;
     }
+    if (!repairBlockIndex()) {
+        // Not indexed (the chain changed since): the slices go by the index.
+        updateBlockIndex();
+        startBackgroundLayout(0);
+    }
     const wxStopWatch watch;
-    bool inView = false;
+    const std::size_t count = m_indexBlocks.size();
     const int viewTop = getScrollPosition();
     const int viewBottom = viewTop + m_viewRect.height;
+    // The block at the view's top: blocks above it that change their height move the scroll
+    // position with them, so that the view shows the same text.
+    int anchorTop = 0;
+    Block* anchor = findBlockAtContentY(std::max(viewTop, 0), &anchorTop);
+    std::size_t anchorSlot = 0;
+    if (anchor != nullptr) {
+        anchorSlot = static_cast<std::size_t>(anchor->getIndexSlot());
+    } else if (count > 0 && viewTop > m_indexTops.front()) {
+        // Below the content's end: the view keeps to the last block.
+        anchorSlot = count - 1;
+    }
     // Long blocks set the pace; a slice lays out one block at least.
     constexpr int PACE_MIN_CHARS = 1000;
     bool laidOut = false;
-    Block* block = m_firstBlock;
-    for (; block != nullptr; block = block->getNextBlock()) {
-        if (!block->isDirty()) {
-            continue;
-        }
+    bool inView = false;
+    bool outOfTime = false;
+    std::vector<std::pair<std::size_t, int>> growths;
+    int aboveAnchor = 0;
+    const auto layOut = [&](std::size_t slot) {
+        Block* block = m_indexBlocks[slot];
         const double elapsed = static_cast<double>(watch.TimeInMicro().GetValue());
         const double expected = m_layoutMicrosPerChar * block->getLength();
         if (elapsed >= milliseconds * 1000.0 ||
             (laidOut && elapsed + expected > milliseconds * 1000.0)) {
-            break;
+            outOfTime = true;
+            return;
         }
-        const int top = getBlockContentTop(block);
+        const int before = block->getSize().GetHeight();
         layoutBlock(block, blockWidth(block));
         laidOut = true;
         if (block->getLength() >= PACE_MIN_CHARS) {
             const double took = static_cast<double>(watch.TimeInMicro().GetValue()) - elapsed;
             m_layoutMicrosPerChar = took / block->getLength();
         }
-        inView = inView || (top >= 0 && top <= viewBottom);
+        const int top = m_indexTops[slot];
+        inView = inView || (top + before >= viewTop && top <= viewBottom);
+        if (const int growth = block->getSize().GetHeight() - before; growth != 0) {
+            growths.emplace_back(slot, growth);
+            if (slot < anchorSlot) {
+                aboveAnchor += growth;
+            }
+        }
+    };
+    // What is in view first (after a scroll into blocks still waiting), then on from where the
+    // last slice ended. The blocks laid out in view push those below them down (blocks never
+    // laid out stand there without a height).
+    int viewGrowth = 0;
+    for (std::size_t slot = anchorSlot;
+         slot < count && m_indexTops[slot] + viewGrowth <= viewBottom && !outOfTime; ++slot) {
+        if (m_indexBlocks[slot]->isDirty()) {
+            const std::size_t grown = growths.size();
+            layOut(slot);
+            viewGrowth += growths.size() > grown ? growths.back().second : 0;
+        }
     }
-    m_layoutPending = block != nullptr;
+    while (!outOfTime && !viewOnly) {
+        if (m_layoutCursor >= count) {
+            if (m_layoutCursorWrapped) {
+                m_layoutPending = false;
+                break;
+            }
+            m_layoutCursor = 0;
+            m_layoutCursorWrapped = true;
+            continue;
+        }
+        if (m_indexBlocks[m_layoutCursor]->isDirty()) {
+            layOut(m_layoutCursor);
+            if (outOfTime) {
+                break;
+            }
+        }
+        ++m_layoutCursor;
+    }
+    // The tops behind the blocks that changed their height move, once for the slice.
+    std::sort(growths.begin(), growths.end());
+    int shift = 0;
+    for (auto& [slot, growth] : growths) {
+        shift += growth;
+        growth = shift;
+    }
+    shiftTopsBehind(growths);
+    m_contentHeight += shift;
     if (!m_layoutPending) {
         m_laidOutWidth = m_renderWidth;
         m_laidOutZoom = m_zoom;
     }
-    const int previousHeight = m_contentHeight;
-    updateBlockIndex();
-    if (m_contentHeight != previousHeight) {
-        // The content grows below the laid-out part: the view keeps its absolute position. The
-        // bar shows it with the next paint: painting it now would paint the view with it, in
-        // every slice.
-        m_scrollBar->setCurScrollPosLater(getScrollPosition());
+    if (aboveAnchor != 0) {
+        // The view keeps its text; only the bar shows the new place (with the next paint:
+        // painting it now would paint the view with it, in every slice).
+        const int position = std::max(0, viewTop + aboveAnchor);
+        m_scrollBar->setCurScrollPosLater(position);
+        m_viewRect.y = position;
+    } else if (shift != 0) {
+        // The content grows below the view: the view keeps its absolute position, the bar its
+        // length.
+        m_scrollBar->setCurScrollPosLater(viewTop);
     }
     if (inView || !m_layoutPending) {
         m_commentsDirty = true;
@@ -1038,11 +1211,133 @@ void Editor::updateBlockIndex()
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         prefetchBlockAhead(m_previousIndexBlocks, block, false);
         block->setIndexSlot(static_cast<int>(m_indexBlocks.size()));
+        block->setIndexOwner(this);
         m_indexBlocks.push_back(block);
         m_indexTops.push_back(top);
         top += block->getSize().GetHeight();
     }
     m_contentHeight = top + marginBottom;
+    if (m_layoutPending) {
+        // The slots may have changed: the background layout passes over all blocks again.
+        startBackgroundLayout(0);
+    }
+}
+
+bool Editor::ownsIndexSlot(const Block* block) const
+{
+    const int slot = block->getIndexSlot();
+    return block->getIndexOwner() == this && slot >= 0 &&
+           static_cast<std::size_t>(slot) < m_indexBlocks.size() &&
+           m_indexBlocks[static_cast<std::size_t>(slot)] == block;
+}
+
+bool Editor::repairBlockIndex()
+{
+    const std::uint64_t since = m_indexLinkGeneration;
+    if (since == Block::getLinkGeneration()) {
+        return !m_indexBlocks.empty();
+    }
+    if (m_indexBlocks.empty() || m_firstBlock == nullptr || since < Block::getRelinkLogFloor()) {
+        return false;
+    }
+    // The blocks of the index whose links were set since: the chain changed between the first
+    // and the last of them. Those in the log are alive; the index's own entries may not be and
+    // are only compared.
+    std::size_t low = m_indexBlocks.size();
+    std::size_t high = 0;
+    const std::vector<Block*>& log = Block::getRelinkLog();
+    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+        const Block* block = *it;
+        if (block == nullptr) {
+            continue;
+        }
+        if (block->getRelinkGeneration() <= since) {
+            break;
+        }
+        if (ownsIndexSlot(block)) {
+            const auto slot = static_cast<std::size_t>(block->getIndexSlot());
+            low = std::min(low, slot);
+            high = std::max(high, slot);
+        }
+    }
+    const bool headKept = ownsIndexSlot(m_firstBlock) && m_firstBlock->getIndexSlot() == 0;
+    if (low > high) {
+        // None of this chain's links changed (a new head would have relinked the old one).
+        if (!headKept) {
+            return false;
+        }
+        m_indexLinkGeneration = Block::getLinkGeneration();
+        return true;
+    }
+    const std::size_t start = headKept ? low : 0;
+    Block* from = m_indexBlocks[start];
+    if (!headKept) {
+        from = m_firstBlock;
+    } else if (start > 0 && from->getPrevBlock() != m_indexBlocks[start - 1]) {
+        // The block before the change kept its links, so it must still lead to the first one
+        // that changed; else the chain was changed in another way than by relinks.
+        return false;
+    }
+    // The chain from there up to the first indexed block behind the last one changed: from it
+    // on the index holds again, its blocks moved by as many slots as the change added.
+    std::vector<Block*> changed;
+    std::size_t resume = m_indexBlocks.size();
+    for (Block* block = from; block != nullptr; block = block->getNextBlock()) {
+        if (ownsIndexSlot(block) && static_cast<std::size_t>(block->getIndexSlot()) > high) {
+            resume = static_cast<std::size_t>(block->getIndexSlot());
+            break;
+        }
+        changed.push_back(block);
+    }
+    const Styles* styles = getStyles();
+    const int regionTop = m_indexTops[start];
+    const int oldRegionBottom =
+        resume < m_indexTops.size()
+            ? m_indexTops[resume]
+            : m_contentHeight - (styles != nullptr ? styles->getScaledMarginBottom() : 0);
+    if (!m_heightBeforeRepair) {
+        m_heightBeforeRepair = m_contentHeight;
+    }
+    const std::size_t oldLength = resume - start;
+    if (changed.size() != oldLength) {
+        const auto blocks = m_indexBlocks.begin() + static_cast<std::ptrdiff_t>(start + oldLength);
+        const auto tops = m_indexTops.begin() + static_cast<std::ptrdiff_t>(start + oldLength);
+        if (changed.size() > oldLength) {
+            m_indexBlocks.insert(blocks, changed.size() - oldLength, nullptr);
+            m_indexTops.insert(tops, changed.size() - oldLength, 0);
+        } else {
+            const auto fewer = static_cast<std::ptrdiff_t>(oldLength - changed.size());
+            m_indexBlocks.erase(blocks - fewer, blocks);
+            m_indexTops.erase(tops - fewer, tops);
+        }
+        // The blocks behind take their new slots (a few behind an edit near the end).
+        for (std::size_t k = start + changed.size(); k < m_indexBlocks.size(); ++k) {
+            m_indexBlocks[k]->setIndexSlot(static_cast<int>(k));
+        }
+    }
+    int top = regionTop;
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+        m_indexBlocks[start + k] = changed[k];
+        m_indexTops[start + k] = top;
+        changed[k]->setIndexSlot(static_cast<int>(start + k));
+        changed[k]->setIndexOwner(this);
+        top += changed[k]->getSize().GetHeight();
+    }
+    if (const int shift = top - oldRegionBottom; shift != 0) {
+        for (std::size_t k = start + changed.size(); k < m_indexTops.size(); ++k) {
+            m_indexTops[k] += shift;
+        }
+        m_contentHeight += shift;
+    }
+    // The background layout goes on with the same block.
+    if (m_layoutCursor >= resume) {
+        m_layoutCursor = m_layoutCursor - oldLength + changed.size();
+    } else if (m_layoutCursor > start) {
+        m_layoutCursor = start;
+    }
+    m_indexLinkGeneration = Block::getLinkGeneration();
+    m_repairedTop = std::min(m_repairedTop, regionTop);
+    return true;
 }
 
 int Editor::firstMovedRowTop() const
@@ -1064,35 +1359,111 @@ int Editor::firstMovedRowTop() const
     return longer[common];
 }
 
+bool Editor::isIndexCurrent() const
+{
+    return !m_indexBlocks.empty() && m_indexBlocks.front() == m_firstBlock &&
+           m_indexLinkGeneration == Block::getLinkGeneration();
+}
+
+bool Editor::indexHoldsAt(const Block* block, int slot) const
+{
+    // While the index is current it is the chain: a block found in it is alive.
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_indexBlocks.size() &&
+           m_indexBlocks[static_cast<std::size_t>(slot)] == block && isIndexCurrent();
+}
+
 Block* Editor::findDocumentBlockReaching(const Document* document, int pos) const
 {
     ReachingBlockHint& hint = m_reachingBlockHint;
     Block* block = nullptr;
+    // The block found last is still a member of the chain while no block left any chain, or
+    // while the index, current, holds it where it was.
     if (hint.block != nullptr && hint.first == m_firstBlock &&
-        hint.generation == Block::getMembershipGeneration() &&
+        (hint.generation == Block::getMembershipGeneration() ||
+         indexHoldsAt(hint.block, hint.slot)) &&
         hint.block->getDocument().get() == document) {
         block = hint.block;
-    } else {
-        block = Block::findFirstBlockForDoc(m_firstBlock, document);
     }
-    if (block == nullptr) {
-        return nullptr;
-    }
-    // A document's blocks follow its text in order, so their ends grow along the chain.
-    if (block->getEnd() >= pos) {
-        for (Block* prev = block->getPrevBlockForSameDoc();
-             prev != nullptr && prev->getEnd() >= pos; prev = prev->getPrevBlockForSameDoc()) {
+    // A document's blocks follow its text in order, so their ends grow along the chain: from
+    // the hint a few steps, else a search of the current index, else a walk.
+    constexpr int HINT_STEPS = 8;
+    const bool searchable = isIndexCurrent();
+    bool settled = false;
+    if (block != nullptr && block->getEnd() >= pos) {
+        for (int steps = 0; !(searchable && steps == HINT_STEPS); ++steps) {
+            Block* prev = block->getPrevBlockForSameDoc();
+            if (prev == nullptr || prev->getEnd() < pos) {
+                settled = true;
+                break;
+            }
             block = prev;
         }
-    } else {
-        do {
+    } else if (block != nullptr) {
+        for (int steps = 0; !(searchable && steps == HINT_STEPS); ++steps) {
             block = block->getNextBlockForSameDoc();
-        } while (block != nullptr && block->getEnd() < pos);
+            if (block == nullptr || block->getEnd() >= pos) {
+                settled = true;
+                break;
+            }
+        }
+    }
+    if (!settled && searchable) {
+        block = searchIndexForBlockReaching(document, pos);
+    } else if (!settled) {
+        block = Block::findFirstBlockForDoc(m_firstBlock, document);
+        while (block != nullptr && block->getEnd() < pos) {
+            block = block->getNextBlockForSameDoc();
+        }
     }
     if (block != nullptr) {
-        hint = ReachingBlockHint{block, m_firstBlock, Block::getMembershipGeneration()};
+        hint = ReachingBlockHint{block, m_firstBlock, Block::getMembershipGeneration(),
+                                 block->getIndexSlot()};
     }
     return block;
+}
+
+Block* Editor::searchIndexForBlockReaching(const Document* document, int pos) const
+{
+    const std::size_t count = m_indexBlocks.size();
+    const auto ofDocumentFrom = [this, count, document](std::size_t slot) {
+        while (slot < count && m_indexBlocks[slot]->getDocument().get() != document) {
+            ++slot;
+        }
+        return slot;
+    };
+    // The first slot from which on the document's next block, if any, reaches the position.
+    std::size_t low = 0;
+    std::size_t high = count;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::size_t at = ofDocumentFrom(middle);
+        if (at == count || m_indexBlocks[at]->getEnd() >= pos) {
+            high = middle;
+        } else {
+            low = at + 1;
+        }
+    }
+    const std::size_t at = ofDocumentFrom(low);
+    return at < count ? m_indexBlocks[at] : nullptr;
+}
+
+Block* Editor::findLastDocumentBlock(const Document* document) const
+{
+    if (isIndexCurrent()) {
+        // Most chains end with the document's last block.
+        for (auto it = m_indexBlocks.rbegin(); it != m_indexBlocks.rend(); ++it) {
+            if ((*it)->getDocument().get() == document) {
+                return *it;
+            }
+        }
+        return nullptr;
+    }
+    Block* last = nullptr;
+    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document); block != nullptr;
+         block = block->getNextBlockForSameDoc()) {
+        last = block;
+    }
+    return last;
 }
 
 Block* Editor::findBlockAtContentY(int y, int* top) const
@@ -1289,7 +1660,17 @@ void Editor::resetViewRect()
 void Editor::recalcCurSize()
 {
     const int previous = m_contentHeight;
-    updateBlockIndex();
+    // The tops of a current index follow every height a render or a slice changed; new margins
+    // move them all.
+    const Styles* styles = getStyles();
+    const int marginTop = styles != nullptr ? styles->getScaledMarginTop() : 0;
+    const int marginBottom = styles != nullptr ? styles->getScaledMarginBottom() : 0;
+    if (repairBlockIndex() && m_indexTops.front() == marginTop) {
+        m_contentHeight =
+            m_indexTops.back() + m_indexBlocks.back()->getSize().GetHeight() + marginBottom;
+    } else {
+        updateBlockIndex();
+    }
     m_renderWidth = m_viewRect.width;
     if (m_contentHeight != previous && m_scrollBar != nullptr) {
         m_scrollBar->refreshWithAutoscroll();

@@ -439,7 +439,7 @@ void Editor::handleBackspace()
     before->executeAndBundleWith(
         EditorCommand::createSetCaretCommand(document, range.getStart(), CARET_SCROLL, 9));
     CommandChain chain(before.get());
-    PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
+    PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document, range.getStart());
     chain.execute();
     refreshCaret();
 }
@@ -475,7 +475,7 @@ void Editor::handleDelete()
     before->execute();
     before->executeAndBundleWith(DocumentCommand::createDeleteContentCommand(document, range));
     CommandChain chain(before.get());
-    PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
+    PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document, range.getStart());
     chain.execute();
     refreshCaret();
 }

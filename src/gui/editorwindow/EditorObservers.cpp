@@ -201,6 +201,10 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     const bool callerPlacesCaret =
         context == CONTEXT_SPEAKER_ASSIGNMENT || context == REPLACE_ALL_CONTEXT;
     bool changed = false;
+    // Where the edit puts the caret, once the index follows the changed chain (the look-up of
+    // its block then starts from the block of the change).
+    bool caretAtStart = false;
+    bool caretAtEnd = false;
     // Whether the chain kept its blocks and their order: then the index still holds but for the
     // heights of the blocks the edit marks for layout, which the render corrects (and the
     // passage observers of a batched step use it for their row refreshes before).
@@ -214,19 +218,10 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
         if (block->getRange().mergeable(range)) {
             if (removal) {
                 Block::narrowBlock(block, range, m_firstBlock, hints);
-                if (!aiImpulse && !callerPlacesCaret) {
-                    setCaretPosition(range.getStart(), document, false);
-                }
+                caretAtStart = !aiImpulse && !callerPlacesCaret;
             } else {
                 Block::extendBlock(block, range, hints);
-                if (!aiImpulse) {
-                    Block* caretBlock = findDocumentBlockReaching(document, range.getEnd());
-                    if (caretBlock != nullptr && caretBlock->getStart() <= range.getEnd()) {
-                        // Taking the caret clears it in every other block of the chain.
-                        caretBlock->setCaret(range.getEnd(), false);
-                    }
-                    m_caretMovedByUser = false;
-                }
+                caretAtEnd = !aiImpulse;
             }
             changed = true;
             break;
@@ -252,13 +247,24 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
         return;
     }
     const bool sameChain = Block::getLinkGeneration() == links;
-    if (sameChain && m_renderBatchDepth > 0) {
+    if (sameChain) {
         m_memoDeleteTargetsDirty = true;
-        m_batchIndexStale = true;
-    } else if (sameChain) {
+    } else if (repairBlockIndex()) {
+        // Blocks split or joined around the edit: the index follows them there.
+        m_commentsDirty = true;
         m_memoDeleteTargetsDirty = true;
     } else {
         invalidateBlockIndex();
+    }
+    if (caretAtStart) {
+        setCaretPosition(range.getStart(), document, false);
+    } else if (caretAtEnd) {
+        Block* caretBlock = findDocumentBlockReaching(document, range.getEnd());
+        if (caretBlock != nullptr && caretBlock->getStart() <= range.getEnd()) {
+            // Taking the caret clears it in every other block of the chain.
+            caretBlock->setCaret(range.getEnd(), false);
+        }
+        m_caretMovedByUser = false;
     }
     renderAll(true, "");
     if (!aiImpulse && !callerPlacesCaret && m_renderBatchDepth == 0 && !isCaretInView()) {
@@ -423,7 +429,7 @@ void Editor::refreshRowsOf(const Passage* passage, const Range& range)
     int top = INT_MAX;
     int bottom = INT_MIN;
     // A document's blocks follow its text in order: past the range's end none touches it.
-    for (Block* block = Block::findFirstBlockForDoc(m_firstBlock, document);
+    for (Block* block = findDocumentBlockReaching(document, range.getStart());
          block != nullptr && block->getStart() <= range.getEnd();
          block = block->getNextBlockForSameDoc()) {
         if (!block->getRange().mergeable(range)) {

@@ -62,7 +62,7 @@ void Editor::deleteWord(bool forward)
     bundle.addCommand(DocumentCommand::createDeleteContentCommand(document, range));
     const std::shared_ptr<Command> head = bundle.executeCommands();
     CommandChain chain(head.get());
-    PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document);
+    PersonCommand::chainDeleteUnnecessaryPersonMarkers(chain, document, range.getStart());
     chain.execute();
     Refresh(true);
 }

@@ -543,13 +543,18 @@ TEST_F(BlockChainTest, TheDirtyLogHoldsExactlyTheMarkedBlocksThatWaitForLayout)
         const char* name;
         int every;
         int offset;
-        enum { MARK, LAY_OUT, DELETE, CLONE } action;
+        enum { MARK, LAY_OUT, DELETE, CLONE, WAIT } action;
     };
     const Step steps[] = {
-        {"all marked", 1, 0, Step::MARK},           {"marked twice", 3, 0, Step::MARK},
-        {"most laid out", 5, 1, Step::LAY_OUT},     {"others laid out", 5, 2, Step::LAY_OUT},
-        {"some deleted", 7, 0, Step::DELETE},       {"clones of marked blocks", 11, 0, Step::CLONE},
-        {"the rest laid out", 1, 0, Step::LAY_OUT}, {"some marked again", 4, 3, Step::MARK},
+        {"all marked", 1, 0, Step::MARK},
+        {"marked twice", 3, 0, Step::MARK},
+        {"most laid out", 5, 1, Step::LAY_OUT},
+        {"others laid out", 5, 2, Step::LAY_OUT},
+        {"some deleted", 7, 0, Step::DELETE},
+        {"clones of marked blocks", 11, 0, Step::CLONE},
+        {"the rest laid out", 1, 0, Step::LAY_OUT},
+        {"some marked again", 4, 3, Step::MARK},
+        {"some left to the background layout", 8, 3, Step::WAIT},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -570,6 +575,12 @@ TEST_F(BlockChainTest, TheDirtyLogHoldsExactlyTheMarkedBlocksThatWaitForLayout)
             case Step::DELETE:
                 blocks[i].reset();
                 break;
+            case Step::WAIT:
+                // Dirty, but out of the log.
+                blocks[i]->markWaitingForLayout();
+                EXPECT_TRUE(blocks[i]->isDirty());
+                marked[i] = false;
+                break;
             case Step::CLONE:
                 // A copy takes no place in the log, and leaves the original's where it was.
                 clones.emplace_back(blocks[i]->clone());
@@ -587,6 +598,59 @@ TEST_F(BlockChainTest, TheDirtyLogHoldsExactlyTheMarkedBlocksThatWaitForLayout)
             }
         }
     }
+}
+
+TEST_F(BlockChainTest, TheRelinkLogTellsWhoseLinksChangedSinceALinkGeneration)
+{
+    auto doc = text(L"aaaa\u2029bbbb\u2029cccc\u2029dddd\u2029eeee");
+    std::vector<Block*> blocks;
+    for (int p = 0; p < 5; ++p) {
+        blocks.push_back(block(doc, p * 5, 4));
+    }
+    chain({blocks[0], blocks[1], blocks[2], blocks[3], blocks[4]});
+    // The log is shared by every chain; an editor asks it for the blocks it indexed.
+    const auto relinkedSince = [](std::uint64_t generation) {
+        std::vector<const Block*> found;
+        const auto& log = Block::getRelinkLog();
+        for (auto it = log.rbegin(); it != log.rend(); ++it) {
+            if (*it == nullptr) {
+                continue;
+            }
+            if ((*it)->getRelinkGeneration() <= generation) {
+                break;
+            }
+            found.push_back(*it);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto sorted = [](std::vector<const Block*> expected) {
+        std::sort(expected.begin(), expected.end());
+        return expected;
+    };
+    const std::uint64_t built = Block::getLinkGeneration();
+    EXPECT_TRUE(relinkedSince(built).empty());
+
+    blocks[1]->splitOn(7);
+    Block* second = blocks[1]->getNextBlock();
+    EXPECT_EQ(relinkedSince(built), sorted({blocks[1], second, blocks[2]}))
+        << "a split relinks the block, its new part and the block after them";
+
+    const std::uint64_t split = Block::getLinkGeneration();
+    Block::deleteBlock(blocks[3]);
+    EXPECT_EQ(relinkedSince(split), sorted({blocks[2], blocks[4]}))
+        << "a deleted block leaves the log and relinks its neighbours";
+    EXPECT_EQ(relinkedSince(built), sorted({blocks[1], second, blocks[2], blocks[4]}));
+
+    // More relinks than the log keeps: a generation from before them can no longer be told.
+    EXPECT_LE(Block::getRelinkLogFloor(), built);
+    std::vector<std::unique_ptr<Block>> others;
+    for (int k = 0; k < 20000; ++k) {
+        others.emplace_back(block(doc, 0, 4));
+        others.back()->setNextBlock(nullptr);
+    }
+    EXPECT_GT(Block::getRelinkLogFloor(), split);
+    others.clear();
 }
 
 TEST_F(BlockChainTest, AnEmptyBlockAtTheDocumentStartDoesNotEndWithASeparator)

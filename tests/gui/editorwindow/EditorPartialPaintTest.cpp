@@ -1,28 +1,37 @@
 // Partial repaints: after each change the editor repaints only the area its refresh requests
 // asked for, and that area must hold everything the change altered. Each case compares what the
 // screen shows after the change's own repaint with what it shows after a repaint of everything.
+// In a long text an edit lays out only what it changed, and a new width or zoom the text in view
+// first; what the screen and the layout show after them is what a layout of everything shows.
 #include "gui/editorwindow/Editor.h"
 
 #include "TypingTestSupport.h"
 #include "commands/CommandRegistry.h"
+#include "commands/DocumentCommand.h"
 #include "commands/PassageCommand.h"
 #include "commands/SpeakerDetection.h"
 #include "controllers/wiring/GlobalMode.h"
 #include "data/Code.h"
 #include "data/Coding.h"
+#include "data/Comment.h"
+#include "data/Memo.h"
 #include "data/PassageRegistry.h"
 #include "data/PersonRegistry.h"
+#include "data/TypeFilter.h"
+#include "gui/draw/ScrollBar.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/editor/Block.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
 #include <wx/image.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -544,23 +553,18 @@ TEST_F(EditorPartialPaintTest, AfterEachDeletionTheLayoutIsTheOneAFullRenderMake
         const char* name;
         int caret;
         std::vector<Key> keys;
-        /// Whether the chain keeps its blocks, so that the render lays out the changed ones
-        /// without walking the chain.
-        bool sameChain;
     };
+    // The render lays out the changed blocks without walking the chain, also where two blocks
+    // become one: the index follows the join where it happened.
     const Case cases[] = {
-        {"Backspace at the start of the text", 1, {{WXK_BACK, 0}}, true},
-        {"Backspace in the middle of a paragraph", at(L"Paragraph 3") + 12, {{WXK_BACK, 0}}, true},
-        {"Backspace at the end of the text",
-         static_cast<int>(content.size()),
-         {{WXK_BACK, 0}},
-         true},
-        {"Backspace inside a coding", coded + 10, {{WXK_BACK, 0}}, true},
-        {"Backspace joining two paragraphs", at(L"Paragraph 4"), {{WXK_BACK, 0}}, false},
+        {"Backspace at the start of the text", 1, {{WXK_BACK, 0}}},
+        {"Backspace in the middle of a paragraph", at(L"Paragraph 3") + 12, {{WXK_BACK, 0}}},
+        {"Backspace at the end of the text", static_cast<int>(content.size()), {{WXK_BACK, 0}}},
+        {"Backspace inside a coding", coded + 10, {{WXK_BACK, 0}}},
+        {"Backspace joining two paragraphs", at(L"Paragraph 4"), {{WXK_BACK, 0}}},
         {"a wrapped line deleted: the blocks below move up",
          at(L"wrapping0"),
-         {{WXK_END, wxMOD_SHIFT}, {WXK_BACK, 0}},
-         true},
+         {{WXK_END, wxMOD_SHIFT}, {WXK_BACK, 0}}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -574,7 +578,7 @@ TEST_F(EditorPartialPaintTest, AfterEachDeletionTheLayoutIsTheOneAFullRenderMake
         ASSERT_LT(doc->getContentLength(), static_cast<int>(content.size()));
         const wxImage partial = shownNow(editor);
         EXPECT_TRUE(samePixels(partial, shownAfterFullRepaint(editor)));
-        EXPECT_EQ(editor->getChainWalkCount() == walks, each.sameChain);
+        EXPECT_EQ(editor->getChainWalkCount(), walks);
         expectIndexMatchesWalk(editor);
         const ChainLayout incremental = ChainLayout::of(editor);
         if (each.keys.size() > 1) {
@@ -637,6 +641,212 @@ TEST_F(EditorPartialPaintTest, EnterWithTheNextSpeakerLaysOutOnceAndKeepsTheCare
         CommandRegistry::undo(project);
         EXPECT_EQ(doc->getContent(), before);
     }
+}
+
+/// `count` speaker turns of Anna and Ben, a line or two each, with their speakers marked.
+std::wstring turnsOf(int count)
+{
+    std::wstring content;
+    for (int p = 0; p < count; ++p) {
+        content += std::wstring(p % 2 == 0 ? L"Anna" : L"Ben") + L": turn " + std::to_wstring(p) +
+                   L" tells of the village and the long way to school.";
+        content += p < count - 1 ? L"\u2029" : L"";
+    }
+    return content;
+}
+
+/// Gives the editor's frame the keyboard (real key presses follow).
+void focusForKeys(wxFrame* frame, Editor* editor)
+{
+    frame->Raise();
+    editor->SetFocus();
+    ASSERT_TRUE(editorwintest::settleUntil([editor] { return editor->HasFocus(); }));
+    WindowCapture::movePointerAway();
+}
+
+TEST_F(EditorPartialPaintTest, EditsAtTheEndOfALongTranscriptLayOutOnlyTheBlocksTheyChange)
+{
+    prefs().ChangePref(PREFID_PERSON_ON_ENTER, true);
+    GlobalModeHolder::set(GlobalMode::TRANSCRIPTION);
+    // Long enough for the index to matter (a walk of the chain would be seen as a count).
+    constexpr int TURNS = 3000;
+    auto doc = textOf(turnsOf(TURNS));
+    SpeakerDetection::detectAndInsertPersonsForImport(doc, 3, nullptr);
+    ASSERT_EQ(PersonRegistry::getPersons(doc).size(), 2U);
+    const std::wstring content = doc->getContent();
+    const int end = static_cast<int>(content.size());
+    const int lastTurn = static_cast<int>(content.rfind(L'\u2029')) + 1;
+    Editor* editor = open(doc, end);
+    editor->completeLayout();
+    focusForKeys(frame, editor);
+
+    struct Case {
+        const char* name;
+        int caret;
+        wxChar key;
+        /// The blocks the edit lays out again.
+        long laidOut;
+    };
+    const Case cases[] = {
+        {"Backspace after the last character", end, WXK_BACK, 1},
+        {"a letter typed at the end", end, 'x', 1},
+        {"Enter at the end: the next speaker's turn", end, WXK_RETURN, 2},
+        {"Backspace at the start of the last turn: it joins the one before", lastTurn, WXK_BACK, 1},
+    };
+    wxUIActionSimulator keys;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        editor->setCaretPositionAndScroll(each.caret, doc.get(), 9);
+        ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+        const long laidOut = editor->getRenderedBlockCount();
+        const int walks = editor->getChainWalkCount();
+        keys.Char(each.key);
+        testsupport::waitForInputHandled();
+        // A typed letter waits for the typing buffer's timer.
+        ASSERT_TRUE(editorwintest::settleUntil(
+            [&] { return editor->getTypingBuffer().empty() && doc->getContent() != content; }));
+        EXPECT_EQ(editor->getRenderedBlockCount() - laidOut, each.laidOut);
+        EXPECT_EQ(editor->getChainWalkCount(), walks);
+        EXPECT_TRUE(editor->isCaretInView());
+        EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
+        expectIndexMatchesWalk(editor);
+        // Every block laid out again gives the same lines, tops and height.
+        const ChainLayout incremental = ChainLayout::of(editor);
+        editor->renderAll(false, "");
+        editor->completeLayout();
+        EXPECT_TRUE(incremental == ChainLayout::of(editor));
+
+        CommandRegistry::undo(project);
+        EXPECT_EQ(doc->getContent(), content);
+        expectIndexMatchesWalk(editor);
+        EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
+    }
+}
+
+/// The text at the top of the view: the position there, and how far the view's top lies below
+/// the top of its line.
+struct ViewTop {
+    Block* block = nullptr;
+    int position = 0;
+    int distance = 0;
+
+    static ViewTop of(Editor* editor)
+    {
+        const Editor::ScrollPos top = editor->getScrollPos();
+        return {top.block, top.position, top.offset};
+    }
+};
+
+/// Whether the view's top lies as far below the line of the position as it did.
+void expectViewOnItsText(Editor* editor, const ViewTop& was)
+{
+    ASSERT_GE(editor->getBlockContentTop(was.block), 0);
+    const int lineTop =
+        editor->getBlockContentTop(was.block) + was.block->getCaretRectOn(was.position).y;
+    EXPECT_EQ(editor->getScrollPosition(), lineTop + was.distance) << "position " << was.position;
+    EXPECT_EQ(ViewTop::of(editor).block, was.block) << "the paragraph at the view's top";
+}
+
+TEST_F(EditorPartialPaintTest, ANewWidthOrZoomShowsTheTextInViewAtOnceAndKeepsItThere)
+{
+    constexpr int PARAGRAPHS = 3000;
+    auto doc = textOf(numberedParagraphs(PARAGRAPHS));
+    Editor* editor = open(doc, 0);
+    editor->completeLayout();
+    editor->scrollTo(editor->getContentHeight() / 2, ScrollBar::SCROLL_PLAIN);
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const wxSize size = frame->GetSize();
+    const Case cases[] = {
+        {"a narrower window", [&] { frame->SetSize(wxSize(size.x - 300, size.y)); }},
+        {"a larger zoom", [&] { editor->setZoom(editor->getZoom() + 0.3); }},
+        {"the width as before", [&] { frame->SetSize(size); }},
+        {"the zoom as before", [&] { editor->setZoom(editor->getZoom() - 0.3); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const ViewTop top = ViewTop::of(editor);
+        ASSERT_NE(top.block, nullptr);
+        const int renders = editor->getRenderCount();
+        each.change();
+        ASSERT_TRUE(editorwintest::settleUntil([&] {
+            return editor->getRenderCount() > renders &&
+                   editor->getRenderWidth() == editor->getViewRect().width;
+        }));
+        // The render laid out what is in view, not the text: the rest follows in slices.
+        EXPECT_LT(editor->getLaidOutByLastRender(), PARAGRAPHS / 10);
+        expectViewOnItsText(editor, top);
+        EXPECT_FALSE(editor->hasDirtyBlockInView());
+        // The text in view as the screen shows it at the new size: as a repaint of everything
+        // paints it. (The scroll bar's thumb settles with the content height meanwhile.)
+        ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+        const wxRect text(0, 0, editor->getScrollBar()->GetPosition().x, editor->GetSize().y);
+        const wxImage atOnce = shownNow(editor).GetSubImage(text);
+        EXPECT_TRUE(samePixels(atOnce, shownAfterFullRepaint(editor).GetSubImage(text)));
+
+        // The slices change the heights above the view; the view keeps its text.
+        ASSERT_TRUE(editorwintest::settleUntil([&] { return !editor->isLayoutPending(); }, 60000));
+        expectViewOnItsText(editor, top);
+        EXPECT_TRUE(samePixels(shownNow(editor).GetSubImage(text), atOnce));
+        expectIndexMatchesWalk(editor);
+        const ChainLayout inSlices = ChainLayout::of(editor);
+        editor->renderAll(false, "");
+        editor->completeLayout();
+        EXPECT_TRUE(inSlices == ChainLayout::of(editor));
+    }
+}
+
+TEST_F(EditorPartialPaintTest, ALongAnswerArrivingAtOnceShowsTheViewAndLaysOutTheRestInSlices)
+{
+    auto doc = textOf(numberedParagraphs(20));
+    Editor* editor = open(doc, 0);
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(shownAfterFullRepaint(editor).IsOk());
+    // Lines as a model caught in a loop writes them, added at the end in one insert.
+    std::wstring answer;
+    constexpr int LINES = 3000;
+    for (int line = 0; line < LINES; ++line) {
+        answer += L"\n- item " + std::to_wstring(line);
+    }
+    const int start = doc->getContentLength();
+    DocumentCommand::createInsertPlainTextCommand(doc, start, answer, {})->fireAndForget();
+    EXPECT_FALSE(editor->hasDirtyBlockInView());
+    EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
+    ASSERT_TRUE(editorwintest::settleUntil([&] { return !editor->isLayoutPending(); }, 60000));
+    expectIndexMatchesWalk(editor);
+    const ChainLayout inSlices = ChainLayout::of(editor);
+    ASSERT_EQ(inSlices.blocks.size(), static_cast<std::size_t>(20 + LINES));
+    editor->renderAll(false, "");
+    editor->completeLayout();
+    EXPECT_TRUE(inSlices == ChainLayout::of(editor));
+    // Scrolled to the end, the view shows the last lines' text.
+    editor->scrollTo(editor->getContentHeight(), ScrollBar::SCROLL_PLAIN);
+    EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
+}
+
+TEST_F(EditorPartialPaintTest, AChainThatChangedWhileMoreBlocksWereRelinkedElsewhereIsIndexedAnew)
+{
+    auto doc = textOf(numberedParagraphs(40));
+    Editor* editor = open(doc, 0);
+    editor->SetFocus();
+    ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
+    editor->setCaretPositionAndScroll(doc->getContentLength(), doc.get(), 9);
+    // More blocks of other chains are relinked than the relink log keeps.
+    std::vector<std::unique_ptr<Block>> others;
+    for (int k = 0; k < 20000; ++k) {
+        others.emplace_back(editor->createBlock(doc, 0, 1));
+        others.back()->setNextBlock(nullptr);
+    }
+    const int walks = editor->getChainWalkCount();
+    press(editor, WXK_RETURN);
+    EXPECT_EQ(editor->getChainWalkCount(), walks + 1) << "the log no longer reaches back";
+    expectIndexMatchesWalk(editor);
+    EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
 }
 
 }  // namespace
@@ -707,4 +917,33 @@ TEST_F(EditorPartialPaintTest, ALongDeletionOverTimestampsAndItsUndoRedrawEveryB
     }
     EXPECT_EQ(doc->getContent(), content);
     EXPECT_EQ(doc->getTimestampsRef(), timestamps);
+}
+
+TEST_F(EditorPartialPaintTest, TheBlockOfAPositionIsFoundPastTheMemosShownBetweenParagraphs)
+{
+    auto doc = textOf(numberedParagraphs(60));
+    const std::wstring content = doc->getContent();
+    // A comment with a memo on every fifth paragraph: the memo's block stands between two of
+    // the text's.
+    for (int p = 0; p < 60; p += 5) {
+        const auto at = static_cast<int>(content.find(L"Paragraph " + std::to_wstring(p) + L" "));
+        const auto comment = PassageCommand::executeNewComment(doc, Range(at + 2, 6));
+        ASSERT_NE(comment, nullptr);
+        DocumentCommand::createInsertTextCommand(comment->getMemos(TypeFilter<Memo>()).front(), 0,
+                                                 L"memo " + std::to_wstring(p), {})
+            ->execute();
+    }
+    Editor* editor = open(doc, 0);
+    editor->showAllComments();
+    editor->Update();
+    ASSERT_GT(editor->getIndexedBlocks().size(), 70U);
+    expectReachingMatchesWalk(editor, doc.get());
+
+    // A paragraph split between two memos: the index follows it there.
+    editor->setCaretPositionAndScroll(
+        static_cast<int>(content.find(L"fill", content.find(L"Paragraph 31"))), doc.get(), 9);
+    press(editor, WXK_RETURN);
+    expectIndexMatchesWalk(editor);
+    expectReachingMatchesWalk(editor, doc.get());
+    EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
 }

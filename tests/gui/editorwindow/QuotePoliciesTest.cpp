@@ -133,6 +133,44 @@ TEST_F(QuotePoliciesTest, TheFollowUpStandsUnderACompleteImpulseUntilAMemoFollow
     EXPECT_FALSE(editor->createMemoForAIComment(impulseBlock)) << "nothing more to answer";
 }
 
+TEST_F(QuotePoliciesTest, AnImpulseOfManyParagraphsShownAloneHasTheFollowUpUnderItsLastOne)
+{
+    const auto text = textOf(L"Hello world");
+    const auto ai = commentWith(
+        text, Range(0, 5),
+        {std::wstring(L"first") + kQuotePs + L"second" + kQuotePs + L"third" + kQuotePs + L"end"},
+        true);
+    const auto impulse = ai->getMemos(TypeFilter<Memo>()).front();
+    const auto policy = Editor::createDefaultQuotePolicy();
+    struct Case {
+        const char* name;
+        Range shown;
+        /// Whether the last block shows the follow-up.
+        bool followUp;
+    };
+    const Case cases[] = {
+        {"the whole impulse", Range(0, impulse->getContentLength()), true},
+        {"without its first paragraph", Range(6, impulse->getContentLength() - 6), false},
+        {"without its last paragraph", Range(0, 19), false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Editor* editor = makeEditor();
+        editor->addText(impulse, each.shown.getStart(), each.shown.getLength(), false, nullptr);
+        editor->renderAll(false, "");
+        const std::vector<Block*> blocks = blocksOf(editor);
+        ASSERT_GE(blocks.size(), 3U);
+        for (std::size_t k = 0; k + 1 < blocks.size(); ++k) {
+            EXPECT_FALSE(policy->shouldShowFollowUp(blocks[k])) << "block " << k;
+        }
+        EXPECT_EQ(policy->shouldShowFollowUp(blocks.back()), each.followUp);
+        // Split in two, the first block still leads: the answer stays the same.
+        blocks.front()->splitOn(blocks.front()->getStart() + 2);
+        EXPECT_EQ(policy->shouldShowFollowUp(blocks.back()), each.followUp);
+        editor->Destroy();
+    }
+}
+
 TEST_F(QuotePoliciesTest, TheDialogueLabelsCloseEachModelRunAndEachSpeakerRun)
 {
     const auto text = textOf(std::wstring(L"first answer") + kQuotePs + L"second answer" +
