@@ -150,6 +150,10 @@ Block* Block::clone() const
     }
     // The copy holds no place of its own in the log; marked later, it takes one.
     copy->m_dirtyLogSlot = -1;
+    // Its kept lines point into its own list of the same tokens.
+    if (copy->m_kept.valid) {
+        copy->rebindKeptTokens();
+    }
     return copy;
 }
 

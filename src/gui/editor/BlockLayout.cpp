@@ -4,6 +4,7 @@
 #include "controllers/wiring/GlobalMode.h"
 #include "data/Document.h"
 #include "data/Memo.h"
+#include "data/PersonRegistry.h"
 #include "data/StyleList.h"
 #include "data/Text.h"
 #include "gui/draw/DrawingSupport.h"
@@ -20,6 +21,7 @@
 #include "gui/utils/CachedBrushList.h"
 #include "gui/utils/CachedPenList.h"
 #include "gui/utils/GuiUtils.h"
+#include "utils/Definitions.h"
 #include "utils/timestamp/Timestamp.h"
 
 #include <unicode/uchar.h>
@@ -165,7 +167,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
 
 int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const wxPoint& origin,
                 const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
-                Timestamp* timestampOut, const ResumePoint* resume)
+                Timestamp* timestampOut, ResumePoint* resume)
 {
     const bool hasClip = clip != NULL_RECT;
     const bool fullPass = caretRect == nullptr && pos == nullptr && !hasClip;
@@ -194,6 +196,7 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         if (m_kept.valid && m_kept.textGeneration + 1 == m_textGeneration &&
             m_styledText.tookEqualTokens()) {
             m_kept.textGeneration = m_textGeneration;
+            rebindKeptTokens();
         }
     }
     m_measured = m_styledText.getFont() != nullptr;
@@ -204,6 +207,7 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         m_position = origin;
     }
     wxFont font = zoomedCopy(*m_font, zoom);
+    StyledText::LineMeasure measure(dc, font, m_mono);
     const CharMetrics baseMetrics = charMetrics(dc, font);
     int ch = baseMetrics.height;
     const int cw = baseMetrics.width;
@@ -225,22 +229,20 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
     int counter = 0;
     int tokenOrdinal = 0;
     Style appliedStyle = static_cast<Style>(0);
-    if (keeping) {
-        m_kept.firstSpecial = INT_MAX;
-    }
+    const bool transcript = dynamic_cast<const Text*>(getDocument().get()) != nullptr;
     if (resume != nullptr) {
         // The lines before the resumed one stay as they are, with their entries.
-        m_lineStarts.erase(m_lineStarts.lower_bound(resume->offset), m_lineStarts.end());
-        m_lineEnds.erase(m_lineEnds.lower_bound(resume->offset), m_lineEnds.end());
-        m_kept.lines.resize(resume->line);
-        m_styledText.seek(resume->token);
-        counter = resume->offset;
-        tokenOrdinal = resume->ordinal;
-        height = resume->top;
-        penY = resume->top;
-        if (resume->token != m_styledText.getTokens().begin()) {
+        m_styledText.seek(resume->start.token, 0);
+        counter = resume->start.offset;
+        tokenOrdinal = resume->start.ordinal;
+        height = resume->start.top;
+        penY = resume->start.top;
+        if (counter == 0) {
+            m_lineStarts.emplace(0, wxRect(penX, 0, 0, ch));
+        }
+        if (resume->start.token != m_styledText.getTokens().begin()) {
             // The walk's font as the token before left it.
-            appliedStyle = (*std::prev(resume->token))->getStyle();
+            appliedStyle = (*std::prev(resume->start.token))->getStyle();
             if (appliedStyle != static_cast<Style>(0)) {
                 StyledToken::setStyleToFont(&font, appliedStyle);
                 ch = charMetrics(dc, font).height;
@@ -252,6 +254,7 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         m_lineStarts.emplace(0, wxRect(penX, 0, 0, ch));
         if (keeping) {
             m_kept.lines.clear();
+            m_kept.specials.clear();
         }
     }
     const bool positionQuery = pos != nullptr && *pos >= 0;
@@ -278,7 +281,7 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
             penX = (before.top == 0 && m_indentChars > 0) ? indent : 0;
             height = painted->top;
             counter = painted->offset;
-            m_styledText.seek(tokenAt(static_cast<std::size_t>(painted->ordinal)));
+            m_styledText.seek(painted->token, painted->inner);
         }
     }
     if (!hasClip && (positionQuery || pointQuery) && resume == nullptr && keptLinesHold(width)) {
@@ -306,22 +309,36 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
             counter = stop->offset;
             // The font need not be the one the lines before left: the walk sets each token's
             // style where it differs from the last one set, and a style sets every bit.
-            m_styledText.seek(tokenAt(static_cast<std::size_t>(stop->ordinal)));
+            m_styledText.seek(stop->token, stop->inner);
         }
     }
     bool stopped = (positionQuery || pointQuery) && m_styledText.empty();
+    bool joined = false;
+    int joinedShift = 0;
     while (m_styledText.hasMoreTokens() && !stopped) {
+        if (resume != nullptr && counter >= resume->joinFrom &&
+            joinKeptLines(*resume, counter, height, joinedShift)) {
+            joined = true;
+            break;
+        }
         const int y = height;
         const int x0 = (height == 0 && m_indentChars > 0) ? indent : 0;
         int x = x0;
         wxSize lineSize(0, 0);
-        auto [first, last] = m_styledText.getLineAsIteratorPair(available - x0, lineSize);
+        if (keeping) {
+            m_kept.lines.push_back(
+                {counter, tokenOrdinal, m_styledText.cursorInner(), y, m_styledText.cursorToken()});
+        }
+        const StyledText::Line line = m_styledText.nextLine(available - x0, lineSize, measure);
         if (fullPass) {
             ++m_lastLayoutWork.linesWrapped;
         }
         if (keeping) {
-            m_kept.lines.push_back({counter, tokenOrdinal, y});
-            tokenOrdinal += static_cast<int>(std::distance(first, last));
+            tokenOrdinal += static_cast<int>(std::distance(line.first, line.last));
+            // A line that breaks inside its last token leaves the rest of it to the next one.
+            if (line.lastEnd < (*std::prev(line.last))->getRealCharCount()) {
+                --tokenOrdinal;
+            }
         }
         const bool lastLine = !m_styledText.hasMoreTokens();
         const int lineHeight = lineSize.GetHeight();
@@ -331,8 +348,8 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         penX = x;
         if (hasClip) {
             if (y + origin.y < clip.y) {
-                for (auto it = first; it != last; ++it) {
-                    counter += (*it)->getRealCharCount();
+                for (auto it = line.first; it != line.last; ++it) {
+                    counter += line.pieceEnd(it) - line.pieceStart(it);
                 }
                 continue;
             }
@@ -340,37 +357,46 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                 break;
             }
         }
-        for (auto it = first; it != last && !stopped; ++it) {
+        for (auto it = line.first; it != line.last && !stopped; ++it) {
             StyledToken& token = **it;
-            const int length = token.getRealCharCount();
+            const int pieceStart = line.pieceStart(it);
+            const int pieceEnd = line.pieceEnd(it);
+            // The line breaks inside the token: only its characters [pieceStart, pieceEnd).
+            const bool whole = pieceStart == 0 && pieceEnd == token.getRealCharCount();
+            const int length = pieceEnd - pieceStart;
             const bool isTab = token.isTab();
-            if (keeping && m_kept.firstSpecial == INT_MAX &&
-                (token.hasTimeStamp() || token.hasPerson())) {
-                m_kept.firstSpecial = counter;
+            if (keeping && transcript &&
+                (token.hasTimeStamp() || token.hasPerson() ||
+                 (length == 1 && token.getText()[0] == wxUniChar(PERSON_STRING[0])))) {
+                m_kept.specials.push_back({counter, &token});
             }
-            int w = isTab ? tabWidthAt(x) : token.getWidth() - token.getKerning();
+            int w = isTab   ? tabWidthAt(x)
+                    : whole ? token.getWidth() - token.getKerning()
+                            : measure.advance(token, pieceStart, pieceEnd);
             const wxRect tokenRect(origin.x + x, origin.y + y, w, token.getHeight());
-            if (token.getStyle() != appliedStyle || it == first) {
-                if (token.getStyle() != appliedStyle) {
-                    StyledToken::setStyleToFont(&font, token.getStyle());
-                    fontSelected = false;
-                    ch = charMetrics(dc, font).height;
-                    appliedStyle = token.getStyle();
-                }
+            if (token.getStyle() != appliedStyle) {
+                StyledToken::setStyleToFont(&font, token.getStyle());
+                fontSelected = false;
+                ch = charMetrics(dc, font).height;
+                appliedStyle = token.getStyle();
             }
             if (fullPass) {
-                if (std::next(it) == last) {
+                if (std::next(it) == line.last) {
                     if (lastLine) {
                         m_lineEnds.emplace(std::max(0, counter + length),
                                            wxRect(x0 + lineSize.GetWidth(), y, 0, ch));
-                    } else {
+                    } else if (whole) {
                         const int lastCharX = x0 + lineSize.GetWidth() - token.getWidth() +
                                               token.getWidthOnLength(dc, length - 1, &font, m_mono);
                         m_lineEnds.emplace(std::max(0, counter + length - 1),
                                            wxRect(lastCharX, y, 0, ch));
+                    } else {
+                        const int lastCharX = x + measure.advance(token, pieceStart, pieceEnd - 1);
+                        m_lineEnds.emplace(std::max(0, counter + length - 1),
+                                           wxRect(lastCharX, y, 0, ch));
                     }
                 }
-                if (it == first) {
+                if (it == line.first) {
                     m_lineStarts.emplace(counter, wxRect(x, y, 0, lineHeight));
                 }
             }
@@ -392,7 +418,10 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                     }
                 }
             }
-            const wxString& text = token.getText();
+            const wxString piece = whole ? wxString()
+                                         : token.getText().Mid(static_cast<std::size_t>(pieceStart),
+                                                               static_cast<std::size_t>(length));
+            const wxString& text = whole ? token.getText() : piece;
             // The characters left of the point, copied only when the hit test cuts the token.
             wxString cut;
             bool isCut = false;
@@ -400,7 +429,8 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
             if (positionQuery && counter + length >= *pos) {
                 stopped = true;
                 if (!special) {
-                    w = token.getWidthOnLength(dc, *pos - counter, &font, m_mono);
+                    w = whole ? token.getWidthOnLength(dc, *pos - counter, &font, m_mono)
+                              : measure.advance(token, pieceStart, pieceStart + *pos - counter);
                 }
             }
             if (pointQuery && point.y >= y &&
@@ -468,6 +498,13 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
             counter += static_cast<int>(s.length());
         }
     }
+    if (joined) {
+        // The text ends as it ended before, moved down or up with the lines.
+        penX = resume->oldEndX;
+        penY = resume->oldEndY + joinedShift;
+        height = resume->oldEndHeight + joinedShift;
+        counter = getLength();
+    }
     if (caretRect != nullptr) {
         *caretRect = wxRect(penX, penY, 0, ch);
     }
@@ -479,6 +516,11 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         m_lastRenderPos = wxRect(penX, penY, 0, height - penY);
         m_quoteHeightOutsideSurface = 0;
         m_spaceBelowSurface = 0;
+    }
+    if (keeping) {
+        m_kept.endX = penX;
+        m_kept.endY = penY;
+        m_kept.endHeight = height;
     }
     if (height < baseCh) {
         height = baseCh + (showsDocType(2) ? lineSpace : 0);
@@ -496,6 +538,32 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         m_size = wxSize(width, height);
     }
     return counter;
+}
+
+bool Block::joinKeptLines(const ResumePoint& resume, int counter, int height, int& shift)
+{
+    const int oldOffset = counter - resume.delta;
+    const auto found =
+        std::lower_bound(resume.oldLines.begin(), resume.oldLines.end(), oldOffset,
+                         [](const KeptLine& kept, int offset) { return kept.offset < offset; });
+    if (found == resume.oldLines.end() || found->offset != oldOffset ||
+        found->token != m_styledText.cursorToken() || found->inner != m_styledText.cursorInner()) {
+        return false;
+    }
+    shift = height - found->top;
+    for (auto it = found; it != resume.oldLines.end(); ++it) {
+        m_kept.lines.push_back({it->offset + resume.delta, it->ordinal + resume.tokenDelta,
+                                it->inner, it->top + shift, it->token});
+    }
+    m_lineStarts.appendMoved(resume.oldStarts, oldOffset, resume.delta, shift);
+    m_lineEnds.appendMoved(resume.oldEnds, oldOffset, resume.delta, shift);
+    for (const KeptSpecial& special : resume.oldSpecials) {
+        if (special.offset >= oldOffset) {
+            m_kept.specials.push_back({special.offset + resume.delta, special.token});
+        }
+    }
+    m_lastLayoutWork.linesTakenOver = static_cast<int>(resume.oldLines.end() - found);
+    return true;
 }
 
 void Block::layoutEnd(EndContext& c, int& height, int& penY)
@@ -970,17 +1038,68 @@ clrStyle coloursOfStyle(Style style)
 
 StyledText Block::createStyledText(double zoom, int width)
 {
-    const auto& document = getDocument();
-    if (!document) {
+    if (!getDocument()) {
         return StyledText();
     }
+    LayoutSource source;
+    source.styles = shownStyles();
+    return buildText(0, getLength(), source, layoutZoom(zoom, width));
+}
+
+double Block::layoutZoom(double zoom, int width)
+{
     m_zoomRestWidth = 0;
     if (m_maxCharsPerLine > 0) {
-        zoom = getZoomForWidth(width < 0 ? m_size.GetWidth() : width, m_zoomRestWidth);
+        return getZoomForWidth(width < 0 ? m_size.GetWidth() : width, m_zoomRestWidth);
     }
-    StyledText text(document.get(), getRange(), m_font, m_mono, zoom);
-    for (const ShownStyle& shown : shownStyles()) {
-        text.addStyle(shown.from, shown.to - shown.from, shown.style, coloursOfStyle(shown.style));
+    return zoom;
+}
+
+StyledText Block::buildText(int from, int to, const LayoutSource& source, double zoom) const
+{
+    const auto& document = getDocument();
+    if (!document || to <= from) {
+        return StyledText(nullptr, Range(0, 0), m_font, m_mono, zoom);
+    }
+    StyledText text;
+    if (source.typedAt < 0) {
+        text =
+            StyledText(document.get(), Range(getStart() + from, to - from), m_font, m_mono, zoom);
+    } else {
+        // The document's characters with the typed ones put in: [from, to) of what is shown.
+        const int at = source.typedAt;
+        const int typedLength = static_cast<int>(source.typed.length());
+        wxString characters;
+        if (from < at) {
+            characters += document->getSubcontent(getStart() + from, std::min(to, at) - from);
+        }
+        const int typedFrom = std::max(from, at);
+        const int typedTo = std::min(to, at + typedLength);
+        if (typedTo > typedFrom) {
+            characters += source.typed.Mid(static_cast<std::size_t>(typedFrom - at),
+                                           static_cast<std::size_t>(typedTo - typedFrom));
+        }
+        const int afterFrom = std::max(from, at + typedLength);
+        if (to > afterFrom) {
+            characters +=
+                document->getSubcontent(getStart() + afterFrom - typedLength, to - afterFrom);
+        }
+        text = StyledText(document.get(), characters, getStart() + from, at - from, typedLength,
+                          m_font, m_mono, zoom);
+    }
+    for (const ShownStyle& shown : source.styles) {
+        const int lo = std::max(shown.from, from);
+        const int hi = std::min(shown.to, to);
+        if (hi > lo) {
+            text.addStyle(lo - from, hi - lo, shown.style, coloursOfStyle(shown.style));
+        }
+    }
+    for (const PlacedStyle& step : source.steps) {
+        const int lo = std::max(step.from, from);
+        const int hi = std::min(step.to, to);
+        if (hi > lo) {
+            text.addStyleInRow(lo - from, hi - lo, step.style, step.colours, step.row);
+        }
     }
     return text;
 }
@@ -1005,49 +1124,6 @@ std::vector<Block::ShownStyle> Block::shownStyles() const
     return shown;
 }
 
-int Block::firstStyleDifference(const std::vector<ShownStyle>& a, const std::vector<ShownStyle>& b)
-{
-    const auto ordered = [](const std::vector<ShownStyle>& all, Style style) {
-        std::vector<std::pair<int, int>> ranges;
-        for (const ShownStyle& shown : all) {
-            if (shown.style == style) {
-                ranges.emplace_back(shown.from, shown.to);
-            }
-        }
-        std::sort(ranges.begin(), ranges.end());
-        return ranges;
-    };
-    int first = INT_MAX;
-    for (Style style : SHOWN_STYLES) {
-        const std::vector<std::pair<int, int>> x = ordered(a, style);
-        const std::vector<std::pair<int, int>> y = ordered(b, style);
-        for (std::size_t k = 0; k < std::max(x.size(), y.size()); ++k) {
-            if (k >= x.size() || k >= y.size()) {
-                first = std::min(first, k < x.size() ? x[k].first : y[k].first);
-                break;
-            }
-            if (x[k] == y[k]) {
-                continue;
-            }
-            if (x[k].first != y[k].first) {
-                first = std::min({first, x[k].first, y[k].first});
-                break;
-            }
-            // The same start, different ends: alike up to the nearer end or the next start.
-            int alike = std::min(x[k].second, y[k].second);
-            if (k + 1 < x.size()) {
-                alike = std::min(alike, x[k + 1].first);
-            }
-            if (k + 1 < y.size()) {
-                alike = std::min(alike, y[k + 1].first);
-            }
-            first = std::min(first, alike);
-            break;
-        }
-    }
-    return first;
-}
-
 std::uint64_t Block::fontKey() const
 {
     if (m_font == nullptr) {
@@ -1064,72 +1140,361 @@ std::uint64_t Block::fontKey() const
     return hash;
 }
 
-bool Block::findResumePoint(double zoom, int width, const std::vector<ShownStyle>& styles,
-                            std::size_t& line) const
-{
-    const auto& document = getDocument();
-    if (!keptLinesHold(width) || zoom != m_kept.zoom || m_silentDc != m_kept.dc ||
-        getStart() != m_kept.start || getEnd() > document->getContentLength()) {
-        return false;
-    }
-    const int changed = document->getFirstChangeSince(m_kept.revision);
-    if (changed < getStart()) {
-        return false;
-    }
-    const int first = std::min({changed == INT_MAX ? INT_MAX : changed - getStart(), m_kept.length,
-                                getLength(), firstStyleDifference(m_kept.styles, styles)});
-    const std::vector<KeptLine>& lines = m_kept.lines;
-    const auto after =
-        std::upper_bound(lines.begin(), lines.end(), first,
-                         [](int offset, const KeptLine& kept) { return offset < kept.offset; });
-    if (after == lines.begin()) {
-        return false;
-    }
-    // The line holding the first change. The token ending the line before may grow into it,
-    // and the line before that counts the height of the first word it refused.
-    const auto changedLine = static_cast<std::size_t>(after - lines.begin()) - 1;
-    if (changedLine < 3) {
-        return false;
-    }
-    line = changedLine - 2;
-    const KeptLine& kept = lines[line];
-    return kept.top > 0 && kept.offset > 0 && kept.offset < getLength() &&
-           m_kept.firstSpecial >= kept.offset;
-}
-
-bool Block::keptLinesHold(int width) const
+bool Block::keptTextCurrent() const
 {
     const auto& document = getDocument();
     const StyledText& current = m_styledText;
     return m_kept.valid && m_kept.textGeneration == m_textGeneration && m_measured &&
            !current.empty() && document && document.get() == m_kept.document &&
-           m_maxCharsPerLine <= 0 && width > 0 && width == m_kept.width && m_silentDc != nullptr &&
-           m_font != nullptr && m_font == m_kept.font && fontKey() == m_kept.fontKey &&
-           m_indentChars == m_kept.indentChars && getLineSpace() == m_kept.lineSpace &&
-           current.getTokens().size() == m_kept.tokenCount && current.getZoom() == m_kept.zoom &&
-           current.getFont() == m_font && current.isMonospace() == m_mono;
+           m_maxCharsPerLine <= 0 && m_silentDc != nullptr && m_font != nullptr &&
+           m_font == m_kept.font && fontKey() == m_kept.fontKey &&
+           getLineSpace() == m_kept.lineSpace && current.getTokens().size() == m_kept.tokenCount &&
+           current.getZoom() == m_kept.zoom && current.getFont() == m_font &&
+           current.isMonospace() == m_mono;
 }
 
-bool Block::showsLaidOutText(double zoom, int width) const
+bool Block::keptLinesHold(int width) const
+{
+    return width > 0 && width == m_kept.width && m_indentChars == m_kept.indentChars &&
+           keptTextCurrent();
+}
+
+std::optional<Block::Change> Block::documentChange() const
 {
     const auto& document = getDocument();
-    return keptLinesHold(width) && zoom == m_kept.zoom && m_kept.firstSpecial == INT_MAX &&
-           getStart() == m_kept.start && getLength() == m_kept.length &&
-           document->getFirstChangeSince(m_kept.revision) == INT_MAX &&
-           shownStyles() == m_kept.styles;
-}
-
-StyledText::Iterator Block::tokenAt(std::size_t ordinal)
-{
-    StyledText::TokenList& tokens = m_styledText.getTokens();
-    const std::size_t size = tokens.size();
-    if (ordinal <= size / 2) {
-        return std::next(tokens.begin(), static_cast<long>(ordinal));
+    if (!document || document.get() != m_kept.document) {
+        return std::nullopt;
     }
-    return std::prev(tokens.end(), static_cast<long>(size - std::min(ordinal, size)));
+    const int length = document->getContentLength();
+    if (getEnd() > length) {
+        return std::nullopt;
+    }
+    // The document as it is: an unchanged head [0, first), a changed middle and an unchanged
+    // tail of `tail` characters, moved by `shift`.
+    const int first = document->getFirstChangeSince(m_kept.revision);
+    const int tail = document->getUnchangedTailSince(m_kept.revision);
+    const int shift = length - m_kept.documentLength;
+    const int oldLength = m_kept.length;
+    const int newLength = getLength();
+    const int shorter = std::min(oldLength, newLength);
+    int head = 0;
+    if (getStart() == m_kept.start) {
+        head = first == INT_MAX ? shorter : std::clamp(first - getStart(), 0, shorter);
+    }
+    if (getStart() >= length - tail && getStart() - shift == m_kept.start) {
+        head = shorter;
+    }
+    int same = 0;
+    if (getEnd() - shift == m_kept.start + oldLength) {
+        same = std::clamp(getEnd() - (length - tail), 0, shorter);
+    }
+    if (getEnd() <= first && getEnd() == m_kept.start + oldLength) {
+        same = std::max(same, std::min(shorter, getEnd() - getStart()));
+    }
+    same = std::min(same, shorter - head);
+    if (head == 0 && same == 0) {
+        return std::nullopt;
+    }
+    return Change{head, oldLength - same, newLength - same};
 }
 
-void Block::keepLayout(double zoom, int width, std::vector<ShownStyle> styles)
+std::vector<PlacedStyle> Block::movedSteps(const Change& change) const
+{
+    const int delta = change.delta();
+    std::vector<PlacedStyle> moved;
+    moved.reserve(m_kept.source.steps.size());
+    for (PlacedStyle step : m_kept.source.steps) {
+        step.from = step.from < change.first     ? step.from
+                    : step.from >= change.oldEnd ? step.from + delta
+                                                 : change.first;
+        step.to = step.to <= change.first    ? step.to
+                  : step.to >= change.oldEnd ? step.to + delta
+                                             : change.first;
+        if (step.to > step.from) {
+            moved.push_back(step);
+        }
+    }
+    return moved;
+}
+
+namespace {
+
+/// The window of a change in the new text, widened over the places where the old and the new
+/// stylings differ: an old place outside the change is moved as the characters there moved.
+class ChangeWindow {
+public:
+    ChangeWindow(int first, int oldEnd, int newEnd)
+        : m_first(first), m_oldEnd(oldEnd), m_delta(newEnd - oldEnd), m_low(first), m_high(newEnd)
+    {
+    }
+    void include(int position)
+    {
+        m_low = std::min(m_low, position);
+        m_high = std::max(m_high, position);
+    }
+    /// An old place, as the new text has it; false inside the changed characters.
+    bool moved(int position, int& now) const
+    {
+        if (position <= m_first) {
+            now = position;
+            return true;
+        }
+        if (position >= m_oldEnd) {
+            now = position + m_delta;
+            return true;
+        }
+        return false;
+    }
+    /// A place of an old styling and the same place of the new one.
+    void match(int old, int now)
+    {
+        int moved = 0;
+        if (!this->moved(old, moved)) {
+            include(now);
+        } else if (moved != now) {
+            include(moved);
+            include(now);
+        }
+    }
+    /// The places of an old styling, as far as they lie outside the changed characters.
+    void includeOld(int oldFrom, int oldTo)
+    {
+        int moved = 0;
+        if (this->moved(oldFrom, moved)) {
+            include(moved);
+        }
+        if (this->moved(oldTo, moved)) {
+            include(moved);
+        }
+    }
+    /// An old styling and a new one that style differently: both lie in the window.
+    void includeBoth(int oldFrom, int oldTo, int from, int to)
+    {
+        includeOld(oldFrom, oldTo);
+        include(from);
+        include(to);
+    }
+    int low() const { return m_low; }
+    int high() const { return m_high; }
+    int delta() const { return m_delta; }
+
+private:
+    int m_first;
+    int m_oldEnd;
+    int m_delta;
+    int m_low;
+    int m_high;
+};
+
+}  // namespace
+
+namespace {
+
+/// Widens `widened` over the places where the stylings `now` differ from `old` (both in the
+/// order they are put on): those that stay the same at their places from the front and from the
+/// back change nothing; of the others, taken pair by pair where as many remain on both sides,
+/// one styling alike but moved changes the characters between its old and new ends only.
+template <typename Styling, typename Alike>
+void widenOver(const std::vector<Styling>& old, const std::vector<Styling>& now,
+               ChangeWindow& widened, Alike alike)
+{
+    const auto same = [&](const Styling& o, const Styling& n) {
+        int from = 0;
+        int to = 0;
+        return alike(o, n) && widened.moved(o.from, from) && from == n.from &&
+               widened.moved(o.to, to) && to == n.to;
+    };
+    std::size_t front = 0;
+    while (front < old.size() && front < now.size() && same(old[front], now[front])) {
+        ++front;
+    }
+    std::size_t back = 0;
+    while (back < old.size() - front && back < now.size() - front &&
+           same(old[old.size() - 1 - back], now[now.size() - 1 - back])) {
+        ++back;
+    }
+    const std::size_t oldEnd = old.size() - back;
+    const std::size_t nowEnd = now.size() - back;
+    if (oldEnd - front == nowEnd - front) {
+        for (std::size_t k = front; k < oldEnd; ++k) {
+            if (alike(old[k], now[k])) {
+                widened.match(old[k].from, now[k].from);
+                widened.match(old[k].to, now[k].to);
+            } else {
+                widened.includeBoth(old[k].from, old[k].to, now[k].from, now[k].to);
+            }
+        }
+        return;
+    }
+    for (std::size_t k = front; k < oldEnd; ++k) {
+        widened.includeOld(old[k].from, old[k].to);
+    }
+    for (std::size_t k = front; k < nowEnd; ++k) {
+        widened.include(now[k].from);
+        widened.include(now[k].to);
+    }
+}
+
+}  // namespace
+
+bool Block::widenWindow(const LayoutSource& source, const Change& change, Change& window) const
+{
+    const LayoutSource& kept = m_kept.source;
+    ChangeWindow widened(change.first, change.oldEnd, change.newEnd);
+    for (Style style : SHOWN_STYLES) {
+        std::vector<ShownStyle> old;
+        std::vector<ShownStyle> now;
+        std::copy_if(kept.styles.begin(), kept.styles.end(), std::back_inserter(old),
+                     [style](const ShownStyle& shown) { return shown.style == style; });
+        std::copy_if(source.styles.begin(), source.styles.end(), std::back_inserter(now),
+                     [style](const ShownStyle& shown) { return shown.style == style; });
+        widenOver(old, now, widened, [](const ShownStyle&, const ShownStyle&) { return true; });
+    }
+    widenOver(kept.steps, source.steps, widened, [](const PlacedStyle& o, const PlacedStyle& n) {
+        PlacedStyle moved = n;
+        moved.from = o.from;
+        moved.to = o.to;
+        return moved == o;
+    });
+    // A timestamp or speaker outside the window that shows something else now lies in it.
+    const int typedLength = source.typedAt >= 0 ? static_cast<int>(source.typed.length()) : 0;
+    for (const KeptSpecial& special : m_kept.specials) {
+        int now = 0;
+        if (!widened.moved(special.offset, now) || now == change.first) {
+            continue;
+        }
+        const int position =
+            getStart() + (source.typedAt >= 0 && now >= source.typedAt ? now - typedLength : now);
+        if (!specialHolds(*special.token, position)) {
+            widened.include(now);
+            widened.include(now + 1);
+        }
+    }
+    window = Change{widened.low(), widened.high() - widened.delta(), widened.high()};
+    return true;
+}
+
+bool Block::specialHolds(const StyledToken& token, int position) const
+{
+    const std::shared_ptr<Document>& document = getDocument();
+    const auto* transcript = dynamic_cast<const Text*>(document.get());
+    if (transcript == nullptr) {
+        return true;
+    }
+    if (token.hasTimeStamp()) {
+        const TimestampToken now(
+            transcript->toDisplayTimestamp(transcript->getTimeStampOn(position)));
+        return now.hasSameRenderAttr(token);
+    }
+    const std::optional<PersonRegistry::PersonPtr> person =
+        PersonRegistry::getPerson(document, position);
+    const bool speaker = person && *person;
+    if (!token.hasPerson()) {
+        // A mark without a speaker stays one while none is found.
+        return !speaker;
+    }
+    const auto& shown = static_cast<const PersonToken&>(token);
+    if (!speaker || *person != shown.getPerson()) {
+        return false;
+    }
+    // The name may have changed: its size tells.
+    wxFont font = zoomedCopy(*m_font, m_kept.zoom);
+    StyledToken::setStyleToFont(&font, token.getStyle());
+    wxSize size;
+    if (m_mono) {
+        const CharMetrics metrics = charMetrics(m_silentDc, font);
+        size = wxSize(metrics.width * static_cast<int>(shown.getDisplayString().length()),
+                      metrics.height);
+    } else {
+        size = EditorTextSizes::getTextExtent(*m_silentDc, EditorTextSizes::boldFont(font),
+                                              shown.getDisplayString());
+    }
+    return size == wxSize(token.getWidth(), token.getHeight());
+}
+
+bool Block::planResume(const Change& window, ResumePlan& plan) const
+{
+    const std::vector<KeptLine>& lines = m_kept.lines;
+    if (lines.empty()) {
+        return false;
+    }
+    const StyledText::TokenList& tokens = m_styledText.getTokens();
+    // Two lines before the line of the first change: the token ending the line before it may
+    // grow into that line, and the line before that counts the height of the first word it
+    // refused.
+    const auto after =
+        std::upper_bound(lines.begin(), lines.end(), window.first,
+                         [](int offset, const KeptLine& kept) { return offset < kept.offset; });
+    std::size_t line =
+        after == lines.begin() ? 0 : static_cast<std::size_t>(after - lines.begin()) - 1;
+    line = line >= 2 ? line - 2 : 0;
+    // The tokens are built again from a line that begins a token after the end of a word and
+    // whose first token lies before the change, so that they are cut as the whole text is.
+    while (line > 0) {
+        const KeptLine& kept = lines[line];
+        if (kept.inner == 0 && kept.token != tokens.begin() &&
+            (*std::prev(kept.token))->isWordEnd() &&
+            kept.offset + (*kept.token)->getRealCharCount() <= window.first) {
+            break;
+        }
+        --line;
+    }
+    // The new tokens end with the first old one behind the change that ends a word.
+    StyledText::Iterator token = lines[line].token;
+    int offset = lines[line].offset;
+    while (token != tokens.end()) {
+        const bool behind = offset >= window.oldEnd;
+        offset += (*token)->getRealCharCount();
+        const bool wordEnd = (*token)->isWordEnd();
+        ++token;
+        if (behind && wordEnd) {
+            break;
+        }
+    }
+    plan.line = line;
+    plan.rebuiltFrom = lines[line].offset;
+    plan.rebuiltOldEnd = offset;
+    plan.to = token;
+    plan.window = window;
+    return true;
+}
+
+int Block::resumeLayout(const ResumePlan& plan, const LayoutSource& source, double zoom, int width)
+{
+    const int delta = plan.window.delta();
+    const int rebuiltEnd = plan.rebuiltOldEnd + delta;
+    const KeptLine start = m_kept.lines[plan.line];
+    const std::size_t tokensBefore = m_styledText.getTokens().size();
+    const auto firstNew = m_styledText.replaceTokens(
+        start.token, plan.to, m_silentDc, buildText(start.offset, rebuiltEnd, source, zoom));
+    ++m_textGeneration;
+    m_measured = true;
+    ResumePoint resume;
+    resume.line = plan.line;
+    resume.start = KeptLine{start.offset, start.ordinal, 0, start.top, firstNew};
+    resume.joinFrom = rebuiltEnd;
+    resume.delta = delta;
+    resume.tokenDelta =
+        static_cast<int>(m_styledText.getTokens().size()) - static_cast<int>(tokensBefore);
+    resume.oldLines.assign(m_kept.lines.begin() + static_cast<long>(plan.line), m_kept.lines.end());
+    m_kept.lines.resize(plan.line);
+    resume.oldStarts = m_lineStarts.takeFrom(start.offset);
+    resume.oldEnds = m_lineEnds.takeFrom(start.offset);
+    const auto specials = std::lower_bound(
+        m_kept.specials.begin(), m_kept.specials.end(), start.offset,
+        [](const KeptSpecial& special, int offset) { return special.offset < offset; });
+    resume.oldSpecials.assign(specials, m_kept.specials.end());
+    m_kept.specials.erase(specials, m_kept.specials.end());
+    resume.oldEndX = m_kept.endX;
+    resume.oldEndY = m_kept.endY;
+    resume.oldEndHeight = m_kept.endHeight;
+    m_lastLayoutWork.resumed = true;
+    m_lastLayoutWork.charactersBuilt = rebuiltEnd - start.offset;
+    return walk(m_styledText, width, m_silentDc, true, wxPoint(-1, -1), wxPoint(-1, -1), NULL_RECT,
+                nullptr, nullptr, nullptr, &resume);
+}
+
+void Block::keepLayout(double zoom, int width, LayoutSource source)
 {
     const auto& document = getDocument();
     if (!document || width <= 0 || m_silentDc == nullptr || m_font == nullptr || !m_measured ||
@@ -1141,6 +1506,7 @@ void Block::keepLayout(double zoom, int width, std::vector<ShownStyle> styles)
     m_kept.textGeneration = m_textGeneration;
     m_kept.document = document.get();
     m_kept.revision = document->getContentRevision();
+    m_kept.documentLength = document->getContentLength();
     m_kept.start = getStart();
     m_kept.length = getLength();
     m_kept.zoom = zoom;
@@ -1151,47 +1517,48 @@ void Block::keepLayout(double zoom, int width, std::vector<ShownStyle> styles)
     m_kept.indentChars = m_indentChars;
     m_kept.lineSpace = getLineSpace();
     m_kept.tokenCount = m_styledText.getTokens().size();
-    m_kept.styles = std::move(styles);
+    m_kept.source = std::move(source);
 }
 
-int Block::layOut(double zoom, int width)
+void Block::rebindKeptTokens()
+{
+    StyledText::TokenList& tokens = m_styledText.getTokens();
+    auto line = m_kept.lines.begin();
+    auto special = m_kept.specials.begin();
+    int ordinal = 0;
+    int offset = 0;
+    for (auto token = tokens.begin(); token != tokens.end(); ++token, ++ordinal) {
+        for (; line != m_kept.lines.end() && line->ordinal == ordinal; ++line) {
+            line->token = token;
+        }
+        for (; special != m_kept.specials.end() && special->offset == offset; ++special) {
+            special->token = token->get();
+        }
+        offset += (*token)->getRealCharCount();
+    }
+    if (line != m_kept.lines.end() || special != m_kept.specials.end()) {
+        m_kept.valid = false;
+    }
+}
+
+int Block::layOutSource(double zoom, int width, LayoutSource source, std::optional<Change> change)
 {
     m_lastLayoutWork = LayoutWork{};
-    std::vector<ShownStyle> styles = shownStyles();
-    std::size_t line = 0;
     int result = 0;
     m_keepingLines = true;
     try {
         bool resumed = false;
-        if (findResumePoint(zoom, width, styles, line)) {
-            const KeptLine kept = m_kept.lines[line];
-            const auto token = tokenAt(static_cast<std::size_t>(kept.ordinal));
-            const int tailLength = getLength() - kept.offset;
-            StyledText tail(getDocument().get(), Range(getStart() + kept.offset, tailLength),
-                            m_font, m_mono, zoom);
-            for (const ShownStyle& shown : styles) {
-                const int from = std::max(shown.from, kept.offset);
-                if (shown.to > from) {
-                    tail.addStyle(from - kept.offset, shown.to - from, shown.style,
-                                  coloursOfStyle(shown.style));
-                }
-            }
-            const auto firstNew =
-                m_styledText.replaceTokensFrom(token, m_silentDc, std::move(tail));
-            ++m_textGeneration;
-            m_measured = true;
-            if (firstNew != m_styledText.getTokens().end()) {
-                m_lastLayoutWork.resumed = true;
-                m_lastLayoutWork.charactersBuilt = tailLength;
-                const ResumePoint resume{firstNew, line, kept.offset, kept.ordinal, kept.top};
-                result = walk(m_styledText, width, m_silentDc, true, wxPoint(-1, -1),
-                              wxPoint(-1, -1), NULL_RECT, nullptr, nullptr, nullptr, &resume);
-                resumed = true;
-            }
+        Change window{0, 0, 0};
+        ResumePlan plan;
+        if (change && keptLinesHold(width) && zoom == m_kept.zoom && m_silentDc == m_kept.dc &&
+            widenWindow(source, *change, window) &&
+            !(window.first == 0 && window.oldEnd == m_kept.length) && planResume(window, plan)) {
+            result = resumeLayout(plan, source, zoom, width);
+            resumed = true;
         }
         if (!resumed) {
             m_lastLayoutWork.charactersBuilt = getLength();
-            result = render(createStyledText(zoom, width), width);
+            result = render(buildText(0, getLength(), source, layoutZoom(zoom, width)), width);
         }
     } catch (...) {
         m_keepingLines = false;
@@ -1199,42 +1566,90 @@ int Block::layOut(double zoom, int width)
         throw;
     }
     m_keepingLines = false;
-    keepLayout(zoom, width, std::move(styles));
+    keepLayout(zoom, width, std::move(source));
     return result;
 }
 
-std::uint64_t Block::getSourceFingerprint(double zoom, int width) const
+int Block::layOut(double zoom, int width)
 {
+    LayoutSource source;
+    source.styles = shownStyles();
+    const std::optional<Change> change = keptTextCurrent() ? documentChange() : std::nullopt;
+    if (change) {
+        // The editor's stylings stay until it paints the block with its own again.
+        source.steps = movedSteps(*change);
+    }
+    return layOutSource(zoom, width, std::move(source), change);
+}
+
+bool Block::restyle(double zoom, int width, const StyleSteps& steps)
+{
+    if (!keptLinesHold(width) || zoom != m_kept.zoom || m_silentDc != m_kept.dc) {
+        return false;
+    }
+    const std::optional<Change> change = documentChange();
+    if (!change) {
+        return false;
+    }
+    LayoutSource source;
+    source.styles = shownStyles();
+    source.steps = steps.placed();
+    const bool unchanged = change->first == m_kept.length && change->oldEnd == m_kept.length &&
+                           change->newEnd == getLength() && getLength() == m_kept.length;
+    if (unchanged && source.styles == m_kept.source.styles && source.steps == m_kept.source.steps &&
+        m_kept.source.typedAt < 0) {
+        return true;
+    }
+    layOutSource(zoom, width, std::move(source), change);
+    return true;
+}
+
+bool Block::layOutTyped(double zoom, int width, int offset, const wxString& typed, int extraStyle)
+{
+    const int length = static_cast<int>(typed.length());
     const auto& document = getDocument();
-    std::uint64_t hash = mixFingerprint(reinterpret_cast<std::uintptr_t>(document.get()),
-                                        reinterpret_cast<std::uintptr_t>(m_font));
-    hash = mixFingerprint(hash, std::hash<double>{}(zoom));
-    hash = mixFingerprint(hash, static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)));
-    hash = mixFingerprint(
-        hash, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(getStart())) << 32) |
-                  static_cast<std::uint32_t>(getLength()));
-    if (m_font != nullptr) {
-        hash = mixFingerprint(hash, static_cast<std::uint64_t>(m_font->GetPointSize()));
-        hash =
-            mixFingerprint(hash, std::hash<std::wstring>{}(m_font->GetFaceName().ToStdWstring()));
+    if (length == 0 || !keptLinesHold(width) || zoom != m_kept.zoom || !document ||
+        document->getContentRevision() != m_kept.revision || m_kept.start != getStart() ||
+        m_kept.length + length != getLength() || offset < 0 || offset > m_kept.length ||
+        m_kept.source.typedAt >= 0) {
+        return false;
     }
-    if (!document || getEnd() > document->getContentLength()) {
-        return hash;
-    }
-    hash = mixFingerprint(hash,
-                          std::hash<std::wstring_view>{}(document->getContentView().substr(
-                              static_cast<size_t>(getStart()), static_cast<size_t>(getLength()))));
-    const StyleList styles = document->getStylingsInRange(getRange());
-    for (Style style : SHOWN_STYLES) {
-        for (const Range& range : styles.getStyleRanges(style)) {
-            hash = mixFingerprint(hash, static_cast<std::uint64_t>(style));
-            hash = mixFingerprint(
-                hash,
-                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.getStart())) << 32) |
-                    static_cast<std::uint32_t>(range.getLength()));
+    // The typed characters take the styles of the character before them, or after them where
+    // none (or a speaker or timestamp) stands before; a styling of the editor only when it goes
+    // on across them.
+    const bool afterPlain =
+        offset > 0 &&
+        !std::binary_search(
+            m_kept.specials.begin(), m_kept.specials.end(), KeptSpecial{offset - 1, nullptr},
+            [](const KeptSpecial& a, const KeptSpecial& b) { return a.offset < b.offset; });
+    LayoutSource source = m_kept.source;
+    for (ShownStyle& shown : source.styles) {
+        const bool takes = afterPlain ? shown.from < offset && shown.to >= offset
+                                      : shown.from <= offset && shown.to > offset;
+        if (takes) {
+            shown.to += length;
+        } else if (shown.from >= offset) {
+            shown.from += length;
+            shown.to += length;
         }
     }
-    return hash;
+    for (Style style : SHOWN_STYLES) {
+        if ((extraStyle & static_cast<int>(style)) != 0) {
+            source.styles.push_back({style, offset, offset + length});
+        }
+    }
+    for (PlacedStyle& step : source.steps) {
+        if (step.from < offset && offset < step.to) {
+            step.to += length;
+        } else if (step.from >= offset) {
+            step.from += length;
+            step.to += length;
+        }
+    }
+    source.typedAt = offset;
+    source.typed = typed;
+    layOutSource(zoom, width, std::move(source), Change{offset, offset, offset + length});
+    return true;
 }
 
 bool Block::showsPlainText() const
@@ -1319,10 +1734,12 @@ void Block::clearCache()
 
 void Block::refreshTimestamp()
 {
+    if (keptTextCurrent()) {
+        // The next layout reads every timestamp it keeps at its place in the document as it is
+        // now; the kept tokens still stand where they stood before the change.
+        return;
+    }
     auto* text = dynamic_cast<Text*>(getDocument().get());
     m_styledText.refreshTimestamps(m_silentDc, text, getStart());
-    if (m_kept.firstSpecial != INT_MAX) {
-        // A timestamp measured anew may have moved the lines after it.
-        m_kept.valid = false;
-    }
+    m_kept.valid = false;
 }

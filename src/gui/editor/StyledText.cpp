@@ -4,6 +4,7 @@
 #include "data/PersonRegistry.h"
 #include "data/Text.h"
 #include "gui/editor/EditorTextSizes.h"
+#include "gui/editor/LineBreaks.h"
 #include "utils/Definitions.h"
 #include "utils/LogManager.h"
 #include "utils/Tokenizer.h"
@@ -12,6 +13,7 @@
 #include <wx/font.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <optional>
@@ -77,6 +79,41 @@ void StyleSteps::applyTo(StyledText& text) const
     }
 }
 
+bool PlacedStyle::operator==(const PlacedStyle& other) const
+{
+    return from == other.from && to == other.to && style == other.style && row == other.row &&
+           colours.bgColour == other.colours.bgColour &&
+           colours.textColour == other.colours.textColour &&
+           colours.ulColour == other.colours.ulColour;
+}
+
+std::vector<PlacedStyle> StyleSteps::placed() const
+{
+    std::vector<PlacedStyle> placed;
+    placed.reserve(m_steps.size());
+    for (const Step& step : m_steps) {
+        if (step.length <= 0) {
+            continue;
+        }
+        const int from = step.start;
+        const int to = step.start + step.length;
+        int row = StyledToken::UL_ROWS;
+        if (step.colours.ulColour.IsOk()) {
+            // A row taken over a character stays taken there: the tokens are cut at every
+            // styling's ends, so the tokens a styling overlaps hold only its characters.
+            std::array<bool, StyledToken::UL_ROWS> taken{};
+            for (const PlacedStyle& earlier : placed) {
+                if (earlier.row < StyledToken::UL_ROWS && earlier.from < to && from < earlier.to) {
+                    taken[static_cast<std::size_t>(earlier.row)] = true;
+                }
+            }
+            row = static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+        }
+        placed.push_back({from, to, step.style, step.colours, row});
+    }
+    return placed;
+}
+
 std::uint64_t StyleSteps::fingerprint(std::uint64_t seed) const
 {
     const auto colour = [](const wxColour& c) -> std::uint64_t {
@@ -104,29 +141,47 @@ StyledText::StyledText(Document* document, const Range& range, wxFont* font, boo
     : m_font(font), m_zoom(zoom), m_monospace(monospace)
 {
     if (document != nullptr) {
-        Text* transcript = dynamic_cast<Text*>(document);
-        const wxUniChar timestampChar(TS_STRING[0]);
-        const wxUniChar personChar(PERSON_STRING[0]);
-        Tokenizer tokenizer(wxString(document->getSubcontent(range)));
-        int position = range.getStart();
-        while (tokenizer.hasMoreTokens()) {
-            wxString token = tokenizer.getNextToken();
-            const int length = static_cast<int>(token.length());
-            if (length == 0) {
-                continue;
-            }
-            if (transcript != nullptr && length == 1 && token[0] == timestampChar) {
-                m_tokens.push_back(std::make_shared<TimestampToken>(
-                    transcript->toDisplayTimestamp(transcript->getTimeStampOn(position))));
-            } else if (transcript != nullptr && length == 1 && token[0] == personChar) {
-                m_tokens.push_back(speakerTokenAt(document, position));
-            } else {
-                m_tokens.push_back(std::make_shared<StyledToken>(std::move(token)));
-            }
-            position += length;
-        }
+        build(document, wxString(document->getSubcontent(range)), range.getStart(), 0, 0);
     }
-    m_cursor = m_tokens.begin();
+    rewind();
+}
+
+StyledText::StyledText(Document* document, const wxString& characters, int position, int typedAt,
+                       int typedLength, wxFont* font, bool monospace, double zoom)
+    : m_font(font), m_zoom(zoom), m_monospace(monospace)
+{
+    if (document != nullptr) {
+        build(document, characters, position, typedAt, typedLength);
+    }
+    rewind();
+}
+
+void StyledText::build(Document* document, const wxString& characters, int position, int typedAt,
+                       int typedLength)
+{
+    Text* transcript = dynamic_cast<Text*>(document);
+    const wxUniChar timestampChar(TS_STRING[0]);
+    const wxUniChar personChar(PERSON_STRING[0]);
+    Tokenizer tokenizer(characters);
+    int offset = 0;
+    while (tokenizer.hasMoreTokens()) {
+        wxString token = tokenizer.getNextToken();
+        const int length = static_cast<int>(token.length());
+        if (length == 0) {
+            continue;
+        }
+        const bool typed = offset >= typedAt && offset < typedAt + typedLength;
+        const int at = position + (offset < typedAt ? offset : offset - typedLength);
+        if (transcript != nullptr && !typed && length == 1 && token[0] == timestampChar) {
+            m_tokens.push_back(std::make_shared<TimestampToken>(
+                transcript->toDisplayTimestamp(transcript->getTimeStampOn(at))));
+        } else if (transcript != nullptr && !typed && length == 1 && token[0] == personChar) {
+            m_tokens.push_back(speakerTokenAt(document, at));
+        } else {
+            m_tokens.push_back(std::make_shared<StyledToken>(std::move(token)));
+        }
+        offset += length;
+    }
 }
 
 StyledText::StyledText(const StyledText& other)
@@ -142,7 +197,7 @@ StyledText& StyledText::operator=(const StyledText& other)
         m_tokens = other.m_tokens;
         m_zoom = other.m_zoom;
         m_monospace = other.m_monospace;
-        m_cursor = m_tokens.begin();
+        rewind();
         forgetStylingPlace();
     }
     return *this;
@@ -153,7 +208,7 @@ StyledText::StyledText(StyledText&& other) noexcept
       m_zoom(other.m_zoom), m_monospace(other.m_monospace)
 {
     other.m_tokens.clear();
-    other.m_cursor = other.m_tokens.begin();
+    other.rewind();
     other.forgetStylingPlace();
 }
 
@@ -164,10 +219,10 @@ StyledText& StyledText::operator=(StyledText&& other) noexcept
         m_tokens = std::move(other.m_tokens);
         m_zoom = other.m_zoom;
         m_monospace = other.m_monospace;
-        m_cursor = m_tokens.begin();
+        rewind();
         forgetStylingPlace();
         other.m_tokens.clear();
-        other.m_cursor = other.m_tokens.begin();
+        other.rewind();
         other.forgetStylingPlace();
     }
     return *this;
@@ -206,7 +261,7 @@ void StyledText::insertTyped(int offset, const wxString& text, int extraStyle)
         token->addStyle(static_cast<Style>(extraStyle));
         m_tokens.insert(at, token);
     }
-    m_cursor = m_tokens.begin();
+    rewind();
 }
 
 void StyledText::addStyle(int start, int length, Style style, const clrStyle& colours)
@@ -214,8 +269,16 @@ void StyledText::addStyle(int start, int length, Style style, const clrStyle& co
     if (length <= 0) {
         return;
     }
+    addStyleInRow(start, length, style, colours,
+                  colours.ulColour.IsOk() ? getFreeUlLine(start, length) : StyledToken::UL_ROWS);
+}
+
+void StyledText::addStyleInRow(int start, int length, Style style, const clrStyle& colours, int row)
+{
+    if (length <= 0) {
+        return;
+    }
     const bool underline = colours.ulColour.IsOk();
-    int row = underline ? getFreeUlLine(start, length) : StyledToken::UL_ROWS;
     const int end = start + length;
     int s = 0;
     for (auto it = tokenNear(start, s); it != m_tokens.end() && s < end; ++it) {
@@ -453,7 +516,7 @@ void StyledText::setContent(wxDC* dc, StyledText& fresh, bool withCache)
         if (&fresh != this) {
             m_tokens = fresh.m_tokens;
         }
-        m_cursor = m_tokens.begin();
+        rewind();
     }
 }
 
@@ -463,13 +526,19 @@ void StyledText::setContent(wxDC* dc, StyledText&& fresh, bool withCache)
         if (&fresh != this) {
             m_tokens = std::move(fresh.m_tokens);
             fresh.m_tokens.clear();
-            fresh.m_cursor = fresh.m_tokens.begin();
+            fresh.rewind();
         }
-        m_cursor = m_tokens.begin();
+        rewind();
     }
 }
 
 StyledText::Iterator StyledText::replaceTokensFrom(Iterator first, wxDC* dc, StyledText&& fresh)
+{
+    return replaceTokens(first, m_tokens.end(), dc, std::move(fresh));
+}
+
+StyledText::Iterator StyledText::replaceTokens(Iterator first, Iterator last, wxDC* dc,
+                                               StyledText&& fresh)
 {
     forgetStylingPlace();
     // The replaced tokens are the measurements the new ones look up, as in `setContent`.
@@ -477,12 +546,20 @@ StyledText::Iterator StyledText::replaceTokensFrom(Iterator first, wxDC* dc, Sty
     replaced.m_font = m_font;
     replaced.m_zoom = m_zoom;
     replaced.m_monospace = m_monospace;
-    replaced.m_tokens.splice(replaced.m_tokens.end(), m_tokens, first, m_tokens.end());
-    replaced.m_cursor = replaced.m_tokens.begin();
+    replaced.m_tokens.splice(replaced.m_tokens.end(), m_tokens, first, last);
+    replaced.rewind();
     replaced.setContent(dc, std::move(fresh), false);
-    const Iterator at = replaced.m_tokens.empty() ? m_tokens.end() : replaced.m_tokens.begin();
-    m_tokens.splice(m_tokens.end(), replaced.m_tokens);
-    m_cursor = m_tokens.begin();
+    if (!replaced.m_tokens.empty() && last != m_tokens.end() && m_font != nullptr &&
+        dc != nullptr) {
+        // `setContent` kerns its last token against nothing; here the text goes on.
+        StyledToken& end = *replaced.m_tokens.back();
+        wxFont working = zoomedFont(dc);
+        StyledToken::setStyleToFont(&working, end.getStyle());
+        end.calcAndSetKerning(dc, **last, &working, m_monospace);
+    }
+    const Iterator at = replaced.m_tokens.empty() ? last : replaced.m_tokens.begin();
+    m_tokens.splice(last, replaced.m_tokens);
+    rewind();
     m_tookEqualTokens = false;
     return at;
 }
@@ -504,7 +581,7 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
     }
     if (m_font == nullptr || dc == nullptr) {
         if (m_tokens.empty()) {
-            m_cursor = m_tokens.begin();
+            rewind();
         }
         return false;
     }
@@ -683,23 +760,207 @@ std::vector<StyledToken::Ptr> StyledText::getNextWord()
     return {word.first, word.second};
 }
 
+StyledText::LineMeasure::LineMeasure(wxDC* dc, const wxFont& zoomedFont, bool monospace)
+    : m_dc(dc), m_base(zoomedFont), m_monospace(monospace)
+{
+}
+
+const wxFont& StyledText::LineMeasure::styledFont(Style style)
+{
+    if (static_cast<int>(style) != m_styledBits) {
+        m_styled = m_base;
+        StyledToken::setStyleToFont(&m_styled, style);
+        m_styledBits = static_cast<int>(style);
+    }
+    return m_styled;
+}
+
+int StyledText::LineMeasure::advanceTo(const StyledToken& token, int n)
+{
+    const int length = token.getRealCharCount();
+    if (n >= length) {
+        return token.getWidth() - token.getKerning();
+    }
+    if (n <= 0 || m_dc == nullptr) {
+        return 0;
+    }
+    if (&token != m_token || static_cast<int>(token.getStyle()) != m_styledBits ||
+        m_widths.size() != static_cast<std::size_t>(length)) {
+        wxFont font = styledFont(token.getStyle());
+        if (m_monospace) {
+            m_dc->SetFont(font);
+            m_widths.resize(static_cast<std::size_t>(length));
+            for (int k = 0; k < length; ++k) {
+                m_widths[static_cast<std::size_t>(k)] = (k + 1) * m_dc->GetCharWidth();
+            }
+        } else {
+            m_widths = EditorTextSizes::getPartialWidths(*m_dc, font, token.getText());
+            m_widths.resize(static_cast<std::size_t>(length),
+                            m_widths.empty() ? 0 : m_widths.back());
+        }
+        m_token = &token;
+    }
+    return m_widths[static_cast<std::size_t>(n) - 1];
+}
+
+int StyledText::Line::pieceEnd(Iterator token) const
+{
+    return std::next(token) == last ? lastEnd : (*token)->getRealCharCount();
+}
+
 StyledText::IteratorPair StyledText::getLineAsIteratorPair(int maxWidth, wxSize& size)
 {
-    const Iterator lineStart = m_cursor;
+    const Line line = takeLine(maxWidth, size, nullptr);
+    return {line.first, line.last};
+}
+
+StyledText::Line StyledText::nextLine(int maxWidth, wxSize& size, LineMeasure& measure)
+{
+    return takeLine(maxWidth, size, &measure);
+}
+
+StyledText::Line StyledText::takeLine(int maxWidth, wxSize& size, LineMeasure* measure)
+{
+    Line line{m_cursor, m_cursorInner, m_cursor, 0};
     int x = 0;
+    bool empty = true;
     while (m_cursor != m_tokens.end()) {
-        const Iterator wordStart = m_cursor;
-        const IteratorPair word = getNextWordAsIteratorPair();
-        const wxSize wordSize = StyledToken::getDimensionOfTokens(word.first, word.second, x);
-        size.y = std::max(size.y, wordSize.y);
-        if (x + wordSize.x > maxWidth && wordStart != lineStart) {
-            m_cursor = wordStart;
-            break;
+        const Iterator wordFirst = m_cursor;
+        const int wordInner = m_cursorInner;
+        Iterator wordLast = wordFirst;
+        int width = 0;
+        int height = 0;
+        for (bool end = false; !end && wordLast != m_tokens.end(); ++wordLast) {
+            const StyledToken& token = **wordLast;
+            end = token.isWordEnd();
+            // A lone tab ends its word (it is a delimiter): it reaches the next tab stop.
+            if (token.isTab() && (end || std::next(wordLast) == m_tokens.end())) {
+                width = (x + width) / StyledToken::TAB_STOP * StyledToken::TAB_STOP - x +
+                        StyledToken::TAB_STOP;
+            } else if (wordLast == wordFirst && wordInner > 0) {
+                width += measure != nullptr
+                             ? measure->advance(token, wordInner, token.getRealCharCount())
+                             : token.getWidth() - token.getKerning();
+            } else {
+                width += token.getWidth() - token.getKerning();
+            }
+            height = std::max(height, token.getHeight());
         }
-        x += wordSize.x;
+        size.y = std::max(size.y, height);
+        if (x + width > maxWidth) {
+            Iterator cut;
+            int at = 0;
+            int advance = 0;
+            if (measure != nullptr && findWordBreak(wordFirst, wordInner, wordLast, maxWidth - x,
+                                                    empty, *measure, cut, at, advance)) {
+                x += advance;
+                if (at == 0) {
+                    // The break falls between two tokens of the word.
+                    line.last = cut;
+                    line.lastEnd = (*std::prev(cut))->getRealCharCount();
+                } else {
+                    line.last = std::next(cut);
+                    line.lastEnd = at;
+                }
+                m_cursor = cut;
+                m_cursorInner = at;
+                break;
+            }
+            if (!empty) {
+                break;
+            }
+        }
+        x += width;
+        empty = false;
+        m_cursor = wordLast;
+        m_cursorInner = 0;
+        line.last = wordLast;
+        line.lastEnd = (*std::prev(wordLast))->getRealCharCount();
     }
     size.x = x;
-    return {lineStart, m_cursor};
+    return line;
+}
+
+bool StyledText::findWordBreak(Iterator first, int inner, Iterator last, int room, bool lineEmpty,
+                               LineMeasure& measure, Iterator& token, int& at, int& advance) const
+{
+    // The word's characters as far as they fit, and a few after them for the break rules.
+    constexpr int LOOK_AHEAD = 8;
+    std::wstring characters;
+    // Per character of `characters`: the pen's advance after it.
+    std::vector<int> advances;
+    int fitting = 0;
+    int total = 0;
+    int x = 0;
+    bool exceeded = false;
+    for (Iterator it = first; it != last; ++it) {
+        const StyledToken& t = **it;
+        const int from = it == first ? inner : 0;
+        const int length = t.getRealCharCount();
+        total += length - from;
+        if (exceeded && static_cast<int>(characters.size()) >= fitting + LOOK_AHEAD) {
+            continue;
+        }
+        const int base = measure.advanceTo(t, from);
+        for (int k = from + 1; k <= length; ++k) {
+            if (exceeded && static_cast<int>(characters.size()) >= fitting + LOOK_AHEAD) {
+                break;
+            }
+            const int reach = x + measure.advanceTo(t, k) - base;
+            characters.push_back(
+                static_cast<wchar_t>(t.getText()[static_cast<std::size_t>(k) - 1].GetValue()));
+            advances.push_back(reach);
+            if (!exceeded && reach <= room) {
+                fitting = static_cast<int>(characters.size());
+            } else {
+                exceeded = true;
+            }
+        }
+        x += measure.advanceTo(t, length) - base;
+    }
+    std::vector<int> breaks;
+    int chosen = 0;
+    if (LineBreaks::anyWrittenWithoutSpaces(characters)) {
+        LineBreaks::scriptBreaks(characters, breaks);
+        for (const int b : breaks) {
+            if (b <= fitting && b < total) {
+                chosen = b;
+            }
+        }
+    }
+    if (chosen == 0 && lineEmpty) {
+        LineBreaks::graphemeBreaks(characters, breaks);
+        for (const int b : breaks) {
+            if (b < total && (b <= fitting || chosen == 0)) {
+                chosen = b;
+            }
+            if (b > fitting) {
+                break;
+            }
+        }
+    }
+    if (chosen <= 0 || chosen >= total) {
+        return false;
+    }
+    advance = advances[static_cast<std::size_t>(chosen) - 1];
+    // The token and place of the break.
+    int left = chosen;
+    for (Iterator it = first; it != last; ++it) {
+        const int from = it == first ? inner : 0;
+        const int piece = (*it)->getRealCharCount() - from;
+        if (left < piece) {
+            token = it;
+            at = from + left;
+            return true;
+        }
+        left -= piece;
+        if (left == 0) {
+            token = std::next(it);
+            at = 0;
+            return token != last;
+        }
+    }
+    return false;
 }
 
 int StyledText::getCharCountForTokens(Iterator first, Iterator last, int& display)
@@ -793,7 +1054,7 @@ void StyledText::print() const
 
 void StyledText::seekTo(int n)
 {
-    m_cursor = m_tokens.begin();
+    rewind();
     for (int i = 0; i < n && m_cursor != m_tokens.end(); ++i) {
         ++m_cursor;
     }

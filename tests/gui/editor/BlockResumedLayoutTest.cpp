@@ -134,7 +134,7 @@ TEST_F(BlockResumedLayoutTest, LaysOutAgainAsAFullLayoutWould)
     const int length = static_cast<int>(paragraph.size());
     const Case cases[] = {
         {"an append to a short paragraph", L"Short words here",
-         [](Text& t, const Block&) { t.appendText(L" and more"); }, LAYOUT_WIDTH, false},
+         [](Text& t, const Block&) { t.appendText(L" and more"); }, LAYOUT_WIDTH, true},
         {"an append that wraps", paragraph,
          [](Text& t, const Block&) {
              t.appendText(L"and more words that wrap onto new lines, several of them");
@@ -165,12 +165,12 @@ TEST_F(BlockResumedLayoutTest, LaysOutAgainAsAFullLayoutWould)
              t.appendText(L"more");
              t.addStyling(Range(5, 4), Style::BOLD);
          },
-         LAYOUT_WIDTH, false},
+         LAYOUT_WIDTH, true},
         {"an insert in the middle", paragraph,
          [length](Text& t, const Block&) { t.insertText(length / 2, L"inserted words "); },
          LAYOUT_WIDTH, true},
         {"an insert in the second line", paragraph,
-         [](Text& t, const Block&) { t.insertText(40, L"inserted "); }, LAYOUT_WIDTH, false},
+         [](Text& t, const Block&) { t.insertText(40, L"inserted "); }, LAYOUT_WIDTH, true},
         {"punctuation at the start of a line joins the word before", paragraph,
          [](Text& t, const Block& b) {
              t.insertText(std::next(b.getLineStarts().begin(), 6)->first, L"....");
@@ -190,7 +190,7 @@ TEST_F(BlockResumedLayoutTest, LaysOutAgainAsAFullLayoutWould)
         {"a narrower width", paragraph, [](Text& t, const Block&) { t.appendText(L"more"); },
          LAYOUT_WIDTH - 23, false},
         {"a timestamp before the change", TS_STRING + paragraph,
-         [](Text& t, const Block&) { t.appendText(L"more"); }, LAYOUT_WIDTH, false},
+         [](Text& t, const Block&) { t.appendText(L"more"); }, LAYOUT_WIDTH, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,12 +280,9 @@ TEST_F(BlockResumedLayoutTest, APaintFromTheKeptLinesDrawsAsAWalkFromTheStart)
     laid->setLength(document->getContentLength());
     layOut(*laid, LAYOUT_WIDTH);
     ASSERT_TRUE(laid->getLastLayoutWork().resumed);
-    EXPECT_TRUE(laid->showsLaidOutText(LAYOUT_ZOOM, LAYOUT_WIDTH));
-    EXPECT_FALSE(laid->showsLaidOutText(LAYOUT_ZOOM, LAYOUT_WIDTH + 1));
     // Laid out by `render`, a block keeps no lines and walks every paint from its start.
     auto walked = block(document);
     walked->render(walked->createStyledText(LAYOUT_ZOOM, LAYOUT_WIDTH), LAYOUT_WIDTH);
-    EXPECT_FALSE(walked->showsLaidOutText(LAYOUT_ZOOM, LAYOUT_WIDTH));
 
     const int height = laid->getSize().GetHeight();
     ASSERT_EQ(height, walked->getSize().GetHeight());
@@ -323,7 +320,10 @@ TEST_F(BlockResumedLayoutTest, APaintFromTheKeptLinesDrawsAsAWalkFromTheStart)
                   0);
     }
     // Painting takes the laid-out text as it is: the lines stay kept.
-    EXPECT_TRUE(laid->showsLaidOutText(LAYOUT_ZOOM, LAYOUT_WIDTH));
+    document->appendText(L" more");
+    laid->setLength(document->getContentLength());
+    layOut(*laid, LAYOUT_WIDTH);
+    EXPECT_TRUE(laid->getLastLayoutWork().resumed);
 }
 
 TEST_F(BlockResumedLayoutTest, TheWorkOfAnAppendDoesNotGrowWithTheParagraph)

@@ -147,13 +147,17 @@ TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsPa
     }
 }
 
-/// The same after every block forgot its kept painted text, so that each is built anew.
+/// The same after every block was laid out without keeping its lines, so that the paint builds
+/// each text anew; the editor lays them out again afterwards.
 wxImage shownWhenBuiltAnew(Editor* editor)
 {
     for (Block* block = editor->getFirstBlock(); block != nullptr; block = block->getNextBlock()) {
-        block->forgetPaintedText();
+        block->render(block->getCurrentStyledText(), block->getSize().GetWidth());
     }
-    return shownAfterFullRepaint(editor);
+    const wxImage shown = shownAfterFullRepaint(editor);
+    editor->renderAll(false, wxEmptyString);
+    editor->completeLayout();
+    return shown;
 }
 
 TEST_F(EditorPartialPaintTest, ALongParagraphRepaintedWithItsKeptTextLooksAsWhenBuiltAnew)
@@ -231,8 +235,8 @@ TEST_F(EditorPartialPaintTest, ALayoutInSlicesEqualsTheLayoutAtOnce)
     struct Laid {
         int top;
         wxSize size;
-        std::map<int, wxRect> lineStarts;
-        std::map<int, wxRect> lineEnds;
+        LineMap lineStarts;
+        LineMap lineEnds;
         bool operator==(const Laid&) const = default;
     };
     const auto laidOut = [editor] {
