@@ -925,6 +925,7 @@ void Block::splitOn(int pos)
     second->setDirty(true);
     insert(second, false);
     second->updateIndent();
+    handOverLayoutFrom(pos, *second);
     if (caretPos >= pos) {
         // Only this block held the caret: it passes to the second part without a walk of the
         // chain, which a long insert splitting the caret's block many times would repeat.

@@ -444,7 +444,10 @@ private:
         LayoutSource source;
         std::vector<KeptLine> lines;
         std::vector<KeptSpecial> specials;
-        /// The pen and the text's height where the text ended, and the character height there.
+        /// The kept lines before this offset of the kept text were not laid out as they stand:
+        /// the next layout lays them out again.
+        int staleUntil = 0;
+        /// The pen and the text's height where the text ended.
         int endX = 0;
         int endY = 0;
         int endHeight = 0;

@@ -1341,6 +1341,10 @@ bool Block::widenWindow(const LayoutSource& source, const Change& change, Change
 {
     const LayoutSource& kept = m_kept.source;
     ChangeWindow widened(change.first, change.oldEnd, change.newEnd);
+    if (m_kept.staleUntil > 0) {
+        widened.include(0);
+        widened.includeOld(0, m_kept.staleUntil);
+    }
     for (Style style : SHOWN_STYLES) {
         std::vector<ShownStyle> old;
         std::vector<ShownStyle> now;
@@ -1517,6 +1521,7 @@ void Block::keepLayout(double zoom, int width, LayoutSource source)
     m_kept.indentChars = m_indentChars;
     m_kept.lineSpace = getLineSpace();
     m_kept.tokenCount = m_styledText.getTokens().size();
+    m_kept.staleUntil = 0;
     m_kept.source = std::move(source);
 }
 
@@ -1539,6 +1544,110 @@ void Block::rebindKeptTokens()
     if (line != m_kept.lines.end() || special != m_kept.specials.end()) {
         m_kept.valid = false;
     }
+}
+
+void Block::handOverLayoutFrom(int pos, Block& second)
+{
+    const auto& document = getDocument();
+    const int at = pos - m_kept.start;
+    if (!keptTextCurrent() || m_kept.start != getStart() || at <= 0 || at >= m_kept.length ||
+        document->getFirstChangeSince(m_kept.revision) < pos) {
+        return;
+    }
+    // The token holding the place stays here; the second part gets the rest of it as a token
+    // of its own, which its first layout builds again.
+    StyledText::TokenList& tokens = m_styledText.getTokens();
+    auto token = tokens.begin();
+    int tokenStart = 0;
+    int ordinal = 0;
+    while (token != tokens.end() && tokenStart + (*token)->getRealCharCount() <= at) {
+        tokenStart += (*token)->getRealCharCount();
+        ++token;
+        ++ordinal;
+    }
+    if (token == tokens.end()) {
+        return;
+    }
+    const auto cut = token;
+    StyledText::TokenList moved;
+    int firstMoved = ordinal;
+    if (tokenStart < at) {
+        moved.push_back(StyledToken(**cut).splitTokenOn(at - tokenStart));
+        ++token;
+        ++firstMoved;
+    }
+    moved.splice(moved.end(), tokens, token, tokens.end());
+    const int base = tokenStart < at ? 1 : 0;
+    StyledText& text = second.m_styledText;
+    text = StyledText(nullptr, Range(0, 0), m_styledText.getFont(), m_styledText.isMonospace(),
+                      m_styledText.getZoom());
+    text.getTokens().swap(moved);
+    text.rewind();
+    ++second.m_textGeneration;
+    second.m_measured = true;
+
+    KeptLayout& kept = second.m_kept;
+    kept = m_kept;
+    kept.textGeneration = second.m_textGeneration;
+    kept.start = m_kept.start + at;
+    kept.length = m_kept.length - at;
+    kept.indentChars = second.m_indentChars;
+    kept.tokenCount = text.getTokens().size();
+    kept.staleUntil = 0;
+    kept.lines.clear();
+    kept.specials.clear();
+    kept.source.styles.clear();
+    kept.source.steps.clear();
+    // The first line is the second part's own; the lines after the place are the old ones.
+    const auto after =
+        std::upper_bound(m_kept.lines.begin(), m_kept.lines.end(), at,
+                         [](int offset, const KeptLine& line) { return offset < line.offset; });
+    const int top = after != m_kept.lines.end() ? after->top : m_kept.endHeight;
+    kept.lines.push_back({0, 0, 0, 0, text.getTokens().begin()});
+    kept.staleUntil = after != m_kept.lines.end() ? after->offset - at : kept.length;
+    for (auto line = after; line != m_kept.lines.end(); ++line) {
+        if (line->token == cut) {
+            continue;
+        }
+        kept.lines.push_back({line->offset - at, line->ordinal - firstMoved + base, line->inner,
+                              line->top - top, line->token});
+    }
+    for (const KeptSpecial& special : m_kept.specials) {
+        if (special.offset >= at) {
+            kept.specials.push_back({special.offset - at, special.token});
+        }
+    }
+    for (const ShownStyle& shown : m_kept.source.styles) {
+        if (shown.to > at) {
+            kept.source.styles.push_back(
+                {shown.style, std::max(0, shown.from - at), shown.to - at});
+        }
+    }
+    for (PlacedStyle step : m_kept.source.steps) {
+        if (step.to > at) {
+            step.from = std::max(0, step.from - at);
+            step.to -= at;
+            kept.source.steps.push_back(step);
+        }
+    }
+    kept.endY = m_kept.endY - top;
+    kept.endHeight = m_kept.endHeight - top;
+    second.m_lineStarts.clear();
+    second.m_lineEnds.clear();
+    second.m_lineStarts.appendMoved(LineMap::Entries(m_lineStarts.begin(), m_lineStarts.end()),
+                                    at + 1, -at, -top);
+    second.m_lineEnds.appendMoved(LineMap::Entries(m_lineEnds.begin(), m_lineEnds.end()), at, -at,
+                                  -top);
+
+    // What stays here: the lines up to the place, the tokens up to the one holding it.
+    m_kept.lines.erase(after, m_kept.lines.end());
+    m_kept.specials.erase(std::lower_bound(m_kept.specials.begin(), m_kept.specials.end(), at,
+                                           [](const KeptSpecial& special, int offset) {
+                                               return special.offset < offset;
+                                           }),
+                          m_kept.specials.end());
+    m_kept.length = tokenStart < at ? tokenStart + (*cut)->getRealCharCount() : at;
+    m_kept.tokenCount = tokens.size();
 }
 
 int Block::layOutSource(double zoom, int width, LayoutSource source, std::optional<Change> change)

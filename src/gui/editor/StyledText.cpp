@@ -884,6 +884,23 @@ StyledText::Line StyledText::takeLine(int maxWidth, wxSize& size, LineMeasure* m
 bool StyledText::findWordBreak(Iterator first, int inner, Iterator last, int room, bool lineEmpty,
                                LineMeasure& measure, Iterator& token, int& at, int& advance) const
 {
+    if (!lineEmpty) {
+        // Only a script written without spaces breaks a word that a line holding words before
+        // it cannot take whole.
+        bool breakable = false;
+        for (Iterator it = first; it != last && !breakable; ++it) {
+            const wxString& text = (*it)->getText();
+            for (auto c = text.begin() + (it == first ? inner : 0); c != text.end(); ++c) {
+                if (LineBreaks::writtenWithoutSpaces(static_cast<wchar_t>((*c).GetValue()))) {
+                    breakable = true;
+                    break;
+                }
+            }
+        }
+        if (!breakable) {
+            return false;
+        }
+    }
     // The word's characters as far as they fit, and a few after them for the break rules.
     constexpr int LOOK_AHEAD = 8;
     std::wstring characters;
