@@ -271,7 +271,8 @@ public:
     /// only what the characters change. False (and nothing done) when the copy's kept lines do
     /// not hold for the zoom and width, or the document changed since they were laid out.
     bool layOutTyped(double zoom, int width, int offset, const wxString& typed, int extraStyle);
-    /// What the last `layOut` did, to check that its work follows the change, not the text.
+    /// What the last `layOut` or `restyle` did, to check that its work follows the change, not
+    /// the text.
     struct LayoutWork {
         bool resumed = false;
         /// Lines wrapped by the walk.

@@ -1223,10 +1223,16 @@ namespace {
 /// stylings differ: an old place outside the change is moved as the characters there moved.
 class ChangeWindow {
 public:
+    /// No characters changed when all three are equal: the window is empty until widened.
     ChangeWindow(int first, int oldEnd, int newEnd)
         : m_first(first), m_oldEnd(oldEnd), m_delta(newEnd - oldEnd), m_low(first), m_high(newEnd)
     {
+        if (first == oldEnd && oldEnd == newEnd) {
+            m_low = INT_MAX;
+            m_high = INT_MIN;
+        }
     }
+    bool empty() const { return m_low > m_high; }
     void include(int position)
     {
         m_low = std::min(m_low, position);
@@ -1374,7 +1380,9 @@ bool Block::widenWindow(const LayoutSource& source, const Change& change, Change
             widened.include(now + 1);
         }
     }
-    window = Change{widened.low(), widened.high() - widened.delta(), widened.high()};
+    window = widened.empty()
+                 ? change
+                 : Change{widened.low(), widened.high() - widened.delta(), widened.high()};
     return true;
 }
 
@@ -1707,6 +1715,7 @@ bool Block::restyle(double zoom, int width, const StyleSteps& steps)
                            change->newEnd == getLength() && getLength() == m_kept.length;
     if (unchanged && source.styles == m_kept.source.styles && source.steps == m_kept.source.steps &&
         m_kept.source.typedAt < 0) {
+        m_lastLayoutWork = LayoutWork{};
         return true;
     }
     layOutSource(zoom, width, std::move(source), change);

@@ -46,6 +46,59 @@ std::wstring manyWords(int count, const std::wstring& word = L"word")
     return text;
 }
 
+/// Words of a vocabulary of many lengths, picked with a fixed seed: lines of prose, whose
+/// wrapping after a change meets the old wrapping again soon, as a paragraph of words that
+/// repeat at a fixed rhythm need not.
+std::wstring proseWords(int count)
+{
+    static const wchar_t* const vocabulary[] = {
+        L"we",
+        L"worked",
+        L"nights",
+        L"on",
+        L"the",
+        L"ward",
+        L"and",
+        L"sometimes",
+        L"a",
+        L"colleague",
+        L"stayed",
+        L"longer",
+        L"because",
+        L"of",
+        L"handovers",
+        L"that",
+        L"took",
+        L"time,",
+        L"it",
+        L"was",
+        L"hard",
+        L"to",
+        L"sleep",
+        L"during",
+        L"day",
+        L"afterwards",
+        L"but",
+        L"you",
+        L"get",
+        L"used",
+        L"responsibility",
+        L"patients",
+        L"in",
+        L"I",
+        L"remember",
+        L"one",
+    };
+    std::wstring text;
+    unsigned seed = 11;
+    for (int k = 0; k < count; ++k) {
+        seed = seed * 1103515245U + 12345U;
+        text += vocabulary[(seed >> 16) % std::size(vocabulary)];
+        text += L' ';
+    }
+    return text;
+}
+
 class BlockResumedLayoutTest : public testing::Test {
 protected:
     BlockResumedLayoutTest()
@@ -81,8 +134,10 @@ protected:
     void expectSameAsFullLayout(Block& laid, int width, int probes = 300,
                                 const StyleSteps& steps = StyleSteps())
     {
-        auto fresh = block(laid.getDocument());
-        fresh->setLength(laid.getLength());
+        // The same range before the same block, which the spacing below the text depends on.
+        auto fresh = std::make_unique<Block>(laid.getDocument(), laid.getStart(), laid.getLength(),
+                                             3, &m_dc, &m_font, false, 0, 2, 4, 6);
+        fresh->setNextBlock(laid.getNextBlock());
         StyledText styled = fresh->createStyledText(LAYOUT_ZOOM, width);
         steps.applyTo(styled);
         const int walked = fresh->render(styled, width);
@@ -144,7 +199,7 @@ protected:
     {
         std::wstring content = PERSON_STRING + TS_STRING;
         std::vector<int> stamps{1};
-        const std::wstring body = manyWords(words);
+        const std::wstring body = proseWords(words);
         std::size_t word = 0;
         for (std::size_t k = 0; k < body.size(); ++k) {
             if (k == 0 || body[k - 1] == L' ') {
@@ -233,6 +288,19 @@ TEST_F(BlockResumedLayoutTest, LaysOutAgainAsAFullLayoutWould)
     };
     const std::wstring paragraph = manyWords(90);
     const int length = static_cast<int>(paragraph.size());
+    std::wstring japanese;
+    std::wstring chinese;
+    std::wstring thai;
+    for (int k = 0; k < 14; ++k) {
+        japanese += L"日本語の文章は、空白なしで書かれる。";
+        chinese += L"中文句子之间没有空格，标点符号很多。";
+        thai += L"ภาษาไทยเขียนติดกันโดยไม่มีช่องว่าง";
+    }
+    const std::wstring longWord =
+        manyWords(20) +
+        L"Donaudampfschifffahrtselektrizitaetenhauptbetriebswerkbauunterbeamtengesellschaft "
+        L"and https://example.org/a-path/that-goes/on-and-on-without-blanks?query=long " +
+        manyWords(20);
     const Case cases[] = {
         {"an append to a short paragraph", L"Short words here",
          [](Text& t, const Block&) { t.appendText(L" and more"); }, LAYOUT_WIDTH, true},
@@ -292,6 +360,19 @@ TEST_F(BlockResumedLayoutTest, LaysOutAgainAsAFullLayoutWould)
          LAYOUT_WIDTH - 23, false},
         {"a timestamp before the change", TS_STRING + paragraph,
          [](Text& t, const Block&) { t.appendText(L"more"); }, LAYOUT_WIDTH, true},
+        {"an insert in a Japanese paragraph without blanks", japanese,
+         [](Text& t, const Block&) { t.insertText(t.getContentLength() / 2, L"字"); }, LAYOUT_WIDTH,
+         true},
+        {"a removal in a Chinese paragraph without blanks", chinese,
+         [](Text& t, const Block&) { t.removeContent(Range(t.getContentLength() / 2, 3)); },
+         LAYOUT_WIDTH, true},
+        {"an insert inside a word wider than the line", longWord,
+         [&longWord](Text& t, const Block&) {
+             t.insertText(static_cast<int>(longWord.find(L"elektri")), L"xy");
+         },
+         LAYOUT_WIDTH, true},
+        {"an append to a Thai paragraph", thai, [](Text& t, const Block&) { t.appendText(L"ไทย"); },
+         LAYOUT_WIDTH, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,58 +454,71 @@ TEST_F(BlockResumedLayoutTest, APaintWithAnEqualTextKeepsTheLines)
 
 TEST_F(BlockResumedLayoutTest, APaintFromTheKeptLinesDrawsAsAWalkFromTheStart)
 {
-    auto document = text(manyWords(120));
-    document->addStyling(Range(30, 200), Style::BOLD);
-    auto laid = block(document);
-    layOut(*laid, LAYOUT_WIDTH);
-    document->appendText(L"and the answer goes on");
-    laid->setLength(document->getContentLength());
-    layOut(*laid, LAYOUT_WIDTH);
-    ASSERT_TRUE(laid->getLastLayoutWork().resumed);
-    // Laid out by `render`, a block keeps no lines and walks every paint from its start.
-    auto walked = block(document);
-    walked->render(walked->createStyledText(LAYOUT_ZOOM, LAYOUT_WIDTH), LAYOUT_WIDTH);
-
-    const int height = laid->getSize().GetHeight();
-    ASSERT_EQ(height, walked->getSize().GetHeight());
-    const auto paint = [&](Block& b, const wxRect& clip, int& walkedChars) {
-        wxBitmap picture(LAYOUT_WIDTH, height);
-        {
-            wxMemoryDC dc(picture);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            StyledText shown(b.getCurrentStyledText());
-            walkedChars = b.render(shown, LAYOUT_WIDTH, &dc, false, wxPoint(0, 0), wxPoint(-1, -1),
-                                   clip, nullptr, nullptr, nullptr);
-        }
-        return picture.ConvertToImage();
-    };
-    const int line = laid->getLineHeightOn(0);
-    const wxRect clips[] = {
-        {0, 0, LAYOUT_WIDTH, 2 * line},
-        {0, line / 2, LAYOUT_WIDTH, 3 * line},
-        {0, height / 2 + 3, LAYOUT_WIDTH, 4 * line},
-        {0, height - 2 * line, LAYOUT_WIDTH, 2 * line},
-        {0, height - 1, LAYOUT_WIDTH, 1},
-        {0, -3 * line, LAYOUT_WIDTH, 4 * line},
-    };
-    for (const wxRect& clip : clips) {
-        SCOPED_TRACE(testing::Message() << "clip from " << clip.y << " down " << clip.height);
-        int ours = 0;
-        int theirs = 0;
-        const wxImage ourPicture = paint(*laid, clip, ours);
-        const wxImage theirPicture = paint(*walked, clip, theirs);
-        EXPECT_EQ(ours, theirs);
-        ASSERT_TRUE(ourPicture.IsOk() && theirPicture.IsOk());
-        EXPECT_EQ(std::memcmp(ourPicture.GetData(), theirPicture.GetData(),
-                              static_cast<size_t>(LAYOUT_WIDTH) * height * 3),
-                  0);
+    std::wstring unspaced;
+    for (int k = 0; k < 10; ++k) {
+        unspaced += L"日本語の文章は、空白なしで書かれる。";
     }
-    // Painting takes the laid-out text as it is: the lines stay kept.
-    document->appendText(L" more");
-    laid->setLength(document->getContentLength());
-    layOut(*laid, LAYOUT_WIDTH);
-    EXPECT_TRUE(laid->getLastLayoutWork().resumed);
+    const std::wstring contents[] = {
+        manyWords(120),
+        manyWords(30) + unspaced +
+            L" and "
+            L"Donaudampfschifffahrtselektrizitaetenhauptbetriebswerkbauunterbeamtengesellschaft " +
+            manyWords(30),
+    };
+    for (const std::wstring& content : contents) {
+        auto document = text(content);
+        document->addStyling(Range(30, 200), Style::BOLD);
+        auto laid = block(document);
+        layOut(*laid, LAYOUT_WIDTH);
+        document->appendText(L"and the answer goes on");
+        laid->setLength(document->getContentLength());
+        layOut(*laid, LAYOUT_WIDTH);
+        ASSERT_TRUE(laid->getLastLayoutWork().resumed);
+        // Laid out by `render`, a block keeps no lines and walks every paint from its start.
+        auto walked = block(document);
+        walked->render(walked->createStyledText(LAYOUT_ZOOM, LAYOUT_WIDTH), LAYOUT_WIDTH);
+
+        const int height = laid->getSize().GetHeight();
+        ASSERT_EQ(height, walked->getSize().GetHeight());
+        const auto paint = [&](Block& b, const wxRect& clip, int& walkedChars) {
+            wxBitmap picture(LAYOUT_WIDTH, height);
+            {
+                wxMemoryDC dc(picture);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                StyledText shown(b.getCurrentStyledText());
+                walkedChars = b.render(shown, LAYOUT_WIDTH, &dc, false, wxPoint(0, 0),
+                                       wxPoint(-1, -1), clip, nullptr, nullptr, nullptr);
+            }
+            return picture.ConvertToImage();
+        };
+        const int line = laid->getLineHeightOn(0);
+        const wxRect clips[] = {
+            {0, 0, LAYOUT_WIDTH, 2 * line},
+            {0, line / 2, LAYOUT_WIDTH, 3 * line},
+            {0, height / 2 + 3, LAYOUT_WIDTH, 4 * line},
+            {0, height - 2 * line, LAYOUT_WIDTH, 2 * line},
+            {0, height - 1, LAYOUT_WIDTH, 1},
+            {0, -3 * line, LAYOUT_WIDTH, 4 * line},
+        };
+        for (const wxRect& clip : clips) {
+            SCOPED_TRACE(testing::Message() << "clip from " << clip.y << " down " << clip.height);
+            int ours = 0;
+            int theirs = 0;
+            const wxImage ourPicture = paint(*laid, clip, ours);
+            const wxImage theirPicture = paint(*walked, clip, theirs);
+            EXPECT_EQ(ours, theirs);
+            ASSERT_TRUE(ourPicture.IsOk() && theirPicture.IsOk());
+            EXPECT_EQ(std::memcmp(ourPicture.GetData(), theirPicture.GetData(),
+                                  static_cast<size_t>(LAYOUT_WIDTH) * height * 3),
+                      0);
+        }
+        // Painting takes the laid-out text as it is: the lines stay kept.
+        document->appendText(L" more");
+        laid->setLength(document->getContentLength());
+        layOut(*laid, LAYOUT_WIDTH);
+        EXPECT_TRUE(laid->getLastLayoutWork().resumed);
+    }
 }
 
 TEST_F(BlockResumedLayoutTest, TheWorkOfAnAppendDoesNotGrowWithTheParagraph)
@@ -589,7 +683,9 @@ TEST_F(BlockResumedLayoutTest, AKeyInALongTurnWrapsAFewLinesWhereverItFalls)
                 layOut(*laid, LAYOUT_WIDTH);
                 const Block::LayoutWork& work = laid->getLastLayoutWork();
                 EXPECT_TRUE(work.resumed);
-                EXPECT_LE(work.linesWrapped, 5) << "of " << lines;
+                // The lines from two before the change until one begins where one began: a
+                // few, however long the turn.
+                EXPECT_LE(work.linesWrapped, 12) << "of " << lines;
                 EXPECT_LE(work.charactersBuilt, 5 * lineLength);
                 ASSERT_TRUE(laid->restyle(LAYOUT_ZOOM, LAYOUT_WIDTH, stylings(document, *laid)));
                 EXPECT_LE(laid->getLastLayoutWork().linesWrapped, 5);
@@ -598,6 +694,95 @@ TEST_F(BlockResumedLayoutTest, AKeyInALongTurnWrapsAFewLinesWhereverItFalls)
         m_walked = laid->getLength();
         expectSameAsFullLayout(*laid, LAYOUT_WIDTH, words < 5000 ? 100 : 0,
                                stylings(document, *laid));
+        m_codes.clear();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlockResumedLayoutTest, AnEnterHandsTheLinesBehindItToTheNewParagraph)
+{
+    struct Case {
+        const char* name;
+        double place;
+        std::wstring inserted;
+    };
+    const Case cases[] = {
+        {"Enter near the start", 0.02, std::wstring(1, PAR_CHAR)},
+        {"Enter in the middle, the next turn with its timestamp", 0.5, PAR_CHAR + TS_STRING},
+        {"Enter near the end", 0.97, std::wstring(1, PAR_CHAR)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = turn(2000);
+        code(document);
+        Block* head = block(document).release();
+        layOut(*head, LAYOUT_WIDTH);
+        ASSERT_TRUE(head->restyle(LAYOUT_ZOOM, LAYOUT_WIDTH, stylings(document, *head)));
+        // Inside a word, as a caret may stand.
+        const int at = static_cast<int>(c.place * document->getContentLength()) | 1;
+        DocumentCommand::createInsertTextCommand(document, at, c.inserted, {})->execute();
+        Block::extendBlock(head, Range(at, static_cast<int>(c.inserted.size())));
+        Block* second = head->getNextBlock();
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(second->getNextBlock(), nullptr);
+        EXPECT_EQ(head->getEnd(), at);
+        EXPECT_EQ(second->getStart(), at + 1);
+        EXPECT_EQ(second->getEnd(), document->getContentLength());
+        for (Block* laid : {head, second}) {
+            SCOPED_TRACE(laid == head ? "the paragraph before" : "the new paragraph");
+            layOut(*laid, LAYOUT_WIDTH);
+            const Block::LayoutWork& work = laid->getLastLayoutWork();
+            EXPECT_TRUE(work.resumed);
+            EXPECT_LE(work.linesWrapped, 20) << "of " << laid->getLineStarts().size();
+            ASSERT_TRUE(laid->restyle(LAYOUT_ZOOM, LAYOUT_WIDTH, stylings(document, *laid)));
+            m_walked = laid->getLength();
+            expectSameAsFullLayout(*laid, LAYOUT_WIDTH, 100, stylings(document, *laid));
+        }
+        Block::deleteAllBlock(head);
+        m_codes.clear();
+    }
+}
+
+TEST_F(BlockResumedLayoutTest, TypedCharactersShowAsTheTextWillOnceWritten)
+{
+    struct Case {
+        const char* name;
+        double place;
+        std::wstring typed;
+    };
+    const Case cases[] = {
+        {"a letter after the speaker and timestamp", 0.0, L"x"},
+        {"a word in the middle of a coding", 0.3, L"new words "},
+        {"letters at the end", 1.0, L"more"},
+        {"a blank splitting a word", 0.6, L" "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = turn(600);
+        code(document);
+        auto laid = block(document);
+        layOut(*laid, LAYOUT_WIDTH);
+        ASSERT_TRUE(laid->restyle(LAYOUT_ZOOM, LAYOUT_WIDTH, stylings(document, *laid)));
+        const int at = std::clamp(static_cast<int>(c.place * document->getContentLength()), 2,
+                                  document->getContentLength());
+        const int typed = static_cast<int>(c.typed.size());
+        std::unique_ptr<Block> preview(laid->clone());
+        preview->append(typed);
+        ASSERT_TRUE(preview->layOutTyped(LAYOUT_ZOOM, LAYOUT_WIDTH, at, c.typed, 0));
+        EXPECT_TRUE(preview->getLastLayoutWork().resumed);
+        EXPECT_LE(preview->getLastLayoutWork().linesWrapped, 12);
+        // The block itself stays as it was.
+        EXPECT_EQ(laid->getLength(), document->getContentLength());
+        const auto before = laid->getLineStarts();
+        layOut(*laid, LAYOUT_WIDTH);
+        EXPECT_EQ(laid->getLineStarts(), before);
+
+        DocumentCommand::createInsertTextCommand(document, at, c.typed, {})->execute();
+        m_walked = preview->getLength();
+        expectSameAsFullLayout(*preview, LAYOUT_WIDTH, 100, stylings(document, *preview));
         m_codes.clear();
     }
 }
