@@ -5,6 +5,7 @@
 // by design). What puts the transcript back runs outside the timing.
 #include "BenchGui.h"
 #include "ShownTranscript.h"
+#include "TypingBenchSupport.h"
 #include "clipboard/ClipboardModel.h"
 #include "support/LongTranscriptFixture.h"
 
@@ -37,26 +38,6 @@
 
 namespace {
 
-/// The preferences of Enter with speakers, in a store of the bench's own.
-void preparePreferences()
-{
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    const wxString folder = wxFileName::CreateTempFileName("q7typingbench");
-    wxRemoveFile(folder);
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    HotkeyManager::getInstance()->init(folder + "/");
-    if (mainPrefs == nullptr) {
-        mainPrefs = new PreferenceManager(folder + "/prefs.pref");
-    }
-    mainPrefs->Add(PREFID_PERSON_ON_ENTER, true, true);
-    mainPrefs->ChangePref(PREFID_PERSON_ON_ENTER, true);
-    GlobalModeHolder::set(GlobalMode::TRANSCRIPTION);
-}
-
 /// A shown frame with an editor of 1,200 × 800 showing the first `length` characters of the
 /// laid-out transcript, painting into a memory DC.
 struct TypingEditor {
@@ -64,7 +45,7 @@ struct TypingEditor {
     {
         const auto& fixture = LongTranscriptFixture::get();
         Project::setActiveProject(fixture.project);
-        preparePreferences();
+        prepareTypingPreferences();
         frame = new wxFrame(nullptr, wxID_ANY, "editor typing");
         frame->SetClientSize(BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
@@ -83,37 +64,15 @@ struct TypingEditor {
         context.dc = &dc;
     }
 
-    void paint()
-    {
-        DrawingSupportContext* own = editor->getDrawingContext();
-        editor->setDrawingContext(&context);
-        editor->drawRefreshedArea();
-        editor->setDrawingContext(own);
-    }
+    void paint() { EditorKeys::paint(editor, context); }
 
     bool send(wxEventType type, int code, int modifiers, wxChar unicode)
     {
-        wxKeyEvent event(type);
-        event.m_keyCode = code;
-        event.m_uniChar = unicode;
-        event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
-        event.SetRawControlDown((modifiers & wxMOD_CONTROL) != 0);
-        event.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
-        event.SetAltDown((modifiers & wxMOD_ALT) != 0);
-        event.SetEventObject(editor);
-        return editor->GetEventHandler()->ProcessEvent(event);
+        return EditorKeys::send(editor, type, code, modifiers, unicode);
     }
 
     /// One key stroke as wxGTK delivers it.
-    void press(int code, int modifiers = wxMOD_NONE)
-    {
-        const wxChar character =
-            code < WXK_START ? static_cast<wxChar>(code) : static_cast<wxChar>(WXK_NONE);
-        if (!send(wxEVT_KEY_DOWN, code, modifiers, character)) {
-            send(wxEVT_CHAR, code, modifiers, character);
-        }
-        send(wxEVT_KEY_UP, code, modifiers, character);
-    }
+    void press(int code, int modifiers = wxMOD_NONE) { EditorKeys::press(editor, code, modifiers); }
 
     /// The caret into the paragraph at `percent` of the shown blocks, `offset` after its start,
     /// with the view scrolled to it.

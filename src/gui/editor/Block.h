@@ -271,8 +271,8 @@ public:
     /// only what the characters change. False (and nothing done) when the copy's kept lines do
     /// not hold for the zoom and width, or the document changed since they were laid out.
     bool layOutTyped(double zoom, int width, int offset, const wxString& typed, int extraStyle);
-    /// What the last `layOut` or `restyle` did, to check that its work follows the change, not
-    /// the text.
+    /// What the last `layOut` (or `restyle` that had something to do) did, to check that its
+    /// work follows the change, not the text.
     struct LayoutWork {
         bool resumed = false;
         /// Lines wrapped by the walk.
@@ -510,9 +510,23 @@ private:
     /// Widens `window` (which holds `change`) over every place where the stylings of `source`
     /// differ from the kept ones, and where a timestamp or speaker outside it shows something
     /// else now; false when they cannot be matched.
-    bool widenWindow(const LayoutSource& source, const Change& change, Change& window) const;
-    /// Whether the kept special shows at `position` of the document what a new one would.
-    bool specialHolds(const StyledToken& token, int position) const;
+    /// A coding whose underline alone changed, over [from, to) of the new text.
+    struct Recolour {
+        int from;
+        int to;
+        int oldRow;
+        int newRow;
+        wxColour colour;
+    };
+    /// Such codings go into `recolours` instead of the window.
+    bool widenWindow(const LayoutSource& source, const Change& change, Change& window,
+                     std::vector<Recolour>& recolours) const;
+    /// Puts the new underlines of `recolours` on the tokens outside [skipFrom, skipTo), which
+    /// were built with them.
+    void applyRecolours(const std::vector<Recolour>& recolours, int skipFrom, int skipTo);
+    /// Whether the kept special shows at `position` of the document what a new one would; a
+    /// timestamp also when it is the one at `before`, where it stood before the change.
+    bool specialHolds(const StyledToken& token, int position, int before) const;
     bool planResume(const Change& window, ResumePlan& plan) const;
     /// Builds the tokens of the new text [from, to) anew and lays the lines out again from the
     /// plan's line until they join the kept ones.
@@ -522,8 +536,11 @@ private:
     /// The zoom a full layout builds its text with: with a fixed number of characters per line
     /// the one for `width`, whose rest it keeps (`m_zoomRestWidth`).
     double layoutZoom(double zoom, int width);
-    /// `layOut` of what `source` shows, resumed where `change` tells what changed.
-    int layOutSource(double zoom, int width, LayoutSource source, std::optional<Change> change);
+    /// `layOut` of what `source` shows, resumed where `change` tells what changed. `restyling`:
+    /// what is laid out stays (the editor's stylings changed at most), and where only underlines
+    /// changed the lines are not walked again.
+    int layOutSource(double zoom, int width, LayoutSource source, std::optional<Change> change,
+                     bool restyling = false);
     void keepLayout(double zoom, int width, LayoutSource source);
     /// Points the kept lines and specials at the current token list, which holds tokens equal to
     /// those they were made with, one for one.

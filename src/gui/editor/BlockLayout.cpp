@@ -1210,6 +1210,8 @@ std::vector<PlacedStyle> Block::movedSteps(const Change& change) const
         step.to = step.to <= change.first    ? step.to
                   : step.to >= change.oldEnd ? step.to + delta
                                              : change.first;
+        // The block may have become shorter than its stylings.
+        step.to = std::min(step.to, getLength());
         if (step.to > step.from) {
             moved.push_back(step);
         }
@@ -1300,9 +1302,9 @@ namespace {
 /// order they are put on): those that stay the same at their places from the front and from the
 /// back change nothing; of the others, taken pair by pair where as many remain on both sides,
 /// one styling alike but moved changes the characters between its old and new ends only.
-template <typename Styling, typename Alike>
+template <typename Styling, typename Alike, typename InPlace>
 void widenOver(const std::vector<Styling>& old, const std::vector<Styling>& now,
-               ChangeWindow& widened, Alike alike)
+               ChangeWindow& widened, Alike alike, InPlace inPlace)
 {
     const auto same = [&](const Styling& o, const Styling& n) {
         int from = 0;
@@ -1323,10 +1325,14 @@ void widenOver(const std::vector<Styling>& old, const std::vector<Styling>& now,
     const std::size_t nowEnd = now.size() - back;
     if (oldEnd - front == nowEnd - front) {
         for (std::size_t k = front; k < oldEnd; ++k) {
+            int from = 0;
+            int to = 0;
             if (alike(old[k], now[k])) {
                 widened.match(old[k].from, now[k].from);
                 widened.match(old[k].to, now[k].to);
-            } else {
+            } else if (!(widened.moved(old[k].from, from) && from == now[k].from &&
+                         widened.moved(old[k].to, to) && to == now[k].to &&
+                         inPlace(old[k], now[k]))) {
                 widened.includeBoth(old[k].from, old[k].to, now[k].from, now[k].to);
             }
         }
@@ -1343,7 +1349,8 @@ void widenOver(const std::vector<Styling>& old, const std::vector<Styling>& now,
 
 }  // namespace
 
-bool Block::widenWindow(const LayoutSource& source, const Change& change, Change& window) const
+bool Block::widenWindow(const LayoutSource& source, const Change& change, Change& window,
+                        std::vector<Recolour>& recolours) const
 {
     const LayoutSource& kept = m_kept.source;
     ChangeWindow widened(change.first, change.oldEnd, change.newEnd);
@@ -1358,14 +1365,30 @@ bool Block::widenWindow(const LayoutSource& source, const Change& change, Change
                      [style](const ShownStyle& shown) { return shown.style == style; });
         std::copy_if(source.styles.begin(), source.styles.end(), std::back_inserter(now),
                      [style](const ShownStyle& shown) { return shown.style == style; });
-        widenOver(old, now, widened, [](const ShownStyle&, const ShownStyle&) { return true; });
+        widenOver(
+            old, now, widened, [](const ShownStyle&, const ShownStyle&) { return true; },
+            [](const ShownStyle&, const ShownStyle&) { return false; });
     }
-    widenOver(kept.steps, source.steps, widened, [](const PlacedStyle& o, const PlacedStyle& n) {
-        PlacedStyle moved = n;
-        moved.from = o.from;
-        moved.to = o.to;
-        return moved == o;
-    });
+    // A coding whose underline alone changed (its colour under the mouse, its row once another
+    // coding left the block) is coloured anew where it stands.
+    widenOver(
+        kept.steps, source.steps, widened,
+        [](const PlacedStyle& o, const PlacedStyle& n) {
+            PlacedStyle moved = n;
+            moved.from = o.from;
+            moved.to = o.to;
+            return moved == o;
+        },
+        [&recolours](const PlacedStyle& o, const PlacedStyle& n) {
+            const bool underlineOnly = o.style == n.style && !o.colours.bgColour.IsOk() &&
+                                       !n.colours.bgColour.IsOk() && !o.colours.textColour.IsOk() &&
+                                       !n.colours.textColour.IsOk() && o.colours.ulColour.IsOk() &&
+                                       n.colours.ulColour.IsOk();
+            if (underlineOnly) {
+                recolours.push_back({n.from, n.to, o.row, n.row, n.colours.ulColour});
+            }
+            return underlineOnly;
+        });
     // A timestamp or speaker outside the window that shows something else now lies in it.
     const int typedLength = source.typedAt >= 0 ? static_cast<int>(source.typed.length()) : 0;
     for (const KeptSpecial& special : m_kept.specials) {
@@ -1375,7 +1398,7 @@ bool Block::widenWindow(const LayoutSource& source, const Change& change, Change
         }
         const int position =
             getStart() + (source.typedAt >= 0 && now >= source.typedAt ? now - typedLength : now);
-        if (!specialHolds(*special.token, position)) {
+        if (!specialHolds(*special.token, position, m_kept.start + special.offset)) {
             widened.include(now);
             widened.include(now + 1);
         }
@@ -1386,7 +1409,7 @@ bool Block::widenWindow(const LayoutSource& source, const Change& change, Change
     return true;
 }
 
-bool Block::specialHolds(const StyledToken& token, int position) const
+bool Block::specialHolds(const StyledToken& token, int position, int before) const
 {
     const std::shared_ptr<Document>& document = getDocument();
     const auto* transcript = dynamic_cast<const Text*>(document.get());
@@ -1394,9 +1417,13 @@ bool Block::specialHolds(const StyledToken& token, int position) const
         return true;
     }
     if (token.hasTimeStamp()) {
-        const TimestampToken now(
-            transcript->toDisplayTimestamp(transcript->getTimeStampOn(position)));
-        return now.hasSameRenderAttr(token);
+        // An edit of a transcript notifies its characters first and moves its timestamps
+        // after them: one still where it stood is the one that moves here.
+        const auto shows = [&](int at) {
+            return TimestampToken(transcript->toDisplayTimestamp(transcript->getTimeStampOn(at)))
+                .hasSameRenderAttr(token);
+        };
+        return shows(position) || (before != position && shows(before));
     }
     const std::optional<PersonRegistry::PersonPtr> person =
         PersonRegistry::getPerson(document, position);
@@ -1656,9 +1683,50 @@ void Block::handOverLayoutFrom(int pos, Block& second)
                           m_kept.specials.end());
     m_kept.length = tokenStart < at ? tokenStart + (*cut)->getRealCharCount() : at;
     m_kept.tokenCount = tokens.size();
+    std::erase_if(m_kept.source.styles,
+                  [this](const ShownStyle& shown) { return shown.from >= m_kept.length; });
+    for (ShownStyle& shown : m_kept.source.styles) {
+        shown.to = std::min(shown.to, m_kept.length);
+    }
+    std::erase_if(m_kept.source.steps,
+                  [this](const PlacedStyle& step) { return step.from >= m_kept.length; });
+    for (PlacedStyle& step : m_kept.source.steps) {
+        step.to = std::min(step.to, m_kept.length);
+    }
 }
 
-int Block::layOutSource(double zoom, int width, LayoutSource source, std::optional<Change> change)
+void Block::applyRecolours(const std::vector<Recolour>& recolours, int skipFrom, int skipTo)
+{
+    // Rows are cleared before any is set: two codings may swap theirs.
+    for (const bool setting : {false, true}) {
+        for (const Recolour& recolour : recolours) {
+            const int row = setting ? recolour.newRow : recolour.oldRow;
+            if (row >= StyledToken::UL_ROWS) {
+                continue;
+            }
+            const auto after = std::upper_bound(
+                m_kept.lines.begin(), m_kept.lines.end(), recolour.from,
+                [](int offset, const KeptLine& line) { return offset < line.offset; });
+            if (after == m_kept.lines.begin()) {
+                continue;
+            }
+            const KeptLine& line = *std::prev(after);
+            int offset = line.offset - line.inner;
+            for (auto token = line.token;
+                 token != m_styledText.getTokens().end() && offset < recolour.to; ++token) {
+                const int end = offset + (*token)->getRealCharCount();
+                if (offset >= recolour.from && end <= recolour.to &&
+                    (end <= skipFrom || offset >= skipTo)) {
+                    (*token)->addUlClr(row, setting ? recolour.colour : wxColour());
+                }
+                offset = end;
+            }
+        }
+    }
+}
+
+int Block::layOutSource(double zoom, int width, LayoutSource source, std::optional<Change> change,
+                        bool restyling)
 {
     m_lastLayoutWork = LayoutWork{};
     int result = 0;
@@ -1667,11 +1735,26 @@ int Block::layOutSource(double zoom, int width, LayoutSource source, std::option
         bool resumed = false;
         Change window{0, 0, 0};
         ResumePlan plan;
+        std::vector<Recolour> recolours;
         if (change && keptLinesHold(width) && zoom == m_kept.zoom && m_silentDc == m_kept.dc &&
-            widenWindow(source, *change, window) &&
-            !(window.first == 0 && window.oldEnd == m_kept.length) && planResume(window, plan)) {
-            result = resumeLayout(plan, source, zoom, width);
-            resumed = true;
+            widenWindow(source, *change, window, recolours) &&
+            !(window.first == 0 && window.oldEnd == m_kept.length)) {
+            const bool laidOut = window.first == m_kept.length && window.oldEnd == m_kept.length &&
+                                 window.newEnd == getLength();
+            if (restyling && laidOut) {
+                // Nothing moved: the underlines change where they stand.
+                applyRecolours(recolours, 0, 0);
+                m_lastLayoutWork.resumed = true;
+                m_keepingLines = false;
+                m_kept.source = std::move(source);
+                return getLength();
+            }
+            if (planResume(window, plan)) {
+                result = resumeLayout(plan, source, zoom, width);
+                applyRecolours(recolours, plan.rebuiltFrom,
+                               plan.rebuiltOldEnd + plan.window.delta());
+                resumed = true;
+            }
         }
         if (!resumed) {
             m_lastLayoutWork.charactersBuilt = getLength();
@@ -1715,10 +1798,9 @@ bool Block::restyle(double zoom, int width, const StyleSteps& steps)
                            change->newEnd == getLength() && getLength() == m_kept.length;
     if (unchanged && source.styles == m_kept.source.styles && source.steps == m_kept.source.steps &&
         m_kept.source.typedAt < 0) {
-        m_lastLayoutWork = LayoutWork{};
         return true;
     }
-    layOutSource(zoom, width, std::move(source), change);
+    layOutSource(zoom, width, std::move(source), change, true);
     return true;
 }
 

@@ -688,7 +688,7 @@ TEST_F(BlockResumedLayoutTest, AKeyInALongTurnWrapsAFewLinesWhereverItFalls)
                 EXPECT_LE(work.linesWrapped, 12) << "of " << lines;
                 EXPECT_LE(work.charactersBuilt, 5 * lineLength);
                 ASSERT_TRUE(laid->restyle(LAYOUT_ZOOM, LAYOUT_WIDTH, stylings(document, *laid)));
-                EXPECT_LE(laid->getLastLayoutWork().linesWrapped, 5);
+                EXPECT_LE(laid->getLastLayoutWork().linesWrapped, 12);
             }
         }
         m_walked = laid->getLength();

@@ -1,0 +1,140 @@
+// Keys in one speaker's long turn (`LongTurnFixture`) in an editor of 1,200 × 800 at zoom 1.4
+// (run under xvfb-run): a letter, Backspace and Enter at the start, in the middle and at the end
+// of a turn of 20,000 words with and without codings, and of 2,000 words with codings. Each is
+// measured from the key event to the end of one paint pass on a memory DC. A typed letter is
+// first painted from the typing buffer ("letter"); "letter written" adds the write of the buffer
+// and the paint after it, which its timer does 50 ms later. What puts the turn back runs outside
+// the timing.
+#include "BenchGui.h"
+#include "ShownTranscript.h"
+#include "TypingBenchSupport.h"
+#include "support/LongTurnFixture.h"
+
+#include "commands/CommandRegistry.h"
+#include "data/DocRange.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/theming/Theme.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+/// A shown frame whose editor shows one text of the fixture, laid out, painting into memory.
+struct TurnEditor {
+    explicit TurnEditor(int index)
+    {
+        const auto& fixture = LongTurnFixture::get();
+        text = fixture.texts[static_cast<std::size_t>(index)];
+        Project::setActiveProject(fixture.project);
+        prepareTypingPreferences();
+        frame = new wxFrame(nullptr, wxID_ANY, "long turn");
+        frame->SetClientSize(BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
+        frame->GetSizer()->Add(editor, 1, wxEXPAND);
+        frame->Show();
+        frame->Layout();
+        for (int k = 0; k < 20; ++k) {
+            wxTheApp->Yield(true);
+        }
+        editor->setZoom(1.4);
+        editor->setData({DocRange(text, Range(0, text->getContentLength()))});
+        editor->renderAll(false, wxEmptyString);
+        editor->completeLayout();
+        editor->notifyEditorAction(EditorAction::ACTIVE);
+        context.dc = &dc;
+    }
+
+    /// The caret `percent` of the way into the turn, in the middle of a word, in view.
+    void placeCaret(int percent)
+    {
+        const int length = text->getContentLength();
+        int position = std::clamp(length * percent / 100, 8, length - 1);
+        const std::wstring& content = text->getContent();
+        while (position > 8 && content[static_cast<std::size_t>(position) - 1] == L' ') {
+            --position;
+        }
+        editor->setCaretPositionAndScroll(position, text.get(), 9);
+        editor->clearSelections();
+        EditorKeys::paint(editor, context);
+    }
+
+    std::shared_ptr<Text> text;
+    wxFrame* frame = nullptr;
+    Editor* editor = nullptr;
+    wxBitmap bitmap{BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT};
+    wxMemoryDC dc{bitmap};
+    DrawingSupportContext context;
+};
+
+TurnEditor& turnEditor(int index)
+{
+    ensureGui();
+    static std::map<int, std::unique_ptr<TurnEditor>> editors;
+    auto& editor = editors[index];
+    if (!editor) {
+        editor = std::make_unique<TurnEditor>(index);
+    }
+    return *editor;
+}
+
+enum class TurnKey { LETTER = 0, LETTER_WRITTEN = 1, BACKSPACE = 2, ENTER = 3 };
+
+/// range(0): the text (0: 20,000 words coded, 1: 20,000 words, 2: 2,000 words coded); range(1):
+/// where, in percent of the turn; range(2): the key (`TurnKey`).
+void BM_KeyInALongTurn(benchmark::State& state)
+{
+    TurnEditor& t = turnEditor(static_cast<int>(state.range(0)));
+    const int percent = static_cast<int>(state.range(1));
+    const auto key = static_cast<TurnKey>(state.range(2));
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.placeCaret(percent);
+        state.ResumeTiming();
+        switch (key) {
+        case TurnKey::LETTER:
+        case TurnKey::LETTER_WRITTEN:
+            EditorKeys::send(t.editor, wxEVT_CHAR, 'x', wxMOD_NONE, 'x');
+            EditorKeys::paint(t.editor, t.context);
+            if (key == TurnKey::LETTER) {
+                state.PauseTiming();
+            }
+            t.editor->writeBuffer();
+            EditorKeys::paint(t.editor, t.context);
+            if (key == TurnKey::LETTER) {
+                state.ResumeTiming();
+            }
+            break;
+        case TurnKey::BACKSPACE:
+            EditorKeys::press(t.editor, WXK_BACK);
+            EditorKeys::paint(t.editor, t.context);
+            break;
+        case TurnKey::ENTER:
+            EditorKeys::press(t.editor, WXK_RETURN);
+            EditorKeys::paint(t.editor, t.context);
+            break;
+        }
+        state.PauseTiming();
+        CommandRegistry::undo(LongTurnFixture::get().project);
+        EditorKeys::paint(t.editor, t.context);
+        state.ResumeTiming();
+    }
+    state.counters["characters"] = static_cast<double>(t.text->getContentLength());
+}
+BENCHMARK(BM_KeyInALongTurn)
+    ->ArgsProduct({{0, 1, 2}, {0, 50, 100}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
