@@ -803,6 +803,26 @@ int StyledText::LineMeasure::advanceTo(const StyledToken& token, int n)
     return m_widths[static_cast<std::size_t>(n) - 1];
 }
 
+int StyledText::LineMeasure::advance(const StyledToken& token, int from, int to)
+{
+    const int length = token.getRealCharCount();
+    if (from <= 0 && to >= length) {
+        return token.getWidth() - token.getKerning();
+    }
+    if (to <= from || m_dc == nullptr) {
+        return 0;
+    }
+    const int kerning = to >= length ? token.getKerning() : 0;
+    const wxFont font = styledFont(token.getStyle());
+    if (m_monospace) {
+        m_dc->SetFont(font);
+        return (to - from) * m_dc->GetCharWidth() - kerning;
+    }
+    const wxString part =
+        token.getText().Mid(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    return EditorTextSizes::getTextExtent(*m_dc, font, part).x - kerning;
+}
+
 int StyledText::Line::pieceEnd(Iterator token) const
 {
     return std::next(token) == last ? lastEnd : (*token)->getRealCharCount();
@@ -904,8 +924,6 @@ bool StyledText::findWordBreak(Iterator first, int inner, Iterator last, int roo
     // The word's characters as far as they fit, and a few after them for the break rules.
     constexpr int LOOK_AHEAD = 8;
     std::wstring characters;
-    // Per character of `characters`: the pen's advance after it.
-    std::vector<int> advances;
     int fitting = 0;
     int total = 0;
     int x = 0;
@@ -926,7 +944,6 @@ bool StyledText::findWordBreak(Iterator first, int inner, Iterator last, int roo
             const int reach = x + measure.advanceTo(t, k) - base;
             characters.push_back(
                 static_cast<wchar_t>(t.getText()[static_cast<std::size_t>(k) - 1].GetValue()));
-            advances.push_back(reach);
             if (!exceeded && reach <= room) {
                 fitting = static_cast<int>(characters.size());
             } else {
@@ -935,32 +952,48 @@ bool StyledText::findWordBreak(Iterator first, int inner, Iterator last, int roo
         }
         x += measure.advanceTo(t, length) - base;
     }
+    // The partial extents tell about where a part ends; the part as it is drawn must fit, or
+    // the break before it is taken.
+    const auto fits = [&](const std::vector<int>& breaks) {
+        for (auto b = breaks.rbegin(); b != breaks.rend(); ++b) {
+            if (*b > fitting || *b >= total) {
+                continue;
+            }
+            if (placeOfBreak(first, inner, last, *b, token, at)) {
+                advance = partAdvance(first, inner, token, at, measure);
+                if (advance <= room) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     std::vector<int> breaks;
-    int chosen = 0;
     if (LineBreaks::anyWrittenWithoutSpaces(characters)) {
         LineBreaks::scriptBreaks(characters, breaks);
-        for (const int b : breaks) {
-            if (b <= fitting && b < total) {
-                chosen = b;
-            }
+        if (fits(breaks)) {
+            return true;
         }
     }
-    if (chosen == 0 && lineEmpty) {
-        LineBreaks::graphemeBreaks(characters, breaks);
-        for (const int b : breaks) {
-            if (b < total && (b <= fitting || chosen == 0)) {
-                chosen = b;
-            }
-            if (b > fitting) {
-                break;
-            }
-        }
-    }
-    if (chosen <= 0 || chosen >= total) {
+    if (!lineEmpty) {
         return false;
     }
-    advance = advances[static_cast<std::size_t>(chosen) - 1];
-    // The token and place of the break.
+    LineBreaks::graphemeBreaks(characters, breaks);
+    if (fits(breaks)) {
+        return true;
+    }
+    // Not even one cluster fits: it stands alone on its line.
+    if (breaks.empty() || breaks.front() >= total ||
+        !placeOfBreak(first, inner, last, breaks.front(), token, at)) {
+        return false;
+    }
+    advance = partAdvance(first, inner, token, at, measure);
+    return true;
+}
+
+bool StyledText::placeOfBreak(Iterator first, int inner, Iterator last, int chosen, Iterator& token,
+                              int& at)
+{
     int left = chosen;
     for (Iterator it = first; it != last; ++it) {
         const int from = it == first ? inner : 0;
@@ -978,6 +1011,18 @@ bool StyledText::findWordBreak(Iterator first, int inner, Iterator last, int roo
         }
     }
     return false;
+}
+
+int StyledText::partAdvance(Iterator first, int inner, Iterator token, int at, LineMeasure& measure)
+{
+    int advance = 0;
+    for (Iterator it = first; it != token; ++it) {
+        advance += measure.advance(**it, it == first ? inner : 0, (*it)->getRealCharCount());
+    }
+    if (at > 0) {
+        advance += measure.advance(**token, token == first ? inner : 0, at);
+    }
+    return advance;
 }
 
 int StyledText::getCharCountForTokens(Iterator first, Iterator last, int& display)

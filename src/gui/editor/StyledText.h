@@ -80,14 +80,14 @@ public:
     class LineMeasure {
     public:
         LineMeasure(wxDC* dc, const wxFont& zoomedFont, bool monospace);
-        /// How far the first `n` characters of `token` move the pen: its width less its kerning
-        /// for all of them, else the context's partial extent.
+        /// About how far the first `n` characters of `token` move the pen, from the context's
+        /// partial extents of the whole token (which drift from the extents of its parts over a
+        /// long token): to find where a line may end, not to place anything.
         int advanceTo(const StyledToken& token, int n);
-        /// The advance of the characters [from, to) of `token`.
-        int advance(const StyledToken& token, int from, int to)
-        {
-            return advanceTo(token, to) - advanceTo(token, from);
-        }
+        /// How far the characters [from, to) of `token` move the pen when they are drawn as a
+        /// part of their own: all of them, its width less its kerning; a part, its extent (less
+        /// the kerning when it ends the token).
+        int advance(const StyledToken& token, int from, int to);
 
     private:
         const wxFont& styledFont(Style style);
@@ -265,6 +265,13 @@ private:
     /// how far the part taken moves the pen.
     bool findWordBreak(Iterator first, int inner, Iterator last, int room, bool lineEmpty,
                        LineMeasure& measure, Iterator& token, int& at, int& advance) const;
+    /// The token and place `chosen` characters into the word from `inner` characters of
+    /// `first` on; a place at a token's start is that token at 0. False at the word's end.
+    static bool placeOfBreak(Iterator first, int inner, Iterator last, int chosen, Iterator& token,
+                             int& at);
+    /// How far the word's part from `inner` characters of `first` up to `at` characters of
+    /// `token` moves the pen, its parts measured as they are drawn.
+    static int partAdvance(Iterator first, int inner, Iterator token, int at, LineMeasure& measure);
     /// Builds the tokens of `characters` (see the constructors).
     void build(Document* document, const wxString& characters, int position, int typedAt,
                int typedLength);

@@ -338,3 +338,29 @@ TEST_F(BlockLayoutTest, PaintsBlocksForAPersonToLookAt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockLayoutTest, TheWordsAfterABrokenWordStandWhereItsDrawnPartEnds)
+{
+    const std::wstring compound =
+        L"Donaudampfschifffahrtselektrizitaetenhauptbetriebswerkbauunterbeamtengesellschaft";
+    auto doc = text(L"Ein " + compound + L" ist lang.");
+    const int width = 150;
+    layOut(doc, width);
+    const LineMap& starts = m_head->getLineStarts();
+    ASSERT_GE(starts.size(), 4U);
+    const int ist = static_cast<int>(doc->getContent().find(L" ist")) + 1;
+    const auto line = std::prev(starts.upper_bound(ist));
+    ASSERT_GT(line->first, 4) << "the line begins inside the long word";
+    const wxString drawn = doc->getSubcontent(line->first, ist - line->first);
+    m_dc.SetFont(m_font);
+    const wxRect caret = m_head->getCaretRectOn(ist);
+    EXPECT_EQ(caret.y, line->second.y);
+    EXPECT_GE(caret.x - line->second.x, m_dc.GetTextExtent(drawn).x) << drawn;
+    for (const auto& [offset, rect] : m_head->getLineEnds()) {
+        EXPECT_LE(rect.x, width) << offset;
+    }
+}
+
+}  // namespace
