@@ -101,7 +101,7 @@ std::shared_ptr<Text> turnOf(LongTurnFixture& fixture, const std::wstring& title
     return text;
 }
 
-LongTurnFixture build()
+LongTurnFixture build(LongTurnFixture::Kind kind)
 {
     installCommands();
     LongTurnFixture fixture;
@@ -115,20 +115,28 @@ LongTurnFixture build()
         fixture.codes.push_back(code);
     }
     hangCodesIntoTree(fixture.project, fixture.codes);
-    std::mt19937 random(20270101u);
-    fixture.texts.push_back(
-        turnOf(fixture, L"Long turn, coded", LongTurnFixture::LONG_WORDS, true, random));
-    fixture.texts.push_back(
-        turnOf(fixture, L"Long turn", LongTurnFixture::LONG_WORDS, false, random));
-    fixture.texts.push_back(
-        turnOf(fixture, L"Shorter turn, coded", LongTurnFixture::SHORT_WORDS, true, random));
+    std::mt19937 random(20270101u + static_cast<unsigned>(kind));
+    switch (kind) {
+    case LongTurnFixture::Kind::LONG_CODED:
+        fixture.text =
+            turnOf(fixture, L"Long turn, coded", LongTurnFixture::LONG_WORDS, true, random);
+        break;
+    case LongTurnFixture::Kind::LONG:
+        fixture.text = turnOf(fixture, L"Long turn", LongTurnFixture::LONG_WORDS, false, random);
+        break;
+    case LongTurnFixture::Kind::SHORT_CODED:
+        fixture.text =
+            turnOf(fixture, L"Shorter turn, coded", LongTurnFixture::SHORT_WORDS, true, random);
+        break;
+    }
     return fixture;
 }
 
 }  // namespace
 
-LongTurnFixture& LongTurnFixture::get()
+LongTurnFixture& LongTurnFixture::get(Kind kind)
 {
-    static LongTurnFixture fixture = build();
-    return fixture;
+    static LongTurnFixture fixtures[] = {build(Kind::LONG_CODED), build(Kind::LONG),
+                                         build(Kind::SHORT_CODED)};
+    return fixtures[static_cast<int>(kind)];
 }

@@ -8,15 +8,17 @@
 // bench/support (its dense first text; every click codes a new selection, and the saved project
 // counts them), a whole-project search in both (Return to the first results and to the count,
 // the longest main-loop pause), and in that project from the click that fills the analysis table
-// with all texts by all codes to its first change and to the settled window. q7 runs with the AI
-// features off. gedit and LibreOffice Writer, when installed, get the same text and the same
-// inputs in the same run. Then the large project at each of the saving scales
-// (SavingAndOpening.h): start to window and to text, resident memory, and the longest main-loop
-// pauses of a save and of an autosave.
+// with all texts by all codes to its first change and to the settled window, and a letter,
+// Backspace and Enter at the start, in the middle and at the end of one speaker's turn of 20,000
+// words (with codings and without) and of 2,000 words. q7 runs with the AI features off. gedit and
+// LibreOffice Writer, when installed, get the same text and the same inputs in the same run. Then
+// the large project at each of the saving scales (SavingAndOpening.h): start to window and to text,
+// resident memory, and the longest main-loop pauses of a save and of an autosave.
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
 //                     [--saving-scales LIST] [--only-saving] [--only-opening]
+//                     [--no-long-turn] [--only-long-turn]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "EndToEndFixture.h"
@@ -56,6 +58,15 @@ namespace {
 constexpr int Q7_PAGES_TO_MIDDLE = 1300;
 constexpr int OTHERS_PAGES_TO_MIDDLE = 150;
 
+/// The long turns' rows: "type into a 20,000-word turn (with codings): letter, start" and so on.
+const char* const LONG_TURNS[] = {"type into a 20,000-word turn (with codings)",
+                                  "type into a 20,000-word turn (without codings)",
+                                  "type into a 2,000-word turn (with codings)"};
+/// Page Down presses from a turn's start to about its middle (some 66 words a page).
+const int LONG_TURN_PAGES_TO_MIDDLE[] = {150, 150, 15};
+const char* const LONG_TURN_PLACES[] = {"start", "middle", "end"};
+const char* const LONG_TURN_KEYS[] = {"letter", "Backspace", "Enter", "Backspace joining"};
+
 const std::string TRANSCRIPT_SEARCH = "search \"also\", long transcript (4,804 hits)";
 const std::string LARGE_SEARCH = "search \"dolor\", large project (370,400 hits)";
 
@@ -75,6 +86,8 @@ struct Options {
     bool onlySaving = false;
     /// Only the opening rows, each over `samples` starts (no save, no autosave, no memory).
     bool onlyOpening = false;
+    bool longTurn = true;
+    bool onlyLongTurn = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -553,6 +566,57 @@ void measureLargeProject(const Options& options, const EndToEndFixture& files,
     }
 }
 
+/// Keys in one speaker's long turn, each project of `EndToEndFixture::writeLongTurnProjects` in
+/// a q7 of its own (transcription mode, Enter starting the next speaker's turn): at the end of
+/// the first line (past the speaker and timestamp), about the middle and the end, a letter with
+/// Backspace after it, then Enter with the Backspace that joins the turn again.
+void measureLongTurns(const Options& options, const EndToEndFixture& files,
+                      const std::string& shots, Column& column)
+{
+    const std::vector<fs::path> projects = EndToEndFixture::writeLongTurnProjects(files.folder);
+    for (std::size_t k = 0; k < projects.size(); ++k) {
+        const std::string name = "q7-turn-" + std::to_string(k);
+        ScreenProbe probe;
+        writePrefs(files, true);
+        auto q7 = startQ7(options, files, shots + "/" + name + ".log", projects[k]);
+        const ScreenRect page = openEditor(probe, *q7, shots, name + "-opened");
+        if (page.width == 0) {
+            column.set("error", "the program showed no editor for a long turn");
+            continue;
+        }
+        const ScreenRect text = inset(page, 0, 0, 30, 0);
+        probe.watch(text);
+        for (int place = 0; place < 3; ++place) {
+            probe.key("Home", {"ctrl"});
+            if (place == 0) {
+                probe.key("End");
+            } else if (place == 1) {
+                for (int i = 0; i < LONG_TURN_PAGES_TO_MIDDLE[k]; ++i) {
+                    probe.key("Next");
+                    sleepMs(8);
+                }
+                probe.waitUntilQuiet(500, 20000);
+                probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
+            } else {
+                probe.key("End", {"ctrl"});
+            }
+            sleepMs(400);
+            probe.waitUntilQuiet(300, 10000);
+            probe.saveScreen(shots + "/" + name + "-" + LONG_TURN_PLACES[place] + ".ppm");
+            const auto key = [&probe](const char* k) { return [&probe, k] { probe.key(k); }; };
+            const auto letters = timeRounds(probe, options.samples, {key("a"), key("BackSpace")});
+            const auto enters =
+                timeRounds(probe, options.samples, {key("Return"), key("BackSpace")});
+            const std::vector<double>* times[] = {&letters[0], &letters[1], &enters[0], &enters[1]};
+            for (int each = 0; each < 4; ++each) {
+                column.set(std::string(LONG_TURNS[k]) + ": " + LONG_TURN_KEYS[each] + ", " +
+                               LONG_TURN_PLACES[place],
+                           statistics(*times[each]));
+            }
+        }
+    }
+}
+
 /// How an editor other than q7 is started and where its text shows.
 struct OtherEditor {
     std::string name;
@@ -685,6 +749,13 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : savingAndOpeningRows(savingScales)) {
         rows.push_back(std::move(row));
     }
+    for (const char* turn : LONG_TURNS) {
+        for (const char* key : LONG_TURN_KEYS) {
+            for (const char* place : LONG_TURN_PLACES) {
+                rows.push_back(std::string(turn) + ": " + key + ", " + place);
+            }
+        }
+    }
     rows.emplace_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
@@ -746,6 +817,13 @@ Options parse(int argc, char** argv)
         } else if (arg == "--only-opening") {
             options.onlySaving = true;
             options.onlyOpening = true;
+        } else if (arg == "--no-long-turn") {
+            options.longTurn = false;
+        } else if (arg == "--only-long-turn") {
+            options.onlyLongTurn = true;
+            options.others = false;
+            options.large = false;
+            options.savingScales.clear();
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
             options.savingScales.clear();
@@ -760,7 +838,7 @@ Options parse(int argc, char** argv)
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                          "[--only-table] [--saving-scales LIST] [--only-saving] "
-                         "[--only-opening]\n");
+                         "[--only-opening] [--no-long-turn] [--only-long-turn]\n");
             std::exit(2);
         }
     }
@@ -786,8 +864,15 @@ int main(int argc, char** argv)
         VirtualDisplay display;
         if (options.withQ7) {
             Column q7{"q7", {}};
-            if (!options.onlyLarge && !options.onlySaving) {
+            if (options.onlyLongTurn) {
+                measureLongTurns(options, files, folder.string(), q7);
+            }
+            if (!options.onlyLarge && !options.onlySaving && !options.onlyLongTurn) {
                 measureQ7(options, files, folder.string(), q7);
+            }
+            if (options.longTurn && !options.onlyLongTurn && !options.onlyLarge &&
+                !options.onlySaving && !options.onlySearch) {
+                measureLongTurns(options, files, folder.string(), q7);
             }
             if ((options.large || options.onlyLarge) && !options.onlySaving) {
                 measureLargeProject(options, files, folder.string(), q7);

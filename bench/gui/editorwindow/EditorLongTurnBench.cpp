@@ -35,9 +35,10 @@ namespace {
 struct TurnEditor {
     explicit TurnEditor(int index)
     {
-        const auto& fixture = LongTurnFixture::get();
-        text = fixture.texts[static_cast<std::size_t>(index)];
-        Project::setActiveProject(fixture.project);
+        const auto& fixture = LongTurnFixture::get(static_cast<LongTurnFixture::Kind>(index));
+        text = fixture.text;
+        project = fixture.project;
+        Project::setActiveProject(project);
         prepareTypingPreferences();
         frame = new wxFrame(nullptr, wxID_ANY, "long turn");
         frame->SetClientSize(BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
@@ -60,6 +61,7 @@ struct TurnEditor {
     /// The caret `percent` of the way into the turn, in the middle of a word, in view.
     void placeCaret(int percent)
     {
+        Project::setActiveProject(project);
         const int length = text->getContentLength();
         int position = std::clamp(length * percent / 100, 8, length - 1);
         const std::wstring& content = text->getContent();
@@ -71,6 +73,7 @@ struct TurnEditor {
         EditorKeys::paint(editor, context);
     }
 
+    std::shared_ptr<Project> project;
     std::shared_ptr<Text> text;
     wxFrame* frame = nullptr;
     Editor* editor = nullptr;
@@ -92,7 +95,8 @@ TurnEditor& turnEditor(int index)
 
 enum class TurnKey { LETTER = 0, LETTER_WRITTEN = 1, BACKSPACE = 2, ENTER = 3 };
 
-/// range(0): the text (0: 20,000 words coded, 1: 20,000 words, 2: 2,000 words coded); range(1):
+/// range(0): the turn (`LongTurnFixture::Kind`: 20,000 words coded, 20,000 words, 2,000 words
+/// coded); range(1):
 /// where, in percent of the turn; range(2): the key (`TurnKey`).
 void BM_KeyInALongTurn(benchmark::State& state)
 {
@@ -127,7 +131,7 @@ void BM_KeyInALongTurn(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        CommandRegistry::undo(LongTurnFixture::get().project);
+        CommandRegistry::undo(t.project);
         EditorKeys::paint(t.editor, t.context);
         state.ResumeTiming();
     }

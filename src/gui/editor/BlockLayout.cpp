@@ -817,8 +817,24 @@ int Block::renderForPosition(wxRect* caretRect, int* pos)
 
 int Block::renderForTimestamp(const wxPoint& mouse, Timestamp* out)
 {
-    return render(m_styledText, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1), mouse,
-                  NULL_RECT, nullptr, nullptr, out);
+    const int width = m_size.GetWidth();
+    if (out != nullptr && keptLinesHold(width)) {
+        // Only the line under the point can hold the timestamp there: the kept lines say which
+        // it is, and a measuring walk over that line alone leaves the layout as it is.
+        const std::vector<KeptLine>& lines = m_kept.lines;
+        const auto after =
+            std::upper_bound(lines.begin(), lines.end(), mouse.y,
+                             [](int y, const KeptLine& line) { return y < line.top; });
+        if (after == lines.begin()) {
+            return 0;
+        }
+        const int top = std::prev(after)->top;
+        const int bottom = after != lines.end() ? after->top : m_size.GetHeight();
+        return render(m_styledText, width, m_silentDc, true, wxPoint(0, 0), mouse,
+                      wxRect(0, top, width, std::max(1, bottom - top)), nullptr, nullptr, out);
+    }
+    return render(m_styledText, width, m_silentDc, true, wxPoint(-1, -1), mouse, NULL_RECT, nullptr,
+                  nullptr, out);
 }
 
 Timestamp Block::getTimestampOn(const wxPoint& point)

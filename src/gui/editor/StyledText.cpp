@@ -592,6 +592,7 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
     MeasuredTokenIndex measured(m_tokens);
     // Every fresh token so far is equal to the old one at its place and took its measurements.
     bool equal = &fresh != this && fresh.m_tokens.size() == m_tokens.size();
+    auto oldAt = m_tokens.begin();
     int freshOrdinal = 0;
     const auto freshEnd = fresh.m_tokens.end();
     for (auto q = fresh.m_tokens.begin(); q != freshEnd; ++q, ++freshOrdinal) {
@@ -644,7 +645,22 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
         if (token.getWidth() == 0) {
             measureFresh(dc, working, token, next, withCache);
         }
+        if (equal && !tookOld && token.hasPerson() && oldAt != m_tokens.end() &&
+            (*oldAt)->hasPerson()) {
+            // A speaker is measured anew every time: the same person, shown as large, is the
+            // same token.
+            const auto& now = static_cast<const PersonToken&>(token);
+            const auto& before = static_cast<const PersonToken&>(**oldAt);
+            tookOld = now.getPerson() == before.getPerson() && token == **oldAt &&
+                      before.getWidth() == now.getWidth() &&
+                      before.getHeight() == now.getHeight() &&
+                      before.getKerning() == now.getKerning() &&
+                      before.getDisplayString() == now.getDisplayString();
+        }
         equal = equal && tookOld;
+        if (oldAt != m_tokens.end()) {
+            ++oldAt;
+        }
     }
     m_tookEqualTokens = equal;
     return true;

@@ -674,6 +674,9 @@ TEST_F(BlockResumedLayoutTest, AKeyInALongTurnWrapsAFewLinesWhereverItFalls)
                                                 << (letter ? ", a letter" : ", Backspace"));
                 const int at = std::clamp(static_cast<int>(place * document->getContentLength()), 3,
                                           document->getContentLength() - 1);
+                // A click asks for the timestamp under the pointer: the kept lines stay.
+                const wxRect caret = laid->getCaretRectOn(at);
+                laid->getTimestampOn(wxPoint(caret.x + 2, caret.y + 2));
                 if (letter) {
                     DocumentCommand::createInsertTextCommand(document, at, L"x", {})->execute();
                 } else {
