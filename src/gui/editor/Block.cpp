@@ -622,6 +622,9 @@ bool Block::merge(Block* other)
         if (other->m_groupLeader != m_groupLeader) {
             handOverLeader(other, other->m_groupLeader, m_groupLeader);
         }
+        if (other->getStart() >= oldEnd) {
+            takeOverLayoutOf(*other);
+        }
         setDirty(true);
         deleteBlock(other);
         merged = true;

@@ -445,9 +445,11 @@ private:
         LayoutSource source;
         std::vector<KeptLine> lines;
         std::vector<KeptSpecial> specials;
-        /// The kept lines before this offset of the kept text were not laid out as they stand:
-        /// the next layout lays them out again.
-        int staleUntil = 0;
+        /// The kept lines over [staleFrom, staleTo) of the kept text were not laid out as they
+        /// stand (where two blocks were joined, or one split): the next layout lays them out
+        /// again.
+        int staleFrom = 0;
+        int staleTo = 0;
         /// The pen and the text's height where the text ended.
         int endX = 0;
         int endY = 0;
@@ -547,6 +549,9 @@ private:
     void rebindKeptTokens();
     /// Gives `second`, the block of the text from `pos` on, the laid-out lines of that part.
     void handOverLayoutFrom(int pos, Block& second);
+    /// Takes over the laid-out lines of `next`, the block of the text right behind this one's,
+    /// which this one is merging with.
+    void takeOverLayoutOf(Block& next);
 
     /// Adds what follows the text: spacing, quote label, follow-up link, memo space.
     void layoutEnd(EndContext& c, int& height, int& penY);

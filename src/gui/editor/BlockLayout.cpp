@@ -1370,9 +1370,8 @@ bool Block::widenWindow(const LayoutSource& source, const Change& change, Change
 {
     const LayoutSource& kept = m_kept.source;
     ChangeWindow widened(change.first, change.oldEnd, change.newEnd);
-    if (m_kept.staleUntil > 0) {
-        widened.include(0);
-        widened.includeOld(0, m_kept.staleUntil);
+    if (m_kept.staleTo > m_kept.staleFrom) {
+        widened.includeOld(m_kept.staleFrom, m_kept.staleTo);
     }
     for (Style style : SHOWN_STYLES) {
         std::vector<ShownStyle> old;
@@ -1572,7 +1571,8 @@ void Block::keepLayout(double zoom, int width, LayoutSource source)
     m_kept.indentChars = m_indentChars;
     m_kept.lineSpace = getLineSpace();
     m_kept.tokenCount = m_styledText.getTokens().size();
-    m_kept.staleUntil = 0;
+    m_kept.staleFrom = 0;
+    m_kept.staleTo = 0;
     m_kept.source = std::move(source);
 }
 
@@ -1644,7 +1644,6 @@ void Block::handOverLayoutFrom(int pos, Block& second)
     kept.length = m_kept.length - at;
     kept.indentChars = second.m_indentChars;
     kept.tokenCount = text.getTokens().size();
-    kept.staleUntil = 0;
     kept.lines.clear();
     kept.specials.clear();
     kept.source.styles.clear();
@@ -1655,7 +1654,8 @@ void Block::handOverLayoutFrom(int pos, Block& second)
                          [](int offset, const KeptLine& line) { return offset < line.offset; });
     const int top = after != m_kept.lines.end() ? after->top : m_kept.endHeight;
     kept.lines.push_back({0, 0, 0, 0, text.getTokens().begin()});
-    kept.staleUntil = after != m_kept.lines.end() ? after->offset - at : kept.length;
+    kept.staleFrom = 0;
+    kept.staleTo = after != m_kept.lines.end() ? after->offset - at : kept.length;
     for (auto line = after; line != m_kept.lines.end(); ++line) {
         if (line->token == cut) {
             continue;
@@ -1739,6 +1739,92 @@ void Block::applyRecolours(const std::vector<Recolour>& recolours, int skipFrom,
             }
         }
     }
+}
+
+void Block::takeOverLayoutOf(Block& next)
+{
+    const KeptLayout& theirs = next.m_kept;
+    const int gap = theirs.start - (m_kept.start + m_kept.length);
+    if (!keptTextCurrent() || !next.keptTextCurrent() || m_kept.lines.empty() ||
+        theirs.lines.empty() || theirs.revision != m_kept.revision ||
+        theirs.document != m_kept.document || theirs.zoom != m_kept.zoom ||
+        theirs.width != m_kept.width || theirs.dc != m_kept.dc || theirs.font != m_kept.font ||
+        theirs.lineSpace != m_kept.lineSpace || gap < 0 || m_kept.source.typedAt >= 0 ||
+        theirs.source.typedAt >= 0) {
+        return;
+    }
+    // The characters between the two texts (a paragraph separator) stand in one token that the
+    // next layout builds again with the lines around it.
+    const int shift = theirs.start - m_kept.start;
+    const int top = m_kept.endHeight;
+    StyledText::TokenList& tokens = m_styledText.getTokens();
+    const int ordinals = static_cast<int>(tokens.size()) + (gap > 0 ? 1 : 0);
+    const int lastLine = m_kept.lines.back().offset;
+    if (gap > 0) {
+        tokens.push_back(
+            std::make_shared<StyledToken>(wxString(static_cast<std::size_t>(gap), L' ')));
+    }
+    tokens.splice(tokens.end(), next.m_styledText.getTokens());
+    ++m_textGeneration;
+    m_kept.textGeneration = m_textGeneration;
+    m_kept.tokenCount = tokens.size();
+    for (const KeptLine& line : theirs.lines) {
+        m_kept.lines.push_back(
+            {line.offset + shift, line.ordinal + ordinals, line.inner, line.top + top, line.token});
+    }
+    for (const KeptSpecial& special : theirs.specials) {
+        m_kept.specials.push_back({special.offset + shift, special.token});
+    }
+    m_lineStarts.appendMoved(LineMap::Entries(next.m_lineStarts.begin(), next.m_lineStarts.end()),
+                             0, shift, top);
+    m_lineEnds.appendMoved(LineMap::Entries(next.m_lineEnds.begin(), next.m_lineEnds.end()), 0,
+                           shift, top);
+    for (ShownStyle shown : theirs.source.styles) {
+        m_kept.source.styles.push_back({shown.style, shown.from + shift, shown.to + shift});
+    }
+    // The rows the next text's codings were underlined in there, and where they lie here.
+    std::vector<Recolour> rows;
+    std::vector<PlacedStyle>& steps = m_kept.source.steps;
+    for (PlacedStyle step : theirs.source.steps) {
+        step.from += shift;
+        step.to += shift;
+        // A coding over the end of this text and the start of the next is one styling again.
+        auto joined = std::find_if(steps.begin(), steps.end(), [&](const PlacedStyle& mine) {
+            return mine.to == m_kept.length && step.from == shift && mine.style == step.style &&
+                   mine.colours.bgColour == step.colours.bgColour &&
+                   mine.colours.textColour == step.colours.textColour &&
+                   mine.colours.ulColour == step.colours.ulColour;
+        });
+        if (step.colours.ulColour.IsOk()) {
+            rows.push_back({step.from, step.to, step.row, step.row, step.colours.ulColour});
+        }
+        if (joined != steps.end()) {
+            joined->to = step.to;
+        } else {
+            steps.push_back(step);
+        }
+    }
+    // Joined with this text's codings they take the rows a coding of the whole gets.
+    placeUnderlineRows(steps);
+    for (Recolour& row : rows) {
+        const auto now = std::find_if(steps.begin(), steps.end(), [&](const PlacedStyle& step) {
+            return step.from <= row.from && row.to == step.to &&
+                   step.colours.ulColour == row.colour;
+        });
+        row.newRow = now != steps.end() ? now->row : row.oldRow;
+    }
+    std::erase_if(rows, [](const Recolour& row) { return row.newRow == row.oldRow; });
+    // The last line here and the first one there become one or more others.
+    m_kept.staleFrom = lastLine;
+    m_kept.staleTo =
+        theirs.lines.size() > 1 ? theirs.lines[1].offset + shift : shift + theirs.length;
+    m_kept.length = shift + theirs.length;
+    m_kept.endX = theirs.endX;
+    m_kept.endY = theirs.endY + top;
+    m_kept.endHeight = theirs.endHeight + top;
+    applyRecolours(rows, 0, 0);
+    next.m_kept.valid = false;
+    next.m_measured = false;
 }
 
 int Block::layOutSource(double zoom, int width, LayoutSource source, std::optional<Change> change,

@@ -87,30 +87,40 @@ bool PlacedStyle::operator==(const PlacedStyle& other) const
            colours.ulColour == other.colours.ulColour;
 }
 
+void placeUnderlineRows(std::vector<PlacedStyle>& stylings)
+{
+    for (std::size_t k = 0; k < stylings.size(); ++k) {
+        PlacedStyle& styling = stylings[k];
+        styling.row = StyledToken::UL_ROWS;
+        if (!styling.colours.ulColour.IsOk()) {
+            continue;
+        }
+        // A row taken over a character stays taken there: the tokens are cut at every
+        // styling's ends, so the tokens a styling overlaps hold only its characters.
+        std::array<bool, StyledToken::UL_ROWS> taken{};
+        for (std::size_t e = 0; e < k; ++e) {
+            const PlacedStyle& earlier = stylings[e];
+            if (earlier.row < StyledToken::UL_ROWS && earlier.from < styling.to &&
+                styling.from < earlier.to) {
+                taken[static_cast<std::size_t>(earlier.row)] = true;
+            }
+        }
+        styling.row =
+            static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+    }
+}
+
 std::vector<PlacedStyle> StyleSteps::placed() const
 {
     std::vector<PlacedStyle> placed;
     placed.reserve(m_steps.size());
     for (const Step& step : m_steps) {
-        if (step.length <= 0) {
-            continue;
+        if (step.length > 0) {
+            placed.push_back({step.start, step.start + step.length, step.style, step.colours,
+                              StyledToken::UL_ROWS});
         }
-        const int from = step.start;
-        const int to = step.start + step.length;
-        int row = StyledToken::UL_ROWS;
-        if (step.colours.ulColour.IsOk()) {
-            // A row taken over a character stays taken there: the tokens are cut at every
-            // styling's ends, so the tokens a styling overlaps hold only its characters.
-            std::array<bool, StyledToken::UL_ROWS> taken{};
-            for (const PlacedStyle& earlier : placed) {
-                if (earlier.row < StyledToken::UL_ROWS && earlier.from < to && from < earlier.to) {
-                    taken[static_cast<std::size_t>(earlier.row)] = true;
-                }
-            }
-            row = static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
-        }
-        placed.push_back({from, to, step.style, step.colours, row});
     }
+    placeUnderlineRows(placed);
     return placed;
 }
 

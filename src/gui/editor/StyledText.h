@@ -35,6 +35,10 @@ struct PlacedStyle {
     bool operator==(const PlacedStyle& other) const;
 };
 
+/// Gives each of `stylings` (in the order they are put on) the underline row `addStyle` gives
+/// it: the lowest row no earlier underline over any of its characters took; 10 without one.
+void placeUnderlineRows(std::vector<PlacedStyle>& stylings);
+
 /// Stylings for `StyledText::addStyle`, kept in their order to be put on a text later, and
 /// compared through a fingerprint. Main thread only.
 class StyleSteps {

@@ -705,7 +705,7 @@ TEST_F(BlockResumedLayoutTest, AKeyInALongTurnWrapsAFewLinesWhereverItFalls)
 
 namespace {
 
-TEST_F(BlockResumedLayoutTest, AnEnterHandsTheLinesBehindItToTheNewParagraph)
+TEST_F(BlockResumedLayoutTest, AnEnterHandsTheLinesBehindItToTheNewParagraphAndAJoinTakesThemBack)
 {
     struct Case {
         const char* name;
@@ -744,6 +744,19 @@ TEST_F(BlockResumedLayoutTest, AnEnterHandsTheLinesBehindItToTheNewParagraph)
             m_walked = laid->getLength();
             expectSameAsFullLayout(*laid, LAYOUT_WIDTH, 100, stylings(document, *laid));
         }
+        // Backspace joins the two again: the joined paragraph takes over the lines of both.
+        const Range inserted(at, static_cast<int>(c.inserted.size()));
+        DocumentCommand::createDeleteContentCommand(document, inserted)->execute();
+        Block::narrowBlock(head, inserted, head);
+        ASSERT_EQ(head->getNextBlock(), nullptr);
+        ASSERT_EQ(head->getLength(), document->getContentLength());
+        layOut(*head, LAYOUT_WIDTH);
+        EXPECT_TRUE(head->getLastLayoutWork().resumed);
+        EXPECT_LE(head->getLastLayoutWork().linesWrapped, 20);
+        ASSERT_TRUE(head->restyle(LAYOUT_ZOOM, LAYOUT_WIDTH, stylings(document, *head)));
+        EXPECT_LE(head->getLastLayoutWork().linesWrapped, 20);
+        m_walked = head->getLength();
+        expectSameAsFullLayout(*head, LAYOUT_WIDTH, 100, stylings(document, *head));
         Block::deleteAllBlock(head);
         m_codes.clear();
     }
