@@ -1,6 +1,7 @@
 // Keys in one speaker's long turn (`LongTurnFixture`) in an editor of 1,200 × 800 at zoom 1.4
 // (run under xvfb-run): a letter, Backspace and Enter at the start, in the middle and at the end
-// of a turn of 20,000 words with and without codings, and of 2,000 words with codings. Each is
+// of a turn of 20,000 words with and without codings, and of 2,000 words with codings, and the
+// Backspace that joins the turn an Enter began to the one before. Each is
 // measured from the key event to the end of one paint pass on a memory DC. A typed letter is
 // first painted from the typing buffer ("letter"); "letter written" adds the write of the buffer
 // and the paint after it, which its timer does 50 ms later. What puts the turn back runs outside
@@ -22,8 +23,6 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
-#include <wx/sizer.h>
 
 #include <algorithm>
 #include <map>
@@ -31,31 +30,29 @@
 
 namespace {
 
-/// A shown frame whose editor shows one text of the fixture, laid out, painting into memory.
-struct TurnEditor {
-    explicit TurnEditor(int index)
+const LongTurnFixture& longTurnOf(int kind)
+{
+    return LongTurnFixture::get(static_cast<LongTurnFixture::Kind>(kind));
+}
+
+/// A shown frame whose editor shows the turn of one fixture, laid out, painting into memory.
+struct TurnEditor : ShownTranscript {
+    explicit TurnEditor(int kind)
+        : ShownTranscript(
+              activate(kind), BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT,
+              DocRange(longTurnOf(kind).text, Range(0, longTurnOf(kind).text->getContentLength()))),
+          project(longTurnOf(kind).project), text(longTurnOf(kind).text)
     {
-        const auto& fixture = LongTurnFixture::get(static_cast<LongTurnFixture::Kind>(index));
-        text = fixture.text;
-        project = fixture.project;
-        Project::setActiveProject(project);
-        prepareTypingPreferences();
-        frame = new wxFrame(nullptr, wxID_ANY, "long turn");
-        frame->SetClientSize(BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
-        frame->GetSizer()->Add(editor, 1, wxEXPAND);
-        frame->Show();
-        frame->Layout();
-        for (int k = 0; k < 20; ++k) {
-            wxTheApp->Yield(true);
-        }
-        editor->setZoom(1.4);
-        editor->setData({DocRange(text, Range(0, text->getContentLength()))});
-        editor->renderAll(false, wxEmptyString);
-        editor->completeLayout();
         editor->notifyEditorAction(EditorAction::ACTIVE);
         context.dc = &dc;
+    }
+
+    /// The title of the frame, once the turn's project is the active one.
+    static const char* activate(int kind)
+    {
+        Project::setActiveProject(longTurnOf(kind).project);
+        prepareTypingPreferences();
+        return "long turn";
     }
 
     /// The caret `percent` of the way into the turn, in the middle of a word, in view.
@@ -75,8 +72,6 @@ struct TurnEditor {
 
     std::shared_ptr<Project> project;
     std::shared_ptr<Text> text;
-    wxFrame* frame = nullptr;
-    Editor* editor = nullptr;
     wxBitmap bitmap{BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT};
     wxMemoryDC dc{bitmap};
     DrawingSupportContext context;
@@ -93,7 +88,7 @@ TurnEditor& turnEditor(int index)
     return *editor;
 }
 
-enum class TurnKey { LETTER = 0, LETTER_WRITTEN = 1, BACKSPACE = 2, ENTER = 3 };
+enum class TurnKey { LETTER = 0, LETTER_WRITTEN = 1, BACKSPACE = 2, ENTER = 3, JOIN = 4 };
 
 /// range(0): the turn (`LongTurnFixture::Kind`: 20,000 words coded, 20,000 words, 2,000 words
 /// coded); range(1):
@@ -103,6 +98,7 @@ void BM_KeyInALongTurn(benchmark::State& state)
     TurnEditor& t = turnEditor(static_cast<int>(state.range(0)));
     const int percent = static_cast<int>(state.range(1));
     const auto key = static_cast<TurnKey>(state.range(2));
+    const int length = t.text->getContentLength();
     for (auto _ : state) {
         state.PauseTiming();
         t.placeCaret(percent);
@@ -129,16 +125,33 @@ void BM_KeyInALongTurn(benchmark::State& state)
             EditorKeys::press(t.editor, WXK_RETURN);
             EditorKeys::paint(t.editor, t.context);
             break;
+        case TurnKey::JOIN:
+            // Backspace at the start of the turn Enter began joins it to the one before.
+            state.PauseTiming();
+            EditorKeys::press(t.editor, WXK_RETURN);
+            EditorKeys::paint(t.editor, t.context);
+            while (t.editor->getCaretPosition().getPos() > 0 &&
+                   t.text->getContent()[static_cast<std::size_t>(
+                       t.editor->getCaretPosition().getPos() - 1)] != 0x2029) {
+                EditorKeys::press(t.editor, WXK_LEFT);
+            }
+            EditorKeys::paint(t.editor, t.context);
+            state.ResumeTiming();
+            EditorKeys::press(t.editor, WXK_BACK);
+            EditorKeys::paint(t.editor, t.context);
+            break;
         }
         state.PauseTiming();
-        CommandRegistry::undo(t.project);
+        while (t.text->getContentLength() != length) {
+            CommandRegistry::undo(t.project);
+        }
         EditorKeys::paint(t.editor, t.context);
         state.ResumeTiming();
     }
     state.counters["characters"] = static_cast<double>(t.text->getContentLength());
 }
 BENCHMARK(BM_KeyInALongTurn)
-    ->ArgsProduct({{0, 1, 2}, {0, 50, 100}, {0, 1, 2, 3}})
+    ->ArgsProduct({{0, 1, 2}, {0, 50, 100}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

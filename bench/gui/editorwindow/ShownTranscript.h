@@ -15,12 +15,17 @@
 inline constexpr int BENCH_EDITOR_WIDTH = 1200;
 inline constexpr int BENCH_EDITOR_HEIGHT = 800;
 
-/// A shown frame whose editor of `width` × `height` at zoom 1.4 shows the long transcript, laid
-/// out completely.
+/// A shown frame whose editor of `width` × `height` at zoom 1.4 shows the long transcript (or
+/// `range`), laid out completely.
 struct ShownTranscript {
     ShownTranscript(const char* title, int width, int height)
+        : ShownTranscript(title, width, height,
+                          DocRange(LongTranscriptFixture::get().text,
+                                   Range(0, LongTranscriptFixture::get().text->getContentLength())))
     {
-        const auto& fixture = LongTranscriptFixture::get();
+    }
+    ShownTranscript(const char* title, int width, int height, const DocRange& range)
+    {
         frame = new wxFrame(nullptr, wxID_ANY, title);
         frame->SetClientSize(width, height);
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
@@ -32,7 +37,7 @@ struct ShownTranscript {
             wxTheApp->Yield(true);
         }
         editor->setZoom(1.4);
-        editor->setData({DocRange(fixture.text, Range(0, fixture.text->getContentLength()))});
+        editor->setData({range});
         editor->renderAll(false, wxEmptyString);
         editor->completeLayout();
     }

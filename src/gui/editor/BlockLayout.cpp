@@ -1800,9 +1800,25 @@ void Block::takeOverLayoutOf(Block& next)
         }
         if (joined != steps.end()) {
             joined->to = step.to;
-        } else {
-            steps.push_back(step);
+            continue;
         }
+        // The editor puts its stylings on kind by kind: codings (an underline), comments (a
+        // background and an underline), other passages (no colour), then backgrounds (search
+        // hits, highlights) and selections (a background and a text colour). One goes behind
+        // the last of this text of its kind or one before it; a wrong guess only widens what
+        // the next layout builds again.
+        const auto rank = [](const PlacedStyle& styling) {
+            const bool underline = styling.colours.ulColour.IsOk();
+            const bool background = styling.colours.bgColour.IsOk();
+            if (styling.colours.textColour.IsOk()) {
+                return 4;
+            }
+            return underline ? (background ? 1 : 0) : (background ? 3 : 2);
+        };
+        const auto last = std::find_if(steps.rbegin(), steps.rend(), [&](const PlacedStyle& mine) {
+            return rank(mine) <= rank(step);
+        });
+        steps.insert(last.base(), step);
     }
     // Joined with this text's codings they take the rows a coding of the whole gets.
     placeUnderlineRows(steps);
