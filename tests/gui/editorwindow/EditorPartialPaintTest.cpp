@@ -196,20 +196,38 @@ TEST_F(EditorPartialPaintTest, ALongParagraphRepaintedWithItsKeptTextLooksAsWhen
              editor->writeBuffer();
          }},
         {"the term cleared", [&] { editor->setSearchString(L"", 0); }},
+        {"Enter", [&] { press(editor, WXK_RETURN); }},
+        {"Backspace joining the paragraphs again", [&] { press(editor, WXK_BACK); }},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         each.change();
-        // Twice: the first paint after a change may build the text, the second keeps it.
+        // Twice: the first paint after a change may build the text, the second keeps it (the
+        // paragraph's long part, once Enter split it).
         shownAfterFullRepaint(editor);
         Block* block = editor->getFirstBlock();
         ASSERT_NE(block, nullptr);
+        for (Block* b = block; b != nullptr; b = b->getNextBlock()) {
+            block = b->getLength() > block->getLength() ? b : block;
+        }
         ASSERT_FALSE(block->getCurrentStyledText().empty());
         const StyledToken* token = block->getCurrentStyledText().getTokens().front().get();
         const wxImage kept = shownAfterFullRepaint(editor);
         EXPECT_EQ(block->getCurrentStyledText().getTokens().front().get(), token)
             << "the second paint builds no text";
         EXPECT_TRUE(samePixels(kept, shownWhenBuiltAnew(editor)));
+    }
+
+    // Characters still in the typing buffer show as they show once written: nothing moves when
+    // the buffer is written.
+    editor->setTypingBufferInterval(60 * 1000);
+    for (const std::wstring typed : {L"z", L"two words ", L" ", L"joined"}) {
+        SCOPED_TRACE(std::string(typed.begin(), typed.end()));
+        type(editor, typed);
+        const wxImage buffered = shownAfterFullRepaint(editor);
+        ASSERT_FALSE(doc->getContent().find(typed + L"words") == 0);
+        editor->writeBuffer();
+        EXPECT_TRUE(samePixels(buffered, shownAfterFullRepaint(editor)));
     }
 }
 
