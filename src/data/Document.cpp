@@ -154,7 +154,7 @@ void Document::insertText(int pos, const std::wstring& text)
         }
         m_personMarks.insert(at, inserted.begin(), inserted.end());
     }
-    noteContentChange(pos);
+    noteContentChange(pos, getContentLength() - pos - length);
 }
 
 void Document::insertTextWithParStarts(int pos, const std::wstring& text,
@@ -208,10 +208,11 @@ const std::vector<int>& Document::getPersonMarkPositions() const
     return m_personMarks;
 }
 
-void Document::noteContentChange(int position)
+void Document::noteContentChange(int position, int tail)
 {
     ++m_contentRevision;
     m_recentChanges[m_contentRevision % RECENT_CHANGES] = position;
+    m_recentTails[m_contentRevision % RECENT_CHANGES] = tail;
     onContentChanged();
 }
 
@@ -230,12 +231,28 @@ int Document::getFirstChangeSince(std::uint64_t revision) const
     return first;
 }
 
+int Document::getUnchangedTailSince(std::uint64_t revision) const
+{
+    if (revision >= m_contentRevision) {
+        return revision == m_contentRevision ? getContentLength() : 0;
+    }
+    if (m_contentRevision - revision > RECENT_CHANGES) {
+        return 0;
+    }
+    // Each change kept the characters behind it; those behind every one of them stayed.
+    int tail = getContentLength();
+    for (std::uint64_t r = revision + 1; r <= m_contentRevision; ++r) {
+        tail = std::min(tail, m_recentTails[r % RECENT_CHANGES]);
+    }
+    return tail;
+}
+
 void Document::appendText(const std::wstring& text)
 {
     const int oldLength = getContentLength();
     m_content.edit(text.size()) += text;
     m_personMarksKnown = false;
-    noteContentChange(oldLength);
+    noteContentChange(oldLength, 0);
     notifyChange(Range(oldLength, static_cast<int>(text.size())), EditMode::APPEND,
                  DocumentProperty::CONTENT);
 }
@@ -245,7 +262,7 @@ void Document::appendParagraph(const std::wstring& text)
     // The separator is a change of its own, before the one of the appended text.
     const int oldLength = getContentLength();
     m_content.edit() += PAR_CHAR;
-    noteContentChange(oldLength);
+    noteContentChange(oldLength, 0);
     m_paraStarts.push_back(getContentLength());
     appendText(text);
 }
@@ -277,7 +294,7 @@ void Document::removeContent(const Range& range)
             *it -= range.getLength();
         }
     }
-    noteContentChange(s);
+    noteContentChange(s, getContentLength() - s);
     notifyChange(Range(s, range.getLength()), EditMode::DELETE, DocumentProperty::CONTENT);
 }
 
@@ -307,7 +324,7 @@ void Document::setContent(const std::vector<std::wstring>& paragraphs)
     }
     m_content.assign(std::move(content));
     m_personMarksKnown = false;
-    noteContentChange(0);
+    noteContentChange(0, 0);
 }
 
 void Document::setContent(const std::wstring& content, std::vector<int> paraStarts)
@@ -320,7 +337,7 @@ void Document::setContent(const std::wstring& content, std::vector<int> paraStar
         deriveParaStarts();
     }
     m_personMarksKnown = false;
-    noteContentChange(0);
+    noteContentChange(0, 0);
 }
 
 void Document::shareContentOf(const Document& source)
@@ -331,7 +348,7 @@ void Document::shareContentOf(const Document& source)
     m_content = source.m_content;
     m_paraStarts = source.m_paraStarts;
     m_personMarksKnown = false;
-    noteContentChange(0);
+    noteContentChange(0, 0);
     notifyChange(Range(0, getContentLength()), EditMode::INSERT, DocumentProperty::CONTENT);
 }
 
@@ -432,7 +449,7 @@ void Document::appendDocument(const std::shared_ptr<Document>& other)
     appended.shiftAll(offset);
     m_styles = m_styles | appended;
     m_personMarksKnown = false;
-    noteContentChange(oldLength);
+    noteContentChange(oldLength, 0);
 }
 
 void Document::copyPassages(const std::shared_ptr<Document>& target, int offset) const

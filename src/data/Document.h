@@ -105,6 +105,10 @@ public:
     /// changed since; 0 when that revision lies too far back to tell (or is not one of this
     /// document).
     int getFirstChangeSince(std::uint64_t revision) const;
+    /// How many characters at the end of the content are the same as at `revision`, and so the
+    /// last ones then: the whole length when nothing changed since; 0 when that revision lies too
+    /// far back to tell (or is not one of this document).
+    int getUnchangedTailSince(std::uint64_t revision) const;
 
     // Content changes.
     /// Inserts `text` at `pos`; the starts after the paragraph of `pos` move. Notifies nothing.
@@ -271,8 +275,8 @@ protected:
 private:
     void deriveParaStarts();
     /// Every change of the content ends here: it counts the revision, keeps where the change
-    /// began, then calls `onContentChanged`.
-    void noteContentChange(int position);
+    /// began and how many characters after it stayed (`tail`), then calls `onContentChanged`.
+    void noteContentChange(int position, int tail);
 
     /// How many changes `getFirstChangeSince` looks back over.
     static constexpr std::size_t RECENT_CHANGES = 16;
@@ -281,6 +285,8 @@ private:
     std::uint64_t m_contentRevision = 0;
     /// Where the change that made revision r began, at r modulo `RECENT_CHANGES`.
     std::array<int, RECENT_CHANGES> m_recentChanges{};
+    /// How many characters at the end that change left as they were, at the same place.
+    std::array<int, RECENT_CHANGES> m_recentTails{};
     /// The speaker marks' positions once asked for; inserts and removals keep them in step,
     /// every other change of the content forgets them.
     mutable std::vector<int> m_personMarks;

@@ -257,35 +257,41 @@ TEST_F(DocumentTest, TheFirstChangeSinceARevisionIsKnownForEveryChangeOfTheConte
         const char* name;
         std::function<void()> change;
         int first;
+        /// Characters at the end that stayed.
+        int tail;
     };
     const Case cases[] = {
-        {"an insert", [&] { doc->insertText(4, L"xy"); }, 4},
-        {"an append", [&] { doc->appendText(L"xy"); }, 10},
-        {"a paragraph appended", [&] { doc->appendParagraph(L"xy"); }, 10},
-        {"a removal", [&] { doc->removeContent(Range(7, 2)); }, 7},
-        {"an insert with starts", [&] { doc->insertTextWithParStarts(3, L"ab", {1}); }, 3},
-        {"a document appended", [&] { doc->appendDocument(other); }, 10},
-        {"new content", [&] { doc->setContent(L"9876543210", {0}); }, 0},
-        {"a styling", [&] { doc->addStyling(Range(1, 2), Style::BOLD); }, INT_MAX},
+        {"an insert", [&] { doc->insertText(4, L"xy"); }, 4, 6},
+        {"an append", [&] { doc->appendText(L"xy"); }, 10, 0},
+        {"a paragraph appended", [&] { doc->appendParagraph(L"xy"); }, 10, 0},
+        {"a removal", [&] { doc->removeContent(Range(7, 2)); }, 7, 1},
+        {"an insert with starts", [&] { doc->insertTextWithParStarts(3, L"ab", {1}); }, 3, 7},
+        {"a document appended", [&] { doc->appendDocument(other); }, 10, 0},
+        {"new content", [&] { doc->setContent(L"9876543210", {0}); }, 0, 0},
+        {"a styling", [&] { doc->addStyling(Range(1, 2), Style::BOLD); }, INT_MAX, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc->setContent(L"0123456789", {0});
         const std::uint64_t revision = doc->getContentRevision();
         EXPECT_EQ(doc->getFirstChangeSince(revision), INT_MAX);
+        EXPECT_EQ(doc->getUnchangedTailSince(revision), 10);
         c.change();
         EXPECT_EQ(doc->getFirstChangeSince(revision), c.first);
+        EXPECT_EQ(doc->getUnchangedTailSince(revision), c.tail);
     }
 
     doc->setContent(L"0123456789", {0});
     const std::uint64_t revision = doc->getContentRevision();
-    doc->appendText(L"a");
+    doc->insertText(8, L"a");
     doc->insertText(2, L"b");
-    doc->appendText(L"c");
+    doc->removeContent(Range(5, 1));
     EXPECT_EQ(doc->getFirstChangeSince(revision), 2) << "the lowest of several";
+    EXPECT_EQ(doc->getUnchangedTailSince(revision), 2) << "the shortest tail of several";
     for (int k = 0; k < 20; ++k) {
         doc->appendText(L"d");
     }
     EXPECT_EQ(doc->getFirstChangeSince(revision), 0) << "too far back to tell";
+    EXPECT_EQ(doc->getUnchangedTailSince(revision), 0) << "too far back to tell";
     EXPECT_EQ(doc->getFirstChangeSince(doc->getContentRevision() - 1), doc->getContentLength() - 1);
 }

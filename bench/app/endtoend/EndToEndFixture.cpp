@@ -2,6 +2,7 @@
 
 #include "support/LargeProjectFixture.h"
 #include "support/LongTranscriptFixture.h"
+#include "support/LongTurnFixture.h"
 
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
@@ -185,6 +186,21 @@ fs::path EndToEndFixture::writeLargeProject(const fs::path& folder)
         throw std::runtime_error("cannot write " + path.string());
     }
     return path;
+}
+
+std::vector<fs::path> EndToEndFixture::writeLongTurnProjects(const fs::path& folder)
+{
+    std::vector<fs::path> paths;
+    const char* names[] = {"long-turn-coded", "long-turn", "shorter-turn-coded"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const fs::path path = folder / (std::string(names[kind]) + ".q7project");
+        LongTurnFixture& fixture = LongTurnFixture::get(static_cast<LongTurnFixture::Kind>(kind));
+        if (!Q7ProjectXmlBuilder::writeProjectFile(fixture.project, path)) {
+            throw std::runtime_error("cannot write " + path.string());
+        }
+        paths.push_back(path);
+    }
+    return paths;
 }
 
 int EndToEndFixture::countFreshCodings(const fs::path& project)

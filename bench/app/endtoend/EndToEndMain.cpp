@@ -8,19 +8,20 @@
 // bench/support (its dense first text; every click codes a new selection, and the saved project
 // counts them), a whole-project search in both (Return to the first results and to the count,
 // the longest main-loop pause), and in that project from the click that fills the analysis table
-// with all texts by all codes to its first change and to the settled window. q7 runs with the AI
-// features off. gedit and LibreOffice Writer, when installed, get the same text and the same
-// inputs in the same run. Then the large project at each of the saving scales
-// (SavingAndOpening.h): start to window and to text, resident memory, and the longest main-loop
-// pauses of a save and of an autosave. The saved transcripts of 1,000 and 100,000 speaker
-// turns (LongTurns.h): edits at their end and, for 100,000, a resize. First of all, with the AI
-// features on against a loopback service, the longest main-loop pauses while an AI impulse's
-// answer comes in one burst (AIAnswerRows.h).
+// with all texts by all codes to its first change and to the settled window, and a letter,
+// Backspace and Enter at the start, in the middle and at the end of one speaker's turn of 20,000
+// words (with codings and without) and of 2,000 words. q7 runs with the AI features off. gedit and
+// LibreOffice Writer, when installed, get the same text and the same inputs in the same run. Then
+// the large project at each of the saving scales (SavingAndOpening.h): start to window and to text,
+// resident memory, and the longest main-loop pauses of a save and of an autosave. The saved
+// transcripts of 1,000 and 100,000 speaker turns (LongTurns.h): edits at their end and, for
+// 100,000, a resize. First of all, with the AI features on against a loopback service, the longest
+// main-loop pauses while an AI impulse's answer comes in one burst (AIAnswerRows.h).
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
 //                     [--saving-scales LIST] [--only-saving] [--only-opening] [--only-ai]
-//                     [--no-long-turns] [--only-long-turns]
+//                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
@@ -63,6 +64,15 @@ namespace {
 constexpr int Q7_PAGES_TO_MIDDLE = 1300;
 constexpr int OTHERS_PAGES_TO_MIDDLE = 150;
 
+/// The typing rows: "type into a 20,000-word turn (with codings): letter, start" and so on.
+const char* const TYPING_TURNS[] = {"type into a 20,000-word turn (with codings)",
+                                  "type into a 20,000-word turn (without codings)",
+                                  "type into a 2,000-word turn (with codings)"};
+/// Page Down presses from a turn's start to about its middle (some 66 words a page).
+const int TYPING_PAGES_TO_MIDDLE[] = {150, 150, 15};
+const char* const TYPING_PLACES[] = {"start", "middle", "end"};
+const char* const TYPING_KEYS[] = {"letter", "Backspace", "Enter", "Backspace joining"};
+
 const std::string TRANSCRIPT_SEARCH = "search \"also\", long transcript (4,804 hits)";
 const std::string LARGE_SEARCH = "search \"dolor\", large project (370,400 hits)";
 
@@ -87,6 +97,9 @@ struct Options {
     /// The transcripts of 1,000 and 100,000 speaker turns (`LongTurns.h`).
     bool longTurns = true;
     bool onlyLongTurns = false;
+    /// The keys in one speaker's long turn (`TYPING_TURNS`).
+    bool typing = true;
+    bool onlyTyping = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -521,6 +534,57 @@ void measureLargeProject(const Options& options, const EndToEndFixture& files,
     }
 }
 
+/// Keys in one speaker's long turn, each project of `EndToEndFixture::writeLongTurnProjects` in
+/// a q7 of its own (transcription mode, Enter starting the next speaker's turn): at the end of
+/// the first line (past the speaker and timestamp), about the middle and the end, a letter with
+/// Backspace after it, then Enter with the Backspace that joins the turn again.
+void measureTypingInLongTurns(const Options& options, const EndToEndFixture& files,
+                              const std::string& shots, Column& column)
+{
+    const std::vector<fs::path> projects = EndToEndFixture::writeLongTurnProjects(files.folder);
+    for (std::size_t k = 0; k < projects.size(); ++k) {
+        const std::string name = "q7-turn-" + std::to_string(k);
+        ScreenProbe probe;
+        writePrefs(files, true);
+        auto q7 = startQ7(options, files, shots + "/" + name + ".log", projects[k]);
+        const ScreenRect page = openEditor(probe, *q7, shots, name + "-opened");
+        if (page.width == 0) {
+            column.set("error", "the program showed no editor for a long turn");
+            continue;
+        }
+        const ScreenRect text = inset(page, 0, 0, 30, 0);
+        probe.watch(text);
+        for (int place = 0; place < 3; ++place) {
+            probe.key("Home", {"ctrl"});
+            if (place == 0) {
+                probe.key("End");
+            } else if (place == 1) {
+                for (int i = 0; i < TYPING_PAGES_TO_MIDDLE[k]; ++i) {
+                    probe.key("Next");
+                    sleepMs(8);
+                }
+                probe.waitUntilQuiet(500, 20000);
+                probe.clickAt(text.x + text.width / 2, text.y + text.height / 2);
+            } else {
+                probe.key("End", {"ctrl"});
+            }
+            sleepMs(400);
+            probe.waitUntilQuiet(300, 10000);
+            probe.saveScreen(shots + "/" + name + "-" + TYPING_PLACES[place] + ".ppm");
+            const auto key = [&probe](const char* k) { return [&probe, k] { probe.key(k); }; };
+            const auto letters = timeRounds(probe, options.samples, {key("a"), key("BackSpace")});
+            const auto enters =
+                timeRounds(probe, options.samples, {key("Return"), key("BackSpace")});
+            const std::vector<double>* times[] = {&letters[0], &letters[1], &enters[0], &enters[1]};
+            for (int each = 0; each < 4; ++each) {
+                column.set(std::string(TYPING_TURNS[k]) + ": " + TYPING_KEYS[each] + ", " +
+                               TYPING_PLACES[place],
+                           statistics(*times[each]));
+            }
+        }
+    }
+}
+
 /// How an editor other than q7 is started and where its text shows.
 struct OtherEditor {
     std::string name;
@@ -661,6 +725,13 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : aiAnswerRowNames()) {
         rows.push_back(std::move(row));
     }
+    for (const char* turn : TYPING_TURNS) {
+        for (const char* key : TYPING_KEYS) {
+            for (const char* place : TYPING_PLACES) {
+                rows.push_back(std::string(turn) + ": " + key + ", " + place);
+            }
+        }
+    }
     rows.emplace_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
@@ -732,6 +803,13 @@ Options parse(int argc, char** argv)
             options.others = false;
             options.large = false;
             options.savingScales.clear();
+        } else if (arg == "--no-typing") {
+            options.typing = false;
+        } else if (arg == "--only-typing") {
+            options.onlyTyping = true;
+            options.others = false;
+            options.large = false;
+            options.savingScales.clear();
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
             options.savingScales.clear();
@@ -746,7 +824,8 @@ Options parse(int argc, char** argv)
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                          "[--only-table] [--saving-scales LIST] [--only-saving] "
-                         "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns]\n");
+                         "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns] "
+                         "[--no-typing] [--only-typing]\n");
             std::exit(2);
         }
     }
@@ -776,21 +855,26 @@ int main(int argc, char** argv)
                 q7.set(row, value);
             };
             const bool onlyAI = options.onlyAI;
-            if (onlyAI || (!options.onlyLarge && !options.onlySaving && !options.onlySearch &&
-                           !options.onlyLongTurns)) {
+            const bool onlySome = options.onlyLarge || options.onlySaving || options.onlySearch ||
+                                  options.onlyLongTurns || options.onlyTyping;
+            if (onlyAI || !onlySome) {
                 for (const auto& [row, value] : measureAIAnswers(options.q7, files, options.samples,
                                                                  folder.string() + "/q7-ai")) {
                     q7.set(row, value);
                 }
             }
-            if (!onlyAI && !options.onlyLarge && !options.onlySaving && !options.onlyLongTurns) {
+            if (!onlyAI && !options.onlyLarge && !options.onlySaving && !options.onlyLongTurns &&
+                !options.onlyTyping) {
                 measureQ7(options, files, folder.string(), q7);
             }
-            if (!onlyAI && options.longTurns && !options.onlyLarge && !options.onlySaving &&
-                !options.onlySearch) {
+            if (!onlyAI && (options.onlyTyping || (options.typing && !onlySome))) {
+                measureTypingInLongTurns(options, files, folder.string(), q7);
+            }
+            if (!onlyAI && (options.onlyLongTurns || (options.longTurns && !onlySome))) {
                 measureLongTurns({options.q7, files, folder.string(), options.samples}, set);
             }
-            if (!onlyAI && (options.large || options.onlyLarge) && !options.onlySaving) {
+            if (!onlyAI && (options.large || options.onlyLarge) && !options.onlySaving &&
+                !options.onlyTyping && !options.onlyLongTurns) {
                 measureLargeProject(options, files, folder.string(), q7);
             }
             for (const int scale :

@@ -201,7 +201,7 @@ BENCHMARK(BM_LayOutAnswerParagraphInFullAfterAppend)
 
 /// The paint that follows each insert of `BM_LayOutAnswerParagraphAfterAppend`: the last 700
 /// pixels of the paragraph, with the laid-out text as the editor paints it while nothing but
-/// the document styles the paragraph.
+/// the document styles the paragraph (its stylings, none, already shown).
 void BM_PaintAnswerParagraphAfterAppend(benchmark::State& state)
 {
     AnswerParagraph answer(state.range(0));
@@ -218,7 +218,7 @@ void BM_PaintAnswerParagraphAfterAppend(benchmark::State& state)
         block->append(length);
         block->layOut(ZOOM, WIDTH);
         state.ResumeTiming();
-        const bool laidOut = block->showsLaidOutText(ZOOM, WIDTH);
+        const bool laidOut = block->restyle(ZOOM, WIDTH, StyleSteps());
         laidOutText += laidOut ? 1 : 0;
         const int top = block->getSize().GetHeight() - 700;
         if (laidOut) {

@@ -32,14 +32,19 @@ inline Editor* showEditorFrame(wxFrame*& frame, const char* title, int width, in
     return editor;
 }
 
-/// A shown frame whose editor of `width` × `height` at zoom 1.4 shows the long transcript, laid
-/// out completely.
+/// A shown frame whose editor of `width` × `height` at zoom 1.4 shows the long transcript (or
+/// `range`), laid out completely.
 struct ShownTranscript {
     ShownTranscript(const char* title, int width, int height)
+        : ShownTranscript(title, width, height,
+                          DocRange(LongTranscriptFixture::get().text,
+                                   Range(0, LongTranscriptFixture::get().text->getContentLength())))
     {
-        const auto& fixture = LongTranscriptFixture::get();
+    }
+    ShownTranscript(const char* title, int width, int height, const DocRange& range)
+    {
         editor = showEditorFrame(frame, title, width, height);
-        editor->setData({DocRange(fixture.text, Range(0, fixture.text->getContentLength()))});
+        editor->setData({range});
         editor->renderAll(false, wxEmptyString);
         editor->completeLayout();
     }

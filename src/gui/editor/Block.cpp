@@ -156,6 +156,10 @@ Block* Block::clone() const
     copy->m_dirtyLogSlot = -1;
     copy->m_relinkLogSlot = -1;
     copy->m_indexOwner = nullptr;
+    // Its kept lines point into its own list of the same tokens.
+    if (copy->m_kept.valid) {
+        copy->rebindKeptTokens();
+    }
     return copy;
 }
 
@@ -684,6 +688,9 @@ bool Block::merge(Block* other)
         if (other->m_groupLeader != m_groupLeader) {
             handOverLeader(other, other->m_groupLeader, m_groupLeader);
         }
+        if (other->getStart() >= oldEnd) {
+            takeOverLayoutOf(*other);
+        }
         setDirty(true);
         deleteBlock(other);
         merged = true;
@@ -987,6 +994,7 @@ void Block::splitOn(int pos)
     second->setDirty(true);
     insert(second, false);
     second->updateIndent();
+    handOverLayoutFrom(pos, *second);
     if (caretPos >= pos) {
         // Only this block held the caret: it passes to the second part without a walk of the
         // chain, which a long insert splitting the caret's block many times would repeat.

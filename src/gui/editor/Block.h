@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Passage.h"
+#include "gui/editor/LineMap.h"
 #include "gui/editor/StyledText.h"
 #include "gui/painted/PaintedDrawingSupport.h"
 
@@ -8,8 +9,8 @@
 
 #include <cstdint>
 #include <list>
-#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -179,10 +180,10 @@ public:
     int getCaretDistance() const { return m_caret; }
     bool isNullDocument() const { return m_nullDocument; }
     /// Per laid-out line: offset of its first character to the caret rectangle there.
-    const std::map<int, wxRect>& getLineStarts() const { return m_lineStarts; }
+    const LineMap& getLineStarts() const { return m_lineStarts; }
     /// Per laid-out line: offset of its end (a wrapped line's last character) to the caret
     /// rectangle there.
-    const std::map<int, wxRect>& getLineEnds() const { return m_lineEnds; }
+    const LineMap& getLineEnds() const { return m_lineEnds; }
 
     // Range edits.
     void prepend(int n);
@@ -280,26 +281,37 @@ public:
     /// A full layout pass with the measuring DC.
     int render(StyledText text, int width);
     /// The editor's layout of the block: `render(createStyledText(zoom, width), width)` in its
-    /// result, but after a change near the end of the text (an answer streamed in, typing at
-    /// the end) only the tail from two lines before the line of the change is built, measured
-    /// and wrapped again. With greedy wrapping the lines before it cannot change as long as
-    /// the characters and styles before the change, the width, the zoom and the font are the
-    /// same; anything else, or a layout that was not this one's, takes the full pass.
+    /// result, with the stylings of the last `restyle` kept (moved with the text). After a
+    /// change only the tokens from two lines before it to the first word behind it are built
+    /// and measured again, and the lines are wrapped again until one begins where one began
+    /// before: from there on the kept lines are taken over, moved by the change. With greedy
+    /// wrapping the lines before cannot change as long as the characters and styles before the
+    /// change, the width, the zoom and the font are the same, nor the lines after such a line;
+    /// anything else, or a layout that was not this one's, takes the full pass.
     int layOut(double zoom, int width);
-    /// What the last `layOut` did, to check that its work follows the change, not the text.
+    /// Lays the block out as `layOut`, its text styled by the editor's `steps` as well, when its
+    /// kept lines hold for the zoom and width: the text painted then is the block's own, and
+    /// only the lines around a styling that changed are built again. False (and nothing done)
+    /// when they do not hold.
+    bool restyle(double zoom, int width, const StyleSteps& steps);
+    /// On a copy of a block laid out by `layOut` or `restyle` and lengthened by the length of
+    /// `typed`: lays it out with `typed` shown at `offset` though the document does not hold it,
+    /// styled as the characters beside it and with the style bits `extraStyle`, building again
+    /// only what the characters change. False (and nothing done) when the copy's kept lines do
+    /// not hold for the zoom and width, or the document changed since they were laid out.
+    bool layOutTyped(double zoom, int width, int offset, const wxString& typed, int extraStyle);
+    /// What the last `layOut` (or `restyle` that had something to do) did, to check that its
+    /// work follows the change, not the text.
     struct LayoutWork {
         bool resumed = false;
         /// Lines wrapped by the walk.
         int linesWrapped = 0;
         /// Characters made into tokens.
         int charactersBuilt = 0;
+        /// Kept lines taken over behind the change.
+        int linesTakenOver = 0;
     };
     const LayoutWork& getLastLayoutWork() const { return m_lastLayoutWork; }
-    /// Whether the current styled text is the one the last `layOut(zoom, width)` made (or one
-    /// equal to it) and nothing it is built from changed since, so that it equals what
-    /// `createStyledText(zoom, width)` would build now; found without building it. False for a
-    /// text with timestamps or speakers, which may show other values than their characters.
-    bool showsLaidOutText(double zoom, int width) const;
     /// Paints through the drawing support's DC; a null clip makes it a full layout pass too.
     int draw(StyledText text, int width, DrawingSupport* drawing, const wxPoint& origin,
              const wxPoint& mouse, const wxRect& clip);
@@ -335,24 +347,6 @@ public:
     bool showsPlainText() const;
     const StyledText& getCurrentStyledText() const { return m_styledText; }
     void setStyledText(const StyledText& text);
-    /// What `createStyledText(zoom, width)` builds from now, as a fingerprint: the range, its
-    /// characters and the document's character styles over it, the zoom, the width and the font.
-    std::uint64_t getSourceFingerprint(double zoom, int width) const;
-    /// Notes that the block was just painted with a text built from what `fingerprint` stands
-    /// for; `paintsWith` the same fingerprint holds while the block keeps that measured text
-    /// (a layout or a text handed over replaces it).
-    void notePaintedWith(std::uint64_t fingerprint)
-    {
-        m_paintFingerprint = fingerprint;
-        m_paintedText = m_textGeneration;
-    }
-    /// Forgets the painted text, so that the next paint builds its text anew.
-    void forgetPaintedText() { m_paintFingerprint = 0; }
-    bool paintsWith(std::uint64_t fingerprint) const
-    {
-        return fingerprint != 0 && fingerprint == m_paintFingerprint &&
-               m_paintedText == m_textGeneration && m_measured && !m_styledText.empty();
-    }
     void clearCache();
     void refreshTimestamp();
 
@@ -426,11 +420,21 @@ private:
         bool fullPass;
         bool painting;
     };
-    /// A laid-out line as `layOut` keeps it: its first character and token and its top.
+    /// A laid-out line as the kept layout holds it: its first character, the token holding it
+    /// (its number and place in the list, and the characters of it on the lines before) and
+    /// its top.
     struct KeptLine {
         int offset;
         int ordinal;
+        int inner;
         int top;
+        StyledText::Iterator token;
+    };
+    /// A timestamp or speaker placeholder of a transcript, which shows more than its character:
+    /// its offset and token.
+    struct KeptSpecial {
+        int offset;
+        const StyledToken* token;
     };
     /// A document style over the block, relative to its start, as `createStyledText` puts it on.
     struct ShownStyle {
@@ -439,6 +443,16 @@ private:
         int to;
         bool operator==(const ShownStyle& other) const = default;
     };
+    /// What the kept lines were made from: the document's characters and styles over the range
+    /// and the editor's stylings, relative to the block start.
+    struct LayoutSource {
+        std::vector<ShownStyle> styles;
+        std::vector<PlacedStyle> steps;
+        /// Characters shown at `typedAt` that the document does not hold (yet); none while
+        /// `typedAt` is negative.
+        int typedAt = -1;
+        wxString typed;
+    };
     /// What the lines of the last `layOut` were made from and where they began. They hold while
     /// the styled text is the one they were made with (`textGeneration`) or one equal to it.
     struct KeptLayout {
@@ -446,6 +460,8 @@ private:
         std::uint64_t textGeneration = 0;
         const Document* document = nullptr;
         std::uint64_t revision = 0;
+        /// The document's length then, and the range the kept text was made of.
+        int documentLength = 0;
         int start = 0;
         int length = 0;
         double zoom = 0;
@@ -456,38 +472,116 @@ private:
         int indentChars = 0;
         int lineSpace = 0;
         std::size_t tokenCount = 0;
-        /// The offset of the first timestamp or speaker token, which show more than their
-        /// characters: INT_MAX for none.
-        int firstSpecial = 0;
-        std::vector<ShownStyle> styles;
+        LayoutSource source;
         std::vector<KeptLine> lines;
+        std::vector<KeptSpecial> specials;
+        /// The kept lines over [staleFrom, staleTo) of the kept text were not laid out as they
+        /// stand (where two blocks were joined, or one split): the next layout lays them out
+        /// again.
+        int staleFrom = 0;
+        int staleTo = 0;
+        /// The pen and the text's height where the text ended.
+        int endX = 0;
+        int endY = 0;
+        int endHeight = 0;
     };
-    /// Where a walk takes up the lines of a kept layout: the first line laid out again.
+    /// The characters [first, oldEnd) of the kept text that became [first, newEnd) now; the
+    /// characters before and after stayed as they were.
+    struct Change {
+        int first;
+        int oldEnd;
+        int newEnd;
+        int delta() const { return newEnd - oldEnd; }
+    };
+    /// How `layOut` lays the block out again: the first kept line to lay out again, the old
+    /// tokens [from, to) built anew (to: the first token after them), and the change.
+    struct ResumePlan {
+        std::size_t line = 0;
+        StyledText::Iterator to;
+        int rebuiltFrom = 0;
+        int rebuiltOldEnd = 0;
+        Change window{0, 0, 0};
+    };
+    /// Where a walk takes up the lines of a kept layout, and what it may join behind the change:
+    /// the kept lines, line map entries and specials as they were from the first line laid out
+    /// again on, taken over (moved by the change) once a line begins where one of them began.
     struct ResumePoint {
-        StyledText::Iterator token;
         std::size_t line;
-        int offset;
-        int ordinal;
-        int top;
+        KeptLine start;
+        /// New offsets from which a line may join the kept ones (the tokens there are old).
+        int joinFrom;
+        int delta;
+        int tokenDelta;
+        std::vector<KeptLine> oldLines;
+        LineMap::Entries oldStarts;
+        LineMap::Entries oldEnds;
+        std::vector<KeptSpecial> oldSpecials;
+        int oldEndX;
+        int oldEndY;
+        int oldEndHeight;
     };
     /// The walk of `render` from the start, or for a full pass from `resume` on.
     int walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const wxPoint& origin,
              const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
-             Timestamp* timestampOut, const ResumePoint* resume);
+             Timestamp* timestampOut, ResumePoint* resume);
+    /// Takes over the kept lines behind a change when the line that begins at the cursor began
+    /// there before; `height` is that line's top, `shift` receives how far they moved down.
+    bool joinKeptLines(const ResumePoint& resume, int counter, int height, int& shift);
     std::vector<ShownStyle> shownStyles() const;
-    /// The first inner position before which `a` and `b` style the characters alike and cut
-    /// them at the same places (INT_MAX when they are equal).
-    static int firstStyleDifference(const std::vector<ShownStyle>& a,
-                                    const std::vector<ShownStyle>& b);
     std::uint64_t fontKey() const;
+    /// Whether the kept lines are those of the current styled text (whatever the width).
+    bool keptTextCurrent() const;
     /// Whether the kept lines are those a walk of the current styled text at `width` makes.
     bool keptLinesHold(int width) const;
-    /// The current styled text's token numbered `ordinal`, reached from the nearer end.
-    StyledText::Iterator tokenAt(std::size_t ordinal);
-    /// The line from which `layOut` may lay out again, or false for a full pass.
-    bool findResumePoint(double zoom, int width, const std::vector<ShownStyle>& styles,
-                         std::size_t& line) const;
-    void keepLayout(double zoom, int width, std::vector<ShownStyle> styles);
+    /// What changed in the document's characters over the block since the kept layout; none
+    /// when that cannot be told.
+    std::optional<Change> documentChange() const;
+    /// The kept stylings of the editor moved with `change`: a styling the change lies inside
+    /// grows with it, one behind it moves.
+    std::vector<PlacedStyle> movedSteps(const Change& change) const;
+    /// Widens `window` (which holds `change`) over every place where the stylings of `source`
+    /// differ from the kept ones, and where a timestamp or speaker outside it shows something
+    /// else now; false when they cannot be matched.
+    /// A coding whose underline alone changed, over [from, to) of the new text.
+    struct Recolour {
+        int from;
+        int to;
+        int oldRow;
+        int newRow;
+        wxColour colour;
+    };
+    /// Such codings go into `recolours` instead of the window.
+    bool widenWindow(const LayoutSource& source, const Change& change, Change& window,
+                     std::vector<Recolour>& recolours) const;
+    /// Puts the new underlines of `recolours` on the tokens outside [skipFrom, skipTo), which
+    /// were built with them.
+    void applyRecolours(const std::vector<Recolour>& recolours, int skipFrom, int skipTo);
+    /// Whether the kept special shows at `position` of the document what a new one would; a
+    /// timestamp also when it is the one at `before`, where it stood before the change.
+    bool specialHolds(const StyledToken& token, int position, int before) const;
+    bool planResume(const Change& window, ResumePlan& plan) const;
+    /// Builds the tokens of the new text [from, to) anew and lays the lines out again from the
+    /// plan's line until they join the kept ones.
+    int resumeLayout(const ResumePlan& plan, const LayoutSource& source, double zoom, int width);
+    /// The text of [from, to) of what `source` shows, styled.
+    StyledText buildText(int from, int to, const LayoutSource& source, double zoom) const;
+    /// The zoom a full layout builds its text with: with a fixed number of characters per line
+    /// the one for `width`, whose rest it keeps (`m_zoomRestWidth`).
+    double layoutZoom(double zoom, int width);
+    /// `layOut` of what `source` shows, resumed where `change` tells what changed. `restyling`:
+    /// what is laid out stays (the editor's stylings changed at most), and where only underlines
+    /// changed the lines are not walked again.
+    int layOutSource(double zoom, int width, LayoutSource source, std::optional<Change> change,
+                     bool restyling = false);
+    void keepLayout(double zoom, int width, LayoutSource source);
+    /// Points the kept lines and specials at the current token list, which holds tokens equal to
+    /// those they were made with, one for one.
+    void rebindKeptTokens();
+    /// Gives `second`, the block of the text from `pos` on, the laid-out lines of that part.
+    void handOverLayoutFrom(int pos, Block& second);
+    /// Takes over the laid-out lines of `next`, the block of the text right behind this one's,
+    /// which this one is merging with.
+    void takeOverLayoutOf(Block& next);
 
     /// Adds what follows the text: spacing, quote label, follow-up link, memo space.
     void layoutEnd(EndContext& c, int& height, int& penY);
@@ -538,10 +632,8 @@ private:
     std::uint64_t m_relinkedAt = 0;
     const void* m_indexOwner = nullptr;
 
-    /// Counts the replacements of `m_styledText`; the one painted last and its fingerprint.
+    /// Counts the replacements of `m_styledText`.
     std::uint64_t m_textGeneration = 0;
-    std::uint64_t m_paintedText = 0;
-    std::uint64_t m_paintFingerprint = 0;
     // What a walk of the chain reads of every block lies together in one cache line (blocks are
     // aligned to lines), so that a walk over a long chain loads one line per block besides the
     // head, which holds the document and the range; moving a block behind an edit reads the
@@ -569,8 +661,8 @@ private:
     /// How many blocks, in any chain or none, hold a caret now.
     inline static std::size_t s_caretHolders = 0;
     inline static Block* s_lastCaretTaker = nullptr;
-    std::map<int, wxRect> m_lineEnds;
-    std::map<int, wxRect> m_lineStarts;
+    LineMap m_lineEnds;
+    LineMap m_lineStarts;
     KeptLayout m_kept;
     /// Set while `layOut` makes a full pass, whose lines it keeps.
     bool m_keepingLines = false;

@@ -1,9 +1,11 @@
 // Layout, painting and geometry of a block: the one walk over its styled text.
 #include "gui/editor/Block.h"
+#include "gui/editor/BlockShownStyles.h"
 
 #include "controllers/wiring/GlobalMode.h"
 #include "data/Document.h"
 #include "data/Memo.h"
+#include "data/PersonRegistry.h"
 #include "data/StyleList.h"
 #include "data/Text.h"
 #include "gui/draw/DrawingSupport.h"
@@ -20,6 +22,7 @@
 #include "gui/utils/CachedBrushList.h"
 #include "gui/utils/CachedPenList.h"
 #include "gui/utils/GuiUtils.h"
+#include "utils/Definitions.h"
 #include "utils/timestamp/Timestamp.h"
 
 #include <unicode/uchar.h>
@@ -165,7 +168,7 @@ int Block::render(StyledText& text, int width, wxDC* dc, bool measureOnly, const
 
 int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const wxPoint& origin,
                 const wxPoint& mouse, const wxRect& clip, wxRect* caretRect, int* pos,
-                Timestamp* timestampOut, const ResumePoint* resume)
+                Timestamp* timestampOut, ResumePoint* resume)
 {
     const bool hasClip = clip != NULL_RECT;
     const bool fullPass = caretRect == nullptr && pos == nullptr && !hasClip;
@@ -194,6 +197,7 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         if (m_kept.valid && m_kept.textGeneration + 1 == m_textGeneration &&
             m_styledText.tookEqualTokens()) {
             m_kept.textGeneration = m_textGeneration;
+            rebindKeptTokens();
         }
     }
     m_measured = m_styledText.getFont() != nullptr;
@@ -204,6 +208,7 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         m_position = origin;
     }
     wxFont font = zoomedCopy(*m_font, zoom);
+    StyledText::LineMeasure measure(dc, font, m_mono);
     const CharMetrics baseMetrics = charMetrics(dc, font);
     int ch = baseMetrics.height;
     const int cw = baseMetrics.width;
@@ -225,22 +230,20 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
     int counter = 0;
     int tokenOrdinal = 0;
     Style appliedStyle = static_cast<Style>(0);
-    if (keeping) {
-        m_kept.firstSpecial = INT_MAX;
-    }
+    const bool transcript = dynamic_cast<const Text*>(getDocument().get()) != nullptr;
     if (resume != nullptr) {
         // The lines before the resumed one stay as they are, with their entries.
-        m_lineStarts.erase(m_lineStarts.lower_bound(resume->offset), m_lineStarts.end());
-        m_lineEnds.erase(m_lineEnds.lower_bound(resume->offset), m_lineEnds.end());
-        m_kept.lines.resize(resume->line);
-        m_styledText.seek(resume->token);
-        counter = resume->offset;
-        tokenOrdinal = resume->ordinal;
-        height = resume->top;
-        penY = resume->top;
-        if (resume->token != m_styledText.getTokens().begin()) {
+        m_styledText.seek(resume->start.token, 0);
+        counter = resume->start.offset;
+        tokenOrdinal = resume->start.ordinal;
+        height = resume->start.top;
+        penY = resume->start.top;
+        if (counter == 0) {
+            m_lineStarts.emplace(0, wxRect(penX, 0, 0, ch));
+        }
+        if (resume->start.token != m_styledText.getTokens().begin()) {
             // The walk's font as the token before left it.
-            appliedStyle = (*std::prev(resume->token))->getStyle();
+            appliedStyle = (*std::prev(resume->start.token))->getStyle();
             if (appliedStyle != static_cast<Style>(0)) {
                 StyledToken::setStyleToFont(&font, appliedStyle);
                 ch = charMetrics(dc, font).height;
@@ -252,6 +255,7 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         m_lineStarts.emplace(0, wxRect(penX, 0, 0, ch));
         if (keeping) {
             m_kept.lines.clear();
+            m_kept.specials.clear();
         }
     }
     const bool positionQuery = pos != nullptr && *pos >= 0;
@@ -278,7 +282,7 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
             penX = (before.top == 0 && m_indentChars > 0) ? indent : 0;
             height = painted->top;
             counter = painted->offset;
-            m_styledText.seek(tokenAt(static_cast<std::size_t>(painted->ordinal)));
+            m_styledText.seek(painted->token, painted->inner);
         }
     }
     if (!hasClip && (positionQuery || pointQuery) && resume == nullptr && keptLinesHold(width)) {
@@ -306,22 +310,36 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
             counter = stop->offset;
             // The font need not be the one the lines before left: the walk sets each token's
             // style where it differs from the last one set, and a style sets every bit.
-            m_styledText.seek(tokenAt(static_cast<std::size_t>(stop->ordinal)));
+            m_styledText.seek(stop->token, stop->inner);
         }
     }
     bool stopped = (positionQuery || pointQuery) && m_styledText.empty();
+    bool joined = false;
+    int joinedShift = 0;
     while (m_styledText.hasMoreTokens() && !stopped) {
+        if (resume != nullptr && counter >= resume->joinFrom &&
+            joinKeptLines(*resume, counter, height, joinedShift)) {
+            joined = true;
+            break;
+        }
         const int y = height;
         const int x0 = (height == 0 && m_indentChars > 0) ? indent : 0;
         int x = x0;
         wxSize lineSize(0, 0);
-        auto [first, last] = m_styledText.getLineAsIteratorPair(available - x0, lineSize);
+        if (keeping) {
+            m_kept.lines.push_back(
+                {counter, tokenOrdinal, m_styledText.cursorInner(), y, m_styledText.cursorToken()});
+        }
+        const StyledText::Line line = m_styledText.nextLine(available - x0, lineSize, measure);
         if (fullPass) {
             ++m_lastLayoutWork.linesWrapped;
         }
         if (keeping) {
-            m_kept.lines.push_back({counter, tokenOrdinal, y});
-            tokenOrdinal += static_cast<int>(std::distance(first, last));
+            tokenOrdinal += static_cast<int>(std::distance(line.first, line.last));
+            // A line that breaks inside its last token leaves the rest of it to the next one.
+            if (line.lastEnd < (*std::prev(line.last))->getRealCharCount()) {
+                --tokenOrdinal;
+            }
         }
         const bool lastLine = !m_styledText.hasMoreTokens();
         const int lineHeight = lineSize.GetHeight();
@@ -331,8 +349,8 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         penX = x;
         if (hasClip) {
             if (y + origin.y < clip.y) {
-                for (auto it = first; it != last; ++it) {
-                    counter += (*it)->getRealCharCount();
+                for (auto it = line.first; it != line.last; ++it) {
+                    counter += line.pieceEnd(it) - line.pieceStart(it);
                 }
                 continue;
             }
@@ -340,37 +358,46 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                 break;
             }
         }
-        for (auto it = first; it != last && !stopped; ++it) {
+        for (auto it = line.first; it != line.last && !stopped; ++it) {
             StyledToken& token = **it;
-            const int length = token.getRealCharCount();
+            const int pieceStart = line.pieceStart(it);
+            const int pieceEnd = line.pieceEnd(it);
+            // The line breaks inside the token: only its characters [pieceStart, pieceEnd).
+            const bool whole = pieceStart == 0 && pieceEnd == token.getRealCharCount();
+            const int length = pieceEnd - pieceStart;
             const bool isTab = token.isTab();
-            if (keeping && m_kept.firstSpecial == INT_MAX &&
-                (token.hasTimeStamp() || token.hasPerson())) {
-                m_kept.firstSpecial = counter;
+            if (keeping && transcript &&
+                (token.hasTimeStamp() || token.hasPerson() ||
+                 (length == 1 && token.getText()[0] == wxUniChar(PERSON_STRING[0])))) {
+                m_kept.specials.push_back({counter, &token});
             }
-            int w = isTab ? tabWidthAt(x) : token.getWidth() - token.getKerning();
+            int w = isTab   ? tabWidthAt(x)
+                    : whole ? token.getWidth() - token.getKerning()
+                            : measure.advance(token, pieceStart, pieceEnd);
             const wxRect tokenRect(origin.x + x, origin.y + y, w, token.getHeight());
-            if (token.getStyle() != appliedStyle || it == first) {
-                if (token.getStyle() != appliedStyle) {
-                    StyledToken::setStyleToFont(&font, token.getStyle());
-                    fontSelected = false;
-                    ch = charMetrics(dc, font).height;
-                    appliedStyle = token.getStyle();
-                }
+            if (token.getStyle() != appliedStyle) {
+                StyledToken::setStyleToFont(&font, token.getStyle());
+                fontSelected = false;
+                ch = charMetrics(dc, font).height;
+                appliedStyle = token.getStyle();
             }
             if (fullPass) {
-                if (std::next(it) == last) {
+                if (std::next(it) == line.last) {
                     if (lastLine) {
                         m_lineEnds.emplace(std::max(0, counter + length),
                                            wxRect(x0 + lineSize.GetWidth(), y, 0, ch));
-                    } else {
+                    } else if (whole) {
                         const int lastCharX = x0 + lineSize.GetWidth() - token.getWidth() +
                                               token.getWidthOnLength(dc, length - 1, &font, m_mono);
                         m_lineEnds.emplace(std::max(0, counter + length - 1),
                                            wxRect(lastCharX, y, 0, ch));
+                    } else {
+                        const int lastCharX = x + measure.advance(token, pieceStart, pieceEnd - 1);
+                        m_lineEnds.emplace(std::max(0, counter + length - 1),
+                                           wxRect(lastCharX, y, 0, ch));
                     }
                 }
-                if (it == first) {
+                if (it == line.first) {
                     m_lineStarts.emplace(counter, wxRect(x, y, 0, lineHeight));
                 }
             }
@@ -392,7 +419,10 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                     }
                 }
             }
-            const wxString& text = token.getText();
+            const wxString piece = whole ? wxString()
+                                         : token.getText().Mid(static_cast<std::size_t>(pieceStart),
+                                                               static_cast<std::size_t>(length));
+            const wxString& text = whole ? token.getText() : piece;
             // The characters left of the point, copied only when the hit test cuts the token.
             wxString cut;
             bool isCut = false;
@@ -400,7 +430,8 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
             if (positionQuery && counter + length >= *pos) {
                 stopped = true;
                 if (!special) {
-                    w = token.getWidthOnLength(dc, *pos - counter, &font, m_mono);
+                    w = whole ? token.getWidthOnLength(dc, *pos - counter, &font, m_mono)
+                              : measure.advance(token, pieceStart, pieceStart + *pos - counter);
                 }
             }
             if (pointQuery && point.y >= y &&
@@ -468,6 +499,13 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
             counter += static_cast<int>(s.length());
         }
     }
+    if (joined) {
+        // The text ends as it ended before, moved down or up with the lines.
+        penX = resume->oldEndX;
+        penY = resume->oldEndY + joinedShift;
+        height = resume->oldEndHeight + joinedShift;
+        counter = getLength();
+    }
     if (caretRect != nullptr) {
         *caretRect = wxRect(penX, penY, 0, ch);
     }
@@ -479,6 +517,11 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         m_lastRenderPos = wxRect(penX, penY, 0, height - penY);
         m_quoteHeightOutsideSurface = 0;
         m_spaceBelowSurface = 0;
+    }
+    if (keeping) {
+        m_kept.endX = penX;
+        m_kept.endY = penY;
+        m_kept.endHeight = height;
     }
     if (height < baseCh) {
         height = baseCh + (showsDocType(2) ? lineSpace : 0);
@@ -749,8 +792,24 @@ int Block::renderForPosition(wxRect* caretRect, int* pos)
 
 int Block::renderForTimestamp(const wxPoint& mouse, Timestamp* out)
 {
-    return render(m_styledText, m_size.GetWidth(), m_silentDc, true, wxPoint(-1, -1), mouse,
-                  NULL_RECT, nullptr, nullptr, out);
+    const int width = m_size.GetWidth();
+    if (out != nullptr && keptLinesHold(width)) {
+        // Only the line under the point can hold the timestamp there: the kept lines say which
+        // it is, and a measuring walk over that line alone leaves the layout as it is.
+        const std::vector<KeptLine>& lines = m_kept.lines;
+        const auto after =
+            std::upper_bound(lines.begin(), lines.end(), mouse.y,
+                             [](int y, const KeptLine& line) { return y < line.top; });
+        if (after == lines.begin()) {
+            return 0;
+        }
+        const int top = std::prev(after)->top;
+        const int bottom = after != lines.end() ? after->top : m_size.GetHeight();
+        return render(m_styledText, width, m_silentDc, true, wxPoint(0, 0), mouse,
+                      wxRect(0, top, width, std::max(1, bottom - top)), nullptr, nullptr, out);
+    }
+    return render(m_styledText, width, m_silentDc, true, wxPoint(-1, -1), mouse, NULL_RECT, nullptr,
+                  nullptr, out);
 }
 
 Timestamp Block::getTimestampOn(const wxPoint& point)
@@ -953,10 +1012,6 @@ void Block::adaptZoomToDC(wxDC* dc, double zoom, wxFont& font)
 
 namespace {
 
-/// The document's character styles a block shows, each with the text colour it brings.
-constexpr std::array<Style, 5> SHOWN_STYLES = {Style::BOLD, Style::ITALIC, Style::UNDERLINE,
-                                               Style::STRIKETHROUGH, Style::EMPHASIS};
-
 clrStyle coloursOfStyle(Style style)
 {
     clrStyle colours;
@@ -970,17 +1025,68 @@ clrStyle coloursOfStyle(Style style)
 
 StyledText Block::createStyledText(double zoom, int width)
 {
-    const auto& document = getDocument();
-    if (!document) {
+    if (!getDocument()) {
         return StyledText();
     }
+    LayoutSource source;
+    source.styles = shownStyles();
+    return buildText(0, getLength(), source, layoutZoom(zoom, width));
+}
+
+double Block::layoutZoom(double zoom, int width)
+{
     m_zoomRestWidth = 0;
     if (m_maxCharsPerLine > 0) {
-        zoom = getZoomForWidth(width < 0 ? m_size.GetWidth() : width, m_zoomRestWidth);
+        return getZoomForWidth(width < 0 ? m_size.GetWidth() : width, m_zoomRestWidth);
     }
-    StyledText text(document.get(), getRange(), m_font, m_mono, zoom);
-    for (const ShownStyle& shown : shownStyles()) {
-        text.addStyle(shown.from, shown.to - shown.from, shown.style, coloursOfStyle(shown.style));
+    return zoom;
+}
+
+StyledText Block::buildText(int from, int to, const LayoutSource& source, double zoom) const
+{
+    const auto& document = getDocument();
+    if (!document || to <= from) {
+        return StyledText(nullptr, Range(0, 0), m_font, m_mono, zoom);
+    }
+    StyledText text;
+    if (source.typedAt < 0) {
+        text =
+            StyledText(document.get(), Range(getStart() + from, to - from), m_font, m_mono, zoom);
+    } else {
+        // The document's characters with the typed ones put in: [from, to) of what is shown.
+        const int at = source.typedAt;
+        const int typedLength = static_cast<int>(source.typed.length());
+        wxString characters;
+        if (from < at) {
+            characters += document->getSubcontent(getStart() + from, std::min(to, at) - from);
+        }
+        const int typedFrom = std::max(from, at);
+        const int typedTo = std::min(to, at + typedLength);
+        if (typedTo > typedFrom) {
+            characters += source.typed.Mid(static_cast<std::size_t>(typedFrom - at),
+                                           static_cast<std::size_t>(typedTo - typedFrom));
+        }
+        const int afterFrom = std::max(from, at + typedLength);
+        if (to > afterFrom) {
+            characters +=
+                document->getSubcontent(getStart() + afterFrom - typedLength, to - afterFrom);
+        }
+        text = StyledText(document.get(), characters, getStart() + from, at - from, typedLength,
+                          m_font, m_mono, zoom);
+    }
+    for (const ShownStyle& shown : source.styles) {
+        const int lo = std::max(shown.from, from);
+        const int hi = std::min(shown.to, to);
+        if (hi > lo) {
+            text.addStyle(lo - from, hi - lo, shown.style, coloursOfStyle(shown.style));
+        }
+    }
+    for (const PlacedStyle& step : source.steps) {
+        const int lo = std::max(step.from, from);
+        const int hi = std::min(step.to, to);
+        if (hi > lo) {
+            text.addStyleInRow(lo - from, hi - lo, step.style, step.colours, step.row);
+        }
     }
     return text;
 }
@@ -993,7 +1099,7 @@ std::vector<Block::ShownStyle> Block::shownStyles() const
         return shown;
     }
     const StyleList styles = document->getStylingsInRange(getRange());
-    for (Style style : SHOWN_STYLES) {
+    for (Style style : BLOCK_SHOWN_STYLES) {
         for (const Range& range : styles.getStyleRanges(style)) {
             const int from = std::max(range.getStart(), getStart());
             const int to = std::min(range.getEnd(), getEnd());
@@ -1003,49 +1109,6 @@ std::vector<Block::ShownStyle> Block::shownStyles() const
         }
     }
     return shown;
-}
-
-int Block::firstStyleDifference(const std::vector<ShownStyle>& a, const std::vector<ShownStyle>& b)
-{
-    const auto ordered = [](const std::vector<ShownStyle>& all, Style style) {
-        std::vector<std::pair<int, int>> ranges;
-        for (const ShownStyle& shown : all) {
-            if (shown.style == style) {
-                ranges.emplace_back(shown.from, shown.to);
-            }
-        }
-        std::sort(ranges.begin(), ranges.end());
-        return ranges;
-    };
-    int first = INT_MAX;
-    for (Style style : SHOWN_STYLES) {
-        const std::vector<std::pair<int, int>> x = ordered(a, style);
-        const std::vector<std::pair<int, int>> y = ordered(b, style);
-        for (std::size_t k = 0; k < std::max(x.size(), y.size()); ++k) {
-            if (k >= x.size() || k >= y.size()) {
-                first = std::min(first, k < x.size() ? x[k].first : y[k].first);
-                break;
-            }
-            if (x[k] == y[k]) {
-                continue;
-            }
-            if (x[k].first != y[k].first) {
-                first = std::min({first, x[k].first, y[k].first});
-                break;
-            }
-            // The same start, different ends: alike up to the nearer end or the next start.
-            int alike = std::min(x[k].second, y[k].second);
-            if (k + 1 < x.size()) {
-                alike = std::min(alike, x[k + 1].first);
-            }
-            if (k + 1 < y.size()) {
-                alike = std::min(alike, y[k + 1].first);
-            }
-            first = std::min(first, alike);
-            break;
-        }
-    }
-    return first;
 }
 
 std::uint64_t Block::fontKey() const
@@ -1064,177 +1127,46 @@ std::uint64_t Block::fontKey() const
     return hash;
 }
 
-bool Block::findResumePoint(double zoom, int width, const std::vector<ShownStyle>& styles,
-                            std::size_t& line) const
+bool Block::specialHolds(const StyledToken& token, int position, int before) const
 {
-    const auto& document = getDocument();
-    if (!keptLinesHold(width) || zoom != m_kept.zoom || m_silentDc != m_kept.dc ||
-        getStart() != m_kept.start || getEnd() > document->getContentLength()) {
+    const std::shared_ptr<Document>& document = getDocument();
+    const auto* transcript = dynamic_cast<const Text*>(document.get());
+    if (transcript == nullptr) {
+        return true;
+    }
+    if (token.hasTimeStamp()) {
+        // An edit of a transcript notifies its characters first and moves its timestamps
+        // after them: one still where it stood is the one that moves here.
+        const auto shows = [&](int at) {
+            return TimestampToken(transcript->toDisplayTimestamp(transcript->getTimeStampOn(at)))
+                .hasSameRenderAttr(token);
+        };
+        return shows(position) || (before != position && shows(before));
+    }
+    const std::optional<PersonRegistry::PersonPtr> person =
+        PersonRegistry::getPerson(document, position);
+    const bool speaker = person && *person;
+    if (!token.hasPerson()) {
+        // A mark without a speaker stays one while none is found.
+        return !speaker;
+    }
+    const auto& shown = static_cast<const PersonToken&>(token);
+    if (!speaker || *person != shown.getPerson()) {
         return false;
     }
-    const int changed = document->getFirstChangeSince(m_kept.revision);
-    if (changed < getStart()) {
-        return false;
+    // The name may have changed: its size tells.
+    wxFont font = zoomedCopy(*m_font, m_kept.zoom);
+    StyledToken::setStyleToFont(&font, token.getStyle());
+    wxSize size;
+    if (m_mono) {
+        const CharMetrics metrics = charMetrics(m_silentDc, font);
+        size = wxSize(metrics.width * static_cast<int>(shown.getDisplayString().length()),
+                      metrics.height);
+    } else {
+        size = EditorTextSizes::getTextExtent(*m_silentDc, EditorTextSizes::boldFont(font),
+                                              shown.getDisplayString());
     }
-    const int first = std::min({changed == INT_MAX ? INT_MAX : changed - getStart(), m_kept.length,
-                                getLength(), firstStyleDifference(m_kept.styles, styles)});
-    const std::vector<KeptLine>& lines = m_kept.lines;
-    const auto after =
-        std::upper_bound(lines.begin(), lines.end(), first,
-                         [](int offset, const KeptLine& kept) { return offset < kept.offset; });
-    if (after == lines.begin()) {
-        return false;
-    }
-    // The line holding the first change. The token ending the line before may grow into it,
-    // and the line before that counts the height of the first word it refused.
-    const auto changedLine = static_cast<std::size_t>(after - lines.begin()) - 1;
-    if (changedLine < 3) {
-        return false;
-    }
-    line = changedLine - 2;
-    const KeptLine& kept = lines[line];
-    return kept.top > 0 && kept.offset > 0 && kept.offset < getLength() &&
-           m_kept.firstSpecial >= kept.offset;
-}
-
-bool Block::keptLinesHold(int width) const
-{
-    const auto& document = getDocument();
-    const StyledText& current = m_styledText;
-    return m_kept.valid && m_kept.textGeneration == m_textGeneration && m_measured &&
-           !current.empty() && document && document.get() == m_kept.document &&
-           m_maxCharsPerLine <= 0 && width > 0 && width == m_kept.width && m_silentDc != nullptr &&
-           m_font != nullptr && m_font == m_kept.font && fontKey() == m_kept.fontKey &&
-           m_indentChars == m_kept.indentChars && getLineSpace() == m_kept.lineSpace &&
-           current.getTokens().size() == m_kept.tokenCount && current.getZoom() == m_kept.zoom &&
-           current.getFont() == m_font && current.isMonospace() == m_mono;
-}
-
-bool Block::showsLaidOutText(double zoom, int width) const
-{
-    const auto& document = getDocument();
-    return keptLinesHold(width) && zoom == m_kept.zoom && m_kept.firstSpecial == INT_MAX &&
-           getStart() == m_kept.start && getLength() == m_kept.length &&
-           document->getFirstChangeSince(m_kept.revision) == INT_MAX &&
-           shownStyles() == m_kept.styles;
-}
-
-StyledText::Iterator Block::tokenAt(std::size_t ordinal)
-{
-    StyledText::TokenList& tokens = m_styledText.getTokens();
-    const std::size_t size = tokens.size();
-    if (ordinal <= size / 2) {
-        return std::next(tokens.begin(), static_cast<long>(ordinal));
-    }
-    return std::prev(tokens.end(), static_cast<long>(size - std::min(ordinal, size)));
-}
-
-void Block::keepLayout(double zoom, int width, std::vector<ShownStyle> styles)
-{
-    const auto& document = getDocument();
-    if (!document || width <= 0 || m_silentDc == nullptr || m_font == nullptr || !m_measured ||
-        m_kept.lines.empty()) {
-        m_kept.valid = false;
-        return;
-    }
-    m_kept.valid = true;
-    m_kept.textGeneration = m_textGeneration;
-    m_kept.document = document.get();
-    m_kept.revision = document->getContentRevision();
-    m_kept.start = getStart();
-    m_kept.length = getLength();
-    m_kept.zoom = zoom;
-    m_kept.width = width;
-    m_kept.dc = m_silentDc;
-    m_kept.font = m_font;
-    m_kept.fontKey = fontKey();
-    m_kept.indentChars = m_indentChars;
-    m_kept.lineSpace = getLineSpace();
-    m_kept.tokenCount = m_styledText.getTokens().size();
-    m_kept.styles = std::move(styles);
-}
-
-int Block::layOut(double zoom, int width)
-{
-    m_lastLayoutWork = LayoutWork{};
-    std::vector<ShownStyle> styles = shownStyles();
-    std::size_t line = 0;
-    int result = 0;
-    m_keepingLines = true;
-    try {
-        bool resumed = false;
-        if (findResumePoint(zoom, width, styles, line)) {
-            const KeptLine kept = m_kept.lines[line];
-            const auto token = tokenAt(static_cast<std::size_t>(kept.ordinal));
-            const int tailLength = getLength() - kept.offset;
-            StyledText tail(getDocument().get(), Range(getStart() + kept.offset, tailLength),
-                            m_font, m_mono, zoom);
-            for (const ShownStyle& shown : styles) {
-                const int from = std::max(shown.from, kept.offset);
-                if (shown.to > from) {
-                    tail.addStyle(from - kept.offset, shown.to - from, shown.style,
-                                  coloursOfStyle(shown.style));
-                }
-            }
-            const auto firstNew =
-                m_styledText.replaceTokensFrom(token, m_silentDc, std::move(tail));
-            ++m_textGeneration;
-            m_measured = true;
-            if (firstNew != m_styledText.getTokens().end()) {
-                m_lastLayoutWork.resumed = true;
-                m_lastLayoutWork.charactersBuilt = tailLength;
-                const ResumePoint resume{firstNew, line, kept.offset, kept.ordinal, kept.top};
-                result = walk(m_styledText, width, m_silentDc, true, wxPoint(-1, -1),
-                              wxPoint(-1, -1), NULL_RECT, nullptr, nullptr, nullptr, &resume);
-                resumed = true;
-            }
-        }
-        if (!resumed) {
-            m_lastLayoutWork.charactersBuilt = getLength();
-            result = render(createStyledText(zoom, width), width);
-        }
-    } catch (...) {
-        m_keepingLines = false;
-        m_kept.valid = false;
-        throw;
-    }
-    m_keepingLines = false;
-    keepLayout(zoom, width, std::move(styles));
-    return result;
-}
-
-std::uint64_t Block::getSourceFingerprint(double zoom, int width) const
-{
-    const auto& document = getDocument();
-    std::uint64_t hash = mixFingerprint(reinterpret_cast<std::uintptr_t>(document.get()),
-                                        reinterpret_cast<std::uintptr_t>(m_font));
-    hash = mixFingerprint(hash, std::hash<double>{}(zoom));
-    hash = mixFingerprint(hash, static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)));
-    hash = mixFingerprint(
-        hash, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(getStart())) << 32) |
-                  static_cast<std::uint32_t>(getLength()));
-    if (m_font != nullptr) {
-        hash = mixFingerprint(hash, static_cast<std::uint64_t>(m_font->GetPointSize()));
-        hash =
-            mixFingerprint(hash, std::hash<std::wstring>{}(m_font->GetFaceName().ToStdWstring()));
-    }
-    if (!document || getEnd() > document->getContentLength()) {
-        return hash;
-    }
-    hash = mixFingerprint(hash,
-                          std::hash<std::wstring_view>{}(document->getContentView().substr(
-                              static_cast<size_t>(getStart()), static_cast<size_t>(getLength()))));
-    const StyleList styles = document->getStylingsInRange(getRange());
-    for (Style style : SHOWN_STYLES) {
-        for (const Range& range : styles.getStyleRanges(style)) {
-            hash = mixFingerprint(hash, static_cast<std::uint64_t>(style));
-            hash = mixFingerprint(
-                hash,
-                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.getStart())) << 32) |
-                    static_cast<std::uint32_t>(range.getLength()));
-        }
-    }
-    return hash;
+    return size == wxSize(token.getWidth(), token.getHeight());
 }
 
 bool Block::showsPlainText() const
@@ -1246,16 +1178,16 @@ bool Block::showsPlainText() const
     const std::wstring_view content = document->getContentView().substr(
         static_cast<size_t>(getStart()), static_cast<size_t>(getLength()));
     const StyleList styles = document->getStylingsInRange(getRange());
-    std::array<std::vector<Range>, SHOWN_STYLES.size()> styled;
-    for (size_t k = 0; k < SHOWN_STYLES.size(); ++k) {
-        styled[k] = styles.getStyleRanges(SHOWN_STYLES[k]);
+    std::array<std::vector<Range>, BLOCK_SHOWN_STYLES.size()> styled;
+    for (size_t k = 0; k < BLOCK_SHOWN_STYLES.size(); ++k) {
+        styled[k] = styles.getStyleRanges(BLOCK_SHOWN_STYLES[k]);
     }
     // Which of the shown styles cover [from, to) entirely; false when one covers it in part,
     // since the styled text is cut at every styling's edge.
     auto stylesOver = [&](int from, int to, int& bits, wxColour& textColour) {
         bits = 0;
         textColour = wxColour();
-        for (size_t k = 0; k < SHOWN_STYLES.size(); ++k) {
+        for (size_t k = 0; k < BLOCK_SHOWN_STYLES.size(); ++k) {
             for (const Range& range : styled[k]) {
                 const int start = std::max(range.getStart(), from);
                 const int end = std::min(range.getEnd(), to);
@@ -1265,8 +1197,8 @@ bool Block::showsPlainText() const
                 if (start != from || end != to) {
                     return false;
                 }
-                bits |= static_cast<int>(SHOWN_STYLES[k]);
-                const wxColour colour = coloursOfStyle(SHOWN_STYLES[k]).textColour;
+                bits |= static_cast<int>(BLOCK_SHOWN_STYLES[k]);
+                const wxColour colour = coloursOfStyle(BLOCK_SHOWN_STYLES[k]).textColour;
                 if (colour.IsOk()) {
                     textColour = colour;
                 }
@@ -1319,10 +1251,12 @@ void Block::clearCache()
 
 void Block::refreshTimestamp()
 {
+    if (keptTextCurrent()) {
+        // The next layout reads every timestamp it keeps at its place in the document as it is
+        // now; the kept tokens still stand where they stood before the change.
+        return;
+    }
     auto* text = dynamic_cast<Text*>(getDocument().get());
     m_styledText.refreshTimestamps(m_silentDc, text, getStart());
-    if (m_kept.firstSpecial != INT_MAX) {
-        // A timestamp measured anew may have moved the lines after it.
-        m_kept.valid = false;
-    }
+    m_kept.valid = false;
 }

@@ -149,7 +149,10 @@ wxSize EditorTextSizes::getNumberTextExtent(wxDC& dc, const wxFont& font, const 
     return getTextExtent(dc, font, form);
 }
 
-int EditorTextSizes::getPartialWidth(wxDC& dc, const wxFont& font, const wxString& text, int n)
+namespace {
+
+/// The cached partial extents of `text`, measured on a miss; null when the context cannot tell.
+const std::vector<int>* partialExtents(wxDC& dc, const wxFont& font, const wxString& text)
 {
     static PartialCache cache(PARTIAL_CAPACITY);
     const TextCacheKey& key = keyOf(dc, font, text);
@@ -158,12 +161,27 @@ int EditorTextSizes::getPartialWidth(wxDC& dc, const wxFont& font, const wxStrin
         EditorTextSizes::selectFont(dc, font);
         wxArrayInt measured;
         if (!dc.GetPartialTextExtents(text, measured)) {
-            return 0;
+            return nullptr;
         }
         extents = &cache.add(key, std::vector<int>(measured.begin(), measured.end()));
     }
-    if (n < 1 || static_cast<std::size_t>(n) > extents->size()) {
+    return extents;
+}
+
+}  // namespace
+
+int EditorTextSizes::getPartialWidth(wxDC& dc, const wxFont& font, const wxString& text, int n)
+{
+    const std::vector<int>* extents = partialExtents(dc, font, text);
+    if (extents == nullptr || n < 1 || static_cast<std::size_t>(n) > extents->size()) {
         return 0;
     }
     return (*extents)[static_cast<std::size_t>(n) - 1];
+}
+
+std::vector<int> EditorTextSizes::getPartialWidths(wxDC& dc, const wxFont& font,
+                                                   const wxString& text)
+{
+    const std::vector<int>* extents = partialExtents(dc, font, text);
+    return extents != nullptr ? *extents : std::vector<int>();
 }

@@ -4,6 +4,7 @@
 #include <wx/gdicmn.h>
 
 #include <cstddef>
+#include <vector>
 
 class TextSizeCache;
 class wxDC;
@@ -32,6 +33,9 @@ public:
     /// `dc`, as the context's partial extents give it; 0 when the context cannot tell. On a miss
     /// the font is set on `dc`; on a hit `dc` is not touched.
     static int getPartialWidth(wxDC& dc, const wxFont& font, const wxString& text, int n);
+    /// The widths of the first 1, 2, … characters of `text`, as `getPartialWidth` gives them;
+    /// empty when the context cannot tell.
+    static std::vector<int> getPartialWidths(wxDC& dc, const wxFont& font, const wxString& text);
     /// `base` at `pointSize` points. Asked again for the same font object (or a copy of it) and
     /// size, it answers a copy of the same font, so measuring with it finds that font's keys
     /// without asking the font for its face again.

@@ -4,6 +4,7 @@
 #include "data/PersonRegistry.h"
 #include "data/Text.h"
 #include "gui/editor/EditorTextSizes.h"
+#include "gui/editor/LineBreaks.h"
 #include "utils/Definitions.h"
 #include "utils/LogManager.h"
 #include "utils/Tokenizer.h"
@@ -12,6 +13,7 @@
 #include <wx/font.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <optional>
@@ -77,6 +79,51 @@ void StyleSteps::applyTo(StyledText& text) const
     }
 }
 
+bool PlacedStyle::operator==(const PlacedStyle& other) const
+{
+    return from == other.from && to == other.to && style == other.style && row == other.row &&
+           colours.bgColour == other.colours.bgColour &&
+           colours.textColour == other.colours.textColour &&
+           colours.ulColour == other.colours.ulColour;
+}
+
+void placeUnderlineRows(std::vector<PlacedStyle>& stylings)
+{
+    for (std::size_t k = 0; k < stylings.size(); ++k) {
+        PlacedStyle& styling = stylings[k];
+        styling.row = StyledToken::UL_ROWS;
+        if (!styling.colours.ulColour.IsOk()) {
+            continue;
+        }
+        // A row taken over a character stays taken there: the tokens are cut at every
+        // styling's ends, so the tokens a styling overlaps hold only its characters.
+        std::array<bool, StyledToken::UL_ROWS> taken{};
+        for (std::size_t e = 0; e < k; ++e) {
+            const PlacedStyle& earlier = stylings[e];
+            if (earlier.row < StyledToken::UL_ROWS && earlier.from < styling.to &&
+                styling.from < earlier.to) {
+                taken[static_cast<std::size_t>(earlier.row)] = true;
+            }
+        }
+        styling.row =
+            static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+    }
+}
+
+std::vector<PlacedStyle> StyleSteps::placed() const
+{
+    std::vector<PlacedStyle> placed;
+    placed.reserve(m_steps.size());
+    for (const Step& step : m_steps) {
+        if (step.length > 0) {
+            placed.push_back({step.start, step.start + step.length, step.style, step.colours,
+                              StyledToken::UL_ROWS});
+        }
+    }
+    placeUnderlineRows(placed);
+    return placed;
+}
+
 std::uint64_t StyleSteps::fingerprint(std::uint64_t seed) const
 {
     const auto colour = [](const wxColour& c) -> std::uint64_t {
@@ -104,29 +151,47 @@ StyledText::StyledText(Document* document, const Range& range, wxFont* font, boo
     : m_font(font), m_zoom(zoom), m_monospace(monospace)
 {
     if (document != nullptr) {
-        Text* transcript = dynamic_cast<Text*>(document);
-        const wxUniChar timestampChar(TS_STRING[0]);
-        const wxUniChar personChar(PERSON_STRING[0]);
-        Tokenizer tokenizer(wxString(document->getSubcontent(range)));
-        int position = range.getStart();
-        while (tokenizer.hasMoreTokens()) {
-            wxString token = tokenizer.getNextToken();
-            const int length = static_cast<int>(token.length());
-            if (length == 0) {
-                continue;
-            }
-            if (transcript != nullptr && length == 1 && token[0] == timestampChar) {
-                m_tokens.push_back(std::make_shared<TimestampToken>(
-                    transcript->toDisplayTimestamp(transcript->getTimeStampOn(position))));
-            } else if (transcript != nullptr && length == 1 && token[0] == personChar) {
-                m_tokens.push_back(speakerTokenAt(document, position));
-            } else {
-                m_tokens.push_back(std::make_shared<StyledToken>(std::move(token)));
-            }
-            position += length;
-        }
+        build(document, wxString(document->getSubcontent(range)), range.getStart(), 0, 0);
     }
-    m_cursor = m_tokens.begin();
+    rewind();
+}
+
+StyledText::StyledText(Document* document, const wxString& characters, int position, int typedAt,
+                       int typedLength, wxFont* font, bool monospace, double zoom)
+    : m_font(font), m_zoom(zoom), m_monospace(monospace)
+{
+    if (document != nullptr) {
+        build(document, characters, position, typedAt, typedLength);
+    }
+    rewind();
+}
+
+void StyledText::build(Document* document, const wxString& characters, int position, int typedAt,
+                       int typedLength)
+{
+    Text* transcript = dynamic_cast<Text*>(document);
+    const wxUniChar timestampChar(TS_STRING[0]);
+    const wxUniChar personChar(PERSON_STRING[0]);
+    Tokenizer tokenizer(characters);
+    int offset = 0;
+    while (tokenizer.hasMoreTokens()) {
+        wxString token = tokenizer.getNextToken();
+        const int length = static_cast<int>(token.length());
+        if (length == 0) {
+            continue;
+        }
+        const bool typed = offset >= typedAt && offset < typedAt + typedLength;
+        const int at = position + (offset < typedAt ? offset : offset - typedLength);
+        if (transcript != nullptr && !typed && length == 1 && token[0] == timestampChar) {
+            m_tokens.push_back(std::make_shared<TimestampToken>(
+                transcript->toDisplayTimestamp(transcript->getTimeStampOn(at))));
+        } else if (transcript != nullptr && !typed && length == 1 && token[0] == personChar) {
+            m_tokens.push_back(speakerTokenAt(document, at));
+        } else {
+            m_tokens.push_back(std::make_shared<StyledToken>(std::move(token)));
+        }
+        offset += length;
+    }
 }
 
 StyledText::StyledText(const StyledText& other)
@@ -142,7 +207,7 @@ StyledText& StyledText::operator=(const StyledText& other)
         m_tokens = other.m_tokens;
         m_zoom = other.m_zoom;
         m_monospace = other.m_monospace;
-        m_cursor = m_tokens.begin();
+        rewind();
         forgetStylingPlace();
     }
     return *this;
@@ -153,7 +218,7 @@ StyledText::StyledText(StyledText&& other) noexcept
       m_zoom(other.m_zoom), m_monospace(other.m_monospace)
 {
     other.m_tokens.clear();
-    other.m_cursor = other.m_tokens.begin();
+    other.rewind();
     other.forgetStylingPlace();
 }
 
@@ -164,10 +229,10 @@ StyledText& StyledText::operator=(StyledText&& other) noexcept
         m_tokens = std::move(other.m_tokens);
         m_zoom = other.m_zoom;
         m_monospace = other.m_monospace;
-        m_cursor = m_tokens.begin();
+        rewind();
         forgetStylingPlace();
         other.m_tokens.clear();
-        other.m_cursor = other.m_tokens.begin();
+        other.rewind();
         other.forgetStylingPlace();
     }
     return *this;
@@ -206,7 +271,7 @@ void StyledText::insertTyped(int offset, const wxString& text, int extraStyle)
         token->addStyle(static_cast<Style>(extraStyle));
         m_tokens.insert(at, token);
     }
-    m_cursor = m_tokens.begin();
+    rewind();
 }
 
 void StyledText::addStyle(int start, int length, Style style, const clrStyle& colours)
@@ -214,8 +279,16 @@ void StyledText::addStyle(int start, int length, Style style, const clrStyle& co
     if (length <= 0) {
         return;
     }
+    addStyleInRow(start, length, style, colours,
+                  colours.ulColour.IsOk() ? getFreeUlLine(start, length) : StyledToken::UL_ROWS);
+}
+
+void StyledText::addStyleInRow(int start, int length, Style style, const clrStyle& colours, int row)
+{
+    if (length <= 0) {
+        return;
+    }
     const bool underline = colours.ulColour.IsOk();
-    int row = underline ? getFreeUlLine(start, length) : StyledToken::UL_ROWS;
     const int end = start + length;
     int s = 0;
     for (auto it = tokenNear(start, s); it != m_tokens.end() && s < end; ++it) {
@@ -453,7 +526,7 @@ void StyledText::setContent(wxDC* dc, StyledText& fresh, bool withCache)
         if (&fresh != this) {
             m_tokens = fresh.m_tokens;
         }
-        m_cursor = m_tokens.begin();
+        rewind();
     }
 }
 
@@ -463,13 +536,19 @@ void StyledText::setContent(wxDC* dc, StyledText&& fresh, bool withCache)
         if (&fresh != this) {
             m_tokens = std::move(fresh.m_tokens);
             fresh.m_tokens.clear();
-            fresh.m_cursor = fresh.m_tokens.begin();
+            fresh.rewind();
         }
-        m_cursor = m_tokens.begin();
+        rewind();
     }
 }
 
 StyledText::Iterator StyledText::replaceTokensFrom(Iterator first, wxDC* dc, StyledText&& fresh)
+{
+    return replaceTokens(first, m_tokens.end(), dc, std::move(fresh));
+}
+
+StyledText::Iterator StyledText::replaceTokens(Iterator first, Iterator last, wxDC* dc,
+                                               StyledText&& fresh)
 {
     forgetStylingPlace();
     // The replaced tokens are the measurements the new ones look up, as in `setContent`.
@@ -477,12 +556,20 @@ StyledText::Iterator StyledText::replaceTokensFrom(Iterator first, wxDC* dc, Sty
     replaced.m_font = m_font;
     replaced.m_zoom = m_zoom;
     replaced.m_monospace = m_monospace;
-    replaced.m_tokens.splice(replaced.m_tokens.end(), m_tokens, first, m_tokens.end());
-    replaced.m_cursor = replaced.m_tokens.begin();
+    replaced.m_tokens.splice(replaced.m_tokens.end(), m_tokens, first, last);
+    replaced.rewind();
     replaced.setContent(dc, std::move(fresh), false);
-    const Iterator at = replaced.m_tokens.empty() ? m_tokens.end() : replaced.m_tokens.begin();
-    m_tokens.splice(m_tokens.end(), replaced.m_tokens);
-    m_cursor = m_tokens.begin();
+    if (!replaced.m_tokens.empty() && last != m_tokens.end() && m_font != nullptr &&
+        dc != nullptr) {
+        // `setContent` kerns its last token against nothing; here the text goes on.
+        StyledToken& end = *replaced.m_tokens.back();
+        wxFont working = zoomedFont(dc);
+        StyledToken::setStyleToFont(&working, end.getStyle());
+        end.calcAndSetKerning(dc, **last, &working, m_monospace);
+    }
+    const Iterator at = replaced.m_tokens.empty() ? last : replaced.m_tokens.begin();
+    m_tokens.splice(last, replaced.m_tokens);
+    rewind();
     m_tookEqualTokens = false;
     return at;
 }
@@ -504,7 +591,7 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
     }
     if (m_font == nullptr || dc == nullptr) {
         if (m_tokens.empty()) {
-            m_cursor = m_tokens.begin();
+            rewind();
         }
         return false;
     }
@@ -515,6 +602,7 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
     MeasuredTokenIndex measured(m_tokens);
     // Every fresh token so far is equal to the old one at its place and took its measurements.
     bool equal = &fresh != this && fresh.m_tokens.size() == m_tokens.size();
+    auto oldAt = m_tokens.begin();
     int freshOrdinal = 0;
     const auto freshEnd = fresh.m_tokens.end();
     for (auto q = fresh.m_tokens.begin(); q != freshEnd; ++q, ++freshOrdinal) {
@@ -567,7 +655,22 @@ bool StyledText::measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache)
         if (token.getWidth() == 0) {
             measureFresh(dc, working, token, next, withCache);
         }
+        if (equal && !tookOld && token.hasPerson() && oldAt != m_tokens.end() &&
+            (*oldAt)->hasPerson()) {
+            // A speaker is measured anew every time: the same person, shown as large, is the
+            // same token.
+            const auto& now = static_cast<const PersonToken&>(token);
+            const auto& before = static_cast<const PersonToken&>(**oldAt);
+            tookOld = now.getPerson() == before.getPerson() && token == **oldAt &&
+                      before.getWidth() == now.getWidth() &&
+                      before.getHeight() == now.getHeight() &&
+                      before.getKerning() == now.getKerning() &&
+                      before.getDisplayString() == now.getDisplayString();
+        }
         equal = equal && tookOld;
+        if (oldAt != m_tokens.end()) {
+            ++oldAt;
+        }
     }
     m_tookEqualTokens = equal;
     return true;
@@ -683,23 +786,269 @@ std::vector<StyledToken::Ptr> StyledText::getNextWord()
     return {word.first, word.second};
 }
 
+StyledText::LineMeasure::LineMeasure(wxDC* dc, const wxFont& zoomedFont, bool monospace)
+    : m_dc(dc), m_base(zoomedFont), m_monospace(monospace)
+{
+}
+
+const wxFont& StyledText::LineMeasure::styledFont(Style style)
+{
+    if (static_cast<int>(style) != m_styledBits) {
+        m_styled = m_base;
+        StyledToken::setStyleToFont(&m_styled, style);
+        m_styledBits = static_cast<int>(style);
+    }
+    return m_styled;
+}
+
+int StyledText::LineMeasure::advanceTo(const StyledToken& token, int n)
+{
+    const int length = token.getRealCharCount();
+    if (n >= length) {
+        return token.getWidth() - token.getKerning();
+    }
+    if (n <= 0 || m_dc == nullptr) {
+        return 0;
+    }
+    if (&token != m_token || static_cast<int>(token.getStyle()) != m_styledBits ||
+        m_widths.size() != static_cast<std::size_t>(length)) {
+        wxFont font = styledFont(token.getStyle());
+        if (m_monospace) {
+            m_dc->SetFont(font);
+            m_widths.resize(static_cast<std::size_t>(length));
+            for (int k = 0; k < length; ++k) {
+                m_widths[static_cast<std::size_t>(k)] = (k + 1) * m_dc->GetCharWidth();
+            }
+        } else {
+            m_widths = EditorTextSizes::getPartialWidths(*m_dc, font, token.getText());
+            m_widths.resize(static_cast<std::size_t>(length),
+                            m_widths.empty() ? 0 : m_widths.back());
+        }
+        m_token = &token;
+    }
+    return m_widths[static_cast<std::size_t>(n) - 1];
+}
+
+int StyledText::LineMeasure::advance(const StyledToken& token, int from, int to)
+{
+    const int length = token.getRealCharCount();
+    if (from <= 0 && to >= length) {
+        return token.getWidth() - token.getKerning();
+    }
+    if (to <= from || m_dc == nullptr) {
+        return 0;
+    }
+    const int kerning = to >= length ? token.getKerning() : 0;
+    const wxFont font = styledFont(token.getStyle());
+    if (m_monospace) {
+        m_dc->SetFont(font);
+        return (to - from) * m_dc->GetCharWidth() - kerning;
+    }
+    const wxString part =
+        token.getText().Mid(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    return EditorTextSizes::getTextExtent(*m_dc, font, part).x - kerning;
+}
+
+int StyledText::Line::pieceEnd(Iterator token) const
+{
+    return std::next(token) == last ? lastEnd : (*token)->getRealCharCount();
+}
+
 StyledText::IteratorPair StyledText::getLineAsIteratorPair(int maxWidth, wxSize& size)
 {
-    const Iterator lineStart = m_cursor;
+    const Line line = takeLine(maxWidth, size, nullptr);
+    return {line.first, line.last};
+}
+
+StyledText::Line StyledText::nextLine(int maxWidth, wxSize& size, LineMeasure& measure)
+{
+    return takeLine(maxWidth, size, &measure);
+}
+
+StyledText::Line StyledText::takeLine(int maxWidth, wxSize& size, LineMeasure* measure)
+{
+    Line line{m_cursor, m_cursorInner, m_cursor, 0};
     int x = 0;
+    bool empty = true;
     while (m_cursor != m_tokens.end()) {
-        const Iterator wordStart = m_cursor;
-        const IteratorPair word = getNextWordAsIteratorPair();
-        const wxSize wordSize = StyledToken::getDimensionOfTokens(word.first, word.second, x);
-        size.y = std::max(size.y, wordSize.y);
-        if (x + wordSize.x > maxWidth && wordStart != lineStart) {
-            m_cursor = wordStart;
-            break;
+        const Iterator wordFirst = m_cursor;
+        const int wordInner = m_cursorInner;
+        Iterator wordLast = wordFirst;
+        int width = 0;
+        int height = 0;
+        for (bool end = false; !end && wordLast != m_tokens.end(); ++wordLast) {
+            const StyledToken& token = **wordLast;
+            end = token.isWordEnd();
+            // A lone tab ends its word (it is a delimiter): it reaches the next tab stop.
+            if (token.isTab() && (end || std::next(wordLast) == m_tokens.end())) {
+                width = (x + width) / StyledToken::TAB_STOP * StyledToken::TAB_STOP - x +
+                        StyledToken::TAB_STOP;
+            } else if (wordLast == wordFirst && wordInner > 0) {
+                width += measure != nullptr
+                             ? measure->advance(token, wordInner, token.getRealCharCount())
+                             : token.getWidth() - token.getKerning();
+            } else {
+                width += token.getWidth() - token.getKerning();
+            }
+            height = std::max(height, token.getHeight());
         }
-        x += wordSize.x;
+        size.y = std::max(size.y, height);
+        if (x + width > maxWidth) {
+            Iterator cut;
+            int at = 0;
+            int advance = 0;
+            if (measure != nullptr && findWordBreak(wordFirst, wordInner, wordLast, maxWidth - x,
+                                                    empty, *measure, cut, at, advance)) {
+                x += advance;
+                if (at == 0) {
+                    // The break falls between two tokens of the word.
+                    line.last = cut;
+                    line.lastEnd = (*std::prev(cut))->getRealCharCount();
+                } else {
+                    line.last = std::next(cut);
+                    line.lastEnd = at;
+                }
+                m_cursor = cut;
+                m_cursorInner = at;
+                break;
+            }
+            if (!empty) {
+                break;
+            }
+        }
+        x += width;
+        empty = false;
+        m_cursor = wordLast;
+        m_cursorInner = 0;
+        line.last = wordLast;
+        line.lastEnd = (*std::prev(wordLast))->getRealCharCount();
     }
     size.x = x;
-    return {lineStart, m_cursor};
+    return line;
+}
+
+bool StyledText::findWordBreak(Iterator first, int inner, Iterator last, int room, bool lineEmpty,
+                               LineMeasure& measure, Iterator& token, int& at, int& advance) const
+{
+    if (!lineEmpty) {
+        // Only a script written without spaces breaks a word that a line holding words before
+        // it cannot take whole.
+        bool breakable = false;
+        for (Iterator it = first; it != last && !breakable; ++it) {
+            const wxString& text = (*it)->getText();
+            for (auto c = text.begin() + (it == first ? inner : 0); c != text.end(); ++c) {
+                if (LineBreaks::writtenWithoutSpaces(static_cast<wchar_t>((*c).GetValue()))) {
+                    breakable = true;
+                    break;
+                }
+            }
+        }
+        if (!breakable) {
+            return false;
+        }
+    }
+    // The word's characters as far as they fit, and a few after them for the break rules.
+    constexpr int LOOK_AHEAD = 8;
+    std::wstring characters;
+    int fitting = 0;
+    int total = 0;
+    int x = 0;
+    bool exceeded = false;
+    for (Iterator it = first; it != last; ++it) {
+        const StyledToken& t = **it;
+        const int from = it == first ? inner : 0;
+        const int length = t.getRealCharCount();
+        total += length - from;
+        if (exceeded && static_cast<int>(characters.size()) >= fitting + LOOK_AHEAD) {
+            continue;
+        }
+        const int base = measure.advanceTo(t, from);
+        for (int k = from + 1; k <= length; ++k) {
+            if (exceeded && static_cast<int>(characters.size()) >= fitting + LOOK_AHEAD) {
+                break;
+            }
+            const int reach = x + measure.advanceTo(t, k) - base;
+            characters.push_back(
+                static_cast<wchar_t>(t.getText()[static_cast<std::size_t>(k) - 1].GetValue()));
+            if (!exceeded && reach <= room) {
+                fitting = static_cast<int>(characters.size());
+            } else {
+                exceeded = true;
+            }
+        }
+        x += measure.advanceTo(t, length) - base;
+    }
+    // The partial extents tell about where a part ends; the part as it is drawn must fit, or
+    // the break before it is taken.
+    const auto fits = [&](const std::vector<int>& breaks) {
+        for (auto b = breaks.rbegin(); b != breaks.rend(); ++b) {
+            if (*b > fitting || *b >= total) {
+                continue;
+            }
+            if (placeOfBreak(first, inner, last, *b, token, at)) {
+                advance = partAdvance(first, inner, token, at, measure);
+                if (advance <= room) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    std::vector<int> breaks;
+    if (LineBreaks::anyWrittenWithoutSpaces(characters)) {
+        LineBreaks::scriptBreaks(characters, breaks);
+        if (fits(breaks)) {
+            return true;
+        }
+    }
+    if (!lineEmpty) {
+        return false;
+    }
+    LineBreaks::graphemeBreaks(characters, breaks);
+    if (fits(breaks)) {
+        return true;
+    }
+    // Not even one cluster fits: it stands alone on its line.
+    if (breaks.empty() || breaks.front() >= total ||
+        !placeOfBreak(first, inner, last, breaks.front(), token, at)) {
+        return false;
+    }
+    advance = partAdvance(first, inner, token, at, measure);
+    return true;
+}
+
+bool StyledText::placeOfBreak(Iterator first, int inner, Iterator last, int chosen, Iterator& token,
+                              int& at)
+{
+    int left = chosen;
+    for (Iterator it = first; it != last; ++it) {
+        const int from = it == first ? inner : 0;
+        const int piece = (*it)->getRealCharCount() - from;
+        if (left < piece) {
+            token = it;
+            at = from + left;
+            return true;
+        }
+        left -= piece;
+        if (left == 0) {
+            token = std::next(it);
+            at = 0;
+            return token != last;
+        }
+    }
+    return false;
+}
+
+int StyledText::partAdvance(Iterator first, int inner, Iterator token, int at, LineMeasure& measure)
+{
+    int advance = 0;
+    for (Iterator it = first; it != token; ++it) {
+        advance += measure.advance(**it, it == first ? inner : 0, (*it)->getRealCharCount());
+    }
+    if (at > 0) {
+        advance += measure.advance(**token, token == first ? inner : 0, at);
+    }
+    return advance;
 }
 
 int StyledText::getCharCountForTokens(Iterator first, Iterator last, int& display)
@@ -793,7 +1142,7 @@ void StyledText::print() const
 
 void StyledText::seekTo(int n)
 {
-    m_cursor = m_tokens.begin();
+    rewind();
     for (int i = 0; i < n && m_cursor != m_tokens.end(); ++i) {
         ++m_cursor;
     }

@@ -4,6 +4,7 @@
 #include "utils/Range.h"
 
 #include <wx/colour.h>
+#include <wx/font.h>
 
 #include <cstdint>
 #include <utility>
@@ -24,6 +25,20 @@ struct clrStyle {
 
 class StyledText;
 
+/// One styling of `StyleSteps` with the coding underline row it takes (10: none).
+struct PlacedStyle {
+    int from;
+    int to;
+    Style style;
+    clrStyle colours;
+    int row;
+    bool operator==(const PlacedStyle& other) const;
+};
+
+/// Gives each of `stylings` (in the order they are put on) the underline row `addStyle` gives
+/// it: the lowest row no earlier underline over any of its characters took; 10 without one.
+void placeUnderlineRows(std::vector<PlacedStyle>& stylings);
+
 /// Stylings for `StyledText::addStyle`, kept in their order to be put on a text later, and
 /// compared through a fingerprint. Main thread only.
 class StyleSteps {
@@ -31,6 +46,10 @@ public:
     void addStyle(int start, int length, Style style, const clrStyle& colours);
     /// Puts every styling on `text` in the order they came.
     void applyTo(StyledText& text) const;
+    /// The stylings of at least one character, in their order, each with the underline row
+    /// `StyledText::addStyle` gives it on any text: the lowest row no earlier underline over
+    /// any of its characters took.
+    std::vector<PlacedStyle> placed() const;
     /// `seed` combined with every styling in order: equal stylings give equal fingerprints,
     /// different ones different fingerprints but by a chance of one in 2^64. Never 0.
     std::uint64_t fingerprint(std::uint64_t seed) const;
@@ -59,6 +78,48 @@ public:
     using Iterator = TokenList::iterator;
     using IteratorPair = std::pair<Iterator, Iterator>;
 
+    /// What a line is measured with when it may break inside a word: the context, the zoomed
+    /// base font (each token's style is put on a copy of it) and the mode. Keeps the partial
+    /// widths of the token asked last, so a long word is measured once for all its lines.
+    class LineMeasure {
+    public:
+        LineMeasure(wxDC* dc, const wxFont& zoomedFont, bool monospace);
+        /// About how far the first `n` characters of `token` move the pen, from the context's
+        /// partial extents of the whole token (which drift from the extents of its parts over a
+        /// long token): to find where a line may end, not to place anything.
+        int advanceTo(const StyledToken& token, int n);
+        /// How far the characters [from, to) of `token` move the pen when they are drawn as a
+        /// part of their own: all of them, its width less its kerning; a part, its extent (less
+        /// the kerning when it ends the token).
+        int advance(const StyledToken& token, int from, int to);
+
+    private:
+        const wxFont& styledFont(Style style);
+
+        wxDC* m_dc;
+        wxFont m_base;
+        bool m_monospace;
+        wxFont m_styled;
+        int m_styledBits = -1;
+        const StyledToken* m_token = nullptr;
+        std::vector<int> m_widths;
+    };
+
+    /// One laid-out line: the tokens [first, last), of which the first may begin and the last
+    /// may end inside the token when the line breaks inside a word.
+    struct Line {
+        Iterator first;
+        /// Characters of `first` on the lines before.
+        int firstInner = 0;
+        Iterator last;
+        /// Characters of the line's last token on this line: its length unless the next line
+        /// goes on inside it.
+        int lastEnd = 0;
+        /// The characters of `token` (one of [first, last)) on this line.
+        int pieceStart(Iterator token) const { return token == first ? firstInner : 0; }
+        int pieceEnd(Iterator token) const;
+    };
+
     /// Empty, no font, zoom 1.0, proportional.
     StyledText();
     /// The tokens of `range` of `document`: in a transcript the timestamp and speaker
@@ -67,6 +128,12 @@ public:
     /// becomes a speaker without person ("?: ") and is logged once; construction never throws
     /// for it. The cursor is at the first token.
     StyledText(Document* document, const Range& range, wxFont* font, bool monospace, double zoom);
+    /// The tokens of `characters`, as the constructor above builds those of a range: they are
+    /// the document's from `position` on, except `typedLength` characters at `typedAt` that are
+    /// not in it (yet). Placeholders among the document's characters become timestamp and
+    /// speaker tokens from their document positions; typed ones stay plain.
+    StyledText(Document* document, const wxString& characters, int position, int typedAt,
+               int typedLength, wxFont* font, bool monospace, double zoom);
     /// Shares the token objects; the copy's cursor is at its first token.
     StyledText(const StyledText& other);
     StyledText& operator=(const StyledText& other);
@@ -77,6 +144,8 @@ public:
     /// Applies style bits and colours to exactly [start, start + length), splitting tokens at
     /// its ends. A coding underline takes the row of `getFreeUlLine`; row 10 stores none.
     void addStyle(int start, int length, Style style, const clrStyle& colours);
+    /// `addStyle` with the underline in `row` (10: none), found beforehand for the whole text.
+    void addStyleInRow(int start, int length, Style style, const clrStyle& colours, int row);
     /// Puts `text`, typed at the inner position `offset` and not yet in the document, into the
     /// tokens as the document will show it once written: split into tokens as the document's
     /// text is, styled as the characters beside it (`StyledToken::typedBeside`) plus the style
@@ -103,6 +172,11 @@ public:
     /// follow a word end. Answers the first of the new tokens (the end when there are none);
     /// the cursor is at the first token.
     Iterator replaceTokensFrom(Iterator first, wxDC* dc, StyledText&& fresh);
+    /// Replaces the tokens [first, last) with those of `fresh` (same zoom, font and mode),
+    /// measured with `dc` reusing the sizes of the replaced tokens; the last new one is kerned
+    /// against `last`. `first` must follow a word end. Answers the first of the new tokens
+    /// (`last` when there are none); the cursor is at the first token.
+    Iterator replaceTokens(Iterator first, Iterator last, wxDC* dc, StyledText&& fresh);
     /// Copies sizes and bitmaps from the first matching token of `other` (same zoom and font).
     void reuseContentFrom(const StyledText& other);
     /// Re-reads every timestamp token from `transcript` (`position`: the document position of
@@ -138,6 +212,11 @@ public:
     /// The height of `size` grows to the tallest word taken or refused; its width becomes the
     /// line's width.
     IteratorPair getLineAsIteratorPair(int maxWidth, wxSize& size);
+    /// The next line as above, measured with `measure`: a word that does not fit breaks where
+    /// a script written without spaces allows it, and a word wider than the line alone breaks
+    /// between two of its characters (grapheme clusters) as the last resort. The line then ends
+    /// inside a token, and the cursor stays in that token.
+    Line nextLine(int maxWidth, wxSize& size, LineMeasure& measure);
     /// The character count of [first, last); `display` receives the count as shown (timestamp
     /// texts, 12 for an empty one; speaker names with ": ", at least 1).
     int getCharCountForTokens(Iterator first, Iterator last, int& display);
@@ -156,9 +235,20 @@ public:
     /// Moves the cursor `n` tokens on from the first token.
     void seekTo(int n);
     /// Puts the cursor at the first token.
-    void rewind() { m_cursor = m_tokens.begin(); }
-    /// Puts the cursor at `token`, one of this text's.
-    void seek(Iterator token) { m_cursor = token; }
+    void rewind()
+    {
+        m_cursor = m_tokens.begin();
+        m_cursorInner = 0;
+    }
+    /// Puts the cursor at `token`, one of this text's, after its first `inner` characters.
+    void seek(Iterator token, int inner = 0)
+    {
+        m_cursor = token;
+        m_cursorInner = inner;
+    }
+    /// The token at the cursor and the characters of it that lines before took.
+    Iterator cursorToken() const { return m_cursor; }
+    int cursorInner() const { return m_cursorInner; }
 
 private:
     /// The token holding `position` or an earlier one, and its inner start in `tokenStart`:
@@ -170,6 +260,26 @@ private:
     void rememberStylingPlace(Iterator token, int tokenStart);
     void forgetStylingPlace() { m_stylingPlaceStart = -1; }
 
+    /// The line of `nextLine`; without `measure` no word breaks.
+    Line takeLine(int maxWidth, wxSize& size, LineMeasure* measure);
+    /// The place inside the word [first, last) (from `inner` characters of `first` on) where
+    /// the line ends: a break of a script written without spaces whose part fits `room`, else
+    /// on an empty line the last grapheme boundary that fits (at least one cluster). False when
+    /// the word goes whole to the next line, or stays whole on an empty one. `advance` receives
+    /// how far the part taken moves the pen.
+    bool findWordBreak(Iterator first, int inner, Iterator last, int room, bool lineEmpty,
+                       LineMeasure& measure, Iterator& token, int& at, int& advance) const;
+    /// The token and place `chosen` characters into the word from `inner` characters of
+    /// `first` on; a place at a token's start is that token at 0. False at the word's end.
+    static bool placeOfBreak(Iterator first, int inner, Iterator last, int chosen, Iterator& token,
+                             int& at);
+    /// How far the word's part from `inner` characters of `first` up to `at` characters of
+    /// `token` moves the pen, its parts measured as they are drawn.
+    static int partAdvance(Iterator first, int inner, Iterator token, int at, LineMeasure& measure);
+    /// Builds the tokens of `characters` (see the constructors).
+    void build(Document* document, const wxString& characters, int position, int typedAt,
+               int typedLength);
+
     /// The measuring of `setContent`; false when nothing could be measured and the tokens stay.
     bool measureTokensOf(wxDC* dc, StyledText& fresh, bool withCache);
     void measureFresh(wxDC* dc, wxFont& working, StyledToken& token, const StyledToken* next,
@@ -180,6 +290,8 @@ private:
     wxFont* m_font = nullptr;
     TokenList m_tokens;
     Iterator m_cursor;
+    /// Characters of the cursor's token that lines before took.
+    int m_cursorInner = 0;
     /// A token and its inner start where the last styling stopped; unknown while the start is
     /// negative. Splitting tokens after it moves neither.
     Iterator m_stylingPlace;

@@ -349,15 +349,18 @@ void PersonToken::render(wxDC* dc, bool measureOnly, wxFont& font, const wxPoint
     }
     const wxFont bold = EditorTextSizes::boldFont(font);
     const wxString display = getDisplayString();
-    if (measureOnly || highlight) {
+    if (measureOnly) {
         const wxSize size = EditorTextSizes::getTextExtent(*dc, bold, display);
         m_width = size.x;
         m_height = size.y;
     }
     if (highlight) {
+        // The box fits the name as this context draws it; the size the lines were laid out
+        // with stays the token's (a context that paints may measure a pixel apart).
+        const wxSize size = EditorTextSizes::getTextExtent(*dc, bold, display);
         dc->SetBrush(*CachedBrushList::getInstance()->findOrCreateBrush(Q7_ORANGE));
         dc->SetPen(*CachedPenList::getInstance()->findOrCreatePen(Q7_ORANGE, 1));
-        dc->DrawRectangle(point, wxSize(m_width, m_height));
+        dc->DrawRectangle(point, size);
     }
     if (!measureOnly) {
         dc->SetFont(bold);

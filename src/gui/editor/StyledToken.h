@@ -178,9 +178,9 @@ public:
     wxString getDisplayString() const;
     /// Replaces the person and measures again (proportional).
     void setPerson(wxDC* dc, const std::shared_ptr<Person>& person, wxFont& font);
-    /// Measures (with `measureOnly` or `highlight`) and, unless `measureOnly`, draws the name in
-    /// the bold form of `font` at `point` in the context's text colour; `highlight` puts it on an
-    /// orange box. `font` is selected again afterwards.
+    /// Measures (with `measureOnly`) and, unless `measureOnly`, draws the name in the bold form
+    /// of `font` at `point` in the context's text colour; `highlight` puts it on an orange box
+    /// of the name's size in this context. `font` is selected again afterwards.
     void render(wxDC* dc, bool measureOnly, wxFont& font, const wxPoint& point, bool highlight);
 
     /// Never shares measurements: the name may have changed.

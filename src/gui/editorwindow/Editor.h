@@ -368,18 +368,16 @@ public:
     /// The stylings `getStyledTextForBlock` puts on the block's text, in their order.
     StyleSteps getStylingSteps(Block* block, const std::list<std::shared_ptr<Passage>>& passages,
                                const std::shared_ptr<DataItem>* item);
-    /// A text to paint a block with and the fingerprint of what it was built from (0 for a
-    /// short block): a long block whose last paint had the same fingerprint is painted with the
-    /// measured text it kept, instead of a text built and measured anew for every paint.
+    /// A text to paint a block with, or for a long block that its own text shows the stylings.
     struct PaintedText {
         StyledText text;
-        std::uint64_t fingerprint;
         /// The block paints the text it holds (`text` stays empty).
         bool own = false;
     };
     PaintedText getPaintedTextForBlock(Block* block, int width,
                                        const std::shared_ptr<DataItem>* item);
-    /// Blocks of at least this many characters keep their painted text.
+    /// Blocks of at least this many characters keep their painted text, and are laid out
+    /// again with their stylings only where these changed.
     static constexpr int KEPT_PAINT_MIN_CHARS = 2000;
     /// For every block of the buffer chain, the passages of its document overlapping it.
     void getBlockPassages(std::map<Block*, std::list<std::shared_ptr<Passage>>>& result);
@@ -1107,9 +1105,18 @@ private:
     /// A copy of the caret block laid out to `width` with the buffered characters inserted
     /// where `writeBuffer` will insert them; null without a caret block to show them in, with
     /// selections, or when the insertion point lies outside the block. Not linked into the
-    /// chain; painted in the block's place until the buffer is written.
-    std::unique_ptr<Block> layOutTypingPreview(Block* block, int width,
-                                               const std::shared_ptr<DataItem>* highlight);
+    /// chain; painted in the block's place until the buffer is written. The editor owns it
+    /// until the next call or the buffer's write; asked again for what it shows, the same copy.
+    Block* layOutTypingPreview(Block* block, int width, const std::shared_ptr<DataItem>* highlight);
+    /// The copy `layOutTypingPreview` made last, the block it copies and a fingerprint of what
+    /// it shows (the block's range and document revision, the width, zoom, typed characters,
+    /// stylings and chain).
+    struct TypingPreview {
+        std::unique_ptr<Block> copy;
+        Block* block = nullptr;
+        std::uint64_t shows = 0;
+    };
+    TypingPreview m_typingPreview;
     int m_bufferInterval = BUFFER_WRITE_MS;
     /// Runs the hotkey table; true when one matched.
     bool runHotkeys(wxKeyEvent& event);

@@ -261,17 +261,18 @@ void Editor::drawUnguarded()
     const std::shared_ptr<DataItem> highlight = getMemoCaretHighlightTarget();
     // Characters still waiting in the typing buffer are painted in the caret block: a copy laid
     // out with them takes its place when it is as high, so that nothing below moves.
-    std::unique_ptr<Block> typed;
+    Block* typed = nullptr;
     if (!m_typingBuffer.IsEmpty()) {
         for (VisibleBlock& each : visible) {
             if (!each.block->hasCaret()) {
                 continue;
             }
             typed = layOutTypingPreview(each.block, each.width, &highlight);
-            if (typed && typed->getSize().GetHeight() == each.block->getSize().GetHeight()) {
-                each.block = typed.get();
+            if (typed != nullptr &&
+                typed->getSize().GetHeight() == each.block->getSize().GetHeight()) {
+                each.block = typed;
             } else {
-                typed.reset();
+                typed = nullptr;
             }
             break;
         }
@@ -360,8 +361,8 @@ void Editor::drawUnguarded()
             b->setQuoteLinkMode(policy->isQuoteClickable(b) ? Block::QuoteLinkMode::LINK
                                                             : Block::QuoteLinkMode::PLAIN);
         }
-        PaintedText painted = b == typed.get() ? PaintedText{b->getCurrentStyledText(), 0}
-                                               : getPaintedTextForBlock(b, each.width, &highlight);
+        PaintedText painted = b == typed ? PaintedText{StyledText(), true}
+                                         : getPaintedTextForBlock(b, each.width, &highlight);
         const StyledText& styled = painted.text;
         const wxRect view(each.position.x, -CLIP_ABOVE, m_viewRect.width,
                           m_viewRect.height + CLIP_ABOVE);
@@ -370,9 +371,6 @@ void Editor::drawUnguarded()
             b->drawOwnText(each.width, this, each.position, mouse - each.position, clip);
         } else {
             b->draw(styled, each.width, this, each.position, mouse - each.position, clip);
-        }
-        if (painted.fingerprint != 0) {
-            b->notePaintedWith(painted.fingerprint);
         }
     }
 

@@ -108,24 +108,12 @@ StyledText Editor::getStyledTextForBlock(Block* block,
 Editor::PaintedText Editor::getPaintedTextForBlock(Block* block, int width,
                                                    const std::shared_ptr<DataItem>* item)
 {
-    if (block->getLength() < KEPT_PAINT_MIN_CHARS) {
-        return {getStyledTextForBlock(block, width, item), 0};
+    if (block->getLength() >= KEPT_PAINT_MIN_CHARS &&
+        block->restyle(m_zoom, width, getStylingSteps(block, passagesOverlapping(block), item))) {
+        // The block's own text shows the stylings now, laid out again only where they changed.
+        return {StyledText(), true};
     }
-    const StyleSteps steps = getStylingSteps(block, passagesOverlapping(block), item);
-    if (steps.empty() && block->showsLaidOutText(m_zoom, width)) {
-        // Nothing styles the block beyond the document: the laid-out text is the one to paint,
-        // found without reading its characters, as it grows while an answer streams in.
-        return {StyledText(), 0, true};
-    }
-    const std::uint64_t fingerprint = steps.fingerprint(block->getSourceFingerprint(m_zoom, width));
-    if (block->paintsWith(fingerprint)) {
-        return {block->getCurrentStyledText(), fingerprint};
-    }
-    StyledText text = block->createStyledText(m_zoom, width);
-    if (!text.empty()) {
-        steps.applyTo(text);
-    }
-    return {std::move(text), fingerprint};
+    return {getStyledTextForBlock(block, width, item), false};
 }
 
 StyleSteps Editor::getStylingSteps(Block* block,

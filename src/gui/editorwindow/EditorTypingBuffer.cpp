@@ -10,6 +10,9 @@
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 
+#include <functional>
+#include <string>
+
 void Editor::writeBuffer()
 {
     if (m_typingBuffer.IsEmpty()) {
@@ -20,6 +23,7 @@ void Editor::writeBuffer()
     m_bufferTimer.Stop();
     std::wstring text = m_typingBuffer.ToStdWstring();
     m_typingBuffer.clear();
+    m_typingPreview = TypingPreview{};
 
     Block* block = getBlockWithCaret();
     if (block == nullptr || block->getCaretPos() < 0 || !block->getDocument() ||
@@ -91,9 +95,9 @@ void Editor::showTypedCharacters()
         return;
     }
     const int top = getBlockContentTop(block);
-    const std::unique_ptr<Block> preview =
+    const Block* preview =
         top >= 0 ? layOutTypingPreview(block, block->getSize().GetWidth(), nullptr) : nullptr;
-    if (!preview || preview->getSize().GetHeight() != block->getSize().GetHeight()) {
+    if (preview == nullptr || preview->getSize().GetHeight() != block->getSize().GetHeight()) {
         writeBuffer();
         return;
     }
@@ -105,8 +109,8 @@ void Editor::showTypedCharacters()
     refreshContentRows(top, top + block->getSize().GetHeight());
 }
 
-std::unique_ptr<Block> Editor::layOutTypingPreview(Block* block, int width,
-                                                   const std::shared_ptr<DataItem>* highlight)
+Block* Editor::layOutTypingPreview(Block* block, int width,
+                                   const std::shared_ptr<DataItem>* highlight)
 {
     if (m_typingBuffer.IsEmpty() || block == nullptr || hasSelections() || width <= 0 ||
         block->isDirty() || block->getCaretPos() < 0 || !block->getDocument()) {
@@ -117,14 +121,48 @@ std::unique_ptr<Block> Editor::layOutTypingPreview(Block* block, int width,
     if (position < block->getStart() || position > block->getEnd()) {
         return nullptr;
     }
-    StyledText text = getStyledTextForBlock(block, width, highlight);
     const bool toggled = m_toggleStyle != 0 && m_toggleStylePos.getDocument() == document &&
                          m_toggleStylePos.getPos() == position;
-    text.insertTyped(position - block->getStart(), m_typingBuffer, toggled ? m_toggleStyle : 0);
-    std::unique_ptr<Block> copy(block->clone());
-    copy->append(static_cast<int>(m_typingBuffer.length()));
-    copy->render(std::move(text), width);
-    return copy;
+    const int extraStyle = toggled ? m_toggleStyle : 0;
+    const int offset = position - block->getStart();
+    const int typedLength = static_cast<int>(m_typingBuffer.length());
+    const StyleSteps steps = getStylingSteps(block, passagesOverlapping(block), highlight);
+    // What the copy shows: the same copy serves the paint that follows the key.
+    std::uint64_t shows = mixFingerprint(reinterpret_cast<std::uintptr_t>(document.get()),
+                                         document->getContentRevision());
+    shows = mixFingerprint(shows, (static_cast<std::uint64_t>(block->getStart()) << 32) |
+                                      static_cast<std::uint32_t>(block->getLength()));
+    shows = mixFingerprint(shows, (static_cast<std::uint64_t>(width) << 32) |
+                                      static_cast<std::uint32_t>(offset));
+    shows = mixFingerprint(shows, std::hash<double>{}(m_zoom));
+    shows = mixFingerprint(shows, static_cast<std::uint64_t>(extraStyle));
+    shows = mixFingerprint(shows, std::hash<std::wstring>{}(m_typingBuffer.ToStdWstring()));
+    shows = mixFingerprint(shows, Block::getLinkGeneration());
+    shows = steps.fingerprint(mixFingerprint(shows, Block::getMembershipGeneration()));
+    if (m_typingPreview.copy && m_typingPreview.block == block && m_typingPreview.shows == shows) {
+        return m_typingPreview.copy.get();
+    }
+    std::unique_ptr<Block> copy;
+    if (block->getLength() >= KEPT_PAINT_MIN_CHARS && block->restyle(m_zoom, width, steps)) {
+        // The block's own lines with the characters put in: only what they change is built.
+        copy.reset(block->clone());
+        copy->append(typedLength);
+        if (!copy->layOutTyped(m_zoom, width, offset, m_typingBuffer, extraStyle)) {
+            copy.reset();
+        }
+    }
+    if (!copy) {
+        StyledText text = block->createStyledText(m_zoom, width);
+        if (!text.empty()) {
+            steps.applyTo(text);
+        }
+        text.insertTyped(offset, m_typingBuffer, extraStyle);
+        copy.reset(block->clone());
+        copy->append(typedLength);
+        copy->render(std::move(text), width);
+    }
+    m_typingPreview = TypingPreview{std::move(copy), block, shows};
+    return m_typingPreview.copy.get();
 }
 
 EditorInsertionConstraint Editor::constrainUserInsertion(const std::shared_ptr<Document>& document,

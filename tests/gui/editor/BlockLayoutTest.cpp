@@ -341,85 +341,26 @@ TEST_F(BlockLayoutTest, PaintsBlocksForAPersonToLookAt)
 
 namespace {
 
-/// A paragraph long enough to wrap into many lines at 300 pixels.
-std::wstring longParagraph()
+TEST_F(BlockLayoutTest, TheWordsAfterABrokenWordStandWhereItsDrawnPartEnds)
 {
-    std::wstring content;
-    for (int k = 0; k < 60; ++k) {
-        content += L"Sentence " + std::to_wstring(k) + L" has some words in it. ";
+    const std::wstring compound =
+        L"Donaudampfschifffahrtselektrizitaetenhauptbetriebswerkbauunterbeamtengesellschaft";
+    auto doc = text(L"Ein " + compound + L" ist lang.");
+    const int width = 150;
+    layOut(doc, width);
+    const LineMap& starts = m_head->getLineStarts();
+    ASSERT_GE(starts.size(), 4U);
+    const int ist = static_cast<int>(doc->getContent().find(L" ist")) + 1;
+    const auto line = std::prev(starts.upper_bound(ist));
+    ASSERT_GT(line->first, 4) << "the line begins inside the long word";
+    const wxString drawn = doc->getSubcontent(line->first, ist - line->first);
+    m_dc.SetFont(m_font);
+    const wxRect caret = m_head->getCaretRectOn(ist);
+    EXPECT_EQ(caret.y, line->second.y);
+    EXPECT_GE(caret.x - line->second.x, m_dc.GetTextExtent(drawn).x) << drawn;
+    for (const auto& [offset, rect] : m_head->getLineEnds()) {
+        EXPECT_LE(rect.x, width) << offset;
     }
-    return content;
 }
 
 }  // namespace
-
-TEST_F(BlockLayoutTest, APaintedTextIsKeptUntilTheBlocksTextIsReplaced)
-{
-    auto doc = text(longParagraph());
-    layOut(doc, 300);
-    ASSERT_EQ(nth(1), nullptr);
-    Block* block = m_head;
-    const std::uint64_t fingerprint = block->getSourceFingerprint(1.0, 300);
-    wxBitmap picture(320, block->getSize().GetHeight() + 20);
-    wxMemoryDC paint(picture);
-    const auto paintWith = [&](const StyledText& styled) {
-        block->setSilentDc(&paint);
-        block->render(const_cast<StyledText&>(styled), 300, &paint, false, wxPoint(0, 0),
-                      wxPoint(-1, -1), wxRect(0, 0, 300, 80), nullptr, nullptr, nullptr);
-        block->setSilentDc(&m_dc);
-    };
-    StyledText styled = block->createStyledText(1.0, 300);
-    styled.addStyle(5, 40, Style::NONE, clrStyle{wxColour(255, 230, 30), wxColour(), wxColour()});
-    paintWith(styled);
-    EXPECT_FALSE(block->paintsWith(fingerprint)) << "nothing noted yet";
-    block->notePaintedWith(fingerprint);
-    EXPECT_TRUE(block->paintsWith(fingerprint));
-    EXPECT_FALSE(block->paintsWith(fingerprint + 1));
-    EXPECT_FALSE(block->paintsWith(0));
-
-    struct Case {
-        const char* name;
-        std::function<void()> replace;
-    };
-    const Case cases[] = {
-        {"a paint with the kept text keeps it",
-         [&] { paintWith(StyledText(block->getCurrentStyledText())); }},
-        {"a paint with another text", [&] { paintWith(block->createStyledText(1.0, 300)); }},
-        {"a layout", [&] { block->render(block->createStyledText(1.0, 300), 300); }},
-        {"a text handed over", [&] { block->setStyledText(block->createStyledText(1.0, 300)); }},
-        {"forgotten", [&] { block->forgetPaintedText(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        paintWith(styled);
-        block->notePaintedWith(fingerprint);
-        c.replace();
-        EXPECT_EQ(block->paintsWith(fingerprint), c.name == cases[0].name);
-    }
-}
-
-TEST_F(BlockLayoutTest, TheSourceFingerprintFollowsTextStylesZoomAndWidth)
-{
-    auto doc = text(longParagraph());
-    layOut(doc, 300);
-    const std::uint64_t before = m_head->getSourceFingerprint(1.0, 300);
-    EXPECT_EQ(m_head->getSourceFingerprint(1.0, 300), before);
-    EXPECT_NE(m_head->getSourceFingerprint(1.5, 300), before);
-    EXPECT_NE(m_head->getSourceFingerprint(1.0, 301), before);
-    // A letter changed in place, the length kept.
-    std::wstring changed = doc->getContent();
-    changed[20] = L'X';
-    doc->setContent(changed, {0});
-    const std::uint64_t letter = m_head->getSourceFingerprint(1.0, 300);
-    EXPECT_NE(letter, before);
-    doc->addStyling(Range(10, 5), Style::BOLD);
-    EXPECT_NE(m_head->getSourceFingerprint(1.0, 300), letter);
-
-    StyleSteps steps;
-    EXPECT_NE(steps.fingerprint(0), 0U);
-    steps.addStyle(1, 2, Style::NONE, clrStyle{wxColour(1, 2, 3), wxColour(), wxColour()});
-    StyleSteps other;
-    other.addStyle(1, 2, Style::NONE, clrStyle{wxColour(), wxColour(), wxColour(1, 2, 3)});
-    EXPECT_NE(steps.fingerprint(7), other.fingerprint(7));
-    EXPECT_NE(steps.fingerprint(7), steps.fingerprint(8));
-}

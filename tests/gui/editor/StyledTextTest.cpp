@@ -555,3 +555,166 @@ TEST(StyledTextTest, MeasuringTakesTheSizeOfTheNextTokenShownAlikeElseTheNearest
         EXPECT_EQ(places, c.places);
     }
 }
+
+namespace {
+
+/// The lines `nextLine` cuts `content` into at `width`, each as its characters.
+std::vector<std::wstring> linesOf(const std::wstring& content, int width, MeasuringContext& m,
+                                  std::vector<int>* widths = nullptr)
+{
+    StyledText text = plain(content, &m.font);
+    StyledText fresh = plain(content, &m.font);
+    text.setContent(&m.dc, fresh, false);
+    StyledText::LineMeasure measure(&m.dc, m.font, false);
+    std::vector<std::wstring> lines;
+    while (text.hasMoreTokens()) {
+        wxSize size(0, 0);
+        const StyledText::Line line = text.nextLine(width, size, measure);
+        std::wstring shown;
+        for (auto it = line.first; it != line.last; ++it) {
+            const wxString& t = (*it)->getText();
+            shown += t.Mid(static_cast<std::size_t>(line.pieceStart(it)),
+                           static_cast<std::size_t>(line.pieceEnd(it) - line.pieceStart(it)))
+                         .ToStdWstring();
+        }
+        lines.push_back(shown);
+        if (widths != nullptr) {
+            widths->push_back(size.x);
+        }
+    }
+    return lines;
+}
+
+std::wstring repeated(const std::wstring& part, int times)
+{
+    std::wstring text;
+    for (int k = 0; k < times; ++k) {
+        text += part;
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(StyledTextTest, AWordThatDoesNotFitBreaksWhereItsScriptAllowsOrAtACharacter)
+{
+    MeasuringContext m;
+    struct Case {
+        const char* name;
+        std::wstring content;
+        /// Characters that never begin a line.
+        std::wstring neverFirst;
+        /// Characters that never end a line.
+        std::wstring neverLast;
+        int minLines;
+    };
+    const std::wstring compound =
+        L"Donaudampfschifffahrtselektrizitaetenhauptbetriebswerkbauunterbeamtengesellschaft";
+    const Case cases[] = {
+        {"Japanese without blanks", repeated(L"日本語の文章は、空白なしで書かれる。", 12), L"、。",
+         L"", 4},
+        {"Chinese without blanks", repeated(L"中文句子之间没有空格，标点符号很多。", 12), L"，。",
+         L"", 4},
+        {"Thai without blanks", repeated(L"ภาษาไทยเขียนติดกันโดยไม่มีช่องว่าง", 8), L"", L"", 3},
+        {"a compound wider than the line, after a short word", L"Ein " + compound + L" hier", L"",
+         L"", 3},
+        {"combining accents stay on their letters", repeated(L"e\u0301", 120), L"\u0301", L"", 3},
+        {"a thumb with its skin tone stays whole", repeated(L"\U0001F44D\U0001F3FD", 60),
+         L"\U0001F3FD", L"", 2},
+    };
+    const int width = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> widths;
+        const std::vector<std::wstring> lines = linesOf(c.content, width, m, &widths);
+        EXPECT_GE(static_cast<int>(lines.size()), c.minLines);
+        std::wstring joined;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "line " << k);
+            ASSERT_FALSE(lines[k].empty());
+            joined += lines[k];
+            EXPECT_LE(widths[k], width);
+            EXPECT_EQ(c.neverFirst.find(lines[k].front()), std::wstring::npos);
+            EXPECT_EQ(c.neverLast.find(lines[k].back()), std::wstring::npos);
+        }
+        EXPECT_EQ(joined, c.content) << "the words and their characters stay as they are";
+    }
+    // A long word moves to a line of its own before it is broken; the words of a line wrap as
+    // before.
+    const std::vector<std::wstring> lines = linesOf(L"Ein " + compound + L" hier", width, m);
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines.front(), L"Ein ");
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 5), L" hier");
+    // Words of scripts written with blanks break between words only, as without measuring.
+    const std::wstring prose = L"Words of a sentence, wrapped between words - as before; ok.";
+    StyledText text = plain(prose, &m.font);
+    StyledText fresh = plain(prose, &m.font);
+    text.setContent(&m.dc, fresh, false);
+    std::vector<std::wstring> unmeasured;
+    while (text.hasMoreTokens()) {
+        wxSize size(0, 0);
+        const auto [first, last] = text.getLineAsIteratorPair(80, size);
+        std::wstring shown;
+        for (auto it = first; it != last; ++it) {
+            shown += (*it)->getText().ToStdWstring();
+        }
+        unmeasured.push_back(shown);
+    }
+    EXPECT_GT(unmeasured.size(), 3U);
+    EXPECT_EQ(linesOf(prose, 80, m), unmeasured);
+}
+
+TEST(StyledTextTest, StylingsPlacedBeforehandStyleTheTextAsWhenPutOnOneByOne)
+{
+    std::wstring content;
+    for (int k = 0; k < 60; ++k) {
+        content += L"word" + std::to_wstring(k) + (k % 9 == 4 ? L", " : L" ");
+    }
+    const int length = static_cast<int>(content.size());
+    // Stylings as the editor makes them: codings that overlap and stack, one over a word coded
+    // ten times already, backgrounds and empty ranges between them.
+    StyleSteps steps;
+    unsigned seed = 7;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1103515245U + 12345U;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(bound));
+    };
+    for (int k = 0; k < 40; ++k) {
+        const int start = next(length);
+        const int span = k % 13 == 5 ? 0 : 1 + next(60);
+        clrStyle colours;
+        if (k % 3 == 2) {
+            colours.bgColour = wxColour(250, 240, static_cast<unsigned char>(k));
+        } else {
+            colours.ulColour = wxColour(static_cast<unsigned char>(k), 80, 160);
+        }
+        steps.addStyle(start, std::min(span, length - start), Style::NONE, colours);
+    }
+    for (int k = 0; k < 11; ++k) {
+        steps.addStyle(30, 4, Style::NONE,
+                       underline(wxColour(10, 10, static_cast<unsigned char>(k))));
+    }
+    StyledText oneByOne = plain(content);
+    steps.applyTo(oneByOne);
+    StyledText placed = plain(content);
+    for (const PlacedStyle& step : steps.placed()) {
+        placed.addStyleInRow(step.from, step.to - step.from, step.style, step.colours, step.row);
+    }
+    ASSERT_EQ(texts(placed), texts(oneByOne));
+    auto a = placed.getTokens().begin();
+    for (const StyledToken::Ptr& token : oneByOne.getTokens()) {
+        SCOPED_TRACE(token->getText());
+        EXPECT_TRUE(**a == *token);
+        ++a;
+    }
+
+    // Equal stylings give equal fingerprints, any difference another.
+    StyleSteps colour;
+    colour.addStyle(1, 2, Style::NONE, clrStyle{wxColour(1, 2, 3), wxColour(), wxColour()});
+    StyleSteps row;
+    row.addStyle(1, 2, Style::NONE, underline(wxColour(1, 2, 3)));
+    EXPECT_NE(StyleSteps().fingerprint(0), 0U);
+    EXPECT_NE(colour.fingerprint(7), row.fingerprint(7));
+    EXPECT_NE(colour.fingerprint(7), colour.fingerprint(8));
+    EXPECT_EQ(colour.fingerprint(7), StyleSteps(colour).fingerprint(7));
+}

@@ -613,4 +613,51 @@ TEST_F(EditorMouseTest, HoverSetsCursorsAndRepaintsOnlyOnChange)
     EXPECT_TRUE(image.SaveFile(folder + "/editor-hover.png", wxBITMAP_TYPE_PNG));
 }
 
+TEST_F(EditorMouseTest, TextWithoutBlanksAndAWordWiderThanTheLineStayInsideANarrowEditor)
+{
+    std::wstring unspaced;
+    for (int k = 0; k < 3; ++k) {
+        unspaced += L"日本語の文章は、空白なしで書かれる。";
+    }
+    const std::wstring compound =
+        L"Donaudampfschifffahrtselektrizitaetenhauptbetriebswerkbauunterbeamtengesellschaft";
+    const std::wstring second = L"Ein " + compound + L" ist lang.";
+    auto doc = textOf(unspaced + kMousePS + second);
+    frame->SetClientSize(380, 680);
+    Editor* editor = showDoc(doc);
+    frame->Layout();
+    editor->renderAll(false, "");
+    paint(editor);
+
+    // Every character's left and right edge (the caret before and after it) lies inside the
+    // text's width, on several lines.
+    const int paragraphEnds[] = {static_cast<int>(unspaced.size()), doc->getContentLength()};
+    for (int position = 0; position <= doc->getContentLength(); ++position) {
+        Block* block = blockOf(editor, position);
+        ASSERT_NE(block, nullptr) << position;
+        const wxRect caret = block->getCaretRectOn(position);
+        EXPECT_GE(caret.x, 0) << position;
+        EXPECT_LE(caret.x, block->getSize().GetWidth()) << "character edge at " << position;
+    }
+    for (const int end : paragraphEnds) {
+        Block* block = blockOf(editor, end);
+        EXPECT_GE(block->getLineStarts().size(), 3U);
+        EXPECT_LE(block->getSize().GetWidth(), editor->GetClientSize().GetWidth());
+    }
+    wxInitAllImageHandlers();
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const wxString folder = wxString(root != nullptr ? root : ".") + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxImage image = WindowCapture::captureWhenSettled(editor, 5000);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_TRUE(image.SaveFile(folder + "/editor-lines-without-blanks.png", wxBITMAP_TYPE_PNG));
+
+    // A click on the last character of each paragraph puts the caret before it.
+    for (const int end : paragraphEnds) {
+        SCOPED_TRACE(end);
+        click(editor, pointAt(editor, end - 1));
+        EXPECT_EQ(caretOf(editor), end - 1);
+    }
+}
+
 }  // namespace

@@ -156,13 +156,17 @@ TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsPa
     }
 }
 
-/// The same after every block forgot its kept painted text, so that each is built anew.
+/// The same after every block was laid out without keeping its lines, so that the paint builds
+/// each text anew; the editor lays them out again afterwards.
 wxImage shownWhenBuiltAnew(Editor* editor)
 {
     for (Block* block = editor->getFirstBlock(); block != nullptr; block = block->getNextBlock()) {
-        block->forgetPaintedText();
+        block->render(block->getCurrentStyledText(), block->getSize().GetWidth());
     }
-    return shownAfterFullRepaint(editor);
+    const wxImage shown = shownAfterFullRepaint(editor);
+    editor->renderAll(false, wxEmptyString);
+    editor->completeLayout();
+    return shown;
 }
 
 TEST_F(EditorPartialPaintTest, ALongParagraphRepaintedWithItsKeptTextLooksAsWhenBuiltAnew)
@@ -201,20 +205,38 @@ TEST_F(EditorPartialPaintTest, ALongParagraphRepaintedWithItsKeptTextLooksAsWhen
              editor->writeBuffer();
          }},
         {"the term cleared", [&] { editor->setSearchString(L"", 0); }},
+        {"Enter", [&] { press(editor, WXK_RETURN); }},
+        {"Backspace joining the paragraphs again", [&] { press(editor, WXK_BACK); }},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         each.change();
-        // Twice: the first paint after a change may build the text, the second keeps it.
+        // Twice: the first paint after a change may build the text, the second keeps it (the
+        // paragraph's long part, once Enter split it).
         shownAfterFullRepaint(editor);
         Block* block = editor->getFirstBlock();
         ASSERT_NE(block, nullptr);
+        for (Block* b = block; b != nullptr; b = b->getNextBlock()) {
+            block = b->getLength() > block->getLength() ? b : block;
+        }
         ASSERT_FALSE(block->getCurrentStyledText().empty());
         const StyledToken* token = block->getCurrentStyledText().getTokens().front().get();
         const wxImage kept = shownAfterFullRepaint(editor);
         EXPECT_EQ(block->getCurrentStyledText().getTokens().front().get(), token)
             << "the second paint builds no text";
         EXPECT_TRUE(samePixels(kept, shownWhenBuiltAnew(editor)));
+    }
+
+    // Characters still in the typing buffer show as they show once written: nothing moves when
+    // the buffer is written.
+    editor->setTypingBufferInterval(60 * 1000);
+    for (const std::wstring typed : {L"z", L"two words ", L" ", L"joined"}) {
+        SCOPED_TRACE(std::string(typed.begin(), typed.end()));
+        type(editor, typed);
+        const wxImage buffered = shownAfterFullRepaint(editor);
+        ASSERT_FALSE(doc->getContent().find(typed + L"words") == 0);
+        editor->writeBuffer();
+        EXPECT_TRUE(samePixels(buffered, shownAfterFullRepaint(editor)));
     }
 }
 
@@ -240,8 +262,8 @@ TEST_F(EditorPartialPaintTest, ALayoutInSlicesEqualsTheLayoutAtOnce)
     struct Laid {
         int top;
         wxSize size;
-        std::map<int, wxRect> lineStarts;
-        std::map<int, wxRect> lineEnds;
+        LineMap lineStarts;
+        LineMap lineEnds;
         bool operator==(const Laid&) const = default;
     };
     const auto laidOut = [editor] {
