@@ -192,6 +192,9 @@ protected:
     /// Removes the speaker marks that no speaker range covers (their range lay outside the
     /// text and was left out): such a mark would show as a bare private-use character.
     void removePersonCharsWithoutSpeaker(const std::shared_ptr<Text>& text);
+    /// Deletes the speaker marks at these positions (ascending) as one deletion of each, from
+    /// the last to the first, would.
+    void removeMarks(const std::shared_ptr<Text>& text, const std::vector<int>& marks);
 
     // Codes.
     void buildCodeTree();

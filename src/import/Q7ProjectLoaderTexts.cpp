@@ -2,6 +2,7 @@
 // into the current form (speaker marks at the start of each turn).
 #include "import/Q7ProjectLoader.h"
 
+#include "commands/BulkTimestampReplacementCommand.h"
 #include "commands/DocumentCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "data/LifeCycle.h"
@@ -217,10 +218,7 @@ void Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>&
             inside.push_back(mark);
         }
     }
-    // From the end, so that each deletion leaves the positions of the marks before it.
-    for (auto mark = inside.rbegin(); mark != inside.rend(); ++mark) {
-        DocumentCommand::createDeleteContentCommand(text, Range(*mark, 1))->fireAndForget();
-    }
+    removeMarks(text, inside);
 }
 
 void Q7ProjectLoader::removePersonCharsWithoutSpeaker(const std::shared_ptr<Text>& text)
@@ -255,7 +253,22 @@ void Q7ProjectLoader::removePersonCharsWithoutSpeaker(const std::shared_ptr<Text
             orphans.push_back(mark);
         }
     }
-    for (auto mark = orphans.rbegin(); mark != orphans.rend(); ++mark) {
+    removeMarks(text, orphans);
+}
+
+void Q7ProjectLoader::removeMarks(const std::shared_ptr<Text>& text, const std::vector<int>& marks)
+{
+    if (marks.empty()) {
+        return;
+    }
+    // Tens of thousands of marks of a long transcript go in one pass over its content and
+    // passages where their deletions only move and shrink what lies around them.
+    if (const auto all = BulkTimestampReplacementCommand::createRemoval(text, marks)) {
+        all->fireAndForget();
+        return;
+    }
+    // From the end, so that each deletion leaves the positions of the marks before it.
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
         DocumentCommand::createDeleteContentCommand(text, Range(*mark, 1))->fireAndForget();
     }
 }
