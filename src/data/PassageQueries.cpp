@@ -174,6 +174,14 @@ std::vector<Coding*> PassageRegistry::getCodingPointersInPositionOrder(const Doc
                             : std::vector<Coding*>();
 }
 
+std::vector<MetaInfoRange*>
+PassageRegistry::getMetaInfoRangePointersInPositionOrder(const Document* doc)
+{
+    const DocumentPassages* entry = PassageStore::find(doc);
+    return entry != nullptr ? pointersInPositionOrder<MetaInfoRange>(entry->metaInfoRanges)
+                            : std::vector<MetaInfoRange*>();
+}
+
 std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Document>& doc,
                                                                const std::shared_ptr<Code>& code)
 {

@@ -237,6 +237,10 @@ public:
     static bool hasCommentWithMemos(const Document* doc);
     static std::list<std::shared_ptr<MetaInfoRange>>
     getMetaInfoRanges(const std::shared_ptr<Document>& doc);
+    /// The document's meta-information ranges in position order, as plain pointers, for a
+    /// caller that reads them at once while nothing changes them (a reader checking a text it
+    /// just filled): no reference of each is taken and no list node made.
+    static std::vector<MetaInfoRange*> getMetaInfoRangePointersInPositionOrder(const Document* doc);
     /// Throws std::bad_function_call for an empty predicate when the document has ranges.
     static std::list<std::shared_ptr<MetaInfoRange>>
     getMetaInfoRanges(const std::shared_ptr<Document>& doc,

@@ -58,3 +58,16 @@ void StatusController::setErrorText(const wxString& text)
 {
     setStatusText(text, TEXT_TIMEOUT, -1, STATUS_ALERT_CLR);
 }
+
+void StatusController::addErrorText(const wxString& text)
+{
+    if (!MainThread::expect("StatusController::addErrorText")) {
+        return;
+    }
+    const std::vector<wxWeakRef<StatusCtrl>> lines = m_statusCtrls;
+    for (const wxWeakRef<StatusCtrl>& line : lines) {
+        if (StatusCtrl* statusCtrl = line.get()) {
+            statusCtrl->setStatusTextAfter(STATUS_ALERT_CLR, text, TEXT_TIMEOUT, STATUS_ALERT_CLR);
+        }
+    }
+}

@@ -35,6 +35,9 @@ public:
     void setStatusText(const wxString& text);
     /// An error message: `TEXT_TIMEOUT`, no bar, `STATUS_ALERT_CLR`.
     void setErrorText(const wxString& text);
+    /// An error message that covers no other one: shown after the error message on a line
+    /// (`StatusCtrl::setStatusTextAfter`), at once where there is none.
+    void addErrorText(const wxString& text);
 
 private:
     std::vector<wxWeakRef<StatusCtrl>> m_statusCtrls;

@@ -130,14 +130,15 @@ private:
             ++m_owner.paintsBetweenSteps;
             m_owner.m_real->letWindowPaint();
         }
-        void runAside(const std::function<void()>& work) override
+        void answerWhenDue() override { m_owner.m_real->answerWhenDue(); }
+        void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
         {
             if (!m_owner.ran) {
                 m_owner.ran = true;
                 m_owner.m_during();
             }
             try {
-                m_owner.m_real->runAside(work);
+                m_owner.m_real->runAside(work, stop);
             } catch (const LoadInterrupted&) {
                 m_owner.interrupted = true;
                 throw;
