@@ -417,6 +417,13 @@ int PassageRegistry::getCodingCount(const std::shared_ptr<Code>& code)
     return set == nullptr ? 0 : static_cast<int>(set->size());
 }
 
+void PassageRegistry::indexCodingsByCode(const std::shared_ptr<Project>& project)
+{
+    if (const PassageStore* store = PassageStore::find(project)) {
+        store->indexWaitingCodings();
+    }
+}
+
 int PassageRegistry::getChildCodingCount(const std::shared_ptr<Code>& code)
 {
     int count = 0;

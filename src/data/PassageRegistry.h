@@ -270,6 +270,10 @@ public:
                                                            const TypeFilter<Passage>& filter);
 
     static int getCodingCount(const std::shared_ptr<Code>& code);
+    /// Sorts the codings stored in bulk since (a project just read) into the index by code
+    /// now, which the first count of a code would do otherwise: a tenth of a second for the
+    /// 400,000 codings of a large project, between two steps of its loading.
+    static void indexCodingsByCode(const std::shared_ptr<Project>& project);
     /// The codings of all descendants of the code (the code itself not included).
     static int getChildCodingCount(const std::shared_ptr<Code>& code);
     static int getCommentCount(const std::shared_ptr<Project>& project,

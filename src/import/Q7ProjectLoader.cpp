@@ -154,6 +154,10 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         loadGroups();
         finalizePersons();
         fixProjectPassages();
+        ProjectLoadHooks::get().answerWhenDue();
+        // Between two paints rather than with the code system's first counts after the load.
+        PassageRegistry::indexCodingsByCode(m_project);
+        ProjectLoadHooks::get().answerWhenDue();
         if (!m_xml.awaitCheck()) {
             return failCheckedLoad(path, previousVersion);
         }

@@ -374,9 +374,11 @@ void MainFrame::refreshAfterLoad()
     ProjectLoadHooks& hooks = ProjectLoadHooks::get();
     try {
         updateAIReadFeatureConditions();
+        hooks.letWindowPaint();
         getCodeManager()->initManager();
         hooks.letWindowPaint();
         getTextManager()->initManager();
+        hooks.letWindowPaint();
         getGroupManager()->initManager();
         getAIDialogManager()->initManager();
         updateLeftManagerBook();
