@@ -169,7 +169,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         return true;
     } catch (const LoadInterrupted&) {
         // The user ended the load: what was read goes, the checks beside it stop.
-        m_stop->store(true);
+        m_xml.stopParses();
         m_deferParts = false;
         discardPartialProject();
         m_xml.releaseTreeAside();

@@ -226,6 +226,16 @@ XmlLoader::~XmlLoader()
     releaseDocumentMembers();
 }
 
+void XmlLoader::stopParses()
+{
+    if (m_stop) {
+        m_stop->store(true);
+    }
+    if (m_check && m_check->stop) {
+        m_check->stop->store(true);
+    }
+}
+
 void XmlLoader::dropCheck()
 {
     if (m_check && m_check->thread.joinable()) {

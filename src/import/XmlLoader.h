@@ -143,6 +143,9 @@ public:
     /// element: the tree's parse and the checking scan beside it. The import then fails as
     /// `STOPPED`. Shared with a scan left running. Null (the default) for none.
     void setStopRequest(std::shared_ptr<std::atomic<bool>> stop) { m_stop = std::move(stop); }
+    /// Raises the stop request, and that of a checking scan left running, also one that came
+    /// with the outcome of another loader (`adopt`): each ends at its next element.
+    void stopParses();
     /// Waits for the checking scan that the last import left running, if any. False when it
     /// found an error: the import then counts as failed as it would have without
     /// `setCheckLeftRunning` (`getFailure`, the same warning), its tree still readable until

@@ -1,5 +1,6 @@
 #include "utils/xml/XmlSecurity.h"
 
+#include <xercesc/framework/XMLDocumentHandler.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/util/SecurityManager.hpp>
@@ -25,6 +26,40 @@ xercesc::SecurityManager& securityManager()
 xercesc::HandlerBase& silentDtdHandler()
 {
     static xercesc::HandlerBase handler;
+    return handler;
+}
+
+/// Takes every event of a SAX parser and does nothing: while no handler takes the element
+/// starts, the library does not report them to the parser. Holds no state.
+class SilentDocumentHandler : public xercesc::XMLDocumentHandler {
+public:
+    void docCharacters(const XMLCh* const, const XMLSize_t, const bool) override {}
+    void docComment(const XMLCh* const) override {}
+    void docPI(const XMLCh* const, const XMLCh* const) override {}
+    void endDocument() override {}
+    void endElement(const xercesc::XMLElementDecl&, const unsigned int, const bool,
+                    const XMLCh* const) override
+    {
+    }
+    void endEntityReference(const xercesc::XMLEntityDecl&) override {}
+    void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
+    void resetDocument() override {}
+    void startDocument() override {}
+    void startElement(const xercesc::XMLElementDecl&, const unsigned int, const XMLCh* const,
+                      const xercesc::RefVectorOf<xercesc::XMLAttr>&, const XMLSize_t, const bool,
+                      const bool) override
+    {
+    }
+    void startEntityReference(const xercesc::XMLEntityDecl&) override {}
+    void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const,
+                 const XMLCh* const) override
+    {
+    }
+};
+
+SilentDocumentHandler& silentDocumentHandler()
+{
+    static SilentDocumentHandler handler;
     return handler;
 }
 
@@ -69,6 +104,14 @@ void XmlSecurity::harden(xercesc::SAX2XMLReader& reader)
 HardenedSAXParser::HardenedSAXParser()
 {
     setDTDHandler(&silentDtdHandler());
+    // A parser that only checks (no handler of its own) would see no element start: neither
+    // the depth limit nor a stop request would stop it.
+    installAdvDocHandler(&silentDocumentHandler());
+}
+
+HardenedSAXParser::~HardenedSAXParser()
+{
+    removeAdvDocHandler(&silentDocumentHandler());
 }
 
 void XmlSecurity::rejectDoctype()

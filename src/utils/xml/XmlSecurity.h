@@ -156,9 +156,12 @@ class HardenedDOMParser : public HardenedParser<xercesc::XercesDOMParser> {};
 class HardenedSAXParser : public HardenedParser<xercesc::SAXParser> {
 public:
     /// The library reports a document type declaration only to a SAX parser with a DTD
-    /// handler: one that does nothing is installed, so that the declaration reaches the
-    /// rejection. A caller's own DTD handler takes its place.
+    /// handler, and element starts only to one with a document handler: ones that do nothing
+    /// are installed, so that the declaration reaches the rejection and every element start
+    /// the depth limit and the stop request. A caller's own DTD handler takes its place; its
+    /// own document handlers come beside the silent one.
     HardenedSAXParser();
+    ~HardenedSAXParser() override;
 };
 
 /// Base for SAX2 handlers that also serve as the lexical handler: rejects a document type
