@@ -12,14 +12,18 @@
 // features off. gedit and LibreOffice Writer, when installed, get the same text and the same
 // inputs in the same run. Then the large project at each of the saving scales
 // (SavingAndOpening.h): start to window and to text, resident memory, and the longest main-loop
-// pauses of a save and of an autosave.
+// pauses of a save and of an autosave. Then long texts opened (LongTextOpening.h): saved
+// transcripts of 100,000 and 400,000 turns, without speakers, with marks that lost their ranges,
+// and a plain text of 100,000 lines imported, each to its first lines painted.
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
 //                     [--saving-scales LIST] [--only-saving] [--only-opening]
+//                     [--long-text-starts N] [--only-long-texts]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "EndToEndFixture.h"
+#include "LongTextOpening.h"
 #include "Programs.h"
 #include "SavingAndOpening.h"
 #include "ScreenProbe.h"
@@ -75,6 +79,9 @@ struct Options {
     bool onlySaving = false;
     /// Only the opening rows, each over `samples` starts (no save, no autosave, no memory).
     bool onlyOpening = false;
+    /// The opening of long texts (LongTextOpening.h), over this many starts each; 0: none.
+    int longTextStarts = 3;
+    bool onlyLongTexts = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -685,6 +692,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : savingAndOpeningRows(savingScales)) {
         rows.push_back(std::move(row));
     }
+    for (std::string& row : longTextOpeningRows()) {
+        rows.push_back(std::move(row));
+    }
     rows.emplace_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
@@ -746,6 +756,13 @@ Options parse(int argc, char** argv)
         } else if (arg == "--only-opening") {
             options.onlySaving = true;
             options.onlyOpening = true;
+        } else if (arg == "--long-text-starts" && i + 1 < argc) {
+            options.longTextStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--only-long-texts") {
+            options.onlyLongTexts = true;
+            options.onlySaving = true;
+            options.savingScales.clear();
+            options.others = false;
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
             options.savingScales.clear();
@@ -760,7 +777,7 @@ Options parse(int argc, char** argv)
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                          "[--only-table] [--saving-scales LIST] [--only-saving] "
-                         "[--only-opening]\n");
+                         "[--only-opening] [--long-text-starts N] [--only-long-texts]\n");
             std::exit(2);
         }
     }
@@ -804,6 +821,15 @@ int main(int argc, char** argv)
                                         [&q7](const std::string& row, const std::string& value) {
                                             q7.set(row, value);
                                         });
+            }
+            const bool longTexts =
+                options.onlyLongTexts ||
+                (!options.onlyLarge && !options.onlySaving && !options.onlySearch);
+            if (longTexts && options.longTextStarts > 0) {
+                measureLongTextOpening({options.q7, files, folder.string(), options.longTextStarts},
+                                       [&q7](const std::string& row, const std::string& value) {
+                                           q7.set(row, value);
+                                       });
             }
             columns.push_back(q7);
         }

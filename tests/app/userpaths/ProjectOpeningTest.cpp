@@ -141,7 +141,7 @@ private:
                     m_owner.runInput();
                 }
             }
-            m_owner.m_real->showProgress(text, percent);
+            noteInterruption([&] { m_owner.m_real->showProgress(text, percent); });
         }
         void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
         void letWindowPaint() override
@@ -149,7 +149,10 @@ private:
             ++m_owner.paintsBetweenSteps;
             m_owner.m_real->letWindowPaint();
         }
-        void answerWhenDue() override { m_owner.m_real->answerWhenDue(); }
+        void answerWhenDue() override
+        {
+            noteInterruption([&] { m_owner.m_real->answerWhenDue(); });
+        }
         void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
         {
             const bool first = m_owner.firstAsideMs < 0;
@@ -175,6 +178,16 @@ private:
         }
 
     private:
+        template <class Step> void noteInterruption(Step&& step)
+        {
+            try {
+                step();
+            } catch (const LoadInterrupted&) {
+                m_owner.interrupted = true;
+                throw;
+            }
+        }
+
         InputDuringLoad& m_owner;
     };
 
@@ -518,13 +531,18 @@ TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheReadAndTheFilli
         FileAnswers files(file);
         const auto start = std::chrono::steady_clock::now();
         simulator.Char('O', wxMOD_CONTROL);
-        ASSERT_TRUE(waitFor([&] { return !window->getOpToken().isBusy(); }, 300000));
+        ASSERT_TRUE(
+            waitFor([&] { return files.asked > 0 && hooks.ran && !window->getOpToken().isBusy(); },
+                    300000));
         undisturbedMs = millisecondsSince(start);
         undisturbedReadMs = hooks.firstAsideMs;
         ASSERT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(),
                   std::size_t{TEXTS});
         window->newProject();
-        window->Destroy();
+        // Closed as the user closes it: the window gives back what it holds for the next one.
+        const wxWeakRef<wxWindow> alive(window);
+        window->Close(true);
+        ASSERT_TRUE(waitFor([&] { return !alive; }, 20000));
         testsupport::waitForInputHandled();
     }
     struct Case {
