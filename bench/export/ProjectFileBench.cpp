@@ -282,8 +282,8 @@ void BM_LoadFloorValidatingParse(benchmark::State& state)
 BENCHMARK(BM_LoadFloorValidatingParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// A project file of one transcript of `turns` speaker turns, two speakers taking turns, each
-/// turn a speaker mark, a few words and a speaker range from its mark to its end.
-std::string transcriptProject(int turns)
+/// turn a speaker mark, a few words and, `withRanges`, a speaker range from its mark to its end.
+std::string transcriptProject(int turns, bool withRanges = true)
 {
     const std::string mark = "\xEF\x91\xB6";  // the speaker mark, U+F476
     const std::wstring words = L" so we talked about the shift plan";
@@ -293,9 +293,11 @@ std::string transcriptProject(int turns)
     for (int i = 0; i < turns; ++i) {
         paragraphs += "<q7:p>" + mark + " so we talked about the shift plan</q7:p>";
         const int length = 1 + static_cast<int>(words.size()) + (i + 1 < turns ? 1 : 0);
-        ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
-                  std::to_string(start) + "\" length=\"" + std::to_string(length) +
-                  "\" metaInfo=\"mi_" + std::to_string(i % 2) + "\"/>";
+        if (withRanges) {
+            ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
+                      std::to_string(start) + "\" length=\"" + std::to_string(length) +
+                      "\" metaInfo=\"mi_" + std::to_string(i % 2) + "\"/>";
+        }
         start += length;
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -308,21 +310,23 @@ std::string transcriptProject(int turns)
            "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
            "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/></q7:metaInfos><q7:texts>"
            "<q7:text id=\"t_0\" title=\"Transcript\"><q7:content>" +
-           paragraphs + "</q7:content><q7:metaInfoRanges>" + ranges +
-           "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
+           paragraphs + "</q7:content>" +
+           (ranges.empty() ? "" : "<q7:metaInfoRanges>" + ranges + "</q7:metaInfoRanges>") +
+           "</q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
            "</q7:project>\n";
 }
 
-/// The file of `transcriptProject(100000)`, written once, apart from the large project.
+/// The file of `transcriptProject(turns, withRanges)`, written once, apart from the large
+/// project.
 struct TranscriptEnvironment {
-    TranscriptEnvironment()
+    explicit TranscriptEnvironment(int turns = 100000, bool withRanges = true)
     {
         xercesc::XMLPlatformUtils::Initialize();
         folder = boost::filesystem::temp_directory_path() /
                  boost::filesystem::unique_path("q7-bench-%%%%-%%%%");
         boost::filesystem::create_directories(folder);
         file = folder / "transcript.q7project";
-        const std::string bytes = transcriptProject(100000);
+        const std::string bytes = transcriptProject(turns, withRanges);
         std::ofstream out(file.string(), std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
@@ -356,5 +360,29 @@ void BM_LoadProjectFileOfATranscriptOf100kTurns(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadProjectFileOfATranscriptOf100kTurns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Opening a saved transcript whose speaker marks lost their ranges: every mark is removed, in
+/// one pass over the text; its time grows with the number of marks.
+void BM_LoadProjectFileOfMarksWithoutRanges(benchmark::State& state)
+{
+    const TranscriptEnvironment env(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        const std::shared_ptr<Project> project = ProjectRegistry::create();
+        {
+            Q7ProjectLoader loader(project);
+            if (!loader.loadProject(env.file)) {
+                state.SkipWithError("the transcript's project file did not load");
+            }
+        }
+        state.PauseTiming();
+        ProjectRegistry::remove(project);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadProjectFileOfMarksWithoutRanges)
+    ->Arg(40000)
+    ->Arg(60000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -23,11 +23,11 @@ namespace {
 constexpr double LONG_TEXT_LIMIT_MS = 240000;
 /// After the text shows: the rest of the opening and the editor's layout behind the view.
 constexpr double AFTER_TEXT_MS = 3000;
-/// Dark pixels near the left edge of the editor's page: lines of text, which the start page,
-/// centred, has none of there.
-constexpr int TEXT_PIXELS = 400;
-constexpr int STRIP_FROM = 30;
-constexpr int STRIP_TO = 200;
+/// Pixels of the paragraph numbers in the gutter left of the editor's text: the start page,
+/// centred, and a notice in the middle of the window leave it white.
+constexpr int TEXT_PIXELS = 100;
+constexpr int STRIP_FROM = 2;
+constexpr int STRIP_TO = 50;
 
 const char* const MARK = "\xEF\x91\xB6";  // the speaker mark, U+F476
 const std::string WORDS = " so we talked about the shift plan and the night turns";
@@ -63,9 +63,9 @@ std::string transcriptProject(int paragraphs, Speakers speakers)
            "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
            "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/></q7:metaInfos><q7:texts>"
            "<q7:text id=\"t_0\" title=\"Transcript\"><q7:content>" +
-           content + "</q7:content><q7:metaInfoRanges>" + ranges +
-           "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
-           "</q7:project>\n";
+           content + "</q7:content>" +
+           (ranges.empty() ? "" : "<q7:metaInfoRanges>" + ranges + "</q7:metaInfoRanges>") +
+           "</q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/></q7:project>\n";
 }
 
 /// A plain text of `lines` speaker lines, as a transcription service writes one.
@@ -133,7 +133,7 @@ void writeLongTextConfig(const fs::path& config)
     out << "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=1\nAI_ENABLED=0\n";
 }
 
-/// Whether lines of text stand near the left edge of the window's editor page.
+/// Whether paragraph numbers stand in the gutter of the window's editor page: its lines show.
 bool textOnPage(ScreenProbe& probe, const ScreenRect& window)
 {
     const ScreenRect page = whitePage(probe, window);
@@ -149,8 +149,8 @@ bool textOnPage(ScreenProbe& probe, const ScreenRect& window)
             const std::uint32_t pixel =
                 pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                        static_cast<std::size_t>(x)];
-            const bool isDark = ((pixel >> 16) & 0xFF) < 0x80 && ((pixel >> 8) & 0xFF) < 0x80 &&
-                                (pixel & 0xFF) < 0x80;
+            const bool isDark = ((pixel >> 16) & 0xFF) < 0xC0 && ((pixel >> 8) & 0xFF) < 0xC0 &&
+                                (pixel & 0xFF) < 0xC0;
             dark += isDark ? 1 : 0;
         }
     }

@@ -9,7 +9,9 @@
 #include "export/RefiExport.h"
 #include "gui/dialogs/MessageAnswers.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/filedialogs/Files.h"
+#include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/textview/TextViewInfoPanel.h"
@@ -350,6 +352,42 @@ TEST_F(ProjectOpeningPathTest, KeysAndClicksWhileAProjectOpensLandNowhere)
     for (TextViewInfoPanel* each : area->getInfoCards(TextViewAreaPages::TRANSCRIPTION_INFO)) {
         EXPECT_TRUE(each->IsEnabled()) << "the cards take clicks again";
     }
+}
+
+// After a file that could not be read, with keys pressed while it was read, the status line
+// says why first and then that the keys were not taken, each whole, at the usual window widths.
+TEST_F(ProjectOpeningPathTest, TheFailureAndTheRefusedKeysAreEachReadWholeInTheStatusLine)
+{
+    const auto damaged =
+        dir.writeFile("damaged.q7project", fileBytes(v3Project("full.q7project")).substr(0, 3000));
+    StatusCtrl* status = main->getStatusCtrl();
+    const auto paintedWhole = [status](const wxString& text) {
+        status->Refresh();
+        return WindowCapture::waitUntilPainted(status, 3000) &&
+               status->getLastPainted().text == text;
+    };
+    const wxString failed = uiText("PROJECT_LOAD_FAILED");
+    const wxString keys = uiText("PROJECT_LOAD_KEYS_NOT_TAKEN");
+    for (const int width : {1200, 1600}) {
+        SCOPED_TRACE(width);
+        main->SetSize(wxSize(width, 900));
+        testsupport::waitForInputHandled();
+        for (const wxString& text : {failed, keys}) {
+            StatusController::getInstance()->setErrorText(text);
+            EXPECT_TRUE(paintedWhole(text)) << status->getLastPainted().text;
+        }
+    }
+    InputDuringLoad hooks([&] { simulator.Text("typed while it opened"); });
+    hooks.install();
+    MessageAnswers answers(declineEverything);
+    FileAnswers files(damaged);
+    press('O', wxMOD_CONTROL);
+    ASSERT_TRUE(waitFor([&] { return hooks.ran && !main->getOpToken().isBusy(); }, 20000));
+    testsupport::waitForInputHandled();
+    EXPECT_EQ(status->getText(), failed) << "the reason is not covered";
+    EXPECT_TRUE(paintedWhole(failed));
+    ASSERT_TRUE(waitFor([&] { return status->getText() == keys; }, 10000));
+    EXPECT_TRUE(paintedWhole(keys));
 }
 
 TEST_F(ProjectOpeningPathTest, TheWindowPaintsBetweenTheStepsThatFollowALoad)
