@@ -374,7 +374,8 @@ TEST_F(ProjectOpeningPathTest, TheFailureAndTheRefusedKeysAreEachReadWholeInTheS
         testsupport::waitForInputHandled();
         for (const wxString& text : {failed, keys}) {
             StatusController::getInstance()->setErrorText(text);
-            EXPECT_TRUE(paintedWhole(text)) << status->getLastPainted().text;
+            EXPECT_TRUE(paintedWhole(text))
+                << status->getLastPainted().text << " in " << status->GetClientSize().x << " px";
         }
     }
     InputDuringLoad hooks([&] { simulator.Text("typed while it opened"); });
