@@ -4,6 +4,8 @@
 #include "Programs.h"
 #include "ScreenProbe.h"
 
+#include "support/TranscriptProjectFile.h"
+
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
@@ -29,44 +31,7 @@ constexpr int TEXT_PIXELS = 100;
 constexpr int STRIP_FROM = 2;
 constexpr int STRIP_TO = 50;
 
-const char* const MARK = "\xEF\x91\xB6";  // the speaker mark, U+F476
-const std::string WORDS = " so we talked about the shift plan and the night turns";
-
-/// What the project file holds besides its text: no speaker ranges, or none for the marks.
-enum class Speakers { RANGES, NONE, MARKS_WITHOUT_RANGES };
-
-/// A project of one text of `paragraphs` paragraphs, two speakers taking turns.
-std::string transcriptProject(int paragraphs, Speakers speakers)
-{
-    std::string content;
-    std::string ranges;
-    int start = 0;
-    const int words = static_cast<int>(WORDS.size());
-    for (int i = 0; i < paragraphs; ++i) {
-        const bool marked = speakers != Speakers::NONE;
-        content += std::string("<q7:p>") + (marked ? MARK : "") + WORDS + "</q7:p>";
-        const int length = (marked ? 1 : 0) + words + (i + 1 < paragraphs ? 1 : 0);
-        if (speakers == Speakers::RANGES) {
-            ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
-                      std::to_string(start) + "\" length=\"" + std::to_string(length) +
-                      "\" metaInfo=\"mi_" + std::to_string(i % 2) + "\"/>";
-        }
-        start += length;
-    }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
-           "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
-           "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>"
-           "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/></q7:persons><q7:metaInfos>"
-           "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
-           "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/></q7:metaInfos><q7:texts>"
-           "<q7:text id=\"t_0\" title=\"Transcript\"><q7:content>" +
-           content + "</q7:content>" +
-           (ranges.empty() ? "" : "<q7:metaInfoRanges>" + ranges + "</q7:metaInfoRanges>") +
-           "</q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/></q7:project>\n";
-}
+const std::string WORDS = " so we talked about the shift plan";
 
 /// A plain text of `lines` speaker lines, as a transcription service writes one.
 std::string speakerLines(int lines)
@@ -91,19 +56,22 @@ const std::vector<Opened>& openings()
     static const std::vector<Opened> all = {
         {"open a 100,000-turn transcript until its first lines are painted",
          "open a 100,000-turn transcript: longest main-loop pause after the window shows",
-         "turns-100k.q7project", [] { return transcriptProject(100000, Speakers::RANGES); }},
+         "turns-100k.q7project",
+         [] { return transcriptProjectFile(100000, TranscriptSpeakers::RANGES); }},
         {"open a 400,000-turn transcript until its first lines are painted",
          "open a 400,000-turn transcript: longest main-loop pause after the window shows",
-         "turns-400k.q7project", [] { return transcriptProject(400000, Speakers::RANGES); }},
+         "turns-400k.q7project",
+         [] { return transcriptProjectFile(400000, TranscriptSpeakers::RANGES); }},
         {"open 100,000 paragraphs without speakers until their first lines are painted",
          "open 100,000 paragraphs without speakers: longest main-loop pause after the window "
          "shows",
-         "plain-100k.q7project", [] { return transcriptProject(100000, Speakers::NONE); }},
+         "plain-100k.q7project",
+         [] { return transcriptProjectFile(100000, TranscriptSpeakers::NONE); }},
         {"open 100,000 speaker marks without ranges until their first lines are painted",
          "open 100,000 speaker marks without ranges: longest main-loop pause after the window "
          "shows",
          "marks-100k.q7project",
-         [] { return transcriptProject(100000, Speakers::MARKS_WITHOUT_RANGES); }},
+         [] { return transcriptProjectFile(100000, TranscriptSpeakers::MARKS_WITHOUT_RANGES); }},
         {"import a 100,000-line .txt until painted",
          "import a 100,000-line .txt: longest main-loop pause after the window shows",
          "lines-100k.txt", [] { return speakerLines(100000); }},

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <vector>
 
 class StatusCtrl;
@@ -40,5 +41,8 @@ public:
     void addErrorText(const wxString& text);
 
 private:
+    /// `show` for every registered line; on the main thread only (else `caller` is logged).
+    void forEachLine(const char* caller, const std::function<void(StatusCtrl&)>& show);
+
     std::vector<wxWeakRef<StatusCtrl>> m_statusCtrls;
 };
