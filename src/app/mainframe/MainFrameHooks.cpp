@@ -94,7 +94,8 @@ public:
     }
     void answerWhenDue() override
     {
-        if (paintNow()) {
+        // Also a quit taken by a paint between two steps ends the filling at the next one.
+        if (paintNow() || quitAsked()) {
             throw LoadInterrupted();
         }
     }
@@ -156,6 +157,12 @@ public:
     }
 
 private:
+    static bool quitAsked()
+    {
+        const auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
+        return main != nullptr && main->isQuitAskedWhileOpening();
+    }
+
     /// Lets the window paint the progress, at most once per period; true when the user asked
     /// to quit.
     bool paintNow()

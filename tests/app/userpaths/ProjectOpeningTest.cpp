@@ -126,8 +126,10 @@ public:
     /// When the input went in, and how long the first read aside took.
     std::chrono::steady_clock::time_point ranAt;
     double firstAsideMs = -1;
-    /// The furthest step of the texts' filling shown, in percent.
+    /// The furthest step of the texts' filling shown, and the one when the input went in, in
+    /// percent.
     int textsPercent = -1;
+    int percentAtInput = -1;
 
 private:
     class Forwarder : public ProjectLoadHooks {
@@ -139,8 +141,11 @@ private:
         {
             if (text == uiText("PROJECT_LOAD_PROCESS_ITEM_TYPE_TEXT")) {
                 m_owner.textsPercent = std::max(m_owner.textsPercent, percent);
-                if (m_owner.m_phase == Phase::FILL && percent >= 1) {
+                if (m_owner.m_phase == Phase::FILL && percent >= 1 && !m_owner.ran) {
                     m_owner.runInput();
+                    m_owner.percentAtInput = percent;
+                    // The window takes the input at once, as at a paint that is due.
+                    m_owner.m_real->letWindowPaint();
                 }
             }
             noteInterruption([&] { m_owner.m_real->showProgress(text, percent); });
@@ -554,7 +559,7 @@ TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheReadAndTheFilli
 {
     constexpr int TEXTS = 60;
     TempDir dir;
-    const auto file = dir.writeFile("long.q7project", longProject(TEXTS, 600));
+    const auto file = dir.writeFile("long.q7project", longProject(TEXTS, 1200));
     using Phase = InputDuringLoad::Phase;
     double undisturbedMs = 0;
     double undisturbedReadMs = 0;
@@ -635,7 +640,8 @@ TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheReadAndTheFilli
                 EXPECT_LT(hooks.firstAsideMs, undisturbedReadMs / 3)
                     << "undisturbed read: " << undisturbedReadMs << " ms";
             } else {
-                EXPECT_LT(hooks.textsPercent, 50) << "the filling stopped at its next step";
+                EXPECT_EQ(hooks.textsPercent, hooks.percentAtInput)
+                    << "the filling stopped at its next step, inside the text it was at";
             }
         }
     }
