@@ -17,6 +17,7 @@
 #include "import/Q7SchemaResolver.h"
 #include "import/XmlLoader.h"
 #include "support/LargeProjectFixture.h"
+#include "support/TranscriptProjectFile.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem/operations.hpp>
@@ -212,17 +213,14 @@ bool loadOnce(const boost::filesystem::path& file, std::shared_ptr<Project>& pro
     return loader.loadProject(file);
 }
 
-void BM_LoadProjectFile(benchmark::State& state)
+/// Each iteration loads `file` into a new project, removed again outside the timing.
+void timeLoads(benchmark::State& state, const boost::filesystem::path& file)
 {
-    Environment& env = environment();
-    std::shared_ptr<Project> warm;
-    loadOnce(env.file, warm);  // warm-up
-    ProjectRegistry::remove(warm);
     for (auto _ : state) {
         const std::shared_ptr<Project> project = ProjectRegistry::create();
         {
             Q7ProjectLoader loader(project);
-            if (!loader.loadProject(env.file)) {
+            if (!loader.loadProject(file)) {
                 state.SkipWithError("the project file did not load");
             }
         }
@@ -230,6 +228,15 @@ void BM_LoadProjectFile(benchmark::State& state)
         ProjectRegistry::remove(project);
         state.ResumeTiming();
     }
+}
+
+void BM_LoadProjectFile(benchmark::State& state)
+{
+    Environment& env = environment();
+    std::shared_ptr<Project> warm;
+    loadOnce(env.file, warm);  // warm-up
+    ProjectRegistry::remove(warm);
+    timeLoads(state, env.file);
 }
 BENCHMARK(BM_LoadProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -281,48 +288,18 @@ void BM_LoadFloorValidatingParse(benchmark::State& state)
 }
 BENCHMARK(BM_LoadFloorValidatingParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// A project file of one transcript of `turns` speaker turns, two speakers taking turns, each
-/// turn a speaker mark, a few words and a speaker range from its mark to its end.
-std::string transcriptProject(int turns)
-{
-    const std::string mark = "\xEF\x91\xB6";  // the speaker mark, U+F476
-    const std::wstring words = L" so we talked about the shift plan";
-    std::string paragraphs;
-    std::string ranges;
-    int start = 0;
-    for (int i = 0; i < turns; ++i) {
-        paragraphs += "<q7:p>" + mark + " so we talked about the shift plan</q7:p>";
-        const int length = 1 + static_cast<int>(words.size()) + (i + 1 < turns ? 1 : 0);
-        ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
-                  std::to_string(start) + "\" length=\"" + std::to_string(length) +
-                  "\" metaInfo=\"mi_" + std::to_string(i % 2) + "\"/>";
-        start += length;
-    }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
-           "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
-           "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>"
-           "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/></q7:persons><q7:metaInfos>"
-           "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
-           "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/></q7:metaInfos><q7:texts>"
-           "<q7:text id=\"t_0\" title=\"Transcript\"><q7:content>" +
-           paragraphs + "</q7:content><q7:metaInfoRanges>" + ranges +
-           "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
-           "</q7:project>\n";
-}
-
-/// The file of `transcriptProject(100000)`, written once, apart from the large project.
+/// The file of `transcriptProjectFile(turns, ...)`, written once, apart from the large project.
 struct TranscriptEnvironment {
-    TranscriptEnvironment()
+    explicit TranscriptEnvironment(int turns = 100000, bool withRanges = true)
     {
         xercesc::XMLPlatformUtils::Initialize();
         folder = boost::filesystem::temp_directory_path() /
                  boost::filesystem::unique_path("q7-bench-%%%%-%%%%");
         boost::filesystem::create_directories(folder);
         file = folder / "transcript.q7project";
-        const std::string bytes = transcriptProject(100000);
+        const std::string bytes =
+            transcriptProjectFile(turns, withRanges ? TranscriptSpeakers::RANGES
+                                                    : TranscriptSpeakers::MARKS_WITHOUT_RANGES);
         std::ofstream out(file.string(), std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
@@ -342,19 +319,21 @@ struct TranscriptEnvironment {
 void BM_LoadProjectFileOfATranscriptOf100kTurns(benchmark::State& state)
 {
     static TranscriptEnvironment env;
-    for (auto _ : state) {
-        const std::shared_ptr<Project> project = ProjectRegistry::create();
-        {
-            Q7ProjectLoader loader(project);
-            if (!loader.loadProject(env.file)) {
-                state.SkipWithError("the transcript's project file did not load");
-            }
-        }
-        state.PauseTiming();
-        ProjectRegistry::remove(project);
-        state.ResumeTiming();
-    }
+    timeLoads(state, env.file);
 }
 BENCHMARK(BM_LoadProjectFileOfATranscriptOf100kTurns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Opening a saved transcript whose speaker marks lost their ranges: every mark is removed, in
+/// one pass over the text; its time grows with the number of marks.
+void BM_LoadProjectFileOfMarksWithoutRanges(benchmark::State& state)
+{
+    const TranscriptEnvironment env(static_cast<int>(state.range(0)), false);
+    timeLoads(state, env.file);
+}
+BENCHMARK(BM_LoadProjectFileOfMarksWithoutRanges)
+    ->Arg(40000)
+    ->Arg(60000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

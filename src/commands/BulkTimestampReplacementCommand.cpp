@@ -1,5 +1,8 @@
 #include "commands/BulkTimestampReplacementCommand.h"
 
+#include "commands/PassageCommand.h"
+#include "data/Coding.h"
+#include "data/Comment.h"
 #include "data/DocumentChangeEvent.h"
 #include "data/DocumentRegistry.h"
 #include "data/MetaInfo.h"
@@ -10,6 +13,7 @@
 #include "utils/Definitions.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -193,6 +197,185 @@ std::shared_ptr<BulkTimestampReplacementCommand> BulkTimestampReplacementCommand
 
     return std::make_shared<BulkTimestampReplacementCommand>(text, std::move(state),
                                                              std::move(map));
+}
+
+namespace {
+
+/// The single characters of a removal and where the positions around them go.
+class RemovedCharacters {
+public:
+    explicit RemovedCharacters(const std::vector<int>& ascending) : m_positions(ascending) {}
+
+    /// How many removed characters lie before `position`.
+    int before(int position) const
+    {
+        return static_cast<int>(std::lower_bound(m_positions.begin(), m_positions.end(), position) -
+                                m_positions.begin());
+    }
+    bool removed(int position) const
+    {
+        return std::binary_search(m_positions.begin(), m_positions.end(), position);
+    }
+    /// Where `position` lands: back by the removed characters before it.
+    int map(int position) const { return position - before(position); }
+    Range map(const Range& range) const
+    {
+        return between(map(range.getStart()), map(range.getEnd()));
+    }
+    /// Whether a removed character lies inside the range.
+    bool inside(const Range& range) const
+    {
+        return range.getLength() > 0 && before(range.getEnd()) > before(range.getStart());
+    }
+
+private:
+    const std::vector<int>& m_positions;
+};
+
+/// Whether two passages are of the kind that may be joined: codings of one code, comments of
+/// one type, meta-information ranges of equal meta information.
+bool joinable(const Passage& a, const Passage& b)
+{
+    const auto* codingA = dynamic_cast<const Coding*>(&a);
+    const auto* codingB = dynamic_cast<const Coding*>(&b);
+    if (codingA != nullptr || codingB != nullptr) {
+        return codingA != nullptr && codingB != nullptr && codingA->getCode() == codingB->getCode();
+    }
+    const auto* commentA = dynamic_cast<const Comment*>(&a);
+    const auto* commentB = dynamic_cast<const Comment*>(&b);
+    if (commentA != nullptr || commentB != nullptr) {
+        return commentA != nullptr && commentB != nullptr &&
+               commentA->TypedObject<DataItemType>::getTagValue() ==
+                   commentB->TypedObject<DataItemType>::getTagValue();
+    }
+    const auto* rangeA = dynamic_cast<const MetaInfoRange*>(&a);
+    const auto* rangeB = dynamic_cast<const MetaInfoRange*>(&b);
+    if (rangeA == nullptr || rangeB == nullptr) {
+        return false;
+    }
+    const auto infoA = rangeA->getMetaInfo();
+    const auto infoB = rangeB->getMetaInfo();
+    return infoA && infoB && infoA->getTagValue() == infoB->getTagValue() && infoA->equals(*infoB);
+}
+
+/// Whether every styling list is ordered with gaps between its stylings and keeps them after the
+/// removal: a single deletion then only cuts a character out of a styling or moves it.
+bool stylingsOnlyMove(const StyleList& styles, const RemovedCharacters& removed)
+{
+    for (const Style style : StyleList::styleTypes) {
+        const std::vector<Range> list = styles.getStyleRanges(style);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Range after = removed.map(list[i]);
+            if (list[i].getLength() <= 0 || after.getLength() <= 0) {
+                return false;
+            }
+            if (i > 0 && (list[i].getStart() <= list[i - 1].getEnd() ||
+                          after.getStart() <= removed.map(list[i - 1].getEnd()))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<BulkTimestampReplacementCommand>
+BulkTimestampReplacementCommand::createRemoval(const std::shared_ptr<Text>& text,
+                                               const std::vector<int>& positions)
+{
+    if (!text || positions.empty()) {
+        return nullptr;
+    }
+    const std::wstring& content = text->getContent();
+    const int contentLength = static_cast<int>(content.size());
+    int previous = -1;
+    for (const int position : positions) {
+        if (position <= previous || position >= contentLength ||
+            content[static_cast<std::size_t>(position)] == PAR_CHAR ||
+            content[static_cast<std::size_t>(position)] == L'\n') {
+            return nullptr;
+        }
+        previous = position;
+    }
+    const RemovedCharacters removed(positions);
+
+    State state;
+    const auto all = PassageRegistry::getPassages(std::static_pointer_cast<Document>(text));
+    // The passage ends by position: who would come to touch a passage that starts right after
+    // removed characters.
+    std::multimap<int, const Passage*> ends;
+    for (const auto& passage : all) {
+        ends.emplace(passage->getEnd(), passage.get());
+    }
+    for (const auto& passage : all) {
+        const Range range = passage->getRange();
+        if (range.getStart() < 0 || range.getLength() < 0 || range.getEnd() > contentLength) {
+            return nullptr;
+        }
+        const bool afterRemoved = range.getStart() > 0 && removed.removed(range.getStart() - 1);
+        // A deletion sets the range of a passage over it or right behind it anew, which joins it
+        // with the passages it may be joined to and speaker ranges are looked at again there.
+        if (afterRemoved || removed.inside(range)) {
+            if (range.getLength() == 0 || removed.map(range).getLength() <= 0 ||
+                !PassageCommand::findMergeCandidatesFor(passage).empty()) {
+                return nullptr;
+            }
+        }
+        if (isSpeakerRange(passage) && (afterRemoved || removed.removed(range.getStart()))) {
+            return nullptr;
+        }
+        if (afterRemoved) {
+            // The characters removed right before it, and a passage ending among them, which
+            // would come to touch it.
+            int run = range.getStart() - 1;
+            while (run > 0 && removed.removed(run - 1)) {
+                --run;
+            }
+            for (auto end = ends.lower_bound(run);
+                 end != ends.end() && end->first < range.getStart(); ++end) {
+                if (end->second != passage.get() && joinable(*end->second, *passage)) {
+                    return nullptr;
+                }
+            }
+        }
+        const Range mapped = removed.map(range);
+        if (!(mapped == range)) {
+            state.passageRanges.emplace_back(passage, mapped);
+        }
+    }
+    if (!stylingsOnlyMove(text->getStyles(), removed)) {
+        return nullptr;
+    }
+    for (const TimestampEntry& record : text->getTimestampsRef()) {
+        if (removed.removed(record.first)) {
+            return nullptr;
+        }
+        state.timestamps.emplace_back(removed.map(record.first), record.second);
+    }
+
+    std::vector<TextReplacementMap::Edit> edits;
+    edits.reserve(positions.size());
+    state.content.reserve(content.size() - positions.size());
+    int copied = 0;
+    for (const int position : positions) {
+        edits.push_back({Range(position, 1), 0});
+        state.content.append(content, static_cast<std::size_t>(copied),
+                             static_cast<std::size_t>(position - copied));
+        copied = position + 1;
+    }
+    state.content.append(content, static_cast<std::size_t>(copied), std::wstring::npos);
+    for (const int start : text->getParaStartsRef()) {
+        state.paragraphStarts.push_back(removed.map(start));
+    }
+    state.styles = text->getStyles();
+    state.styles.remapRanges([&removed](const Range& range) { return removed.map(range); });
+    // In position order: each passage then keeps its place in the registry's index as it moves.
+    std::stable_sort(
+        state.passageRanges.begin(), state.passageRanges.end(),
+        [](const auto& a, const auto& b) { return a.first->getRange() < b.first->getRange(); });
+    return std::make_shared<BulkTimestampReplacementCommand>(
+        text, std::move(state), std::make_shared<const TextReplacementMap>(std::move(edits), true));
 }
 
 std::shared_ptr<Command> BulkTimestampReplacementCommand::doStuff()

@@ -13,8 +13,8 @@
 
 class Passage;
 
-/// Replaces many stretches of one text in one step (written time expressions by timestamps, or
-/// search hits by a typed text): the resulting
+/// Replaces many stretches of one text in one step (written time expressions by timestamps,
+/// search hits by a typed text, single characters by nothing): the resulting
 /// content, paragraph starts, stylings, timestamps and changed passage ranges are computed
 /// beforehand and swapped in at once, with one document notification that carries the position
 /// map. The inverse is the same kind of command holding the state before and the inverse map,
@@ -54,6 +54,19 @@ public:
     static std::shared_ptr<BulkTimestampReplacementCommand>
     createTextReplacement(const std::shared_ptr<Text>& text, const std::vector<Range>& ranges,
                           const std::wstring& replacement);
+
+    /// The command removing the single characters at `positions` (ascending, distinct, inside
+    /// the content, none a paragraph sign or line feed) with the outcome of deleting each on its
+    /// own from the last to the first (`DocumentCommand::createDeleteContentCommand`, fired):
+    /// what lies behind a removed character moves back by one, a passage or styling over it
+    /// shrinks by one. Null where those deletions would do more than move and shrink: a passage
+    /// or styling that would vanish, a passage that would join another one (one it touches or
+    /// overlaps already, or one it would come to touch), a speaker range starting at or right
+    /// after a removed character (the speaker ranges are then looked at again), a styling list
+    /// whose stylings touch or would come to touch, a timestamp at a removed character. The
+    /// caller then deletes the characters one by one.
+    static std::shared_ptr<BulkTimestampReplacementCommand>
+    createRemoval(const std::shared_ptr<Text>& text, const std::vector<int>& positions);
 
     const State& getState() const { return m_state; }
     const std::shared_ptr<const TextReplacementMap>& getReplacementMap() const

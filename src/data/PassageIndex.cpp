@@ -32,8 +32,24 @@ void PassageIndex::ensureBlocks() const
     }
 }
 
+std::size_t PassageIndex::firstBlockReaching(int from) const
+{
+    if (m_reachStale) {
+        m_reachUpTo.resize(m_blockMaxEnd.size());
+        int reach = INT_MIN;
+        for (std::size_t block = 0; block < m_blockMaxEnd.size(); ++block) {
+            reach = std::max(reach, m_blockMaxEnd[block]);
+            m_reachUpTo[block] = reach;
+        }
+        m_reachStale = false;
+    }
+    return static_cast<std::size_t>(std::lower_bound(m_reachUpTo.begin(), m_reachUpTo.end(), from) -
+                                    m_reachUpTo.begin());
+}
+
 void PassageIndex::refreshBlocks(std::size_t from, std::size_t to) const
 {
+    m_reachStale = true;
     const std::size_t blocks = (m_entries.size() + BLOCK - 1) / BLOCK;
     m_blockMaxEnd.resize(blocks);
     const std::size_t first = from / BLOCK;
@@ -102,6 +118,7 @@ void PassageIndex::update(const Range& before, const Range& now, std::uint64_t s
     const bool beforeNext = at + 1 == m_entries.size() || entry < m_entries[at + 1];
     if (afterPrevious && beforeNext) {
         m_entries[at] = entry;
+        m_reachStale = true;
         int& blockMax = m_blockMaxEnd[at / BLOCK];
         if (entry.end() >= blockMax) {
             blockMax = entry.end();
@@ -149,6 +166,7 @@ std::size_t PassageIndex::shiftFrom(int from, int distance, LifeCycle::Time modi
         for (std::size_t block = at / BLOCK + 1; block < m_blockMaxEnd.size(); ++block) {
             m_blockMaxEnd[block] += distance;
         }
+        // Also stales the greatest ends up to each block.
         refreshBlocks(at, at);
     }
     return m_entries.size() - at;
@@ -159,4 +177,5 @@ void PassageIndex::clear()
     m_entries.clear();
     m_blockMaxEnd.clear();
     m_staleFrom = SIZE_MAX;
+    m_reachStale = true;
 }

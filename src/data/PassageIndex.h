@@ -63,7 +63,7 @@ public:
     {
         ensureBlocks();
         const std::size_t limit = upperByStart(to);
-        for (std::size_t block = 0; block * BLOCK < limit; ++block) {
+        for (std::size_t block = firstBlockReaching(from); block * BLOCK < limit; ++block) {
             if (m_blockMaxEnd[block] < from) {
                 continue;
             }
@@ -97,6 +97,10 @@ private:
     /// The index of the first entry whose start is greater than `start`.
     std::size_t upperByStart(int start) const;
     void refreshBlocks(std::size_t from, std::size_t to) const;
+    /// The first block that holds or follows an entry ending at `from` or later: no entry of
+    /// the blocks before it reaches `from`. A search near a position then starts there rather
+    /// than at the first block, which a long text's speaker lookups would otherwise all do.
+    std::size_t firstBlockReaching(int from) const;
     /// The block ends from the entry at `from` on are recomputed before the next search, so
     /// that storing many passages one after another costs one pass over their blocks.
     void markBlocksFrom(std::size_t from) { m_staleFrom = std::min(m_staleFrom, from); }
@@ -105,4 +109,8 @@ private:
     std::vector<Entry> m_entries;
     mutable std::vector<int> m_blockMaxEnd;
     mutable std::size_t m_staleFrom = SIZE_MAX;
+    /// The greatest end up to each block, rebuilt on the first search after the blocks' ends
+    /// changed.
+    mutable std::vector<int> m_reachUpTo;
+    mutable bool m_reachStale = true;
 };

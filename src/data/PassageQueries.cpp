@@ -174,6 +174,14 @@ std::vector<Coding*> PassageRegistry::getCodingPointersInPositionOrder(const Doc
                             : std::vector<Coding*>();
 }
 
+std::vector<MetaInfoRange*>
+PassageRegistry::getMetaInfoRangePointersInPositionOrder(const Document* doc)
+{
+    const DocumentPassages* entry = PassageStore::find(doc);
+    return entry != nullptr ? pointersInPositionOrder<MetaInfoRange>(entry->metaInfoRanges)
+                            : std::vector<MetaInfoRange*>();
+}
+
 std::list<std::shared_ptr<Coding>> PassageRegistry::getCodings(const std::shared_ptr<Document>& doc,
                                                                const std::shared_ptr<Code>& code)
 {
@@ -407,6 +415,13 @@ int PassageRegistry::getCodingCount(const std::shared_ptr<Code>& code)
 {
     const PassageStore::CodeCodings* set = codingsOf(code);
     return set == nullptr ? 0 : static_cast<int>(set->size());
+}
+
+void PassageRegistry::indexCodingsByCode(const std::shared_ptr<Project>& project)
+{
+    if (const PassageStore* store = PassageStore::find(project)) {
+        store->indexWaitingCodings();
+    }
 }
 
 int PassageRegistry::getChildCodingCount(const std::shared_ptr<Code>& code)

@@ -237,6 +237,10 @@ public:
     static bool hasCommentWithMemos(const Document* doc);
     static std::list<std::shared_ptr<MetaInfoRange>>
     getMetaInfoRanges(const std::shared_ptr<Document>& doc);
+    /// The document's meta-information ranges in position order, as plain pointers, for a
+    /// caller that reads them at once while nothing changes them (a reader checking a text it
+    /// just filled): no reference of each is taken and no list node made.
+    static std::vector<MetaInfoRange*> getMetaInfoRangePointersInPositionOrder(const Document* doc);
     /// Throws std::bad_function_call for an empty predicate when the document has ranges.
     static std::list<std::shared_ptr<MetaInfoRange>>
     getMetaInfoRanges(const std::shared_ptr<Document>& doc,
@@ -266,6 +270,10 @@ public:
                                                            const TypeFilter<Passage>& filter);
 
     static int getCodingCount(const std::shared_ptr<Code>& code);
+    /// Sorts the codings stored in bulk since (a project just read) into the index by code
+    /// now, which the first count of a code would do otherwise: a tenth of a second for the
+    /// 400,000 codings of a large project, between two steps of its loading.
+    static void indexCodingsByCode(const std::shared_ptr<Project>& project);
     /// The codings of all descendants of the code (the code itself not included).
     static int getChildCodingCount(const std::shared_ptr<Code>& code);
     static int getCommentCount(const std::shared_ptr<Project>& project,

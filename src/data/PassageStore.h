@@ -240,10 +240,10 @@ public:
     void unindexCode(const Coding& coding, const Code* code, std::uint64_t seq);
     /// The stored codings of the code, or null when it has none.
     const CodeCodings* codingsOf(const Code* code) const;
-
-private:
     /// Puts the waiting codings into the index.
     void indexWaitingCodings() const;
+
+private:
     /// The index entry of a coding stored in this store's list of its document; null
     /// `document` when the document has no passages here.
     CodeCodings::Entry entryOf(const std::shared_ptr<Coding>& coding, std::uint64_t seq) const;

@@ -398,8 +398,9 @@ int Text::getWordTimeRatio() const
     if (m_wordTimeRatio) {
         return *m_wordTimeRatio;
     }
-    const int words = getWordCountInRange(Range(0, getContentLength()));
     const int stamps = static_cast<int>(m_timestamps.size());
+    // Without timestamps the words need no counting: a long transcript is read whole for it.
+    const int words = stamps == 0 ? 0 : getWordCountInRange(Range(0, getContentLength()));
     int ratio = 0;
     if (stamps == 0 || words <= 0) {
         ratio = -1;

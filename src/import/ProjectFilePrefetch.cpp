@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -38,6 +39,8 @@ struct Pending {
     std::optional<FileStamp> stamp;
     std::unique_ptr<ProjectFilePrefetch::Parsed> parsed;
     std::thread worker;
+    /// Raised by the worker once its parse has ended.
+    std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
 };
 
 std::mutex& pendingMutex()
@@ -59,11 +62,22 @@ std::unique_ptr<Pending> takePending()
     return std::move(pending());
 }
 
-void finish(Pending& parse)
+void finish(Pending& parse, const std::atomic<bool>* stop = nullptr)
 {
-    if (parse.worker.joinable()) {
-        parse.worker.join();
+    if (!parse.worker.joinable()) {
+        return;
     }
+    // The parse stops at its next element once asked to; meanwhile the request is looked at
+    // often enough that the wait ends soon after it.
+    constexpr std::chrono::milliseconds LOOK = std::chrono::milliseconds(2);
+    while (stop != nullptr && !parse.done->load()) {
+        if (stop->load()) {
+            parse.parsed->stop->store(true);
+            break;
+        }
+        std::this_thread::sleep_for(LOOK);
+    }
+    parse.worker.join();
 }
 
 }  // namespace
@@ -86,11 +100,14 @@ void ProjectFilePrefetch::start(const boost::filesystem::path& path, std::size_t
     parse->parsed->xml.setCheckLeftRunning(true);
     parse->parsed->xml.setKeepIgnorableWhitespace(false);
     parse->parsed->xml.setTreeResolver(&parse->parsed->treeResolver);
+    parse->parsed->xml.setStopRequest(parse->parsed->stop);
     Parsed* parsed = parse->parsed.get();
     try {
-        parse->worker = SafeThread::create("ProjectFilePrefetch", [parsed, path] {
-            parsed->ok = parsed->xml.importFile(path, true);
-        });
+        parse->worker =
+            SafeThread::create("ProjectFilePrefetch", [parsed, path, done = parse->done] {
+                parsed->ok = parsed->xml.importFile(path, true);
+                done->store(true);
+            });
     } catch (const std::system_error&) {
         return;
     }
@@ -99,13 +116,13 @@ void ProjectFilePrefetch::start(const boost::filesystem::path& path, std::size_t
 }
 
 std::unique_ptr<ProjectFilePrefetch::Parsed>
-ProjectFilePrefetch::take(const boost::filesystem::path& path)
+ProjectFilePrefetch::take(const boost::filesystem::path& path, const std::atomic<bool>* stop)
 {
     std::unique_ptr<Pending> parse = takePending();
     if (!parse) {
         return nullptr;
     }
-    finish(*parse);
+    finish(*parse, stop);
     if (parse->path != path || stampOf(path) != parse->stamp) {
         return nullptr;
     }

@@ -6,6 +6,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
@@ -25,6 +26,8 @@ public:
         Q7SchemaResolver resolver;
         Q7SchemaResolver treeResolver{Q7SchemaResolver::Facets::TREE};
         XmlLoader xml{resolver};
+        /// The stop request of `xml`'s parses.
+        std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
         bool ok = false;
     };
 
@@ -35,8 +38,10 @@ public:
     static void start(const boost::filesystem::path& path,
                       std::size_t keyCheckAsideFrom = Q7ProjectLoader::KEY_CHECK_ASIDE_BYTES);
     /// The parse of exactly this path, waited for, when one was started and the file has not
-    /// changed since; null otherwise. Either way nothing is kept any longer.
-    static std::unique_ptr<Parsed> take(const boost::filesystem::path& path);
+    /// changed since; null otherwise. Either way nothing is kept any longer. Once `stop` (unless
+    /// null) is raised while it waits, the parse is stopped and the failed parse handed over.
+    static std::unique_ptr<Parsed> take(const boost::filesystem::path& path,
+                                        const std::atomic<bool>* stop = nullptr);
     /// Waits for a parse that nobody took and frees it.
     static void discard();
 };

@@ -22,9 +22,19 @@ void ProjectLoadHooks::endProgress(const wxString&)
 {
 }
 
-void ProjectLoadHooks::runAside(const std::function<void()>& work)
+void ProjectLoadHooks::runAside(const std::function<void()>& work, std::atomic<bool>*)
 {
     work();
+}
+
+void ProjectLoadHooks::pace()
+{
+    // A look at the clock costs more than a step: most calls only count.
+    constexpr unsigned STEPS = 64;
+    thread_local unsigned steps = 0;
+    if (++steps % STEPS == 0) {
+        get().answerWhenDue();
+    }
 }
 
 ProjectLoadHooks& ProjectLoadHooks::get()

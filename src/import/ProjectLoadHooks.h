@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -31,11 +32,21 @@ public:
     /// follows a load, so that no step keeps the window from answering for longer than it
     /// takes itself. The default does nothing.
     virtual void letWindowPaint() {}
+    /// Lets the window paint and answer once it has waited for that longer than a short period
+    /// (the implementation's); called between the small steps of filling a project, so that a
+    /// long filling keeps the window answering. May throw `LoadInterrupted`. The default does
+    /// nothing.
+    virtual void answerWhenDue() {}
     /// Runs `work` and returns when it has ended, passing on what it threw. `work` touches no
     /// registry and no window (parsing a file into a tree of its own), so an implementation may
-    /// run it on a worker while the window keeps painting; the default runs it here. May throw
-    /// `LoadInterrupted` once `work` has ended.
-    virtual void runAside(const std::function<void()>& work);
+    /// run it on a worker while the window keeps painting; the default runs it here. When the
+    /// user ends the load meanwhile, `stop` (unless null) is raised, so that a work watching it
+    /// ends early. May throw `LoadInterrupted` once `work` has ended.
+    virtual void runAside(const std::function<void()>& work, std::atomic<bool>* stop);
+
+    /// `answerWhenDue` at every 64th call: for the loops of a filling, whose steps cost a few
+    /// microseconds each. Main thread.
+    static void pace();
 
     /// The registered implementation, or the defaults.
     static ProjectLoadHooks& get();

@@ -67,6 +67,7 @@ LoadResult ProjectLoader::xmlFailureResult(const XmlImportFailure& failure, cons
                                         wxString::Format("%d", failure.column),
                                         wxString::FromUTF8(failure.message)});
     case Kind::NOT_READABLE:
+    case Kind::STOPPED:
     case Kind::NONE:
         break;
     }

@@ -82,6 +82,7 @@ Q7ProjectLoader::Q7ProjectLoader(std::shared_ptr<Project> project)
     // The reader walks elements only and reads text only where text may stand.
     m_xml.setKeepIgnorableWhitespace(false);
     m_xml.setTreeResolver(&m_treeResolver);
+    m_xml.setStopRequest(m_stop);
 }
 
 Q7ProjectLoader::~Q7ProjectLoader()
@@ -153,6 +154,10 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         loadGroups();
         finalizePersons();
         fixProjectPassages();
+        ProjectLoadHooks::get().answerWhenDue();
+        // Between two paints rather than with the code system's first counts after the load.
+        PassageRegistry::indexCodingsByCode(m_project);
+        ProjectLoadHooks::get().answerWhenDue();
         if (!m_xml.awaitCheck()) {
             return failCheckedLoad(path, previousVersion);
         }
@@ -162,6 +167,14 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         reportRangeFixes();
         m_result = LoadResult::createOk(m_warnings);
         return true;
+    } catch (const LoadInterrupted&) {
+        // The user ended the load: what was read goes, the checks beside it stop.
+        m_xml.stopParses();
+        m_deferParts = false;
+        discardPartialProject();
+        m_xml.releaseTreeAside();
+        m_project->setVersion(previousVersion);
+        throw;
     } catch (const CodeTreeTooDeepError& e) {
         failure = wxString::FromUTF8(e.what());
         tooDeep = true;
@@ -218,7 +231,8 @@ bool Q7ProjectLoader::readFile(const boost::filesystem::path& path)
     }
     // The parse builds the loader's own tree and nothing else: the window may paint meanwhile.
     bool parsed = false;
-    ProjectLoadHooks::get().runAside([this, &path, &parsed] { parsed = importProjectXml(path); });
+    ProjectLoadHooks::get().runAside([this, &path, &parsed] { parsed = importProjectXml(path); },
+                                     m_stop.get());
     if (!parsed) {
         m_result = importFailure(path);
         return false;
@@ -310,7 +324,8 @@ bool Q7ProjectLoader::importProjectXml(const boost::filesystem::path& path)
 {
     // The file the program was started with may have been parsed while the window was built.
     bool ok = false;
-    if (std::unique_ptr<ProjectFilePrefetch::Parsed> early = ProjectFilePrefetch::take(path)) {
+    if (std::unique_ptr<ProjectFilePrefetch::Parsed> early =
+            ProjectFilePrefetch::take(path, m_stop.get())) {
         m_xml.adopt(early->xml);
         ok = early->ok;
         m_prefetched = std::move(early);
@@ -350,6 +365,7 @@ void Q7ProjectLoader::loadResources()
     const X::DOMElement* resources = X::getDirectChild(m_xml.getTreeRoot(), u"resources");
     for (X::DOMElement* child = resources ? resources->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         m_resources.emplace(X::attr(child, u"id"), normalizePath(X::wattr(child, u"uri")));
     }
 }
@@ -381,6 +397,7 @@ void Q7ProjectLoader::preloadPersons()
     const X::DOMElement* persons = X::getDirectChild(m_xml.getTreeRoot(), u"persons");
     for (X::DOMElement* child = persons ? persons->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         auto person = std::make_shared<Person>(X::wattr(child, u"name"),
                                                DocumentRegistry::getNullDocument(), m_project);
         importLifeCycle(child, *person);
@@ -404,6 +421,7 @@ void Q7ProjectLoader::loadMetaInfos()
     const X::DOMElement* metaInfos = X::getDirectChild(m_xml.getTreeRoot(), u"metaInfos");
     for (X::DOMElement* child = metaInfos ? metaInfos->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         const std::string id = X::attr(child, u"id");
         if (isProjectElement(child, u"PersonMetaInfo")) {
             const auto person = m_persons.find(X::attr(child, u"person"));
@@ -425,6 +443,7 @@ void Q7ProjectLoader::loadMetaInfos()
             auto prompt = std::make_shared<AIMetaInfoText>(m_project);
             for (X::DOMElement* part = child->getFirstElementChild(); part != nullptr;
                  part = part->getNextElementSibling()) {
+                ProjectLoadHooks::pace();
                 if (isProjectElement(part, u"aiMetaInfoPrompt")) {
                     importDocument(prompt, part, false);
                     if (X::DOMElement* codings = X::getDirectChild(part, u"codings")) {
@@ -463,6 +482,7 @@ void Q7ProjectLoader::loadSpecialCodeMemos(const char16_t* container,
     if (const X::DOMElement* list = X::getDirectChild(element, u"memos")) {
         for (X::DOMElement* child = list->getFirstElementChild(); child != nullptr;
              child = child->getNextElementSibling()) {
+            ProjectLoadHooks::pace();
             memos.push_back(child);
         }
     } else if (X::DOMElement* single = X::getDirectChild(element, u"memo")) {
@@ -505,6 +525,7 @@ void Q7ProjectLoader::loadTexts()
     int n = 0;
     for (X::DOMElement* child = texts->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         progress.update(++n, count);
         std::shared_ptr<Text> text = DocumentRegistry::createUntitledText(m_project);
         loadText(text, child);
@@ -519,6 +540,7 @@ void Q7ProjectLoader::loadDialogs()
     const X::DOMElement* dialogs = X::getDirectChild(m_xml.getTreeRoot(), u"dialogs");
     for (X::DOMElement* element = dialogs ? dialogs->getFirstElementChild() : nullptr;
          element != nullptr; element = element->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         const std::string id = X::attr(element, u"id");
         const std::shared_ptr<AIDialog> dialog =
             AIDialogRegistry::create(X::wattr(element, u"name"), m_project, -1, true);
@@ -531,6 +553,7 @@ void Q7ProjectLoader::loadDialogs()
         std::list<int> llms;
         for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
              child = child->getNextElementSibling()) {
+            ProjectLoadHooks::pace();
             if (isProjectElement(child, u"dialogText")) {
                 loadText(conversation, child);
             } else if (isProjectElement(child, u"dialogOriginal")) {
@@ -561,10 +584,12 @@ void Q7ProjectLoader::loadGroups()
     }
     for (X::DOMElement* element = groups->getFirstElementChild(); element != nullptr;
          element = element->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         const std::shared_ptr<Group> group =
             GroupRegistry::create(X::attr(element, u"name"), m_project, -1, false);
         for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
              child = child->getNextElementSibling()) {
+            ProjectLoadHooks::pace();
             if (!X::hasAttr(child, u"ref")) {
                 continue;
             }

@@ -5,6 +5,7 @@
 #include "import/XmlLoader.h"
 #include "utils/Range.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -163,7 +164,12 @@ protected:
     // Documents.
     void importDocument(const std::shared_ptr<Document>& document, XmlTreeElement* element,
                         bool withCodings);
-    std::vector<std::wstring> importContent(XmlTreeElement* element);
+    /// The paragraphs of a "content" element joined by paragraph signs, and their starts.
+    struct ImportedContent {
+        std::wstring text;
+        std::vector<int> starts;
+    };
+    ImportedContent importContent(XmlTreeElement* element);
     void importStylings(const std::shared_ptr<Document>& document, XmlTreeElement* element);
     void importMetaInfoRanges(const std::shared_ptr<Document>& document, XmlTreeElement* element);
     void importCodings(const std::shared_ptr<Document>& document, XmlTreeElement* element);
@@ -187,6 +193,9 @@ protected:
     /// Removes the speaker marks that no speaker range covers (their range lay outside the
     /// text and was left out): such a mark would show as a bare private-use character.
     void removePersonCharsWithoutSpeaker(const std::shared_ptr<Text>& text);
+    /// Deletes the speaker marks at these positions (ascending) as one deletion of each, from
+    /// the last to the first, would.
+    void removeMarks(const std::shared_ptr<Text>& text, const std::vector<int>& marks);
 
     // Codes.
     void buildCodeTree();
@@ -222,6 +231,8 @@ private:
     /// that scan when it goes.
     std::shared_ptr<void> m_prefetched;
     XmlLoader m_xml;
+    /// Raised when the user ends the load: the parses of `m_xml` stop at their next element.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     bool m_checksWhileFilling = false;
     Generation m_generation = Generation::UNKNOWN;
     /// The namespace of the file's root element, which all of its elements share.

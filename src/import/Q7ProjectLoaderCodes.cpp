@@ -58,6 +58,7 @@ void Q7ProjectLoader::loadCodes()
         int n = 0;
         for (X::DOMElement* element = codes->getFirstElementChild(); element != nullptr;
              element = element->getNextElementSibling()) {
+            ProjectLoadHooks::pace();
             progress.update(++n, count);
             CodeRegistry::create(X::attr(element, u"name"), m_project, false);
             const std::shared_ptr<Code> code = CodeRegistry::getRecent();
@@ -78,6 +79,7 @@ void Q7ProjectLoader::loadCodes()
             if (X::DOMElement* list = X::getDirectChild(element, u"memos")) {
                 for (X::DOMElement* memo = list->getFirstElementChild(); memo != nullptr;
                      memo = memo->getNextElementSibling()) {
+                    ProjectLoadHooks::pace();
                     memos.emplace_back(code, memo);
                 }
             } else if (X::DOMElement* memo = X::getDirectChild(element, u"memo")) {

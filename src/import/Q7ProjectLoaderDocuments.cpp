@@ -17,7 +17,9 @@
 #include "data/Project.h"
 #include "data/StyleList.h"
 #include "data/Text.h"
+#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoaderXml.h"
+#include "utils/Definitions.h"
 #include "utils/timestamp/Timestamp.h"
 
 #include <algorithm>
@@ -131,7 +133,10 @@ void Q7ProjectLoader::importDocument(const std::shared_ptr<Document>& document,
     const QuietDocument quiet(*document);
     X::DOMElement* content = X::getDirectChild(element, u"content");
     if (X::hasChildElements(content)) {
-        document->setContent(importContent(content));
+        // One string for the text: a string per paragraph costs an allocation and a release
+        // each, a third of a second in a transcript of 400,000 turns.
+        const ImportedContent imported = importContent(content);
+        document->setContent(imported.text, imported.starts);
     }
     if (X::DOMElement* stylings = X::getDirectChild(element, u"stylings")) {
         importStylings(document, stylings);
@@ -154,15 +159,26 @@ void Q7ProjectLoader::importDocument(const std::shared_ptr<Document>& document,
     }
 }
 
-std::vector<std::wstring> Q7ProjectLoader::importContent(XmlTreeElement* element)
+Q7ProjectLoader::ImportedContent Q7ProjectLoader::importContent(XmlTreeElement* element)
 {
-    std::vector<std::wstring> paragraphs;
-    paragraphs.reserve(static_cast<size_t>(X::countChildElements(element)));
+    ImportedContent content;
+    std::size_t length = 0;
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        paragraphs.push_back(X::toWide(X::textContent(child)));
+        length += X::textContent(child).size() + 1;
     }
-    return paragraphs;
+    content.text.reserve(length);
+    content.starts.reserve(static_cast<size_t>(X::countChildElements(element)));
+    for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
+        if (!content.starts.empty()) {
+            content.text += PAR_CHAR;
+        }
+        content.starts.push_back(static_cast<int>(content.text.size()));
+        X::appendWide(content.text, X::textContent(child));
+    }
+    return content;
 }
 
 bool Q7ProjectLoader::fitRange(Range& range, int contentLength, bool emptyAtEnd)
@@ -186,6 +202,7 @@ void Q7ProjectLoader::importStylings(const std::shared_ptr<Document>& document,
     const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         Range range = importRange(child);
         if (!fitRange(range, length, true)) {
             continue;
@@ -204,6 +221,7 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
     const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         Range range = importRange(child);
         // Outside the text a range would break the passage index (its end may not even be a
         // number).
@@ -241,6 +259,7 @@ void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
     codings.reserve(static_cast<size_t>(X::countChildElements(element)));
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         // A coding that starts at the end has no character to code; one reaching past it would
         // be trimmed one invisible position at a time.
         Range range = importRange(child);
@@ -284,6 +303,7 @@ void Q7ProjectLoader::importTimestamps(const std::shared_ptr<Document>& document
     const int length = text->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling(), ++k) {
+        ProjectLoadHooks::pace();
         const int position =
             byPlaceholder ? placeholders[static_cast<size_t>(k)] : intAttr(child, u"pos");
         if (position < 0 || position >= length) {
@@ -302,6 +322,7 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
     const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         // A comment may end one position past the content (after its last paragraph); one
         // that lies further out is left out.
         const Range range = importRange(child);
@@ -324,6 +345,7 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
                 int plainMemos = 0;
                 for (X::DOMElement* memo = memos->getFirstElementChild(); memo != nullptr;
                      memo = memo->getNextElementSibling()) {
+                    ProjectLoadHooks::pace();
                     impulse = impulse || isProjectElement(memo, u"impuls");
                     plainMemos += isProjectElement(memo, u"memo") ? 1 : 0;
                 }
@@ -331,6 +353,7 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
                 const bool singleMemoIsImpulse = !impulse && plainMemos == 1;
                 for (X::DOMElement* memo = memos->getFirstElementChild(); memo != nullptr;
                      memo = memo->getNextElementSibling()) {
+                    ProjectLoadHooks::pace();
                     importMemo(memo, comment,
                                singleMemoIsImpulse && isProjectElement(memo, u"memo"), nullptr);
                 }
@@ -379,6 +402,7 @@ void Q7ProjectLoader::importMemos(XmlTreeElement* memosElement,
     }
     for (X::DOMElement* child = memosElement->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         importMemo(child, owner, false, nullptr);
     }
 }

@@ -2,6 +2,7 @@
 // into the current form (speaker marks at the start of each turn).
 #include "import/Q7ProjectLoader.h"
 
+#include "commands/BulkTimestampReplacementCommand.h"
 #include "commands/DocumentCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "data/LifeCycle.h"
@@ -15,6 +16,7 @@
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
+#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoaderXml.h"
 
 #include <boost/regex.hpp>
@@ -43,9 +45,25 @@ std::int64_t readTimeOffset(const std::string& text)
     return *offset;
 }
 
-bool isPersonRange(const std::shared_ptr<MetaInfoRange>& range)
+bool isPersonRange(const MetaInfoRange* range)
 {
-    return range && std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo()) != nullptr;
+    return range != nullptr &&
+           std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo()) != nullptr;
+}
+
+/// The ranges of the text's speakers, in position order; a few hundred thousand in a long
+/// transcript, listed without a reference or list node each.
+std::vector<const MetaInfoRange*> personRangesOf(const Text& text)
+{
+    std::vector<const MetaInfoRange*> ranges;
+    for (const MetaInfoRange* range :
+         PassageRegistry::getMetaInfoRangePointersInPositionOrder(&text)) {
+        ProjectLoadHooks::pace();
+        if (isPersonRange(range)) {
+            ranges.push_back(range);
+        }
+    }
+    return ranges;
 }
 
 /// Keeps the times of a document's passages across the content edits of the speaker migration:
@@ -98,12 +116,9 @@ std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& tex
         importPersons(text, persons);
         assignLabelledSpeakers(text);
     }
-    {
-        const PassageTimesKept times(text);
-        migratePersonChars(text);
-        removePersonCharsWithoutRange(text);
-        removePersonCharsWithoutSpeaker(text);
-    }
+    migratePersonChars(text);
+    removePersonCharsWithoutRange(text);
+    removePersonCharsWithoutSpeaker(text);
     text->setInfoOnUpdate(previous);
     if (!id.empty()) {
         m_texts.emplace(id, text);
@@ -119,6 +134,7 @@ void Q7ProjectLoader::importPersons(const std::shared_ptr<Text>& text,
 {
     for (X::DOMElement* child = personsElement->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         auto person = std::make_shared<Person>(X::wattr(child, u"name"), text, m_project);
         PersonRegistry::insert(person, text, -1, true);
     }
@@ -179,8 +195,12 @@ void Q7ProjectLoader::migratePersonChars(const std::shared_ptr<Text>& text)
         }
         labels.emplace_back(static_cast<int>(start), length);
     }
+    if (labels.empty()) {
+        return;
+    }
     std::sort(labels.begin(), labels.end(),
               [](const Range& a, const Range& b) { return a.getStart() > b.getStart(); });
+    const PassageTimesKept times(text);
     for (const Range& label : labels) {
         DocumentCommand::createInsertTextCommand(text, label.getEnd(), PERSON_STRING, {})
             ->fireAndForget();
@@ -194,9 +214,8 @@ void Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>&
     if (marks.empty()) {
         return;
     }
-    const auto ranges = PassageRegistry::getMetaInfoRanges(text, isPersonRange);
     std::vector<Range> markedRanges;
-    for (const std::shared_ptr<MetaInfoRange>& range : ranges) {
+    for (const MetaInfoRange* range : personRangesOf(*text)) {
         if (text->isPersonCharAt(range->getStart())) {
             markedRanges.push_back(range->getRange());
         }
@@ -210,6 +229,7 @@ void Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>&
     auto next = markedRanges.begin();
     int furthestEnd = std::numeric_limits<int>::min();
     for (const int mark : marks) {
+        ProjectLoadHooks::pace();
         for (; next != markedRanges.end() && next->getStart() < mark; ++next) {
             furthestEnd = std::max(furthestEnd, next->getEnd());
         }
@@ -217,10 +237,7 @@ void Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>&
             inside.push_back(mark);
         }
     }
-    // From the end, so that each deletion leaves the positions of the marks before it.
-    for (auto mark = inside.rbegin(); mark != inside.rend(); ++mark) {
-        DocumentCommand::createDeleteContentCommand(text, Range(*mark, 1))->fireAndForget();
-    }
+    removeMarks(text, inside);
 }
 
 void Q7ProjectLoader::removePersonCharsWithoutSpeaker(const std::shared_ptr<Text>& text)
@@ -230,8 +247,7 @@ void Q7ProjectLoader::removePersonCharsWithoutSpeaker(const std::shared_ptr<Text
         return;
     }
     std::vector<Range> spoken;
-    for (const std::shared_ptr<MetaInfoRange>& range :
-         PassageRegistry::getMetaInfoRanges(text, isPersonRange)) {
+    for (const MetaInfoRange* range : personRangesOf(*text)) {
         if (range->getLength() > 0) {
             spoken.push_back(range->getRange());
         }
@@ -247,6 +263,7 @@ void Q7ProjectLoader::removePersonCharsWithoutSpeaker(const std::shared_ptr<Text
     }
     std::vector<int> orphans;
     for (const int mark : marks) {
+        ProjectLoadHooks::pace();
         const auto after =
             std::upper_bound(spoken.begin(), spoken.end(), mark,
                              [](int position, const Range& r) { return position < r.getStart(); });
@@ -255,7 +272,23 @@ void Q7ProjectLoader::removePersonCharsWithoutSpeaker(const std::shared_ptr<Text
             orphans.push_back(mark);
         }
     }
-    for (auto mark = orphans.rbegin(); mark != orphans.rend(); ++mark) {
+    removeMarks(text, orphans);
+}
+
+void Q7ProjectLoader::removeMarks(const std::shared_ptr<Text>& text, const std::vector<int>& marks)
+{
+    if (marks.empty()) {
+        return;
+    }
+    const PassageTimesKept times(text);
+    // Tens of thousands of marks of a long transcript go in one pass over its content and
+    // passages where their deletions only move and shrink what lies around them.
+    if (const auto all = BulkTimestampReplacementCommand::createRemoval(text, marks)) {
+        all->fireAndForget();
+        return;
+    }
+    // From the end, so that each deletion leaves the positions of the marks before it.
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
         DocumentCommand::createDeleteContentCommand(text, Range(*mark, 1))->fireAndForget();
     }
 }

@@ -69,7 +69,13 @@ struct Q7ProjectXml {
     static std::wstring toWide(std::u16string_view text)
     {
         std::wstring out;
-        out.reserve(text.size());
+        appendWide(out, text);
+        return out;
+    }
+    /// The same, appended to `out`.
+    static void appendWide(std::wstring& out, std::u16string_view text)
+    {
+        out.reserve(out.size() + text.size());
         for (size_t i = 0; i < text.size(); ++i) {
             const char32_t c = text[i];
             if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -83,7 +89,6 @@ struct Q7ProjectXml {
                 out.push_back(static_cast<wchar_t>(c));
             }
         }
-        return out;
     }
 
     static bool hasAttr(const DOMElement* element, const char16_t* name)

@@ -260,6 +260,8 @@ private:
 /// A checking scan on a worker beside the tree's parse, with what it found.
 struct XmlLoader::AsideCheck {
     std::shared_ptr<const std::string> bytes;
+    /// The loader's stop request, kept for a scan that outlives the import.
+    std::shared_ptr<std::atomic<bool>> stop;
     XmlErrorRecorder errors{false};
     XMLSize_t errorCount = 0;
     std::exception_ptr failure;
@@ -279,6 +281,16 @@ XmlLoader::~XmlLoader()
 {
     dropCheck();
     releaseDocumentMembers();
+}
+
+void XmlLoader::stopParses()
+{
+    if (m_stop) {
+        m_stop->store(true);
+    }
+    if (m_check && m_check->stop) {
+        m_check->stop->store(true);
+    }
 }
 
 void XmlLoader::dropCheck()
@@ -381,6 +393,7 @@ void XmlLoader::initParser()
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
     m_parser->setMaxElementDepth(m_maxElementDepth);
+    m_parser->setStopRequest(m_stop.get());
     XmlSecurity::harden(*m_parser);
 }
 
@@ -394,6 +407,7 @@ void XmlLoader::initWeakParser()
     m_parser->setErrorHandler(m_errorHandler.get());
     m_parser->setXMLEntityResolver(&m_entityResolver);
     m_parser->setMaxElementDepth(m_maxElementDepth);
+    m_parser->setStopRequest(m_stop.get());
     XmlSecurity::harden(*m_parser);
 }
 
@@ -440,6 +454,10 @@ void XmlLoader::recordFileFailure(const boost::filesystem::path& path)
         m_failure.kind = XmlImportFailure::Kind::REFUSED;
         m_failure.message = e.what();
         wxLogWarning("Failed to import XML file '%s': %s", pathText(path), utf8Text(e.what()));
+    } catch (const XmlParseStopped& e) {
+        m_failure.kind = XmlImportFailure::Kind::STOPPED;
+        m_failure.message = e.what();
+        wxLogMessage("The import of XML file '%s' was stopped", pathText(path));
     } catch (const XmlDepthError& e) {
         m_failure.kind = XmlImportFailure::Kind::TOO_DEEP;
         m_failure.message = e.what();
@@ -482,7 +500,7 @@ bool XmlLoader::awaitCheck()
         // The checks of a large file outlast the filling by up to a second: the window paints
         // while they end (a load that the user ends meanwhile leaves here once they have).
         std::thread& thread = check->thread;
-        ProjectLoadHooks::get().runAside([&thread] { thread.join(); });
+        ProjectLoadHooks::get().runAside([&thread] { thread.join(); }, check->stop.get());
     }
     try {
         finishCheck(*check);
@@ -661,6 +679,7 @@ void XmlLoader::parseCompactTree(const std::string& content, bool validate, bool
         XmlSecurity::harden(parser);
     }
     parser.setErrorHandler(m_errorHandler.get());
+    parser.setStopRequest(m_stop.get());
     const auto parseTree = [this, &parser, &content](bool checkKeys) -> std::size_t {
         parser.setIdentityConstraintChecking(checkKeys);
         parser.setXMLEntityResolver(!checkKeys && m_treeResolver != nullptr ? m_treeResolver
@@ -688,6 +707,7 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
     // in about the time of the tree.
     auto check = std::make_unique<AsideCheck>();
     check->path = m_importPath;
+    check->stop = m_stop;
     // A scan that may outlive this call owns its bytes.
     check->bytes = m_importBytes && m_importBytes->data() == content.data()
                        ? m_importBytes
@@ -701,6 +721,7 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
                 HardenedSAXParser checker;
                 setUpValidatingScan(checker, location, *resolver, depth);
                 checker.setErrorHandler(&check->errors);
+                checker.setStopRequest(check->stop.get());
                 xercesc::MemBufInputSource own(
                     reinterpret_cast<const XMLByte*>(check->bytes->data()), check->bytes->size(),
                     "Q7_PROJECT", false);

@@ -5,6 +5,7 @@
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,7 +47,8 @@ struct XmlImportFailure {
         /// a file that begins with a byte-order mark (of UTF-8 or UTF-16, `encodingMark`) and
         /// declares an encoding of another kind, which `message` names
         ENCODING_CONFLICT,
-        MALFORMED  ///< not well-formed or not valid: `line`, `column`, `message`
+        MALFORMED,  ///< not well-formed or not valid: `line`, `column`, `message`
+        STOPPED     ///< ended by the loader's owner (`XmlLoader::setStopRequest`)
     };
     Kind kind = Kind::NONE;
     /// The first error the parser reported (1-based; 0 when it named no place).
@@ -141,6 +143,14 @@ public:
     /// the verdict. Off by default: an import gives the whole verdict. The scan still uses this
     /// loader's entity resolver when its outcome has moved to another loader (`adopt`).
     void setCheckLeftRunning(bool leave) { m_leaveCheckRunning = leave; }
+    /// A flag that another thread, or the load hooks while the window waits for this loader
+    /// (`ProjectLoadHooks::runAside`), raises to end the parses of this loader at their next
+    /// element: the tree's parse and the checking scan beside it. The import then fails as
+    /// `STOPPED`. Shared with a scan left running. Null (the default) for none.
+    void setStopRequest(std::shared_ptr<std::atomic<bool>> stop) { m_stop = std::move(stop); }
+    /// Raises the stop request, and that of a checking scan left running, also one that came
+    /// with the outcome of another loader (`adopt`): each ends at its next element.
+    void stopParses();
     /// Waits for the checking scan that the last import left running, if any. False when it
     /// found an error: the import then counts as failed as it would have without
     /// `setCheckLeftRunning` (`getFailure`, the same warning), its tree still readable until
@@ -254,6 +264,7 @@ private:
     std::unique_ptr<XmlTree> m_tree;
     bool m_leaveCheckRunning = false;
     std::unique_ptr<AsideCheck> m_check;
+    std::shared_ptr<std::atomic<bool>> m_stop;
     /// The bytes of the file being imported, shared with a scan that outlives the import.
     std::shared_ptr<const std::string> m_importBytes;
     boost::filesystem::path m_importPath;

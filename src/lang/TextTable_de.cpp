@@ -911,7 +911,7 @@ const TextEntry kGermanEntries[] = {
     {"PROJECT_FILE_SAVE_FAILED", "Das Projekt konnte nicht gespeichert werden. Der zuletzt gespeicherte Stand ist unverändert erhalten geblieben. Versuche es noch einmal oder speichere das Projekt an einem anderen Ort."},
     {"PROJECT_LOAD", "Projekt wird geladen"},
     {"PROJECT_LOAD_FAILED", "Projekt konnte nicht geladen werden"},
-    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Tasten, die beim Öffnen des Projekts gedrückt wurden, wurden nicht übernommen."},
+    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Tasten beim Öffnen ignoriert"},
     {"PROJECT_LOADED_WITH_WARNINGS", "Das Projekt ist geöffnet. Teile der Datei konnten nicht so übernommen werden, wie sie waren:\n"},
     {"PROJECT_LOAD_PROCESS_1", "Lade "},
     {"PROJECT_LOAD_PROCESS_2", " von "},

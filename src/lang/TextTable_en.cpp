@@ -911,7 +911,7 @@ const TextEntry kEnglishEntries[] = {
     {"PROJECT_FILE_SAVE_FAILED", "The project could not be saved. The last saved version is still intact. Please try again, or save the project to a different location."},
     {"PROJECT_LOAD", "Loading project"},
     {"PROJECT_LOAD_FAILED", "The project could not be loaded"},
-    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Keys pressed while the project was opening were not taken."},
+    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Keys ignored while opening"},
     {"PROJECT_LOADED_WITH_WARNINGS", "The project is open. Parts of the file could not be taken over as they stood:\n"},
     {"PROJECT_LOAD_PROCESS_1", "Loading "},
     {"PROJECT_LOAD_PROCESS_2", " of "},

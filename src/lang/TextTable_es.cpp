@@ -840,7 +840,7 @@ const TextEntry kSpanishEntries[] = {
     {"PROJECT_FILE_SAVE_FAILED", "No se pudo guardar el proyecto. La última versión guardada sigue intacta. Inténtalo de nuevo o guarda el proyecto en otra ubicación."},
     {"PROJECT_LOAD", "Cargando proyecto"},
     {"PROJECT_LOAD_FAILED", "No se pudo cargar el proyecto"},
-    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Las teclas pulsadas mientras se abría el proyecto no se han tenido en cuenta."},
+    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Teclas ignoradas al abrir"},
     {"PROJECT_LOADED_WITH_WARNINGS", "El proyecto está abierto. Algunas partes del archivo no se pudieron adoptar tal como estaban:\n"},
     {"PROJECT_LOAD_PROCESS_ITEM_TYPE_CODE", "código"},
     {"PROJECT_LOAD_PROCESS_ITEM_TYPE_TEXT", "texto"},

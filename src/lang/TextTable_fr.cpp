@@ -908,7 +908,7 @@ const TextEntry kFrenchEntries[] = {
     {"PROJECT_FILE_SAVE_FAILED", "Le projet n'a pas pu être enregistré. La dernière version enregistrée est intacte. Veuillez réessayer ou enregistrer le projet à un autre emplacement."},
     {"PROJECT_LOAD", "Chargement du projet"},
     {"PROJECT_LOAD_FAILED", "Le projet n'a pas pu être chargé"},
-    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Les touches pressées pendant l'ouverture du projet n'ont pas été prises en compte."},
+    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Touches ignorées à l'ouverture"},
     {"PROJECT_LOADED_WITH_WARNINGS", "Le projet est ouvert. Des parties du fichier n'ont pas pu être reprises telles quelles\u00A0:\n"},
     {"PROJECT_LOAD_PROCESS_1", "Charger le "},
     {"PROJECT_LOAD_PROCESS_2", " de "},

@@ -833,7 +833,7 @@ const TextEntry kPortugueseEntries[] = {
     {"PROJECT_FILE_SAVE_FAILED", "Não foi possível salvar o projeto. A última versão salva continua intacta. Tente novamente ou salve o projeto em outro local."},
     {"PROJECT_LOAD", "Carregando projeto"},
     {"PROJECT_LOAD_FAILED", "Não foi possível carregar o projeto"},
-    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "As teclas pressionadas enquanto o projeto abria não foram aceitas."},
+    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Teclas ignoradas ao abrir"},
     {"PROJECT_LOADED_WITH_WARNINGS", "O projeto está aberto. Algumas partes do arquivo não puderam ser adotadas como estavam:\n"},
     {"PROJECT_LOAD_PROCESS_ITEM_TYPE_CODE", "código"},
     {"PROJECT_LOAD_PROCESS_ITEM_TYPE_TEXT", "texto"},

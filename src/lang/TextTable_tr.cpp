@@ -840,7 +840,7 @@ const TextEntry kTurkishEntries[] = {
     {"PROJECT_FILE_SAVE_FAILED", "Proje kaydedilemedi. Son kaydedilen sürüm hâlâ sağlam. Lütfen tekrar deneyin veya projeyi başka bir konuma kaydedin."},
     {"PROJECT_LOAD", "Proje yükleniyor"},
     {"PROJECT_LOAD_FAILED", "Proje yüklenemedi"},
-    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Proje açılırken basılan tuşlar alınmadı."},
+    {"PROJECT_LOAD_KEYS_NOT_TAKEN", "Açılırken tuşlar yok sayıldı"},
     {"PROJECT_LOADED_WITH_WARNINGS", "Proje açıldı. Dosyanın bazı bölümleri olduğu gibi alınamadı:\n"},
     {"PROJECT_LOAD_PROCESS_ITEM_TYPE_CODE", "kod"},
     {"PROJECT_LOAD_PROCESS_ITEM_TYPE_TEXT", "metin"},

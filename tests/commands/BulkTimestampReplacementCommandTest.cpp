@@ -7,7 +7,9 @@
 #include "commands/TimestampReplaceQuestion.h"
 #include "data/Code.h"
 #include "data/Coding.h"
+#include "data/Comment.h"
 #include "data/DocumentRegistry.h"
+#include "data/Memo.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -409,4 +412,226 @@ TEST_F(BulkTimestampReplacementTest, TypedTextReplacementRefusesWhatNeedsSingleE
             BulkTimestampReplacementCommand::createTextReplacement(text, c.hits, c.replacement),
             nullptr);
     }
+}
+
+namespace {
+
+/// A text with speaker marks ("M"), paragraph signs ("P") and timestamp placeholders ("T"), and
+/// what lies on it; codes, persons and comments by name.
+struct RemovalLayout {
+    const char* name;
+    std::wstring content;
+    std::vector<int> removed;
+    std::vector<std::pair<std::wstring, Range>> codings = {};
+    std::vector<std::pair<std::wstring, Range>> speakers = {};
+    std::vector<Range> comments = {};
+    std::vector<Range> bold = {};
+};
+
+std::wstring layoutContent(std::wstring content)
+{
+    for (wchar_t& c : content) {
+        c = c == L'M' ? PERSON_CHAR : c == L'P' ? PAR_CHAR : c == L'T' ? TS_CHAR : c;
+    }
+    return content;
+}
+
+/// `describeResult` with each passage's kind and name, the speaker marks and the undo history.
+std::wstring describeRemoval(const std::shared_ptr<Text>& text)
+{
+    std::vector<std::wstring> passages;
+    for (const auto& passage : PassageRegistry::getPassages(std::shared_ptr<Document>(text))) {
+        std::wstring name = L"comment";
+        if (const auto coding = std::dynamic_pointer_cast<Coding>(passage)) {
+            name = L"code " + coding->getCode()->getName();
+        } else if (const auto range = std::dynamic_pointer_cast<MetaInfoRange>(passage)) {
+            const auto person = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
+            name = L"speaker " + (person ? person->getPerson()->getName() : L"?");
+        }
+        passages.push_back(std::to_wstring(passage->getStart()) + L"+" +
+                           std::to_wstring(passage->getLength()) + L" " + name);
+    }
+    std::sort(passages.begin(), passages.end());
+    std::wostringstream out;
+    out << describeResult(text) << L"|";
+    for (const std::wstring& passage : passages) {
+        out << passage << L"; ";
+    }
+    out << L"|marks";
+    for (const int mark : text->getPersonCharPositions()) {
+        out << L" " << mark;
+    }
+    const auto stack = CommandRegistry::findCommandStack(text->getProject());
+    out << L"|undo " << stack->getUndoCommands().size() << L" redo "
+        << stack->getRedoCommands().size() << L" dirty " << text->getProject()->isDirty();
+    return out.str();
+}
+
+}  // namespace
+
+class BulkCharacterRemovalTest : public BulkTimestampReplacementTest {
+protected:
+    std::shared_ptr<Text> laidOut(const RemovalLayout& layout)
+    {
+        auto text = newText(layoutContent(layout.content));
+        std::vector<TimestampEntry> timestamps;
+        for (std::size_t i = 0; i < layout.content.size(); ++i) {
+            if (layout.content[i] == L'T') {
+                timestamps.emplace_back(static_cast<int>(i), Timestamp(1000 * (long)(i + 1)));
+            }
+        }
+        text->replaceTimestamps(timestamps);
+        for (const Range& range : layout.bold) {
+            text->addStyling(range, Style::BOLD);
+        }
+        // Stored as a file has them, without the merging of new codings.
+        for (const auto& [code, range] : layout.codings) {
+            PassageRegistry::insert(std::make_shared<Coding>(text, range, codeNamed(code)), false);
+        }
+        for (const auto& [name, range] : layout.speakers) {
+            PassageRegistry::insert(
+                std::make_shared<MetaInfoRange>(
+                    std::make_shared<PersonMetaInfo>(personNamed(name, text)), text, range),
+                false);
+        }
+        for (const Range& range : layout.comments) {
+            PassageRegistry::insert(
+                std::make_shared<Comment>(text, range, std::vector<std::shared_ptr<Memo>>()),
+                false);
+        }
+        m_project->setDirty(false);
+        return text;
+    }
+
+    /// What deleting the characters one by one from the last to the first leaves.
+    static void deleteOneByOne(const std::shared_ptr<Text>& text, const std::vector<int>& removed)
+    {
+        for (auto at = removed.rbegin(); at != removed.rend(); ++at) {
+            DocumentCommand::createDeleteContentCommand(text, Range(*at, 1))->fireAndForget();
+        }
+    }
+
+private:
+    std::shared_ptr<Code> codeNamed(const std::wstring& name)
+    {
+        auto& code = m_codes[name];
+        if (!code) {
+            code = Code::create(name, m_project);
+        }
+        return code;
+    }
+    std::shared_ptr<Person> personNamed(const std::wstring& name, const std::shared_ptr<Text>& text)
+    {
+        auto& person = m_persons[{name, text.get()}];
+        if (!person) {
+            person = std::make_shared<Person>(name, text, m_project);
+        }
+        return person;
+    }
+
+    std::map<std::wstring, std::shared_ptr<Code>> m_codes;
+    std::map<std::pair<std::wstring, Text*>, std::shared_ptr<Person>> m_persons;
+};
+
+// Removing many speaker marks in one pass leaves what deleting them one by one from the end
+// leaves, down to the passages, stylings, timestamps, marks and the undo history.
+TEST_F(BulkCharacterRemovalTest, RemovingCharactersInOnePassEqualsDeletingThemFromTheEnd)
+{
+    const RemovalLayout layouts[] = {
+        {.name = "marks at paragraph starts, nothing on them",
+         .content = L"MaaPMbbPMcc",
+         .removed = {0, 4, 8}},
+        {.name = "codings over marks, of other codes overlapping",
+         .content = L"MaaPMbbPMcc",
+         .removed = {0, 4, 8},
+         .codings = {{L"A", Range(0, 6)}, {L"B", Range(2, 8)}, {L"A", Range(8, 3)}}},
+        {.name = "codings right after marks and ending at paragraph signs",
+         .content = L"MaaPMbbPMcc",
+         .removed = {0, 4, 8},
+         .codings = {{L"A", Range(1, 2)}, {L"A", Range(5, 2)}, {L"B", Range(9, 2)}}},
+        {.name = "codings of one code apart by a paragraph sign and a mark",
+         .content = L"MaaPMbb",
+         .removed = {0, 4},
+         .codings = {{L"A", Range(1, 2)}, {L"A", Range(5, 2)}}},
+        {.name = "stylings and timestamps over and behind marks",
+         .content = L"MaTPMbbTPMcc",
+         .removed = {0, 4, 9},
+         .bold = {Range(0, 3), Range(5, 6)}},
+        {.name = "comments over and after marks",
+         .content = L"MaaPMbbPMcc",
+         .removed = {4, 8},
+         .comments = {Range(2, 5), Range(9, 2)}},
+        {.name = "marks inside a speaker's range that starts at a mark",
+         .content = L"MaaPMbbPMcc",
+         .removed = {4, 8},
+         .codings = {{L"A", Range(4, 3)}},
+         .speakers = {{L"Anna", Range(0, 11)}}},
+        {.name = "marks side by side inside a speaker's range",
+         .content = L"MMMa",
+         .removed = {1, 2},
+         .speakers = {{L"Anna", Range(0, 4)}}},
+        {.name = "a mark between two speakers' turns, and one at the end",
+         .content = L"MaaPMbbPMccM",
+         .removed = {4, 11},
+         .speakers = {{L"Anna", Range(0, 8)}, {L"Ben", Range(8, 3)}}},
+    };
+    for (const RemovalLayout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        auto bulkText = laidOut(layout);
+        auto singleText = laidOut(layout);
+        deleteOneByOne(singleText, layout.removed);
+        const std::wstring expected = describeRemoval(singleText);
+        m_project->setDirty(false);
+        auto bulk = BulkTimestampReplacementCommand::createRemoval(bulkText, layout.removed);
+        ASSERT_NE(bulk, nullptr);
+        bulk->fireAndForget();
+        EXPECT_EQ(describeRemoval(bulkText), expected);
+    }
+}
+
+// Where a single deletion would do more than move and shrink what lies around the character,
+// the characters are left to be deleted one by one.
+TEST_F(BulkCharacterRemovalTest, RefusesWhatSingleDeletionsWouldJoinDropOrLookAtAgain)
+{
+    const RemovalLayout layouts[] = {
+        {.name = "a coding of nothing but a mark",
+         .content = L"aMb",
+         .removed = {1},
+         .codings = {{L"A", Range(1, 1)}}},
+        {.name = "two codings of one code that would touch",
+         .content = L"aaMbb",
+         .removed = {2},
+         .codings = {{L"A", Range(0, 2)}, {L"A", Range(3, 2)}}},
+        {.name = "a coding over a mark touching one of its code",
+         .content = L"aaaMbb",
+         .removed = {3},
+         .codings = {{L"A", Range(0, 3)}, {L"A", Range(3, 3)}}},
+        {.name = "a speaker's range right after a mark",
+         .content = L"MMaa",
+         .removed = {0},
+         .speakers = {{L"Anna", Range(1, 3)}}},
+        {.name = "a speaker's range starting at a mark",
+         .content = L"Maa",
+         .removed = {0},
+         .speakers = {{L"Anna", Range(0, 3)}}},
+        {.name = "stylings that would touch",
+         .content = L"aaMbb",
+         .removed = {2},
+         .bold = {Range(0, 2), Range(3, 2)}},
+        {.name = "a styling of nothing but a mark",
+         .content = L"aMb",
+         .removed = {1},
+         .bold = {Range(1, 1)}},
+        {.name = "a paragraph sign", .content = L"aPb", .removed = {1}},
+        {.name = "positions out of order", .content = L"MaMb", .removed = {2, 0}},
+    };
+    for (const RemovalLayout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        auto text = laidOut(layout);
+        EXPECT_EQ(BulkTimestampReplacementCommand::createRemoval(text, layout.removed), nullptr);
+    }
+    SCOPED_TRACE("a timestamp record at a mark");
+    auto text = newText(layoutContent(L"aMb"));
+    text->replaceTimestamps({{1, Timestamp(5)}});
+    EXPECT_EQ(BulkTimestampReplacementCommand::createRemoval(text, {1}), nullptr);
 }

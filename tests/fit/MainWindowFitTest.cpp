@@ -300,7 +300,8 @@ public:
     /// able to read whole.
     void statusNotices()
     {
-        for (const char* key : {"MEDIA_NO_SOUND_DEVICE_STATUS"}) {
+        for (const char* key : {"MEDIA_NO_SOUND_DEVICE_STATUS", "PROJECT_LOAD_FAILED",
+                                "PROJECT_LOAD_KEYS_NOT_TAKEN"}) {
             StatusController::getInstance()->setErrorText(languageStringOrKey(key));
             waitForInputHandled();
             check(std::string("status-") + key);

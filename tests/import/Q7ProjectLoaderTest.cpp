@@ -46,7 +46,7 @@ public:
     void addLock() override { ++(*locks); }
     void removeLock() override { --(*locks); }
     void showProgress(const wxString&, int percent) override { progress->push_back(percent); }
-    void runAside(const std::function<void()>& work) override
+    void runAside(const std::function<void()>& work, std::atomic<bool>*) override
     {
         ++(*asideRuns);
         work();

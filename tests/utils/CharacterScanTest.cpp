@@ -53,3 +53,41 @@ TEST(CharacterScanTest, FindsWhatFindFirstOfFinds)
                   std::wstring_view(c.text).find_first_of(c.characters));
     }
 }
+
+// What a scan reads depends on where the first of the characters stands, never on the length of
+// the text behind it: a split of a long text into paragraphs scans from each paragraph's start.
+TEST(CharacterScanTest, ReadsUpToThePlaceFoundWhateverFollows)
+{
+    const std::wstring feeds = L"\n\u2029";
+    struct Case {
+        const char* name;
+        std::size_t at;
+        std::wstring characters;
+    };
+    const Case cases[] = {
+        {"at the start", 0, feeds},
+        {"a paragraph's length on", 40, feeds},
+        {"beyond the first stretches", 5000, feeds},
+        {"beyond the longest stretch", 40000, feeds},
+        {"one character", 300, L"\u2029"},
+        {"a set looked up character by character", 300, L"bcdefgh\u2029"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t reads[2] = {};
+        const std::size_t lengths[2] = {c.at + 40000, c.at + 1000000};
+        for (int i = 0; i < 2; ++i) {
+            const std::wstring text = textWith(lengths[i], {{c.at, L'\u2029'}});
+            const std::uint64_t before = CharacterScan::charactersRead();
+            EXPECT_EQ(CharacterScan::findFirstOf(text, c.characters), c.at);
+            reads[i] = CharacterScan::charactersRead() - before;
+        }
+        EXPECT_EQ(reads[0], reads[1]);
+        EXPECT_LE(reads[1], (2 * c.at + 64) * c.characters.size());
+    }
+    // Nothing found: the whole text, once per character of the set.
+    const std::wstring none = textWith(100000, {});
+    const std::uint64_t before = CharacterScan::charactersRead();
+    EXPECT_EQ(CharacterScan::findFirstOf(none, feeds), std::wstring_view::npos);
+    EXPECT_EQ(CharacterScan::charactersRead() - before, 2 * none.size());
+}

@@ -13,19 +13,24 @@
 // words (with codings and without) and of 2,000 words. q7 runs with the AI features off. gedit and
 // LibreOffice Writer, when installed, get the same text and the same inputs in the same run. Then
 // the large project at each of the saving scales (SavingAndOpening.h): start to window and to text,
-// resident memory, and the longest main-loop pauses of a save and of an autosave. The saved
-// transcripts of 1,000 and 100,000 speaker turns (LongTurns.h): edits at their end and, for
-// 100,000, a resize. First of all, with the AI features on against a loopback service, the longest
-// main-loop pauses while an AI impulse's answer comes in one burst (AIAnswerRows.h).
+// resident memory, and the longest main-loop pauses of a save and of an autosave. Then long texts
+// opened (LongTextOpening.h): saved transcripts of 100,000 and 400,000 turns, without speakers,
+// with marks that lost their ranges, and a plain text of 100,000 lines imported, each to its first
+// lines painted. The saved transcripts of 1,000 and 100,000 speaker turns (LongTurns.h): edits at
+// their end and, for 100,000, a resize. First of all, with the AI features on against a loopback
+// service, the longest main-loop pauses while an AI impulse's answer comes in one burst
+// (AIAnswerRows.h).
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
 //                     [--saving-scales LIST] [--only-saving] [--only-opening] [--only-ai]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
+//                     [--long-text-starts N] [--only-long-texts]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
 #include "EndToEndFixture.h"
+#include "LongTextOpening.h"
 #include "LongTurns.h"
 #include "Programs.h"
 #include "SavingAndOpening.h"
@@ -100,6 +105,9 @@ struct Options {
     /// The keys in one speaker's long turn (`TYPING_TURNS`).
     bool typing = true;
     bool onlyTyping = false;
+    /// The opening of long texts (LongTextOpening.h), over this many starts each; 0: none.
+    int longTextStarts = 3;
+    bool onlyLongTexts = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -732,6 +740,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
             }
         }
     }
+    for (std::string& row : longTextOpeningRows()) {
+        rows.push_back(std::move(row));
+    }
     rows.emplace_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
@@ -810,6 +821,13 @@ Options parse(int argc, char** argv)
             options.others = false;
             options.large = false;
             options.savingScales.clear();
+        } else if (arg == "--long-text-starts" && i + 1 < argc) {
+            options.longTextStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--only-long-texts") {
+            options.onlyLongTexts = true;
+            options.onlySaving = true;
+            options.savingScales.clear();
+            options.others = false;
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
             options.savingScales.clear();
@@ -825,7 +843,7 @@ Options parse(int argc, char** argv)
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                          "[--only-table] [--saving-scales LIST] [--only-saving] "
                          "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns] "
-                         "[--no-typing] [--only-typing]\n");
+                         "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts]\n");
             std::exit(2);
         }
     }
@@ -887,6 +905,14 @@ int main(int argc, char** argv)
                     run.openingSamples = options.samples;
                 }
                 measureSavingAndOpening(run, set);
+            }
+            const bool longTexts =
+                options.onlyLongTexts ||
+                (!options.onlyLarge && !options.onlySaving && !options.onlySearch && !onlyAI &&
+                 !options.onlyLongTurns && !options.onlyTyping);
+            if (longTexts && options.longTextStarts > 0) {
+                measureLongTextOpening({options.q7, files, folder.string(), options.longTextStarts},
+                                       set);
             }
             columns.push_back(q7);
         }

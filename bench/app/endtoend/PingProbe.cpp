@@ -110,6 +110,12 @@ double PingProbe::longestGap(double fromMs, double toMs) const
     return std::max(longest, toMs - previous);
 }
 
+double PingProbe::firstAnswerAfter(double fromMs) const
+{
+    const std::vector<double> answers = answersBetween(fromMs, nowMs());
+    return answers.empty() ? -1 : answers.front();
+}
+
 PingProbe::Result PingProbe::measure(unsigned long window, const std::function<void()>& send,
                                      const std::function<bool()>& done, double tailMs,
                                      double limitMs)

@@ -26,6 +26,8 @@ public:
     /// The longest time (ms) without an answer between `fromMs` and `toMs` (times of `nowMs`),
     /// counting from `fromMs` to the first answer and from the last one to `toMs`.
     double longestGap(double fromMs, double toMs) const;
+    /// When the first answer at or after `fromMs` came (a time of `nowMs`); -1 while none has.
+    double firstAnswerAfter(double fromMs) const;
 
     struct Result {
         /// The longest time between two replies (or between the start and the first reply).

@@ -528,6 +528,9 @@ public:
     /// the quit key and a close request of the window end the load and then the program.
     /// Returns whether the user asked to quit; false when no project opens.
     bool takeInputWhileOpening();
+    /// Whether the user asked to quit while the project that now opens was opening (taken by
+    /// `takeInputWhileOpening`); the load ends at its next step.
+    bool isQuitAskedWhileOpening() const { return m_opening.active && m_opening.quit; }
     /// Writes the window size and maximised state into the preferences.
     void persistWindowSize();
     /// One undo or redo step of the active project, when there is one.

@@ -17,6 +17,7 @@
 
 #include <wx/evtloop.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -29,9 +30,9 @@ namespace {
 
 /// How often the window gets to paint while a file is parsed aside (the main thread waits
 /// meanwhile), and while the project is filled on the main thread (each paint there delays the
-/// filling).
+/// filling, a pause longer than a tenth of a second shows).
 constexpr std::chrono::milliseconds PAINT_PERIOD_ASIDE{15};
-constexpr std::chrono::milliseconds PAINT_PERIOD_FILLING{100};
+constexpr std::chrono::milliseconds PAINT_PERIOD_FILLING{50};
 
 /// Lets the window paint, lay out and answer the window manager, without user input, timers or
 /// the work queued for the main thread: those wait until the read has ended, so that nothing
@@ -91,13 +92,20 @@ public:
         StatusController::getInstance()->setStatusText(text, 500, 100, wxNullColour);
         paintNow();
     }
+    void answerWhenDue() override
+    {
+        // Also a quit taken by a paint between two steps ends the filling at the next one.
+        if (paintNow() || quitAsked()) {
+            throw LoadInterrupted();
+        }
+    }
     void letWindowPaint() override
     {
         // A quit asked for now is kept for the end of the load, which closes the window.
         paintPendingWindows();
         m_lastPaint = std::chrono::steady_clock::now();
     }
-    void runAside(const std::function<void()>& work) override
+    void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
     {
         std::mutex mutex;
         std::condition_variable ended;
@@ -123,10 +131,18 @@ public:
         // A window shown just before (the start with a project) gets its first paint now
         // rather than after the first period.
         bool quit = paintPendingWindows();
+        const auto stopWhenQuit = [&quit, stop] {
+            if (quit && stop != nullptr) {
+                // The work ends at its next step; the window paints until it has.
+                stop->store(true);
+            }
+        };
+        stopWhenQuit();
         std::unique_lock<std::mutex> lock(mutex);
         while (!ended.wait_for(lock, PAINT_PERIOD_ASIDE, [&done] { return done; })) {
             lock.unlock();
             quit = paintPendingWindows() || quit;
+            stopWhenQuit();
             lock.lock();
         }
         lock.unlock();
@@ -141,6 +157,12 @@ public:
     }
 
 private:
+    static bool quitAsked()
+    {
+        const auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
+        return main != nullptr && main->isQuitAskedWhileOpening();
+    }
+
     /// Lets the window paint the progress, at most once per period; true when the user asked
     /// to quit.
     bool paintNow()

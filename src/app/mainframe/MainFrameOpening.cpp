@@ -185,7 +185,8 @@ MainFrame::OpeningScope::~OpeningScope()
         // The quit key's usual way, once the load job has left the queue.
         m_frame.CallAfter([frame = &m_frame] { frame->Close(false); });
     } else if (m_frame.m_opening.keysRefused) {
-        StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_KEYS_NOT_TAKEN"));
+        // After the reason why the project did not open, if there is one.
+        StatusController::getInstance()->addErrorText(mainText("PROJECT_LOAD_KEYS_NOT_TAKEN"));
     }
 }
 
@@ -373,9 +374,11 @@ void MainFrame::refreshAfterLoad()
     ProjectLoadHooks& hooks = ProjectLoadHooks::get();
     try {
         updateAIReadFeatureConditions();
+        hooks.letWindowPaint();
         getCodeManager()->initManager();
         hooks.letWindowPaint();
         getTextManager()->initManager();
+        hooks.letWindowPaint();
         getGroupManager()->initManager();
         getAIDialogManager()->initManager();
         updateLeftManagerBook();

@@ -472,7 +472,8 @@ void MainFrame::updateAIPreferenceCondition()
 bool MainFrame::hasShortImpulses()
 {
     const std::shared_ptr<Project> project = Project::getActiveProject();
-    return project != nullptr && !PassageRegistry::getPassages(
+    // The comments alone: the codings of a large project are looked at no more.
+    return project != nullptr && !PassageRegistry::getComments(
                                       project, TypeFilter<Passage>::exact(DataItemType::AI_COMMENT))
                                       .empty();
 }

@@ -277,6 +277,9 @@ public:
     bool hasNoDocument() const;
     void recalcCurSize();
     void resetViewRect();
+    /// Where the text begins: the left margin of the styles, and the room a paragraph number
+    /// that would not fit in it took beside it (`drawParagraphNumber`).
+    int getTextLeft() const;
     wxSize getRealSize() const { return {m_renderWidth, m_contentHeight}; }
     wxSize getScrollSize() override { return {m_renderWidth, m_contentHeight}; }
     wxSize getScrollViewSize() override { return GetSize(); }
@@ -910,6 +913,9 @@ private:
     int* m_markHeight = nullptr;
     int* m_parNumGap = nullptr;
     int* m_parNumPadding = nullptr;
+    /// What the left margin grew by for the widest paragraph number drawn since the content
+    /// came in.
+    int m_paragraphGutterExtra = 0;
     int* m_memoPaddingH = nullptr;
     bool m_showMemos = true;
     int* m_memoPaddingV = nullptr;

@@ -536,6 +536,7 @@ void Editor::clearForNewContent()
     Block::deleteAllBlock(m_firstBufferBlock);
     m_firstBlock = nullptr;
     m_firstBufferBlock = nullptr;
+    m_paragraphGutterExtra = 0;
     invalidateBlockIndex();
     m_layoutPending = false;
     m_commentsDirty = true;
@@ -1644,10 +1645,16 @@ bool Editor::hasNoDocument() const
 
 // ---- Sizes ----
 
+int Editor::getTextLeft() const
+{
+    const Styles* styles = getStyles();
+    return (styles != nullptr ? styles->getScaledMarginLeft() : 0) + m_paragraphGutterExtra;
+}
+
 void Editor::resetViewRect()
 {
     const Styles* styles = getStyles();
-    const int left = styles != nullptr ? styles->getScaledMarginLeft() : 0;
+    const int left = getTextLeft();
     const int right = styles != nullptr ? styles->getScaledMarginRight() : 0;
     const wxSize size = GetSize();
     m_viewRect = wxRect(left, getScrollPosition(), std::max(0, size.GetWidth() - (right + left)),

@@ -284,8 +284,11 @@ void Editor::drawUnguarded()
     // Pass 1: paragraph numbers.
     if ((m_editorStyle & STYLE_NO_PARAGRAPH_NUMBERS) == 0) {
         wxDC* dc = getDc();
-        const Styles* styles = getStyles();
-        const int marginLeft = styles != nullptr ? styles->getScaledMarginLeft() : 0;
+        const int textLeft = getTextLeft();
+        // A number wider than the room left of the text takes from its gap first; where even
+        // the smallest gap leaves it too little room, the room grows once the paint is done.
+        const int smallestGap = std::max(1, *m_parNumGap / 3);
+        int widestLabel = 0;
         wxFont* numberFont = Fonts::getFont(FontName::FONT_7);
         if (dc != nullptr && numberFont != nullptr) {
             dc->SetFont(*numberFont);
@@ -301,6 +304,7 @@ void Editor::drawUnguarded()
             m_paragraphNumberSizesFont = keepSizes ? *numberFont : wxNullFont;
         }
         int lastNumber = -1;
+        const Document* measured = nullptr;
         for (VisibleBlock& each : visible) {
             // The numbers remember their blocks: those of the chain.
             Block* b = each.chained;
@@ -311,6 +315,13 @@ void Editor::drawUnguarded()
             if (document->getDocType() != TEXT_DOC_TYPE &&
                 (m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0) {
                 continue;
+            }
+            if (document.get() != measured) {
+                // The room is that of the document's largest number, shown now or later.
+                measured = document.get();
+                const wxString largest =
+                    wxString::Format("%zu", document->getParaStartsRef().size());
+                widestLabel = std::max(widestLabel, dc->GetTextExtent(largest).GetWidth());
             }
             const int bottom = each.position.y + b->getSize().GetHeight();
             const int number = b->getParNum();
@@ -342,9 +353,23 @@ void Editor::drawUnguarded()
                 }
                 y = 0;
             }
-            const wxPoint at(marginLeft - *m_parNumGap - w, y);
+            widestLabel = std::max(widestLabel, w);
+            const wxPoint at(std::max(0, textLeft - *m_parNumGap - w), y);
             drawParagraphNumber(number, label, at, w, h, b, mouse);
             lastNumber = number;
+        }
+        if (widestLabel + smallestGap > textLeft) {
+            // Room for the whole gap, and a little before the number.
+            m_paragraphGutterExtra += widestLabel + *m_parNumGap + smallestGap - textLeft;
+            // The text moves right by that much: laid out anew for its narrower width, as
+            // after a change of the window's width.
+            CallAfter([this] {
+                editorGuard("paragraph numbers", [this] {
+                    resetViewRect();
+                    renderAll(false, wxEmptyString);
+                    recalcCurSize();
+                });
+            });
         }
     }
 

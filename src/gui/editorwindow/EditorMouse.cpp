@@ -277,7 +277,7 @@ void Editor::clickOnBlock(const wxPoint& point, bool /*keep*/)
             --under;
         }
         const Styles* styles = getStyles();
-        const int left = styles != nullptr ? styles->getScaledMarginLeft() : 0;
+        const int left = getTextLeft();
         const int right =
             GetClientSize().GetWidth() - (styles != nullptr ? styles->getScaledMarginRight() : 0);
         const int below = content.y - (caret.y + caret.height - 1);

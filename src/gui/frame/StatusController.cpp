@@ -5,6 +5,7 @@
 #include "utils/MainThread.h"
 
 #include <algorithm>
+#include <functional>
 
 StatusController* StatusController::getInstance()
 {
@@ -37,14 +38,20 @@ void StatusController::removeStatusCtrl(StatusCtrl* statusCtrl)
 void StatusController::setStatusText(const wxString& text, int timeout, int value,
                                      const wxColour& colour)
 {
-    if (!MainThread::expect("StatusController::setStatusText")) {
+    forEachLine("StatusController::setStatusText",
+                [&](StatusCtrl& line) { line.setStatusText(text, timeout, value, colour); });
+}
+
+void StatusController::forEachLine(const char* caller, const std::function<void(StatusCtrl&)>& show)
+{
+    if (!MainThread::expect(caller)) {
         return;
     }
     // A line may be destroyed by what repainting another one lets run; iterate over a copy.
     const std::vector<wxWeakRef<StatusCtrl>> lines = m_statusCtrls;
     for (const wxWeakRef<StatusCtrl>& line : lines) {
         if (StatusCtrl* statusCtrl = line.get()) {
-            statusCtrl->setStatusText(text, timeout, value, colour);
+            show(*statusCtrl);
         }
     }
 }
@@ -57,4 +64,11 @@ void StatusController::setStatusText(const wxString& text)
 void StatusController::setErrorText(const wxString& text)
 {
     setStatusText(text, TEXT_TIMEOUT, -1, STATUS_ALERT_CLR);
+}
+
+void StatusController::addErrorText(const wxString& text)
+{
+    forEachLine("StatusController::addErrorText", [&](StatusCtrl& line) {
+        line.setStatusTextAfter(STATUS_ALERT_CLR, text, TEXT_TIMEOUT, STATUS_ALERT_CLR);
+    });
 }

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <vector>
 
 class StatusCtrl;
@@ -35,7 +36,13 @@ public:
     void setStatusText(const wxString& text);
     /// An error message: `TEXT_TIMEOUT`, no bar, `STATUS_ALERT_CLR`.
     void setErrorText(const wxString& text);
+    /// An error message that covers no other one: shown after the error message on a line
+    /// (`StatusCtrl::setStatusTextAfter`), at once where there is none.
+    void addErrorText(const wxString& text);
 
 private:
+    /// `show` for every registered line; on the main thread only (else `caller` is logged).
+    void forEachLine(const char* caller, const std::function<void(StatusCtrl&)>& show);
+
     std::vector<wxWeakRef<StatusCtrl>> m_statusCtrls;
 };

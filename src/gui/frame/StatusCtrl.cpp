@@ -11,6 +11,7 @@
 #include <wx/dcbuffer.h>
 
 #include <algorithm>
+#include <utility>
 
 StatusCtrl::StatusCtrl(wxWindow* parent, int id, const int& width)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
@@ -50,6 +51,16 @@ void StatusCtrl::setStatusText(const wxString& text, int timeout, int value, con
     Update();
 }
 
+void StatusCtrl::setStatusTextAfter(const wxColour& waitFor, const wxString& text, int timeout,
+                                    const wxColour& colour)
+{
+    if (!m_text.empty() && m_colour == waitFor && m_timer.IsRunning()) {
+        m_waiting = Waiting{text, timeout, colour};
+        return;
+    }
+    setStatusText(text, timeout, -1, colour);
+}
+
 void StatusCtrl::clear()
 {
     m_text.clear();
@@ -59,6 +70,10 @@ void StatusCtrl::clear()
 
 void StatusCtrl::onTimeout(wxTimerEvent&)
 {
+    if (std::optional<Waiting> next = std::exchange(m_waiting, std::nullopt)) {
+        setStatusText(next->text, next->timeout, -1, next->colour);
+        return;
+    }
     clear();
     Refresh();
 }

@@ -6,6 +6,8 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <optional>
+
 class wxPaintEvent;
 
 /// The one-line status field: a text drawn flush right (cut with an ellipsis when too long),
@@ -25,6 +27,11 @@ public:
     /// line that many milliseconds later (a pending clearing is restarted); otherwise the text
     /// stays until it is replaced.
     void setStatusText(const wxString& text, int timeout, int value, const wxColour& colour);
+    /// Shows `text` as `setStatusText` does, except while the line shows a message in
+    /// `waitFor` colour whose clearing is pending: then `text` follows once that one's time is
+    /// over, so that neither covers the other. A later call replaces a message that waits.
+    void setStatusTextAfter(const wxColour& waitFor, const wxString& text, int timeout,
+                            const wxColour& colour);
     /// Empty text, no bar, null colour; does not repaint.
     void clear();
 
@@ -53,9 +60,17 @@ private:
     void onPaint(wxPaintEvent& event);
     void onTimeout(wxTimerEvent& event);
 
+    /// A message that waits for the one shown to time out.
+    struct Waiting {
+        wxString text;
+        int timeout = 0;
+        wxColour colour;
+    };
+
     wxString m_text;
     int m_value = -1;
     wxColour m_colour;
+    std::optional<Waiting> m_waiting;
     wxTimer m_timer;
     Painted m_painted;
 

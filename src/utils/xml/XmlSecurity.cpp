@@ -106,6 +106,8 @@ void XmlSecurity::harden(xercesc::SAX2XMLReader& reader)
 HardenedSAXParser::HardenedSAXParser()
 {
     setDTDHandler(&silentDtdHandler());
+    // A parser that only checks (no handler of its own) would see no element start: neither
+    // the depth limit nor a stop request would stop it.
     installAdvDocHandler(&silentDocumentHandler());
 }
 

@@ -4,6 +4,7 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
+#include <atomic>
 #include <stdexcept>
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -21,6 +22,13 @@ public:
 /// Raised from inside a parse when elements nest deeper than `XmlSecurity::MAX_ELEMENT_DEPTH`.
 /// Like `XmlSecurityError` it leaves the library's `parse` call; the parser stays usable.
 class XmlDepthError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Raised from inside a parse whose owner asked it to stop (`HardenedParser::setStopRequest`).
+/// Like `XmlSecurityError` it leaves the library's `parse` call; the parser stays usable.
+class XmlParseStopped : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -110,6 +118,10 @@ template <class Parser> class HardenedParser : public Parser {
 public:
     HardenedParser() { XmlSecurity::harden(*this); }
 
+    /// A flag that another thread may raise to end the parse at its next element start with
+    /// `XmlParseStopped`; null (the default) for none. Not owned: it must outlive the parses.
+    void setStopRequest(const std::atomic<bool>* stop) { m_stop = stop; }
+
     void startDocument() override
     {
         m_depth.reset();
@@ -120,6 +132,9 @@ public:
                       const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
                       const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override
     {
+        if (m_stop != nullptr && m_stop->load(std::memory_order_relaxed)) {
+            throw XmlParseStopped("The parse was stopped");
+        }
         const int outside = m_depth.depth();
         m_depth.enter();
         Parser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
@@ -148,6 +163,7 @@ public:
 
 private:
     XmlDepthGuard m_depth;
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 /// The hardened DOM parser: builds the document's tree.
@@ -158,9 +174,10 @@ class HardenedDOMParser : public HardenedParser<xercesc::XercesDOMParser> {};
 class HardenedSAXParser : public HardenedParser<xercesc::SAXParser> {
 public:
     /// The library reports a document type declaration only to a SAX parser with a DTD
-    /// handler, and the elements only to one with a document handler: handlers that do nothing
-    /// are installed, so that both reach their guards whatever handlers the caller sets. A
-    /// caller's own DTD handler takes the place of the silent one.
+    /// handler, and element starts only to one with a document handler: ones that do nothing
+    /// are installed, so that the declaration reaches the rejection and every element start
+    /// the depth limit and the stop request. A caller's own DTD handler takes its place; its
+    /// own document handlers come beside the silent one.
     HardenedSAXParser();
     ~HardenedSAXParser() override;
     HardenedSAXParser(const HardenedSAXParser&) = delete;

@@ -89,12 +89,14 @@ public:
         m_inner->showProgress(text, percent);
     }
     void endProgress(const wxString& text) override { m_inner->endProgress(text); }
-    void runAside(const std::function<void()>& work) override
+    void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
     {
-        m_inner->runAside([this, &work] {
-            asideThreads.emplace_back(gThreadName != nullptr ? gThreadName : "");
-            work();
-        });
+        m_inner->runAside(
+            [this, &work] {
+                asideThreads.emplace_back(gThreadName != nullptr ? gThreadName : "");
+                work();
+            },
+            stop);
         progressAfterAside = locksAtProgress.size();
     }
 
@@ -157,21 +159,23 @@ TEST_F(MainFrameHooksTest, TheWindowPaintsWhileAReadRunsAsideButRunsNoQueuedWork
     std::thread::id workThread = mainThread;
     bool paintedMeanwhile = false;
     bool queuedRanMeanwhile = true;
-    hooks->runAside([&] {
-        workThread = std::this_thread::get_id();
-        // The window appeared just before: it is painted only if the main thread paints while
-        // this work waits for it.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (paints == 0 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        paintedMeanwhile = paints > 0;
-        queuedRanMeanwhile = queuedRan;
-    });
+    hooks->runAside(
+        [&] {
+            workThread = std::this_thread::get_id();
+            // The window appeared just before: it is painted only if the main thread paints
+            // while this work waits for it.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (paints == 0 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            paintedMeanwhile = paints > 0;
+            queuedRanMeanwhile = queuedRan;
+        },
+        nullptr);
     EXPECT_NE(mainThread, workThread);
     EXPECT_TRUE(paintedMeanwhile);
     EXPECT_FALSE(queuedRanMeanwhile) << "work queued for the main thread waits for the read";
-    EXPECT_THROW(hooks->runAside([] { throw std::runtime_error("unreadable"); }),
+    EXPECT_THROW(hooks->runAside([] { throw std::runtime_error("unreadable"); }, nullptr),
                  std::runtime_error);
     shown->Destroy();
     EXPECT_TRUE(waitFor([&queuedRan] { return queuedRan.load(); }, 3000));

@@ -4,11 +4,14 @@
 // key pressed before it was shown.
 #include "app/userpaths/UserPathsTestSupport.h"
 
+#include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
 #include "export/RefiExport.h"
 #include "gui/dialogs/MessageAnswers.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/filedialogs/Files.h"
+#include "gui/frame/StatusController.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/textview/TextViewInfoPanel.h"
@@ -29,6 +32,8 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -94,7 +99,12 @@ private:
 /// the window paints the load for the first time, whatever the speed of the machine.
 class InputDuringLoad : public ProjectLoadHooks {
 public:
-    InputDuringLoad(std::function<void()> during) : m_during(std::move(during))
+    /// When the input goes in: in front of the first read aside, or once the filling of the
+    /// texts has shown its first step.
+    enum class Phase { READ, FILL };
+
+    InputDuringLoad(std::function<void()> during, Phase phase = Phase::READ)
+        : m_during(std::move(during)), m_phase(phase)
     {
         m_real = ProjectLoadHooks::set(nullptr);
     }
@@ -113,6 +123,13 @@ public:
     bool interrupted = false;
     /// The paints between the steps that follow the load.
     int paintsBetweenSteps = 0;
+    /// When the input went in, and how long the first read aside took.
+    std::chrono::steady_clock::time_point ranAt;
+    double firstAsideMs = -1;
+    /// The furthest step of the texts' filling shown, and the one when the input went in, in
+    /// percent.
+    int textsPercent = -1;
+    int percentAtInput = -1;
 
 private:
     class Forwarder : public ProjectLoadHooks {
@@ -122,7 +139,16 @@ private:
         void removeLock() override { m_owner.m_real->removeLock(); }
         void showProgress(const wxString& text, int percent) override
         {
-            m_owner.m_real->showProgress(text, percent);
+            if (text == uiText("PROJECT_LOAD_PROCESS_ITEM_TYPE_TEXT")) {
+                m_owner.textsPercent = std::max(m_owner.textsPercent, percent);
+                if (m_owner.m_phase == Phase::FILL && percent >= 1 && !m_owner.ran) {
+                    m_owner.runInput();
+                    m_owner.percentAtInput = percent;
+                    // The window takes the input at once, as at a paint that is due.
+                    m_owner.m_real->letWindowPaint();
+                }
+            }
+            noteInterruption([&] { m_owner.m_real->showProgress(text, percent); });
         }
         void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
         void letWindowPaint() override
@@ -130,25 +156,59 @@ private:
             ++m_owner.paintsBetweenSteps;
             m_owner.m_real->letWindowPaint();
         }
-        void runAside(const std::function<void()>& work) override
+        void answerWhenDue() override
         {
-            if (!m_owner.ran) {
-                m_owner.ran = true;
-                m_owner.m_during();
+            noteInterruption([&] { m_owner.m_real->answerWhenDue(); });
+        }
+        void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
+        {
+            const bool first = m_owner.firstAsideMs < 0;
+            if (m_owner.m_phase == Phase::READ) {
+                m_owner.runInput();
             }
+            const auto start = std::chrono::steady_clock::now();
+            const auto measure = [&] {
+                if (first) {
+                    m_owner.firstAsideMs = std::chrono::duration<double, std::milli>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count();
+                }
+            };
             try {
-                m_owner.m_real->runAside(work);
+                m_owner.m_real->runAside(work, stop);
+                measure();
             } catch (const LoadInterrupted&) {
+                measure();
                 m_owner.interrupted = true;
                 throw;
             }
         }
 
     private:
+        template <class Step> void noteInterruption(Step&& step)
+        {
+            try {
+                step();
+            } catch (const LoadInterrupted&) {
+                m_owner.interrupted = true;
+                throw;
+            }
+        }
+
         InputDuringLoad& m_owner;
     };
 
+    void runInput()
+    {
+        if (!ran) {
+            ran = true;
+            ranAt = std::chrono::steady_clock::now();
+            m_during();
+        }
+    }
+
     std::function<void()> m_during;
+    Phase m_phase;
     std::unique_ptr<ProjectLoadHooks> m_real;
 };
 
@@ -299,6 +359,43 @@ TEST_F(ProjectOpeningPathTest, KeysAndClicksWhileAProjectOpensLandNowhere)
     }
 }
 
+// After a file that could not be read, with keys pressed while it was read, the status line
+// says why first and then that the keys were not taken, each whole, at the usual window widths.
+TEST_F(ProjectOpeningPathTest, TheFailureAndTheRefusedKeysAreEachReadWholeInTheStatusLine)
+{
+    const auto damaged =
+        dir.writeFile("damaged.q7project", fileBytes(v3Project("full.q7project")).substr(0, 3000));
+    StatusCtrl* status = main->getStatusCtrl();
+    const auto paintedWhole = [status](const wxString& text) {
+        status->Refresh();
+        return WindowCapture::waitUntilPainted(status, 3000) &&
+               status->getLastPainted().text == text;
+    };
+    const wxString failed = uiText("PROJECT_LOAD_FAILED");
+    const wxString keys = uiText("PROJECT_LOAD_KEYS_NOT_TAKEN");
+    for (const int width : {1200, 1600}) {
+        SCOPED_TRACE(width);
+        main->SetSize(wxSize(width, 900));
+        testsupport::waitForInputHandled();
+        for (const wxString& text : {failed, keys}) {
+            StatusController::getInstance()->setErrorText(text);
+            EXPECT_TRUE(paintedWhole(text))
+                << status->getLastPainted().text << " in " << status->GetClientSize().x << " px";
+        }
+    }
+    InputDuringLoad hooks([&] { simulator.Text("typed while it opened"); });
+    hooks.install();
+    MessageAnswers answers(declineEverything);
+    FileAnswers files(damaged);
+    press('O', wxMOD_CONTROL);
+    ASSERT_TRUE(waitFor([&] { return hooks.ran && !main->getOpToken().isBusy(); }, 20000));
+    testsupport::waitForInputHandled();
+    EXPECT_EQ(status->getText(), failed) << "the reason is not covered";
+    EXPECT_TRUE(paintedWhole(failed));
+    ASSERT_TRUE(waitFor([&] { return status->getText() == keys; }, 10000));
+    EXPECT_TRUE(paintedWhole(keys));
+}
+
 TEST_F(ProjectOpeningPathTest, TheWindowPaintsBetweenTheStepsThatFollowALoad)
 {
     InputDuringLoad hooks([] {});
@@ -401,6 +498,154 @@ void requestClose(wxWindow* window)
 }
 
 }  // namespace
+
+namespace {
+
+/// A project of `texts` texts of `turns` speaker turns each, two speakers per text and a
+/// speaker range per turn: its file is read for a while and filled for a while.
+std::string longProject(int texts, int turns)
+{
+    const std::string mark = "\xEF\x91\xB6";
+    const std::wstring words = L" so we talked about the shift plan and the night turns";
+    std::string persons;
+    std::string metaInfos;
+    std::string body;
+    for (int t = 0; t < texts; ++t) {
+        const std::string id = std::to_string(t);
+        for (int p = 0; p < 2; ++p) {
+            const std::string person = std::to_string(2 * t + p);
+            persons += "<q7:person id=\"per_" + person + "\" name=\"" + (p == 0 ? "Anna" : "Ben") +
+                       "\" document=\"t_" + id + "\"/>";
+            metaInfos +=
+                "<q7:PersonMetaInfo id=\"mi_" + person + "\" person=\"per_" + person + "\"/>";
+        }
+        std::string paragraphs;
+        std::string ranges;
+        int start = 0;
+        for (int i = 0; i < turns; ++i) {
+            paragraphs += "<q7:p>" + mark + wxString(words).utf8_string() + "</q7:p>";
+            const int length = 1 + static_cast<int>(words.size()) + (i + 1 < turns ? 1 : 0);
+            ranges += "<q7:metaInfoRange id=\"mir_" + id + "_" + std::to_string(i) + "\" start=\"" +
+                      std::to_string(start) + "\" length=\"" + std::to_string(length) +
+                      "\" metaInfo=\"mi_" + std::to_string(2 * t + i % 2) + "\"/>";
+            start += length;
+        }
+        body += "<q7:text id=\"t_" + id + "\" title=\"Interview " + id + "\"><q7:content>" +
+                paragraphs + "</q7:content><q7:metaInfoRanges>" + ranges +
+                "</q7:metaInfoRanges></q7:text>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
+           "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>" +
+           persons + "</q7:persons><q7:metaInfos>" + metaInfos + "</q7:metaInfos><q7:texts>" +
+           body + "</q7:texts><q7:dialogs/><q7:codes/><q7:groups/></q7:project>\n";
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+}  // namespace
+
+// The quit key and the window's close end an opening at once, while its file is read and
+// while its project fills: the read stops at its next element, the filling at its next step,
+// nothing of the new project stays, and an unsaved change of the open project gets its
+// question at once. Each ends well before an undisturbed load of the same file would.
+TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheReadAndTheFillingAtOnce)
+{
+    constexpr int TEXTS = 60;
+    TempDir dir;
+    const auto file = dir.writeFile("long.q7project", longProject(TEXTS, 1200));
+    using Phase = InputDuringLoad::Phase;
+    double undisturbedMs = 0;
+    double undisturbedReadMs = 0;
+    {
+        MainFrame* window = UserPathTest::openMainWindow();
+        ASSERT_NE(window, nullptr);
+        window->newProject();
+        ApplicationFilter filter(window);
+        wxUIActionSimulator simulator;
+        InputDuringLoad hooks([] {});
+        hooks.install();
+        MessageAnswers answers(declineEverything);
+        FileAnswers files(file);
+        const auto start = std::chrono::steady_clock::now();
+        simulator.Char('O', wxMOD_CONTROL);
+        ASSERT_TRUE(
+            waitFor([&] { return files.asked > 0 && hooks.ran && !window->getOpToken().isBusy(); },
+                    300000));
+        undisturbedMs = millisecondsSince(start);
+        undisturbedReadMs = hooks.firstAsideMs;
+        ASSERT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(),
+                  std::size_t{TEXTS});
+        window->newProject();
+        // Closed as the user closes it: the window gives back what it holds for the next one.
+        const wxWeakRef<wxWindow> alive(window);
+        window->Close(true);
+        ASSERT_TRUE(waitFor([&] { return !alive; }, 20000));
+        testsupport::waitForInputHandled();
+    }
+    struct Case {
+        const char* name;
+        Phase phase;
+        bool quitKey;
+    };
+    const Case cases[] = {
+        {"Ctrl+Q while the file is read", Phase::READ, true},
+        {"the window's close while the file is read", Phase::READ, false},
+        {"Ctrl+Q while the project fills", Phase::FILL, true},
+        {"the window's close while the project fills", Phase::FILL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainFrame* window = UserPathTest::openMainWindow();
+        ASSERT_NE(window, nullptr);
+        window->newProject();
+        // An unsaved change: asked about before the file is read, and again when the quit
+        // finds it still open.
+        ProjectMutator::getInstance().setDirty(Project::getActiveProject(), true);
+        const wxWeakRef<wxWindow> alive(window);
+        {
+            ApplicationFilter filter(window);
+            wxUIActionSimulator simulator;
+            InputDuringLoad hooks(
+                [&] {
+                    if (c.quitKey) {
+                        simulator.Char('Q', wxMOD_CONTROL);
+                    } else {
+                        requestClose(window);
+                    }
+                },
+                c.phase);
+            hooks.install();
+            MessageAnswers answers(declineEverything);
+            FileAnswers files(file);
+            simulator.Char('O', wxMOD_CONTROL);
+            ASSERT_TRUE(waitFor([&] { return !alive; }, 300000)) << "the window closes";
+            const double endedMs = millisecondsSince(hooks.ranAt);
+            testsupport::waitForInputHandled();
+            ASSERT_TRUE(hooks.ran);
+            EXPECT_TRUE(hooks.interrupted) << "the load ended where it was";
+            EXPECT_LT(endedMs, undisturbedMs / 3) << "undisturbed: " << undisturbedMs << " ms";
+            const std::size_t questions = c.phase == Phase::READ ? 2 : 1;
+            ASSERT_EQ(answers.messages.size(), questions);
+            for (const wxString& message : answers.messages) {
+                EXPECT_TRUE(message.Contains(uiText("SAVE_DIRTY_PROJECT"))) << message;
+            }
+            if (c.phase == Phase::READ) {
+                EXPECT_LT(hooks.firstAsideMs, undisturbedReadMs / 3)
+                    << "undisturbed read: " << undisturbedReadMs << " ms";
+            } else {
+                EXPECT_EQ(hooks.textsPercent, hooks.percentAtInput)
+                    << "the filling stopped at its next step, inside the text it was at";
+            }
+        }
+    }
+}
 
 TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheLoadAndTheWindow)
 {

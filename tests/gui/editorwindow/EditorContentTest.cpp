@@ -2,6 +2,7 @@
 #include "gui/editorwindow/Editor.h"
 
 #include "EditorWindowTestSupport.h"
+#include "commands/DocumentCommand.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
@@ -12,8 +13,10 @@
 #include "gui/editor/Block.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/styles/Colours.h"
+#include "utils/CharacterScan.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -320,5 +323,58 @@ TEST_F(EditorContentTest, ADocumentsRangesAddedAsOneRunMakeTheChainThatAddingThe
         }
         EXPECT_EQ(wholeChainOf(asRuns, documents), wholeChainOf(oneByOne, documents));
         EXPECT_FALSE(wholeChainOf(asRuns, documents).empty());
+    }
+}
+
+// Splitting a text into its paragraphs reads each character a few times, however many
+// paragraphs the text has: each paragraph's scan for the next separator stops there.
+TEST_F(EditorContentTest, SplittingATextIntoParagraphsReadsItsCharactersAFewTimes)
+{
+    const std::wstring ps(1, wchar_t(0x2029));
+    constexpr int PARAGRAPHS = 5000;
+    std::wstring content;
+    std::vector<Range> paragraphs;
+    for (int i = 0; i < PARAGRAPHS; ++i) {
+        const std::wstring paragraph = L"so we talked about the shift plan " + std::to_wstring(i);
+        paragraphs.emplace_back(static_cast<int>(content.size()),
+                                static_cast<int>(paragraph.size()));
+        content += paragraph + (i + 1 < PARAGRAPHS ? ps : L"");
+    }
+    std::vector<int> starts;
+    for (const Range& paragraph : paragraphs) {
+        starts.push_back(paragraph.getStart());
+    }
+    // The shown text's own paragraph follows the inserted ones.
+    starts.push_back(static_cast<int>(content.size()) + 1);
+    struct Case {
+        const char* name;
+        std::function<void()> split;
+    };
+    const Case cases[] = {
+        {"a text put into an empty editor",
+         [&] { makeEditor()->addText(text(content), 0, 0, false, nullptr); }},
+        {"a text put behind another one",
+         [&] {
+             Editor* editor = makeEditor();
+             editor->addText(text(L"other"), 0, 0, false, nullptr);
+             editor->addText(text(content), 0, 0, false, nullptr);
+         }},
+        {"a text's paragraphs as a search hands them over",
+         [&] {
+             makeEditor(Editor::STYLE_RESULT_LIST)->addTextOfNewDocument(text(content), paragraphs);
+         }},
+        {"paragraphs inserted into a shown text",
+         [&] {
+             auto shown = text(L"shown");
+             makeEditor()->addText(shown, 0, 0, false, nullptr);
+             DocumentCommand::createInsertTextCommand(shown, 0, content + ps, starts)
+                 ->fireAndForget();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = CharacterScan::charactersRead();
+        c.split();
+        EXPECT_LE(CharacterScan::charactersRead() - before, 8 * content.size());
     }
 }

@@ -16,6 +16,7 @@
 #include "gui/draw/WindowCapture.h"
 #include "gui/editor/Block.h"
 #include "gui/fonts/Fonts.h"
+#include "gui/scaling/BaseSize.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/FontName.h"
 #include "gui/styles/Styles.h"
@@ -23,6 +24,7 @@
 #include "support/LongTranscriptFixture.h"
 #include "utils/timestamp/Timestamp.h"
 
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -198,3 +200,59 @@ TEST_F(EditorScreenshotsTest, AnEmptyEditorWithItsPlaceholder)
 }
 
 }  // namespace
+
+// The paragraph numbers stand whole left of the text however many digits they have: a number
+// wider than its room takes from the gap before the text, and where the margin is too narrow
+// even for that, the text moves right to make room. Screenshots: editor-paragraph-numbers-*.
+TEST_F(EditorScreenshotsTest, ParagraphNumbersStandWholeUpToTheLargestOfTheText)
+{
+    struct Case {
+        const char* name;
+        int paragraphs;
+        int marginLeft;  // -1: the margin of the look
+    };
+    const Case cases[] = {
+        {"six-digits", 100000, -1},
+        {"narrow-margin", 12, 6},
+    };
+    const std::wstring ps(1, PAR_CHAR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring content;
+        content.reserve(static_cast<std::size_t>(c.paragraphs) * 5);
+        for (int i = 0; i < c.paragraphs; ++i) {
+            content += (i + 1 < c.paragraphs ? L"turn" + ps : L"turn");
+        }
+        auto doc = text(content);
+        Editor* editor = editorInFrame(600, 300);
+        if (c.marginLeft >= 0) {
+            editor->getStyles()->setScaledMarginLeft(BaseSize<int>(c.marginLeft));
+            editor->resetViewRect();
+        }
+        const int margin = editor->getStyles()->getScaledMarginLeft();
+        // The last paragraphs alone: their numbers are the largest.
+        const int start = doc->getParaStartsRef()[static_cast<std::size_t>(c.paragraphs - 3)];
+        editor->addText(doc, start, doc->getContentLength() - start, false, nullptr);
+        editor->renderAll(false, "");
+        editorwintest::repaintAndWait(editor);
+        // A room that grew lays the text out anew for the next paint.
+        testsupport::waitForInputHandled();
+        editorwintest::repaintAndWait(editor);
+        const auto& numbers = editor->getParagraphNumbers();
+        ASSERT_EQ(numbers.size(), 3u);
+        EXPECT_EQ(numbers.back().number + 1, c.paragraphs);
+        wxClientDC dc(editor);
+        dc.SetFont(*Fonts::getFont(FontName::FONT_7));
+        for (const auto& number : numbers) {
+            // The label in the middle of its hit area.
+            const int width = dc.GetTextExtent(wxString::Format("%d", number.number + 1)).x;
+            const int left = number.rect.x + (number.rect.width - width) / 2;
+            EXPECT_GE(left, 0) << number.number;
+            EXPECT_LT(left + width, editor->getTextLeft()) << number.number;
+        }
+        EXPECT_GE(editor->getTextLeft(), margin);
+        save(editor, std::string("paragraph-numbers-") + c.name);
+        editor->Destroy();
+        testsupport::waitForInputHandled();
+    }
+}

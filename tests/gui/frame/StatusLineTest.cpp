@@ -251,3 +251,35 @@ TEST_F(StatusLineTest, MessagesWithoutARegisteredLineAreDropped)
     EXPECT_TRUE(status->getText().empty());
     EXPECT_FALSE(status->isTimerRunning());
 }
+
+TEST_F(StatusLineTest, AnAddedErrorWaitsForTheTimeOfTheErrorShownAndCoversNothingElse)
+{
+    StatusController* controller = StatusController::getInstance();
+    struct Case {
+        const char* name;
+        wxColour shownColour;
+        int shownTimeout;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"after an error", STATUS_ALERT_CLR, 300, true},
+        {"after a status text", wxNullColour, 300, false},
+        {"after an error that stays", STATUS_ALERT_CLR, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        status->setStatusText("could not be loaded", c.shownTimeout, -1, c.shownColour);
+        controller->addErrorText("keys were not taken");
+        EXPECT_EQ(status->getText(), c.waits ? "could not be loaded" : "keys were not taken");
+        if (c.waits) {
+            ASSERT_TRUE(WindowCapture::waitUntilPainted(status, 3000));
+            EXPECT_EQ(status->getLastPainted().text, "could not be loaded");
+            EXPECT_TRUE(waitFor([this] { return status->getText() == "keys were not taken"; }));
+        }
+        EXPECT_EQ(status->getColour(), STATUS_ALERT_CLR);
+        EXPECT_TRUE(status->isTimerRunning()) << "the added error goes in its time";
+    }
+    status->setStatusText("", 0, -1, wxNullColour);
+    controller->addErrorText("keys were not taken");
+    EXPECT_EQ(status->getText(), "keys were not taken") << "on an empty line at once";
+}

@@ -6,6 +6,7 @@
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -176,5 +177,33 @@ TEST_F(XmlSecurityTest, AParserTakesTheDepthItIsGiven)
     parser.setMaxElementDepth(1000);
     auto taken = source(deep);
     EXPECT_NO_THROW(parser.parse(taken));
+    EXPECT_EQ(parser.getErrorCount(), 0u);
+}
+
+// A SAX parser with no handler of its own (a scan that only checks the grammar) sees every
+// element start: too deep a document and a raised stop request end it as they end the others.
+TEST_F(XmlSecurityTest, ASaxParserWithoutHandlersStopsForDepthAndWhenAskedToAndStaysUsable)
+{
+    std::string deep;
+    for (int i = 0; i <= XmlSecurity::MAX_ELEMENT_DEPTH; ++i) {
+        deep += "<a>";
+    }
+    for (int i = 0; i <= XmlSecurity::MAX_ELEMENT_DEPTH; ++i) {
+        deep += "</a>";
+    }
+    std::atomic<bool> stop{false};
+    HardenedSAXParser parser;
+    parser.setStopRequest(&stop);
+    auto tooDeep = source(deep);
+    EXPECT_THROW(parser.parse(tooDeep), XmlDepthError);
+    auto plain = source(kPlain);
+    parser.parse(plain);
+    EXPECT_EQ(parser.getErrorCount(), 0u);
+    stop = true;
+    auto stopped = source(kPlain);
+    EXPECT_THROW(parser.parse(stopped), XmlParseStopped);
+    stop = false;
+    auto again = source(kPlain);
+    parser.parse(again);
     EXPECT_EQ(parser.getErrorCount(), 0u);
 }

@@ -22,18 +22,17 @@ unsigned countCommentMemos(const std::shared_ptr<Project>& project,
                            const TypeFilter<Memo>& memoFilter)
 {
     unsigned count = 0;
-    for (const auto& passage : PassageRegistry::getPassages(project, passageFilter)) {
+    // The comments alone: the codings of a large project are looked at no more.
+    for (const auto& comment : PassageRegistry::getComments(project, passageFilter)) {
         // The passages of a deleted dialog's texts are kept for its undo, but no longer count.
-        const auto* inDialog = dynamic_cast<const AIDialogReference*>(passage->getDocument().get());
+        const auto* inDialog = dynamic_cast<const AIDialogReference*>(comment->getDocument().get());
         if (inDialog != nullptr) {
             const auto dialog = inDialog->getDialogReference();
             if (dialog && !AIDialogRegistry::contains(dialog)) {
                 continue;
             }
         }
-        if (const auto comment = std::dynamic_pointer_cast<Comment>(passage)) {
-            count += static_cast<unsigned>(comment->getMemos(memoFilter).size());
-        }
+        count += static_cast<unsigned>(comment->getMemos(memoFilter).size());
     }
     return count;
 }

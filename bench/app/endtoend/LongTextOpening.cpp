@@ -1,0 +1,263 @@
+#include "LongTextOpening.h"
+
+#include "PingProbe.h"
+#include "Programs.h"
+#include "ScreenProbe.h"
+
+#include "support/TranscriptProjectFile.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+constexpr double LONG_TEXT_LIMIT_MS = 240000;
+/// After the text shows: the rest of the opening and the editor's layout behind the view.
+constexpr double AFTER_TEXT_MS = 3000;
+/// Pixels of the paragraph numbers in the gutter left of the editor's text: the start page,
+/// centred, and a notice in the middle of the window leave it white.
+constexpr int TEXT_PIXELS = 100;
+constexpr int STRIP_FROM = 2;
+constexpr int STRIP_TO = 50;
+
+const std::string WORDS = " so we talked about the shift plan";
+
+/// A plain text of `lines` speaker lines, as a transcription service writes one.
+std::string speakerLines(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        text += (i % 2 == 0 ? "Anna:" : "Ben:") + WORDS + "\n";
+    }
+    return text;
+}
+
+/// One file opened: its rows, its name and how its content is made.
+struct Opened {
+    const char* row;
+    const char* pauseRow;
+    const char* file;
+    std::string (*content)();
+};
+
+const std::vector<Opened>& openings()
+{
+    static const std::vector<Opened> all = {
+        {"open a 100,000-turn transcript until its first lines are painted",
+         "open a 100,000-turn transcript: longest main-loop pause after the window shows",
+         "turns-100k.q7project",
+         [] { return transcriptProjectFile(100000, TranscriptSpeakers::RANGES); }},
+        {"open a 400,000-turn transcript until its first lines are painted",
+         "open a 400,000-turn transcript: longest main-loop pause after the window shows",
+         "turns-400k.q7project",
+         [] { return transcriptProjectFile(400000, TranscriptSpeakers::RANGES); }},
+        {"open 100,000 paragraphs without speakers until their first lines are painted",
+         "open 100,000 paragraphs without speakers: longest main-loop pause after the window "
+         "shows",
+         "plain-100k.q7project",
+         [] { return transcriptProjectFile(100000, TranscriptSpeakers::NONE); }},
+        {"open 100,000 speaker marks without ranges until their first lines are painted",
+         "open 100,000 speaker marks without ranges: longest main-loop pause after the window "
+         "shows",
+         "marks-100k.q7project",
+         [] { return transcriptProjectFile(100000, TranscriptSpeakers::MARKS_WITHOUT_RANGES); }},
+        {"import a 100,000-line .txt until painted",
+         "import a 100,000-line .txt: longest main-loop pause after the window shows",
+         "lines-100k.txt", [] { return speakerLines(100000); }},
+    };
+    return all;
+}
+
+fs::path writeFile(const fs::path& folder, const Opened& opened)
+{
+    const fs::path path = folder / opened.file;
+    const std::string content = opened.content();
+    std::ofstream out(path.string(), std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    return path;
+}
+
+/// A fresh settings folder that starts q7 in English without questions, in coding mode, the AI
+/// features off.
+void writeLongTextConfig(const fs::path& config)
+{
+    fs::remove_all(config);
+    fs::create_directories(config / "q7");
+    std::ofstream out((config / "q7" / "prefs.pref").string(), std::ios::trunc);
+    out << "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=1\nAI_ENABLED=0\n";
+}
+
+/// Whether paragraph numbers stand in the gutter of the window's editor page: its lines show.
+bool textOnPage(ScreenProbe& probe, const ScreenRect& window)
+{
+    const ScreenRect page = whitePage(probe, window);
+    if (page.width < 300 || page.height < 100) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
+    int dark = 0;
+    for (int y = page.y; y < page.y + page.height && y < height; ++y) {
+        for (int x = page.x + STRIP_FROM; x < page.x + STRIP_TO && x < width; ++x) {
+            const std::uint32_t pixel =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)];
+            const bool isDark = ((pixel >> 16) & 0xFF) < 0xC0 && ((pixel >> 8) & 0xFF) < 0xC0 &&
+                                (pixel & 0xFF) < 0xC0;
+            dark += isDark ? 1 : 0;
+        }
+    }
+    return dark >= TEXT_PIXELS;
+}
+
+/// One start: the time to the text with the window answering after it, and the longest pause.
+struct Start {
+    double textMs = -1;
+    double pauseMs = -1;
+};
+
+Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::string& name)
+{
+    const fs::path config = run.files.folder / ("config-" + name);
+    writeLongTextConfig(config);
+    ScreenProbe probe;
+    PingProbe pings;
+    Start start;
+    const double startMs = nowMs();
+    Program q7({run.q7, file.string()},
+               {{"XDG_CONFIG_HOME", config.string()},
+                {"HOME", run.files.home.string()},
+                {"NO_AT_BRIDGE", "1"},
+                {"GDK_GL", "disable"},
+                {"LANG", "C.UTF-8"}},
+               run.shots + "/q7-" + name + ".log");
+    ScreenRect frame;
+    unsigned long window = 0;
+    const double answered = pings.untilFirstReply(
+        [&] {
+            frame = findWindow(probe.display(), q7.pid(), "", 1, &window, 0);
+            return frame.width > 0 ? window : 0UL;
+        },
+        LONG_TEXT_LIMIT_MS);
+    if (answered < 0) {
+        return start;
+    }
+    const double shownMs = nowMs();
+    double textMs = -1;
+    while (nowMs() - startMs < LONG_TEXT_LIMIT_MS) {
+        if (textOnPage(probe, frame)) {
+            textMs = nowMs();
+            break;
+        }
+        sleepMs(10);
+    }
+    probe.saveScreen(run.shots + "/q7-" + name + "-text.ppm");
+    if (textMs < 0) {
+        pings.ping(0);
+        return start;
+    }
+    // The window answers once more after the text showed.
+    double answerMs = pings.firstAnswerAfter(textMs);
+    while (answerMs < 0 && nowMs() - startMs < LONG_TEXT_LIMIT_MS) {
+        sleepMs(5);
+        answerMs = pings.firstAnswerAfter(textMs);
+    }
+    start.textMs = std::max(textMs, answerMs) - startMs;
+    while (nowMs() < textMs + AFTER_TEXT_MS) {
+        sleepMs(20);
+    }
+    start.pauseMs = pings.longestGap(shownMs, nowMs());
+    // No ping may reach the window once the program is gone.
+    pings.ping(0);
+    sleepMs(50);
+    return start;
+}
+
+double middleOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[(values.size() - 1) / 2];
+}
+
+std::string timesCell(std::vector<double> values)
+{
+    if (std::any_of(values.begin(), values.end(), [](double v) { return v < 0; })) {
+        return "not seen";
+    }
+    std::sort(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f s (%.2f-%.2f)", middleOf(values) / 1000,
+                  values.front() / 1000, values.back() / 1000);
+    return text;
+}
+
+std::string pausesCell(std::vector<double> values)
+{
+    if (values.empty() ||
+        std::any_of(values.begin(), values.end(), [](double v) { return v < 0; })) {
+        return "not seen";
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f ms (the largest of %zu starts); %.0f ms median",
+                  *std::max_element(values.begin(), values.end()), values.size(), middleOf(values));
+    return text;
+}
+
+}  // namespace
+
+void measureLongTextOpening(const LongTextOpeningRun& run,
+                            const std::function<void(const std::string&, const std::string&)>& set)
+{
+    std::map<std::string, double> medians;
+    for (const Opened& opened : openings()) {
+        const fs::path file = writeFile(run.files.folder, opened);
+        const std::string name = fs::path(opened.file).stem().string();
+        std::vector<double> text;
+        std::vector<double> pause;
+        for (int s = 0; s < run.samples; ++s) {
+            const Start start = startWith(run, file, name);
+            text.push_back(start.textMs);
+            pause.push_back(start.pauseMs);
+        }
+        medians[opened.file] = middleOf(text);
+        std::string cell = timesCell(text);
+        if (std::string(opened.file) == "turns-400k.q7project" &&
+            medians["turns-100k.q7project"] > 0) {
+            char ratio[64];
+            std::snprintf(ratio, sizeof ratio, "; %.1f × the 100,000 turns",
+                          medians[opened.file] / medians["turns-100k.q7project"]);
+            cell += ratio;
+        }
+        set(opened.row, cell);
+        set(opened.pauseRow, pausesCell(pause));
+        boost::system::error_code error;
+        fs::remove(file, error);
+    }
+}
+
+std::vector<std::string> longTextOpeningRows()
+{
+    std::vector<std::string> rows;
+    for (const Opened& opened : openings()) {
+        rows.emplace_back(opened.row);
+    }
+    for (const Opened& opened : openings()) {
+        rows.emplace_back(opened.pauseRow);
+    }
+    return rows;
+}
