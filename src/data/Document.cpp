@@ -190,7 +190,7 @@ void Document::insertParaStarts(int pos, const std::vector<int>& relStarts)
     }
     if (inserted) {
         // What counts paragraphs learns of the new starts as of a change of the content.
-        noteContentChange(pos);
+        noteContentChange(pos, 0);
     }
 }
 
