@@ -173,8 +173,10 @@ void Document::insertParaStarts(int pos, const std::vector<int>& relStarts)
     }
     int cursor = std::max(getParagraphIndexByCharIndex(pos), 0);
     bool inserted = false;
+    int lastStart = pos;
     for (int r : relStarts) {
         const int start = pos + r;
+        lastStart = std::max(lastStart, start);
         if (start == m_paraStarts[cursor]) {
             continue;
         }
@@ -189,8 +191,9 @@ void Document::insertParaStarts(int pos, const std::vector<int>& relStarts)
         inserted = true;
     }
     if (inserted) {
-        // What counts paragraphs learns of the new starts as of a change of the content.
-        noteContentChange(pos, 0);
+        // What counts paragraphs learns of the new starts as of a change of the content; the
+        // characters after the last new start stay in the paragraphs they were in.
+        noteContentChange(pos, getContentLength() - lastStart);
     }
 }
 
