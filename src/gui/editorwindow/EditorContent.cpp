@@ -790,7 +790,9 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
             if (slotsHere) {
                 prefetchBlockAhead(slotHints, block, false);
             }
-            if (lazy && anchorSeen && y > stopY) {
+            // An editor not yet given its width (a page still hidden while a project opens)
+            // lays out nothing: its first size lays out what it shows then.
+            if (lazy && anchorSeen && (y > stopY || m_viewRect.width <= 0)) {
                 break;
             }
             if (!progressText.IsEmpty()) {

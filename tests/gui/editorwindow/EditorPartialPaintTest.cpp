@@ -969,3 +969,40 @@ TEST_F(EditorPartialPaintTest, TheBlockOfAPositionIsFoundPastTheMemosShownBetwee
     expectReachingMatchesWalk(editor, doc.get());
     EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
 }
+
+TEST_F(EditorPartialPaintTest, AnEditorNotYetGivenItsWidthLaysOutNothingUntilItShows)
+{
+    // As the text view's editor while a project opens: its page is hidden, it has no width, and
+    // a layout then would be thrown away at its first size.
+    constexpr int PARAGRAPHS = 3000;
+    auto doc = textOf(numberedParagraphs(PARAGRAPHS));
+    auto* editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
+    editor->Hide();
+    frame->GetSizer()->Add(editor, 1, wxEXPAND);
+    frame->Show();
+    frame->Layout();
+    editorwintest::waitUntilShown(frame);
+    ASSERT_EQ(editor->getViewRect().width, 0);
+    editor->clear();
+    editor->addText(doc, 0, 0, false, nullptr);
+    editor->renderAll(true, "");
+    EXPECT_EQ(editor->getLaidOutByLastRender(), 0);
+
+    editor->Show();
+    frame->Layout();
+    ASSERT_TRUE(editorwintest::settleUntil(
+        [&] {
+            return editor->getViewRect().width > 0 &&
+                   editor->getRenderWidth() == editor->getViewRect().width &&
+                   !editor->isLayoutPending();
+        },
+        60000));
+    WindowCapture::movePointerAway();
+    EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
+    expectIndexMatchesWalk(editor);
+    const ChainLayout inSlices = ChainLayout::of(editor);
+    ASSERT_EQ(inSlices.blocks.size(), static_cast<std::size_t>(PARAGRAPHS));
+    editor->renderAll(false, "");
+    editor->completeLayout();
+    EXPECT_TRUE(inSlices == ChainLayout::of(editor));
+}
