@@ -15,6 +15,7 @@
 #include "data/Text.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/filedialogs/FileHistory.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
@@ -385,6 +386,9 @@ void MainFrame::refreshAfterLoad()
         hooks.letWindowPaint();
         ProjectRegistry::afterInitNotification(Project::getActiveProject());
         hooks.letWindowPaint();
+        // A long first text is put into the editor in batches of blocks with the window
+        // painting between them.
+        const Editor::BlockBatchPause pause([&hooks] { hooks.letWindowPaint(); });
         getTextManager()->selectFirst();
     } catch (const std::exception& e) {
         wxLogError("Refreshing the window after a load failed: %s", e.what());

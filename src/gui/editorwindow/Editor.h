@@ -344,6 +344,19 @@ public:
     /// A render of the changed blocks lays out those in view in any case, and those out of
     /// view for this long; the rest wait for the background layout.
     static constexpr int RENDER_BUDGET_MS = 20;
+    static constexpr int BLOCK_BATCH = 4096;
+    static constexpr int BLOCK_BATCH_PAUSE_MS = 25;
+    /// While one lives, every editor that makes the blocks of a long text (`addText`) calls
+    /// `pause` between their batches of `BLOCK_BATCH` blocks, at most every `periodMs`, while
+    /// none of the new blocks is in its chain yet: the opening of a project lets the window
+    /// paint and answer there. Main thread; one at a time.
+    class BlockBatchPause {
+    public:
+        explicit BlockBatchPause(std::function<void()> pause, int periodMs = BLOCK_BATCH_PAUSE_MS);
+        ~BlockBatchPause();
+        BlockBatchPause(const BlockBatchPause&) = delete;
+        BlockBatchPause& operator=(const BlockBatchPause&) = delete;
+    };
     /// Whether blocks still wait for their idle-time layout.
     bool isLayoutPending() const { return m_layoutPending; }
     /// Lays out every waiting block now (for operations that need the whole geometry).

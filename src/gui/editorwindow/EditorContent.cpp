@@ -241,8 +241,38 @@ void Editor::addTextOfNewDocument(const std::shared_ptr<Document>& document,
     invalidateBlockIndex();
 }
 
+namespace {
+
+struct BatchPause {
+    std::function<void()> pause;
+    int periodMs = 0;
+};
+
+BatchPause& blockBatchPause()
+{
+    static BatchPause pause;
+    return pause;
+}
+
+}  // namespace
+
+Editor::BlockBatchPause::BlockBatchPause(std::function<void()> pause, int periodMs)
+{
+    blockBatchPause() = BatchPause{std::move(pause), periodMs};
+}
+
+Editor::BlockBatchPause::~BlockBatchPause()
+{
+    blockBatchPause() = BatchPause{};
+}
+
 Block* Editor::addParagraphBlocks(const std::shared_ptr<Document>& document, int start, int length)
 {
+    // A look at the clock every few thousand blocks: making one takes about a microsecond.
+    const BatchPause pause = blockBatchPause();
+    const wxStopWatch sincePause;
+    long pausedAt = 0;
+    int made = 0;
     // What one block over the range split at every line feed and paragraph separator gives
     // (the separators belong to no block; the pieces form one group), built in one pass: the
     // general split inserts piece by piece and walks the group each time.
@@ -271,6 +301,11 @@ Block* Editor::addParagraphBlocks(const std::shared_ptr<Document>& document, int
             break;
         }
         pieceStart = pieceEnd + 1;
+        if (pause.pause && ++made % BLOCK_BATCH == 0 &&
+            sincePause.Time() - pausedAt >= pause.periodMs) {
+            pause.pause();
+            pausedAt = sincePause.Time();
+        }
     }
     for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
         block->updateIndent();

@@ -1006,3 +1006,43 @@ TEST_F(EditorPartialPaintTest, AnEditorNotYetGivenItsWidthLaysOutNothingUntilItS
     editor->completeLayout();
     EXPECT_TRUE(inSlices == ChainLayout::of(editor));
 }
+
+TEST_F(EditorPartialPaintTest, ALongTextPutInWithTheWindowPaintingBetweenItsBlocksShowsAsAtOnce)
+{
+    constexpr int PARAGRAPHS = 3 * Editor::BLOCK_BATCH + 100;
+    auto doc = textOf(numberedParagraphs(PARAGRAPHS));
+    Editor* editor = makeEditor();
+    const wxSize size = frame->GetSize();
+    int pauses = 0;
+    {
+        // At each pause the window paints and takes a new width, as it may while a project
+        // opens.
+        const Editor::BlockBatchPause pause(
+            [&] {
+                ++pauses;
+                EXPECT_EQ(editor->getFirstBlock(), nullptr) << "none of the new blocks is shown";
+                frame->SetSize(wxSize(size.x - 40 * pauses, size.y));
+                editorwintest::settleUntil([&] { return editor->getViewRect().width > 0; });
+                editor->Update();
+            },
+            0);
+        editor->clear();
+        editor->addText(doc, 0, 0, false, nullptr);
+    }
+    EXPECT_EQ(pauses, 3);
+    editor->renderAll(true, "");
+    ASSERT_TRUE(editorwintest::settleUntil(
+        [&] {
+            return editor->getRenderWidth() == editor->getViewRect().width &&
+                   !editor->isLayoutPending();
+        },
+        60000));
+    WindowCapture::movePointerAway();
+    EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
+    expectIndexMatchesWalk(editor);
+    const ChainLayout inSlices = ChainLayout::of(editor);
+    ASSERT_EQ(inSlices.blocks.size(), static_cast<std::size_t>(PARAGRAPHS));
+    editor->renderAll(false, "");
+    editor->completeLayout();
+    EXPECT_TRUE(inSlices == ChainLayout::of(editor));
+}
