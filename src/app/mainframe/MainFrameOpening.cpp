@@ -376,7 +376,7 @@ void MainFrame::refreshAfterLoad()
     try {
         updateAIReadFeatureConditions();
         hooks.letWindowPaint();
-        getCodeManager()->initManager();
+        getCodeManager()->initManager([&hooks] { hooks.letWindowPaint(); });
         hooks.letWindowPaint();
         getTextManager()->initManager();
         hooks.letWindowPaint();

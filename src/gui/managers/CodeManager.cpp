@@ -365,6 +365,11 @@ void CodeManager::refreshMemoRows()
 
 void CodeManager::initManager()
 {
+    initManager({});
+}
+
+void CodeManager::initManager(const std::function<void()>& betweenSteps)
+{
     m_canvasPanel->Freeze();
     const wxPoint scroll = m_canvasPanel->getScrollPos();
     fillModel();
@@ -375,6 +380,9 @@ void CodeManager::initManager()
         }
     }
     refreshMemoRows();
+    if (betweenSteps) {
+        betweenSteps();
+    }
     setExpectedItemCount(static_cast<int>(data.codes.size()));
     layoutCanvas();
     m_canvasPanel->scroll(scroll);

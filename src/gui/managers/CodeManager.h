@@ -82,6 +82,9 @@ public:
 
     // Filling.
     void initManager() override;
+    /// `initManager` with `betweenSteps` called between the model with the memo rows and the
+    /// rows of the codes (after a load: the window paints there).
+    void initManager(const std::function<void()>& betweenSteps);
     void updateModelAndLayout() override;
     void layoutCanvas() override;
     void clear() override;

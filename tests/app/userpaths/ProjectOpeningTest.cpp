@@ -406,8 +406,9 @@ TEST_F(ProjectOpeningPathTest, TheWindowPaintsBetweenTheStepsThatFollowALoad)
     ASSERT_TRUE(waitFor([&] { return !main->getOpToken().isBusy(); }, 20000));
     testsupport::waitForInputHandled();
     ASSERT_FALSE(DocumentRegistry::getAllTexts(Project::getActiveProject()).empty());
-    // The code system, the side panels, the views and the first text each come after a paint.
-    EXPECT_GE(hooks.paintsBetweenSteps, 3);
+    // The code system's model with its memo rows, its code rows, the texts, the side panels,
+    // the views and the first text each come after a paint.
+    EXPECT_GE(hooks.paintsBetweenSteps, 6);
 }
 
 TEST_F(ProjectOpeningPathTest, AQuestionTakesNoKeyPressedBeforeItWasShown)
