@@ -970,6 +970,31 @@ TEST_F(EditorPartialPaintTest, TheBlockOfAPositionIsFoundPastTheMemosShownBetwee
     EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
 }
 
+namespace {
+
+/// Waits until the editor has laid out its whole chain of `blocks` at its width, in slices,
+/// and expects the view, the index and every block's place to be those of one full layout.
+void expectSettledAsLaidOutAtOnce(Editor* editor, int blocks)
+{
+    ASSERT_TRUE(editorwintest::settleUntil(
+        [&] {
+            return editor->getViewRect().width > 0 &&
+                   editor->getRenderWidth() == editor->getViewRect().width &&
+                   !editor->isLayoutPending();
+        },
+        60000));
+    WindowCapture::movePointerAway();
+    EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
+    expectIndexMatchesWalk(editor);
+    const ChainLayout inSlices = ChainLayout::of(editor);
+    ASSERT_EQ(inSlices.blocks.size(), static_cast<std::size_t>(blocks));
+    editor->renderAll(false, "");
+    editor->completeLayout();
+    EXPECT_TRUE(inSlices == ChainLayout::of(editor));
+}
+
+}  // namespace
+
 TEST_F(EditorPartialPaintTest, AnEditorNotYetGivenItsWidthLaysOutNothingUntilItShows)
 {
     // As the text view's editor while a project opens: its page is hidden, it has no width, and
@@ -990,21 +1015,7 @@ TEST_F(EditorPartialPaintTest, AnEditorNotYetGivenItsWidthLaysOutNothingUntilItS
 
     editor->Show();
     frame->Layout();
-    ASSERT_TRUE(editorwintest::settleUntil(
-        [&] {
-            return editor->getViewRect().width > 0 &&
-                   editor->getRenderWidth() == editor->getViewRect().width &&
-                   !editor->isLayoutPending();
-        },
-        60000));
-    WindowCapture::movePointerAway();
-    EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
-    expectIndexMatchesWalk(editor);
-    const ChainLayout inSlices = ChainLayout::of(editor);
-    ASSERT_EQ(inSlices.blocks.size(), static_cast<std::size_t>(PARAGRAPHS));
-    editor->renderAll(false, "");
-    editor->completeLayout();
-    EXPECT_TRUE(inSlices == ChainLayout::of(editor));
+    expectSettledAsLaidOutAtOnce(editor, PARAGRAPHS);
 }
 
 TEST_F(EditorPartialPaintTest, ALongTextPutInWithTheWindowPaintingBetweenItsBlocksShowsAsAtOnce)
@@ -1031,18 +1042,5 @@ TEST_F(EditorPartialPaintTest, ALongTextPutInWithTheWindowPaintingBetweenItsBloc
     }
     EXPECT_EQ(pauses, 3);
     editor->renderAll(true, "");
-    ASSERT_TRUE(editorwintest::settleUntil(
-        [&] {
-            return editor->getRenderWidth() == editor->getViewRect().width &&
-                   !editor->isLayoutPending();
-        },
-        60000));
-    WindowCapture::movePointerAway();
-    EXPECT_TRUE(samePixels(shownNow(editor), shownAfterFullRepaint(editor)));
-    expectIndexMatchesWalk(editor);
-    const ChainLayout inSlices = ChainLayout::of(editor);
-    ASSERT_EQ(inSlices.blocks.size(), static_cast<std::size_t>(PARAGRAPHS));
-    editor->renderAll(false, "");
-    editor->completeLayout();
-    EXPECT_TRUE(inSlices == ChainLayout::of(editor));
+    expectSettledAsLaidOutAtOnce(editor, PARAGRAPHS);
 }
