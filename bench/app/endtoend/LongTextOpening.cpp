@@ -25,11 +25,12 @@ namespace {
 constexpr double LONG_TEXT_LIMIT_MS = 240000;
 /// After the text shows: the rest of the opening and the editor's layout behind the view.
 constexpr double AFTER_TEXT_MS = 3000;
-/// Pixels of the paragraph numbers in the gutter left of the editor's text: the start page,
-/// centred, and a notice in the middle of the window leave it white.
+/// Pixels of the paragraph numbers in the gutter left of the editor's text, as wide as six
+/// digits make it: the start page, centred, and a notice in the middle of the window leave it
+/// white.
 constexpr int TEXT_PIXELS = 100;
 constexpr int STRIP_FROM = 2;
-constexpr int STRIP_TO = 50;
+constexpr int STRIP_TO = 90;
 
 const std::string WORDS = " so we talked about the shift plan";
 

@@ -280,6 +280,9 @@ public:
     /// Where the text begins: the left margin of the styles, and the room a paragraph number
     /// that would not fit in it took beside it (`drawParagraphNumber`).
     int getTextLeft() const;
+    /// Grows the room left of the text for the largest paragraph number of the first block's
+    /// document before a layout, as the paint would after it; whether it grew.
+    bool fitParagraphGutter();
     wxSize getRealSize() const { return {m_renderWidth, m_contentHeight}; }
     wxSize getScrollSize() override { return {m_renderWidth, m_contentHeight}; }
     wxSize getScrollViewSize() override { return GetSize(); }

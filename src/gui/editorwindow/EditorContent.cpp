@@ -662,6 +662,11 @@ void Editor::renderAllUnguarded(bool onlyDirty, const wxString& progressText)
     }
     // After `clear` no block is laid out: all are dirty, and a long chain is laid out lazily.
     onlyDirty = onlyDirty && m_renderWidth > 0;
+    // The room of the largest paragraph number is made before the text is laid out, so that the
+    // text does not move right once it shows.
+    if (!onlyDirty && fitParagraphGutter()) {
+        resetViewRect();
+    }
     ++m_renderCount;
     const bool restartBlink = m_caretTimer.IsRunning() && m_focused;
 
@@ -1686,6 +1691,34 @@ int Editor::getTextLeft() const
 {
     const Styles* styles = getStyles();
     return (styles != nullptr ? styles->getScaledMarginLeft() : 0) + m_paragraphGutterExtra;
+}
+
+bool Editor::fitParagraphGutter()
+{
+    if ((m_editorStyle & STYLE_NO_PARAGRAPH_NUMBERS) != 0 || m_firstBlock == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<Document>& document = m_firstBlock->getDocument();
+    if (!document ||
+        (document->getDocType() != TEXT_DOC_TYPE && (m_editorStyle & STYLE_SINGLE_DOCUMENT) == 0)) {
+        return false;
+    }
+    wxDC* dc = getSilentDc();
+    wxFont* numberFont = Fonts::getFont(FontName::FONT_7);
+    if (dc == nullptr || numberFont == nullptr || !numberFont->IsOk()) {
+        return false;
+    }
+    dc->SetFont(*numberFont);
+    const int widest =
+        dc->GetTextExtent(wxString::Format("%zu", document->getParaStartsRef().size())).GetWidth();
+    // The same room as the paint of the numbers makes (`drawUnguarded`).
+    const int textLeft = getTextLeft();
+    const int smallestGap = std::max(1, *m_parNumGap / 3);
+    if (widest + smallestGap <= textLeft) {
+        return false;
+    }
+    m_paragraphGutterExtra += widest + *m_parNumGap + smallestGap - textLeft;
+    return true;
 }
 
 void Editor::resetViewRect()

@@ -234,6 +234,8 @@ TEST_F(EditorScreenshotsTest, ParagraphNumbersStandWholeUpToTheLargestOfTheText)
         const int start = doc->getParaStartsRef()[static_cast<std::size_t>(c.paragraphs - 3)];
         editor->addText(doc, start, doc->getContentLength() - start, false, nullptr);
         editor->renderAll(false, "");
+        // The room is made before the first paint: the text does not move once it shows.
+        const int textLeftAtFirstPaint = editor->getTextLeft();
         editorwintest::repaintAndWait(editor);
         // A room that grew lays the text out anew for the next paint.
         testsupport::waitForInputHandled();
@@ -251,6 +253,7 @@ TEST_F(EditorScreenshotsTest, ParagraphNumbersStandWholeUpToTheLargestOfTheText)
             EXPECT_LT(left + width, editor->getTextLeft()) << number.number;
         }
         EXPECT_GE(editor->getTextLeft(), margin);
+        EXPECT_EQ(editor->getTextLeft(), textLeftAtFirstPaint);
         save(editor, std::string("paragraph-numbers-") + c.name);
         editor->Destroy();
         testsupport::waitForInputHandled();
