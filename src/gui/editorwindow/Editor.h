@@ -283,6 +283,9 @@ public:
     /// Grows the room left of the text for the largest paragraph number of the first block's
     /// document before a layout, as the paint would after it; whether it grew.
     bool fitParagraphGutter();
+    /// Grows the room left of the text where a number `widestLabel` wide does not fit in it
+    /// beside the smallest gap; whether it grew.
+    bool growParagraphGutter(int widestLabel);
     wxSize getRealSize() const { return {m_renderWidth, m_contentHeight}; }
     wxSize getScrollSize() override { return {m_renderWidth, m_contentHeight}; }
     wxSize getScrollViewSize() override { return GetSize(); }

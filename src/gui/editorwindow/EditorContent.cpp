@@ -1709,15 +1709,20 @@ bool Editor::fitParagraphGutter()
         return false;
     }
     dc->SetFont(*numberFont);
-    const int widest =
-        dc->GetTextExtent(wxString::Format("%zu", document->getParaStartsRef().size())).GetWidth();
-    // The same room as the paint of the numbers makes (`drawUnguarded`).
+    return growParagraphGutter(
+        dc->GetTextExtent(wxString::Format("%zu", document->getParaStartsRef().size())).GetWidth());
+}
+
+bool Editor::growParagraphGutter(int widestLabel)
+{
+    // A number wider than the room left of the text takes from its gap first; where even the
+    // smallest gap leaves it too little room, the room grows by the whole gap and a little.
     const int textLeft = getTextLeft();
     const int smallestGap = std::max(1, *m_parNumGap / 3);
-    if (widest + smallestGap <= textLeft) {
+    if (widestLabel + smallestGap <= textLeft) {
         return false;
     }
-    m_paragraphGutterExtra += widest + *m_parNumGap + smallestGap - textLeft;
+    m_paragraphGutterExtra += widestLabel + *m_parNumGap + smallestGap - textLeft;
     return true;
 }
 

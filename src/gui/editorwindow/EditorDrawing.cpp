@@ -285,9 +285,8 @@ void Editor::drawUnguarded()
     if ((m_editorStyle & STYLE_NO_PARAGRAPH_NUMBERS) == 0) {
         wxDC* dc = getDc();
         const int textLeft = getTextLeft();
-        // A number wider than the room left of the text takes from its gap first; where even
-        // the smallest gap leaves it too little room, the room grows once the paint is done.
-        const int smallestGap = std::max(1, *m_parNumGap / 3);
+        // A number too wide for its room makes more of it once the paint is done
+        // (`growParagraphGutter`).
         int widestLabel = 0;
         wxFont* numberFont = Fonts::getFont(FontName::FONT_7);
         if (dc != nullptr && numberFont != nullptr) {
@@ -358,9 +357,7 @@ void Editor::drawUnguarded()
             drawParagraphNumber(number, label, at, w, h, b, mouse);
             lastNumber = number;
         }
-        if (widestLabel + smallestGap > textLeft) {
-            // Room for the whole gap, and a little before the number.
-            m_paragraphGutterExtra += widestLabel + *m_parNumGap + smallestGap - textLeft;
+        if (growParagraphGutter(widestLabel)) {
             // The text moves right by that much: laid out anew for its narrower width, as
             // after a change of the window's width.
             CallAfter([this] {
