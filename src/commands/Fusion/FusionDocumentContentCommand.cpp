@@ -31,7 +31,9 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -377,66 +379,153 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
     }
 }
 
-void FusionDocumentContentCommand::doCopyMetaInfoRanges(int offset)
+std::shared_ptr<Person>
+FusionDocumentContentCommand::targetPersonOf(const PersonMetaInfo& personInfo) const
+{
+    std::shared_ptr<Person> person = personInfo.getPerson();
+    if (const auto mapped = m_personMap.find(person); mapped != m_personMap.end()) {
+        person = mapped->second;
+    }
+    return person;
+}
+
+void FusionDocumentContentCommand::copyPersonRange(const std::shared_ptr<MetaInfoRange>& source,
+                                                   const std::shared_ptr<Person>& person,
+                                                   Range range)
+{
+    const auto project = m_target->getProject();
+    for (const auto& op : PersonRangeSteps::planInsertPersonRange(person, m_target, range, false)) {
+        CommandChain chain(project, -1);
+        std::shared_ptr<MetaInfoRange> made;
+        PersonRangeSteps::chainPersonRangeOp(chain, op, made, MergeIntent{});
+        chain.execute();
+        PersonRangeRedoStep step;
+        step.kind = static_cast<int>(op.kind);
+        if (op.kind == PersonRangeSteps::PersonRangeOp::INSERT_RANGE) {
+            step.range = made;
+            if (made) {
+                copyTimes(*made, *source);
+            }
+        } else {
+            step.range = op.existing;
+            if (op.kind == PersonRangeSteps::PersonRangeOp::MODIFY_RANGE) {
+                step.newRange = op.range;
+            }
+        }
+        if (step.range) {
+            m_personRangeSteps.push_back(step);
+        }
+    }
+}
+
+void FusionDocumentContentCommand::copyOtherMetaInfoRange(
+    const std::shared_ptr<MetaInfoRange>& source, Range range)
 {
     const bool mapMetaInfos = m_mapping && m_mapping->hasMetaInfos();
-    const auto project = m_target->getProject();
-    for (const auto& source : PassageRegistry::getMetaInfoRanges(m_source)) {
+    const auto metaInfo =
+        mapMetaInfos ? m_mapping->getMapping(source->getMetaInfo()) : source->getMetaInfo();
+    if (!metaInfo) {
+        // A range needs its meta information; one without a counterpart is not carried over.
+        return;
+    }
+    auto made = PersonRangeSteps::executeNewMetaInfoRange(metaInfo, m_target, range);
+    if (!made) {
+        return;
+    }
+    copyTimes(*made, *source);
+    if (auto anchor = std::dynamic_pointer_cast<AnchorMetaInfo>(made->getMetaInfo())) {
+        if (anchor->getSrcMetaInfoRange() == source) {
+            anchor->setSrcMetaInfoRange(made);
+        }
+        if (anchor->getDstMetaInfoRange() == source) {
+            anchor->setDstMetaInfoRange(made);
+        }
+    }
+    m_createdMetaInfoRanges.push_back(made);
+}
+
+void FusionDocumentContentCommand::doCopyMetaInfoRanges(int offset)
+{
+    if (intoSnapshot()) {
+        copyMetaInfoRangesIntoSnapshot(offset);
+        return;
+    }
+    for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
         Range range = source->getRange();
         range.move(offset);
-        if (auto personInfo = std::dynamic_pointer_cast<PersonMetaInfo>(source->getMetaInfo())) {
-            auto person = personInfo->getPerson();
-            if (const auto mapped = m_personMap.find(person); mapped != m_personMap.end()) {
-                person = mapped->second;
-            }
-            if (!person) {
-                continue;
-            }
-            for (const auto& op :
-                 PersonRangeSteps::planInsertPersonRange(person, m_target, range, false)) {
-                CommandChain chain(project, -1);
-                std::shared_ptr<MetaInfoRange> made;
-                PersonRangeSteps::chainPersonRangeOp(chain, op, made, MergeIntent{});
-                chain.execute();
-                PersonRangeRedoStep step;
-                step.kind = static_cast<int>(op.kind);
-                if (op.kind == PersonRangeSteps::PersonRangeOp::INSERT_RANGE) {
-                    step.range = made;
-                    if (made) {
-                        copyTimes(*made, *source);
-                    }
-                } else {
-                    step.range = op.existing;
-                    if (op.kind == PersonRangeSteps::PersonRangeOp::MODIFY_RANGE) {
-                        step.newRange = op.range;
-                    }
-                }
-                if (step.range) {
-                    m_personRangeSteps.push_back(step);
-                }
+        if (const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get())) {
+            if (const auto person = targetPersonOf(*personInfo)) {
+                copyPersonRange(source, person, range);
             }
             continue;
         }
-        const auto metaInfo =
-            mapMetaInfos ? m_mapping->getMapping(source->getMetaInfo()) : source->getMetaInfo();
-        if (!metaInfo) {
-            // A range needs its meta information; one without a counterpart is not carried over.
+        copyOtherMetaInfoRange(source, range);
+    }
+}
+
+void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
+{
+    // A snapshot's fresh text takes the speaker ranges in position order. Where they lie apart
+    // from the ones before them, as the ranges of a kept transcript do, nothing can be narrowed,
+    // split or joined: the range is stored as the planning would store it, without the planning's
+    // look-ups, its commands and their notifications (nobody shows a snapshot, and it is never
+    // replayed). Any other range goes through the planning, against what is stored by then.
+    //
+    // `personEnd` bounds the ends of the speaker ranges stored so far; `atPersonEnd` holds those
+    // that end there, while that is known (a range the planning stored may have changed others).
+    int personEnd = INT_MIN;
+    std::vector<std::shared_ptr<MetaInfoRange>> atPersonEnd;
+    bool endsKnown = true;
+    std::unordered_map<const Person*, std::shared_ptr<PersonMetaInfo>> metaInfoOf;
+    const auto metaInfoOfPerson = [&](const std::shared_ptr<Person>& person) {
+        auto& found = metaInfoOf[person.get()];
+        if (!found) {
+            // The planning's own choice; one it has to make first is made by the planning.
+            found = PersonRangeSteps::findPersonMetaInfo(person);
+        }
+        return found;
+    };
+    for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
+        Range range = source->getRange();
+        range.move(offset);
+        const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get());
+        if (personInfo == nullptr) {
+            copyOtherMetaInfoRange(source, range);
             continue;
         }
-        auto made = PersonRangeSteps::executeNewMetaInfoRange(metaInfo, m_target, range);
-        if (!made) {
+        const auto person = targetPersonOf(*personInfo);
+        if (!person) {
             continue;
         }
-        copyTimes(*made, *source);
-        if (auto anchor = std::dynamic_pointer_cast<AnchorMetaInfo>(made->getMetaInfo())) {
-            if (anchor->getSrcMetaInfoRange() == source) {
-                anchor->setSrcMetaInfoRange(made);
-            }
-            if (anchor->getDstMetaInfoRange() == source) {
-                anchor->setDstMetaInfoRange(made);
+        std::shared_ptr<MetaInfoRange> made;
+        const auto metaInfo = metaInfoOfPerson(person);
+        if (metaInfo && range.getLength() > 0 &&
+            (range.getStart() > personEnd || (range.getStart() == personEnd && endsKnown))) {
+            made = PassageRegistry::createMetaInfoRange(m_target, range, metaInfo);
+            // A range it only touches joins it when their merge rules let it, as the planning
+            // would find: the planning stores that one.
+            const bool joins = std::any_of(atPersonEnd.begin(), atPersonEnd.end(),
+                                           [&](const std::shared_ptr<MetaInfoRange>& before) {
+                                               return range.getStart() == personEnd &&
+                                                      before->mergeable(made.get(), range) &&
+                                                      before->mergePolicyMet(*made, range);
+                                           });
+            if (joins) {
+                made.reset();
             }
         }
-        m_createdMetaInfoRanges.push_back(made);
+        if (made) {
+            copyTimes(*made, *source);
+            PassageRegistry::insert(made, false);
+            personEnd = range.getEnd();
+            atPersonEnd.assign(1, made);
+            endsKnown = true;
+            continue;
+        }
+        copyPersonRange(source, person, range);
+        personEnd = std::max(personEnd, range.getEnd());
+        atPersonEnd.clear();
+        endsKnown = false;
     }
 }
 

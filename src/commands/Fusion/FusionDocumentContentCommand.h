@@ -18,6 +18,7 @@ class Memoable;
 class MetaInfoRange;
 class Person;
 class PersonCommand;
+class PersonMetaInfo;
 class Project;
 class ProjectMapping;
 class Text;
@@ -94,6 +95,15 @@ private:
     void copyStyles(int offset);
     void doCopyCodings(int offset);
     void doCopyMetaInfoRanges(int offset);
+    void copyMetaInfoRangesIntoSnapshot(int offset);
+    /// Gives `range` of the target to the person through the planning of speaker ranges, which
+    /// narrows, splits or joins the ranges there, and records its steps for redo.
+    void copyPersonRange(const std::shared_ptr<MetaInfoRange>& source,
+                         const std::shared_ptr<Person>& person, Range range);
+    /// A range of other meta information (its counterpart in the mapping) over `range`.
+    void copyOtherMetaInfoRange(const std::shared_ptr<MetaInfoRange>& source, Range range);
+    /// The target's person for the person of a source range.
+    std::shared_ptr<Person> targetPersonOf(const PersonMetaInfo& personInfo) const;
     void doCopyComments(int offset);
     void copyCommentsIntoSnapshot(const std::shared_ptr<Text>& target, int offset);
     void redoCopyCodings();
