@@ -86,7 +86,7 @@ std::shared_ptr<Project> codedTranscript(int turns)
     }
     PassageRegistry::bulkInsert(codings);
     for (std::size_t t = 0; t < starts.size(); t += 50) {
-        auto memo = DocumentRegistry::createMemo(nullptr, L"a note on this turn", {0});
+        auto memo = DocumentRegistry::createMemo(std::weak_ptr<Memoable>(), L"a note on this turn", {0});
         auto comment = PassageRegistry::create(text, Range(starts[t] + 20, 8), memo);
         memo->setOwner(comment);
         DocumentRegistry::insert(memo, -1, project, false);
@@ -127,6 +127,9 @@ void BM_MergeTranscriptIntoItself(benchmark::State& state)
         merge(pair);
         state.PauseTiming();
         stackOf(pair)->undo();
+        // A merge drops the history that can be redone: that of the run before is let go
+        // here, as the first merge of a session has none.
+        stackOf(pair)->cleanUp();
         state.ResumeTiming();
     }
     Project::setActiveProject(nullptr);

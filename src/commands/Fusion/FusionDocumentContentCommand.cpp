@@ -7,6 +7,7 @@
 #include "commands/Fusion/FusionMemoCommand.h"
 #include "commands/Fusion/ProjectMapping.h"
 #include "commands/PassageCommand.h"
+#include "commands/PassageReplacementCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "commands/StylingCommand.h"
@@ -34,6 +35,7 @@
 #include <climits>
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +56,74 @@ void copyTimes(LifeCycle& target, const LifeCycle& source)
 {
     target = source;
 }
+
+/// The stored passages a merge replaces by new ones over the same characters, gathered while
+/// nothing else changes the passages of their kind and replaced together by one command. Until
+/// then each stored one stands where its replacement will: the merge rules find the same for the
+/// passages that follow. The passages come in position order, so a stored one that two of them
+/// would replace is among those gathered for the same characters.
+class Replacements {
+public:
+    bool holds(const Passage* stored) const
+    {
+        return std::any_of(m_atRange.begin(), m_atRange.end(),
+                           [stored](const Passage* held) { return held == stored; });
+    }
+    void add(std::shared_ptr<Passage> stored, std::shared_ptr<Passage> replacement)
+    {
+        if (!(stored->getRange() == m_range)) {
+            m_range = stored->getRange();
+            m_atRange.clear();
+        }
+        m_atRange.push_back(stored.get());
+        m_pending.emplace_back(std::move(stored), std::move(replacement));
+    }
+    /// Runs the replacements gathered so far, nested in the running command.
+    void run()
+    {
+        m_atRange.clear();
+        if (m_pending.empty()) {
+            return;
+        }
+        std::make_shared<PassageReplacementCommand>(std::exchange(m_pending, {}))->execute();
+    }
+
+private:
+    std::vector<PassageReplacementCommand::Replacement> m_pending;
+    Range m_range;
+    std::vector<const Passage*> m_atRange;
+};
+
+/// The one stored passage among `candidates` when it covers `range` exactly and is not to be
+/// replaced already; null otherwise.
+template <class T>
+std::shared_ptr<T> sameStoredPassage(const std::list<std::shared_ptr<T>>& candidates, Range range,
+                                     const Replacements& replacements)
+{
+    if (candidates.size() != 1 || !(candidates.front()->getRange() == range) ||
+        replacements.holds(candidates.front().get())) {
+        return nullptr;
+    }
+    return candidates.front();
+}
+
+/// The person meta information the planning gives a person's new speaker ranges, looked up once
+/// per person rather than in the whole registry for each range. None while the person has none:
+/// the planning makes it.
+class PersonMetaInfos {
+public:
+    std::shared_ptr<PersonMetaInfo> of(const std::shared_ptr<Person>& person)
+    {
+        std::shared_ptr<PersonMetaInfo>& found = m_found[person.get()];
+        if (!found) {
+            found = PersonRangeSteps::findPersonMetaInfo(person);
+        }
+        return found;
+    }
+
+private:
+    std::unordered_map<const Person*, std::shared_ptr<PersonMetaInfo>> m_found;
+};
 
 }  // namespace
 
@@ -359,6 +429,9 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
         PassageRegistry::bulkInsert(copies);
         return;
     }
+    // A coding that finds its like over the same characters (a text merged into its own copy)
+    // replaces it: what the new coding's merge with it would do, for all such in one command.
+    Replacements replacements;
     for (const auto& coding : PassageRegistry::getCodings(m_source)) {
         Range range = coding->getRange();
         range.move(offset);
@@ -367,6 +440,15 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
             // A coding needs a code; one without a counterpart is not carried over.
             continue;
         }
+        auto replacing = PassageRegistry::create(m_target, range, code);
+        if (const auto stored = sameStoredPassage(
+                PassageRegistry::findMergeCandidates(replacing), range, replacements)) {
+            copyTimes(*replacing, *coding);
+            replacements.add(stored, replacing);
+            m_copiedCodings.push_back(replacing);
+            continue;
+        }
+        replacements.run();
         auto made = PassageCommand::executeNewCoding(m_target, range, code);
         if (!made) {
             made = PassageRegistry::getRecentCoding();
@@ -377,6 +459,7 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
         copyTimes(*made, *coding);
         m_copiedCodings.push_back(made);
     }
+    replacements.run();
 }
 
 std::shared_ptr<Person>
@@ -389,12 +472,16 @@ FusionDocumentContentCommand::targetPersonOf(const PersonMetaInfo& personInfo) c
     return person;
 }
 
-void FusionDocumentContentCommand::copyPersonRange(const std::shared_ptr<MetaInfoRange>& source,
-                                                   const std::shared_ptr<Person>& person,
-                                                   Range range)
+void FusionDocumentContentCommand::copyPersonRange(
+    const std::shared_ptr<MetaInfoRange>& source, const std::shared_ptr<Person>& person,
+    Range range, const std::shared_ptr<PersonMetaInfo>& metaInfo)
 {
     const auto project = m_target->getProject();
-    for (const auto& op : PersonRangeSteps::planInsertPersonRange(person, m_target, range, false)) {
+    for (auto& op : PersonRangeSteps::planInsertPersonRange(person, m_target, range, false)) {
+        if (op.kind == PersonRangeSteps::PersonRangeOp::INSERT_RANGE && !op.metaInfo &&
+            op.person == person) {
+            op.metaInfo = metaInfo;
+        }
         CommandChain chain(project, -1);
         std::shared_ptr<MetaInfoRange> made;
         PersonRangeSteps::chainPersonRangeOp(chain, op, made, MergeIntent{});
@@ -450,17 +537,41 @@ void FusionDocumentContentCommand::doCopyMetaInfoRanges(int offset)
         copyMetaInfoRangesIntoSnapshot(offset);
         return;
     }
+    // A speaker range that the planning would only give the place of the same speaker's range
+    // over the same characters (a text merged into its own copy) replaces that one: for all
+    // such in one command.
+    PersonMetaInfos metaInfos;
+    Replacements replacements;
     for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
         Range range = source->getRange();
         range.move(offset);
-        if (const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get())) {
-            if (const auto person = targetPersonOf(*personInfo)) {
-                copyPersonRange(source, person, range);
-            }
+        const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get());
+        const auto person = personInfo != nullptr ? targetPersonOf(*personInfo) : nullptr;
+        if (personInfo != nullptr && !person) {
             continue;
         }
-        copyOtherMetaInfoRange(source, range);
+        const auto metaInfo = person ? metaInfos.of(person) : nullptr;
+        if (metaInfo &&
+            PersonRangeSteps::planInsertPersonRange(person, m_target, range, false).size() == 1) {
+            auto replacing = PassageRegistry::createMetaInfoRange(m_target, range, metaInfo);
+            if (const auto stored = sameStoredPassage(
+                    PassageRegistry::findMergeCandidates(replacing, range, MergeIntent{}), range,
+                    replacements)) {
+                copyTimes(*replacing, *source);
+                replacements.add(stored, replacing);
+                m_personRangeSteps.push_back(
+                    {PersonRangeSteps::PersonRangeOp::INSERT_RANGE, replacing, Range()});
+                continue;
+            }
+        }
+        replacements.run();
+        if (person) {
+            copyPersonRange(source, person, range, metaInfo);
+        } else {
+            copyOtherMetaInfoRange(source, range);
+        }
     }
+    replacements.run();
 }
 
 void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
@@ -476,15 +587,7 @@ void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
     int personEnd = INT_MIN;
     std::vector<std::shared_ptr<MetaInfoRange>> atPersonEnd;
     bool endsKnown = true;
-    std::unordered_map<const Person*, std::shared_ptr<PersonMetaInfo>> metaInfoOf;
-    const auto metaInfoOfPerson = [&](const std::shared_ptr<Person>& person) {
-        auto& found = metaInfoOf[person.get()];
-        if (!found) {
-            // The planning's own choice; one it has to make first is made by the planning.
-            found = PersonRangeSteps::findPersonMetaInfo(person);
-        }
-        return found;
-    };
+    PersonMetaInfos metaInfos;
     for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
         Range range = source->getRange();
         range.move(offset);
@@ -498,7 +601,7 @@ void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
             continue;
         }
         std::shared_ptr<MetaInfoRange> made;
-        const auto metaInfo = metaInfoOfPerson(person);
+        const auto metaInfo = metaInfos.of(person);
         if (metaInfo && range.getLength() > 0 &&
             (range.getStart() > personEnd || (range.getStart() == personEnd && endsKnown))) {
             made = PassageRegistry::createMetaInfoRange(m_target, range, metaInfo);
@@ -522,7 +625,7 @@ void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
             endsKnown = true;
             continue;
         }
-        copyPersonRange(source, person, range);
+        copyPersonRange(source, person, range, metaInfo);
         personEnd = std::max(personEnd, range.getEnd());
         atPersonEnd.clear();
         endsKnown = false;

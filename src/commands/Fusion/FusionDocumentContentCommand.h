@@ -98,8 +98,10 @@ private:
     void copyMetaInfoRangesIntoSnapshot(int offset);
     /// Gives `range` of the target to the person through the planning of speaker ranges, which
     /// narrows, splits or joins the ranges there, and records its steps for redo.
+    /// `metaInfo` is the person's meta information, or null when the planning is to make it.
     void copyPersonRange(const std::shared_ptr<MetaInfoRange>& source,
-                         const std::shared_ptr<Person>& person, Range range);
+                         const std::shared_ptr<Person>& person, Range range,
+                         const std::shared_ptr<PersonMetaInfo>& metaInfo);
     /// A range of other meta information (its counterpart in the mapping) over `range`.
     void copyOtherMetaInfoRange(const std::shared_ptr<MetaInfoRange>& source, Range range);
     /// The target's person for the person of a source range.
