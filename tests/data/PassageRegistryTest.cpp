@@ -728,6 +728,52 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
     }
     ASSERT_FALSE(PassageRegistry::insert(stored.front(), false)) << "stored already";
     check("a second insertion refused");
+
+    // The index takes its changes when it is next read: many in a row, the same coding's among
+    // them, must come out as they would one by one.
+    {
+        auto coding = PassageRegistry::create(docs[1], Range(3, 4), codes[1]);
+        ASSERT_TRUE(PassageRegistry::insert(coding, false));
+        ASSERT_TRUE(PassageRegistry::remove(coding));
+        stored.front()->setCode(codes[2]);
+        stored.front()->setCode(codes[0]);
+        stored.front()->setCode(codes[2]);
+        stored[1]->setCode(codes[1]);
+        stored[1]->setCode(stored[2]->getCode());
+        ASSERT_TRUE(PassageRegistry::remove(stored[3]));
+        stored.erase(stored.begin() + 3);
+        bulkOf(12, nullptr);
+        stored.back()->setCode(codes[0]);
+        ASSERT_TRUE(PassageRegistry::remove(stored[stored.size() - 2]));
+        stored.erase(stored.end() - 2);
+    }
+    check("a coding stored and removed, codes changed and back, a bulk changed, unread");
+    for (int round = 0; round < 300; ++round) {
+        switch (any(5)) {
+        case 0: {
+            auto coding =
+                PassageRegistry::create(docs[any(docs.size())], Range(static_cast<int>(any(90)), 5),
+                                        codes[any(codes.size())]);
+            ASSERT_TRUE(PassageRegistry::insert(coding, false));
+            stored.push_back(coding);
+            break;
+        }
+        case 1:
+        case 2: {
+            const std::size_t k = any(stored.size());
+            ASSERT_TRUE(PassageRegistry::remove(stored[k]));
+            stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        }
+        case 3:
+            stored[any(stored.size())]->setCode(codes[any(codes.size())]);
+            break;
+        default:
+            bulkOf(1 + any(20), nullptr);
+            break;
+        }
+    }
+    check("300 changes of every kind, unread");
 }
 
 TEST_F(PassageRegistryTest, StoringOrderAndLookupsOutlastManyRemovalsWithinBoundedRoom)
