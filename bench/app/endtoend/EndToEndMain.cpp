@@ -13,7 +13,8 @@
 // words (with codings and without) and of 2,000 words. q7 runs with the AI features off. gedit and
 // LibreOffice Writer, when installed, get the same text and the same inputs in the same run. Then
 // the large project at each of the saving scales (SavingAndOpening.h): start to window and to text,
-// resident memory, and the longest main-loop pauses of a save and of an autosave. Then long texts
+// resident memory, and the longest main-loop pauses of a save and of an autosave; the same pauses
+// in a saved transcript of 100,000 speaker turns, a letter typed at its end. Then long texts
 // opened (LongTextOpening.h): saved transcripts of 100,000 and 400,000 turns, without speakers,
 // with marks that lost their ranges, and a plain text of 100,000 lines imported, each to its first
 // lines painted. The saved transcripts of 1,000 and 100,000 speaker turns (LongTurns.h): edits at
@@ -23,7 +24,8 @@
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
-//                     [--saving-scales LIST] [--only-saving] [--only-opening] [--only-ai]
+//                     [--saving-scales LIST] [--saving-turns LIST] [--only-saving]
+//                     [--only-opening] [--only-ai]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
 //                     [--long-text-starts N] [--only-long-texts]
 //
@@ -94,6 +96,8 @@ struct Options {
     bool onlyTable = false;
     /// The scales of the large project whose opening, memory and saving are measured.
     std::vector<int> savingScales{1, 4};
+    /// The saved transcripts (numbers of speaker turns) whose save and autosave are measured.
+    std::vector<int> savingTurns{100000};
     bool onlySaving = false;
     /// Only the opening rows, each over `samples` starts (no save, no autosave, no memory).
     bool onlyOpening = false;
@@ -701,7 +705,8 @@ std::string loadAverage()
     return one + ", " + five;
 }
 
-void report(const std::vector<Column>& columns, int samples, const std::vector<int>& savingScales)
+void report(const std::vector<Column>& columns, int samples, const std::vector<int>& savingScales,
+            const std::vector<int>& savingTurns)
 {
     std::vector<std::string> rows = {
         "typed letter, start",
@@ -727,7 +732,7 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : longTurnsRows()) {
         rows.push_back(std::move(row));
     }
-    for (std::string& row : savingAndOpeningRows(savingScales)) {
+    for (std::string& row : savingAndOpeningRows(savingScales, savingTurns)) {
         rows.push_back(std::move(row));
     }
     for (std::string& row : aiAnswerRowNames()) {
@@ -799,6 +804,7 @@ Options parse(int argc, char** argv)
             options.onlyTable = true;
             options.onlyLarge = true;
             options.savingScales.clear();
+            options.savingTurns.clear();
         } else if (arg == "--only-saving") {
             options.onlySaving = true;
         } else if (arg == "--only-opening") {
@@ -814,6 +820,7 @@ Options parse(int argc, char** argv)
             options.others = false;
             options.large = false;
             options.savingScales.clear();
+            options.savingTurns.clear();
         } else if (arg == "--no-typing") {
             options.typing = false;
         } else if (arg == "--only-typing") {
@@ -821,12 +828,14 @@ Options parse(int argc, char** argv)
             options.others = false;
             options.large = false;
             options.savingScales.clear();
+            options.savingTurns.clear();
         } else if (arg == "--long-text-starts" && i + 1 < argc) {
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--only-long-texts") {
             options.onlyLongTexts = true;
             options.onlySaving = true;
             options.savingScales.clear();
+            options.savingTurns.clear();
             options.others = false;
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
@@ -837,11 +846,20 @@ Options parse(int argc, char** argv)
                     options.savingScales.push_back(std::atoi(scale.c_str()));
                 }
             }
+        } else if (arg == "--saving-turns" && i + 1 < argc) {
+            // A list such as "100000"; "0" measures no transcript's saving.
+            options.savingTurns.clear();
+            std::stringstream list(argv[++i]);
+            for (std::string turns; std::getline(list, turns, ',');) {
+                if (std::atoi(turns.c_str()) > 0) {
+                    options.savingTurns.push_back(std::atoi(turns.c_str()));
+                }
+            }
         } else {
             std::fprintf(stderr,
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
-                         "[--only-table] [--saving-scales LIST] [--only-saving] "
+                         "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
                          "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns] "
                          "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts]\n");
             std::exit(2);
@@ -906,6 +924,13 @@ int main(int argc, char** argv)
                 }
                 measureSavingAndOpening(run, set);
             }
+            for (const int turns : options.onlySearch || onlyAI || options.onlyOpening
+                                       ? std::vector<int>{}
+                                       : options.savingTurns) {
+                SavingAndOpeningRun run{options.q7, files, folder.string()};
+                run.transcriptTurns = turns;
+                measureSavingAndOpening(run, set);
+            }
             const bool longTexts =
                 options.onlyLongTexts ||
                 (!options.onlyLarge && !options.onlySaving && !options.onlySearch && !onlyAI &&
@@ -950,7 +975,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    report(columns, options.samples, options.savingScales);
+    report(columns, options.samples, options.savingScales, options.savingTurns);
     if (options.keep.empty()) {
         boost::system::error_code error;
         fs::remove_all(folder, error);
