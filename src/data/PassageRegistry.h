@@ -105,6 +105,8 @@ public:
     /// Appends without notification; the last one becomes the recent coding. Codings stored
     /// already are skipped.
     static void bulkInsert(const std::vector<std::shared_ptr<Coding>>& codings);
+    /// The same for meta-information ranges; the last one becomes the recent one.
+    static void bulkInsert(const std::vector<std::shared_ptr<MetaInfoRange>>& ranges);
     /// Removes a stored passage between `beforeDeletePassage` and `afterDeletePassage` and
     /// returns true. A passage that is not stored returns false and notifies nobody.
     static bool remove(const std::shared_ptr<Passage>& passage);

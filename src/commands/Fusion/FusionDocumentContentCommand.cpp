@@ -183,14 +183,20 @@ CodingRecords* FusionDocumentContentCommand::keptCodingRecords() const
         return nullptr;
     }
     // The status lines of running AI requests are cut from the snapshot after it was made; the
-    // codings of such a document must follow the cut, which only registered codings do.
-    const bool withStatusLines =
-        !PassageRegistry::getMetaInfoRanges(m_source, [](const std::shared_ptr<MetaInfoRange>&
-                                                             range) {
-             return range && range->getMetaInfo() &&
-                    range->getMetaInfo()->matchesType(MetaInfoType::AI_STATUS_META_INFO);
-         }).empty();
-    return withStatusLines ? nullptr : records;
+    // codings of such a document must follow the cut, which only registered codings do. Asked
+    // for the codings and the comments: the source's ranges are looked at once.
+    if (!m_sourceHasStatusLines) {
+        m_sourceHasStatusLines = false;
+        for (const MetaInfoRange* range :
+             PassageRegistry::getMetaInfoRangePointersInPositionOrder(m_source.get())) {
+            if (range->getMetaInfo() &&
+                range->getMetaInfo()->matchesType(MetaInfoType::AI_STATUS_META_INFO)) {
+                m_sourceHasStatusLines = true;
+                break;
+            }
+        }
+    }
+    return *m_sourceHasStatusLines ? nullptr : records;
 }
 
 std::shared_ptr<Command> FusionDocumentContentCommand::empty() const
@@ -588,11 +594,18 @@ void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
     std::vector<std::shared_ptr<MetaInfoRange>> atPersonEnd;
     bool endsKnown = true;
     PersonMetaInfos metaInfos;
+    // Stored in one go before anything else looks at the target's ranges.
+    std::vector<std::shared_ptr<MetaInfoRange>> stored;
+    const auto store = [&stored] {
+        PassageRegistry::bulkInsert(stored);
+        stored.clear();
+    };
     for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
         Range range = source->getRange();
         range.move(offset);
         const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get());
         if (personInfo == nullptr) {
+            store();
             copyOtherMetaInfoRange(source, range);
             continue;
         }
@@ -619,17 +632,19 @@ void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
         }
         if (made) {
             copyTimes(*made, *source);
-            PassageRegistry::insert(made, false);
+            stored.push_back(made);
             personEnd = range.getEnd();
             atPersonEnd.assign(1, made);
             endsKnown = true;
             continue;
         }
+        store();
         copyPersonRange(source, person, range, metaInfo);
         personEnd = std::max(personEnd, range.getEnd());
         atPersonEnd.clear();
         endsKnown = false;
     }
+    store();
 }
 
 void FusionDocumentContentCommand::doCopyComments(int offset)

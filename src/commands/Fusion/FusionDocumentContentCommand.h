@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Coding;
@@ -125,4 +126,6 @@ private:
     std::map<std::shared_ptr<Person>, std::shared_ptr<Person>> m_personMap;
     int m_offset = 0;
     int m_state = 0;
+    /// Whether the source holds the status line of a running AI request; unknown until asked.
+    mutable std::optional<bool> m_sourceHasStatusLines;
 };
