@@ -755,17 +755,19 @@ TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingA
     }
     const auto plan = addCode(L"Plan");
     const auto shift = addCode(L"Shift");
-    for (int t = 0; t < TURNS; ++t) {
+    // Each turn its own range, as a transcript's are: from the last turn on, so that a new
+    // range reaches the next one and no further.
+    for (int t = TURNS - 1; t >= 0; --t) {
         const int end = t + 1 < TURNS ? starts[t + 1] : static_cast<int>(content.size());
         // Now and then one speaker has two turns in a row.
         PersonRangeSteps::executeInsertPersonRange(speakers[(t / 2 + t % 2) % 3], text,
                                                    Range(starts[t], end - starts[t]),
                                                    MergeIntent{});
         if (t % 4 == 0) {
-            PassageCommand::executeNewCoding(text, Range(starts[t] + 17, 10), plan);
+            PassageCommand::executeNewCoding(text, Range(starts[t] + 17, 9), plan);
         }
         if (t % 9 == 0) {
-            PassageCommand::executeNewCoding(text, Range(starts[t] + 21, 12), shift);
+            PassageCommand::executeNewCoding(text, Range(starts[t] + 21, 10), shift);
         }
         if (t % 25 == 0) {
             const auto comment = PassageCommand::executeNewComment(text, Range(starts[t] + 4, 6));
@@ -786,6 +788,7 @@ TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingA
     ASSERT_TRUE(waitFor([&] { return text->getContent().back() == L'a'; }, 5000));
     testsupport::waitForInputHandled();
     const std::vector<std::string> shown = passagesOf(text);
+    ASSERT_EQ(PassageRegistry::getMetaInfoRanges(text).size(), static_cast<std::size_t>(TURNS));
     ASSERT_EQ(PassageRegistry::getMetaInfoRanges(text).back()->getEnd(),
               text->getContentLength())
         << "the letter widened the last turn";
@@ -793,10 +796,17 @@ TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingA
     const auto file = dir.path() / "transcript.q7project";
     MessageAnswers answers(declineEverything);
     {
+        // The save thread reports back through the application's main loop.
         FileAnswers saveAs(file);
-        press('S', wxMOD_CONTROL);
-        ASSERT_TRUE(waitFor([&] { return saveAs.asked == 1 && !main->isSaveInProgress(); },
-                            30000));
+        bool saved = false;
+        wxTheApp->CallAfter([&] {
+            press('S', wxMOD_CONTROL);
+            saved = waitFor([&] { return saveAs.asked == 1 && !main->isSaveInProgress(); },
+                            30000);
+            wxTheApp->ExitMainLoop();
+        });
+        wxTheApp->MainLoop();
+        ASSERT_TRUE(saved) << saveAs.asked << " file dialogs";
         testsupport::waitForInputHandled();
     }
     ASSERT_TRUE(boost::filesystem::exists(file));
@@ -808,10 +818,9 @@ TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingA
                             30000));
         testsupport::waitForInputHandled();
     }
-    const auto reopened = Project::getActiveProject();
-    ASSERT_NE(reopened, project);
-    const auto reopenedTexts = DocumentRegistry::getAllTexts(reopened);
+    const auto reopenedTexts = DocumentRegistry::getAllTexts(Project::getActiveProject());
     ASSERT_EQ(reopenedTexts.size(), 1u);
+    ASSERT_NE(reopenedTexts.front(), text) << "the text was read from the file";
     EXPECT_EQ(reopenedTexts.front()->getContent(), text->getContent());
     const std::vector<std::string> read = passagesOf(reopenedTexts.front());
     EXPECT_EQ(read.size(), shown.size());
