@@ -81,12 +81,13 @@ std::shared_ptr<Project> codedTranscript(int turns)
     const std::vector<int>& starts = text->getParaStartsRef();
     std::vector<std::shared_ptr<Coding>> codings;
     for (std::size_t t = 0; t < starts.size(); t += 4) {
-        codings.push_back(PassageRegistry::create(text, Range(starts[t] + 6, 12),
-                                                  codes[(t / 4) % CODES]));
+        codings.push_back(
+            PassageRegistry::create(text, Range(starts[t] + 6, 12), codes[(t / 4) % CODES]));
     }
     PassageRegistry::bulkInsert(codings);
     for (std::size_t t = 0; t < starts.size(); t += 50) {
-        auto memo = DocumentRegistry::createMemo(std::weak_ptr<Memoable>(), L"a note on this turn", {0});
+        auto memo =
+            DocumentRegistry::createMemo(std::weak_ptr<Memoable>(), L"a note on this turn", {0});
         auto comment = PassageRegistry::create(text, Range(starts[t] + 20, 8), memo);
         memo->setOwner(comment);
         DocumentRegistry::insert(memo, -1, project, false);

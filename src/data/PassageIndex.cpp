@@ -205,8 +205,8 @@ void PassageIndex::closeGaps() const
     if (m_gaps == 0) {
         return;
     }
-    const auto firstGap = std::find_if(m_entries.begin(), m_entries.end(),
-                                       [](const Entry& e) { return !e.held(); });
+    const auto firstGap =
+        std::find_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.held(); });
     markBlocksFrom(static_cast<std::size_t>(firstGap - m_entries.begin()));
     m_entries.erase(
         std::remove_if(firstGap, m_entries.end(), [](const Entry& e) { return !e.held(); }),

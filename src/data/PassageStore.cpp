@@ -268,8 +268,7 @@ void PassageStore::applyCodeChanges() const
         added.clear();
         dropped.clear();
         for (; k < m_codeChanges.size() && m_codeChanges[k].code == code; ++k) {
-            const bool last = k + 1 == m_codeChanges.size() ||
-                              m_codeChanges[k + 1].code != code ||
+            const bool last = k + 1 == m_codeChanges.size() || m_codeChanges[k + 1].code != code ||
                               !sameCodeEntry(m_codeChanges[k + 1].entry, m_codeChanges[k].entry);
             if (last) {
                 CodeChange& change = m_codeChanges[k];

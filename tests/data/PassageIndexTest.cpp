@@ -160,7 +160,8 @@ TEST_F(PassageIndexTest, QueriesAgreeWithAPlainScanThroughEdits)
         {"the last entries erased", [&](PassageIndex&) { eraseLast(5); }},
         {"most entries erased",
          [&](PassageIndex&) { eraseWhere([](std::size_t k) { return k % 5 != 4; }); }},
-        {"passages stored into the thinned index", [&](PassageIndex&) {
+        {"passages stored into the thinned index",
+         [&](PassageIndex&) {
              for (int k = 0; k < 40; ++k) {
                  add(Range((k * 53) % 900, k % 9));
              }

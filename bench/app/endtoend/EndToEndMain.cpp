@@ -856,12 +856,13 @@ Options parse(int argc, char** argv)
                 }
             }
         } else {
-            std::fprintf(stderr,
-                         "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
-                         "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
-                         "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
-                         "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns] "
-                         "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts]\n");
+            std::fprintf(
+                stderr,
+                "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
+                "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
+                "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
+                "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns] "
+                "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts]\n");
             std::exit(2);
         }
     }

@@ -309,8 +309,8 @@ public:
         const fs::path autosaves = writeConfig(m_run.files.folder / ("config-" + name));
         ScreenProbe probe;
         PingProbe pings;
-        Started q7 = start(probe, pings, project, m_run.files.folder / ("config-" + name), name,
-                           false);
+        Started q7 =
+            start(probe, pings, project, m_run.files.folder / ("config-" + name), name, false);
         if (q7.window == 0) {
             m_set("error", "no window for the transcript of " + withThousands(turns) + " turns");
             return;
@@ -324,8 +324,7 @@ public:
         sleepMs(500);
         waitUntilResting(*q7.program, START_LIMIT_MS);
         m_set(rowTranscriptSave(turns), measureSaves(probe, pings, q7.window, project));
-        m_set(rowTranscriptAutosave(turns),
-              measureAutosaves(probe, pings, q7.window, autosaves));
+        m_set(rowTranscriptAutosave(turns), measureAutosaves(probe, pings, q7.window, autosaves));
         probe.saveScreen(m_run.shots + "/q7-" + name + "-saved.ppm");
         pings.ping(0);
         sleepMs(50);

@@ -447,8 +447,8 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
             continue;
         }
         auto replacing = PassageRegistry::create(m_target, range, code);
-        if (const auto stored = sameStoredPassage(
-                PassageRegistry::findMergeCandidates(replacing), range, replacements)) {
+        if (const auto stored = sameStoredPassage(PassageRegistry::findMergeCandidates(replacing),
+                                                  range, replacements)) {
             copyTimes(*replacing, *coding);
             replacements.add(stored, replacing);
             m_copiedCodings.push_back(replacing);
@@ -478,9 +478,10 @@ FusionDocumentContentCommand::targetPersonOf(const PersonMetaInfo& personInfo) c
     return person;
 }
 
-void FusionDocumentContentCommand::copyPersonRange(
-    const std::shared_ptr<MetaInfoRange>& source, const std::shared_ptr<Person>& person,
-    Range range, const std::shared_ptr<PersonMetaInfo>& metaInfo)
+void FusionDocumentContentCommand::copyPersonRange(const std::shared_ptr<MetaInfoRange>& source,
+                                                   const std::shared_ptr<Person>& person,
+                                                   Range range,
+                                                   const std::shared_ptr<PersonMetaInfo>& metaInfo)
 {
     const auto project = m_target->getProject();
     for (auto& op : PersonRangeSteps::planInsertPersonRange(person, m_target, range, false)) {

@@ -16,7 +16,6 @@
 #include "data/PersonRegistry.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
-#include "utils/Definitions.h"
 #include "export/RefiExport.h"
 #include "gui/dialogs/MessageAnswers.h"
 #include "gui/dialogs/MessageDlg.h"
@@ -32,6 +31,7 @@
 #include "import/XmlLoader.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
+#include "utils/Definitions.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gdk/gdkx.h>
@@ -760,9 +760,8 @@ TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingA
     for (int t = TURNS - 1; t >= 0; --t) {
         const int end = t + 1 < TURNS ? starts[t + 1] : static_cast<int>(content.size());
         // Now and then one speaker has two turns in a row.
-        PersonRangeSteps::executeInsertPersonRange(speakers[(t / 2 + t % 2) % 3], text,
-                                                   Range(starts[t], end - starts[t]),
-                                                   MergeIntent{});
+        PersonRangeSteps::executeInsertPersonRange(
+            speakers[(t / 2 + t % 2) % 3], text, Range(starts[t], end - starts[t]), MergeIntent{});
         if (t % 4 == 0) {
             PassageCommand::executeNewCoding(text, Range(starts[t] + 17, 9), plan);
         }
@@ -772,8 +771,8 @@ TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingA
         if (t % 25 == 0) {
             const auto comment = PassageCommand::executeNewComment(text, Range(starts[t] + 4, 6));
             ASSERT_TRUE(comment);
-            DocumentCommand::createNewMemoCommand(comment, L"ask about turn " +
-                                                               std::to_wstring(t), {0})
+            DocumentCommand::createNewMemoCommand(comment, L"ask about turn " + std::to_wstring(t),
+                                                  {0})
                 ->execute();
         }
     }
@@ -789,8 +788,7 @@ TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingA
     testsupport::waitForInputHandled();
     const std::vector<std::string> shown = passagesOf(text);
     ASSERT_EQ(PassageRegistry::getMetaInfoRanges(text).size(), static_cast<std::size_t>(TURNS));
-    ASSERT_EQ(PassageRegistry::getMetaInfoRanges(text).back()->getEnd(),
-              text->getContentLength())
+    ASSERT_EQ(PassageRegistry::getMetaInfoRanges(text).back()->getEnd(), text->getContentLength())
         << "the letter widened the last turn";
 
     const auto file = dir.path() / "transcript.q7project";
@@ -801,8 +799,7 @@ TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingA
         bool saved = false;
         wxTheApp->CallAfter([&] {
             press('S', wxMOD_CONTROL);
-            saved = waitFor([&] { return saveAs.asked == 1 && !main->isSaveInProgress(); },
-                            30000);
+            saved = waitFor([&] { return saveAs.asked == 1 && !main->isSaveInProgress(); }, 30000);
             wxTheApp->ExitMainLoop();
         });
         wxTheApp->MainLoop();
@@ -814,8 +811,8 @@ TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingA
     {
         FileAnswers open(file);
         press('O', wxMOD_CONTROL);
-        ASSERT_TRUE(waitFor([&] { return open.asked == 1 && !main->getOpToken().isBusy(); },
-                            30000));
+        ASSERT_TRUE(
+            waitFor([&] { return open.asked == 1 && !main->getOpToken().isBusy(); }, 30000));
         testsupport::waitForInputHandled();
     }
     const auto reopenedTexts = DocumentRegistry::getAllTexts(Project::getActiveProject());

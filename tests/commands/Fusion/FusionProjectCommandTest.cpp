@@ -259,8 +259,7 @@ std::shared_ptr<Project> transcriptProject(int turns, bool changed)
         PersonRangeSteps::executeInsertPersonRange(annas ? anna : ben, text,
                                                    Range(start, end - start), MergeIntent{});
         if (t % 3 == 0) {
-            PassageCommand::executeNewCoding(text, Range(start + 4, changed && t == 3 ? 12 : 6),
-                                             a);
+            PassageCommand::executeNewCoding(text, Range(start + 4, changed && t == 3 ? 12 : 6), a);
         }
         if (t % 5 == 0) {
             PassageCommand::executeNewCoding(text, Range(start + 4, 6), b);
@@ -305,7 +304,8 @@ std::vector<std::string> registries(const std::shared_ptr<Project>& project, boo
         return line.str();
     };
     for (const auto& coding : PassageRegistry::getCodings(text)) {
-        out.push_back(describe(*coding, "coding " + wxString(coding->getCode()->getName()).utf8_string()));
+        out.push_back(
+            describe(*coding, "coding " + wxString(coding->getCode()->getName()).utf8_string()));
     }
     for (const auto& comment : PassageRegistry::getComments(text, TypeFilter<Passage>())) {
         std::string memos;
@@ -316,13 +316,14 @@ std::vector<std::string> registries(const std::shared_ptr<Project>& project, boo
     }
     for (const auto& range : PassageRegistry::getMetaInfoRanges(text)) {
         const auto person = std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
-        out.push_back(describe(*range, "speaker " + wxString(person->getPerson()->getName()).utf8_string()));
+        out.push_back(
+            describe(*range, "speaker " + wxString(person->getPerson()->getName()).utf8_string()));
     }
     for (const auto& code : project->getRootCode()->getChildren()) {
         std::vector<std::string> coded;
         for (const auto& coding : PassageRegistry::getCodings(code)) {
-            coded.push_back(describe(*coding, "indexed by code " +
-                                                  wxString(code->getName()).utf8_string()));
+            coded.push_back(
+                describe(*coding, "indexed by code " + wxString(code->getName()).utf8_string()));
         }
         std::sort(coded.begin(), coded.end());
         out.insert(out.end(), coded.begin(), coded.end());
@@ -335,14 +336,13 @@ std::vector<std::string> registries(const std::shared_ptr<Project>& project, boo
 std::string firstDifference(const std::vector<std::string>& expected,
                             const std::vector<std::string>& actual)
 {
-    const auto parted = std::mismatch(expected.begin(), expected.end(), actual.begin(),
-                                      actual.end());
+    const auto parted =
+        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
     if (parted.first == expected.end() && parted.second == actual.end()) {
         return {};
     }
     return "expected \"" + (parted.first == expected.end() ? "(nothing)" : *parted.first) +
-           "\", found \"" + (parted.second == actual.end() ? "(nothing)" : *parted.second) +
-           "\"";
+           "\", found \"" + (parted.second == actual.end() ? "(nothing)" : *parted.second) + "\"";
 }
 
 }  // namespace

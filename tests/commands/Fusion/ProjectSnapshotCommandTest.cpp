@@ -324,8 +324,8 @@ TEST(ProjectSnapshotCommandTest, SpeakerRangesCopyAsThePlanningOfEachRangeGivesT
 {
     // Four turns of 12 characters with their paragraph signs: 0-12, 12-24, 24-36, 36-47.
     const std::wstring turn = L"we met him";
-    const std::wstring content = PERSON_STRING + turn + PAR_SIGN + PERSON_STRING + turn +
-                                 PAR_SIGN + PERSON_STRING + turn + PAR_SIGN + PERSON_STRING + turn;
+    const std::wstring content = PERSON_STRING + turn + PAR_SIGN + PERSON_STRING + turn + PAR_SIGN +
+                                 PERSON_STRING + turn + PAR_SIGN + PERSON_STRING + turn;
     ASSERT_EQ(content.size(), 47u);
     struct Case {
         const char* name;
@@ -342,14 +342,14 @@ TEST(ProjectSnapshotCommandTest, SpeakerRangesCopyAsThePlanningOfEachRangeGivesT
         {"overlapping another speaker's", {{0, 0, 20}, {1, 10, 20}, {2, 25, 22}}, false},
         {"inside another speaker's", {{0, 0, 47}, {1, 14, 5}}, false},
         {"overlapping the same speaker's", {{0, 0, 20}, {0, 10, 20}}, false},
-        {"touching the same speaker's inside a turn", {{1, 0, 5}, {1, 5, 7}, {0, 12, 12}},
-         false},
+        {"touching the same speaker's inside a turn", {{1, 0, 5}, {1, 5, 7}, {0, 12, 12}}, false},
         {"equal ranges of two speakers", {{0, 12, 12}, {1, 12, 12}}, false},
         {"empty, inside a range and at both ends",
          {{0, 0, 0}, {0, 0, 12}, {1, 6, 0}, {1, 12, 35}, {2, 47, 0}},
          false},
         {"empty alone", {{1, 20, 0}}, false},
-        {"empty between two touching ranges of a speaker", {{0, 0, 5}, {1, 5, 0}, {0, 5, 7}},
+        {"empty between two touching ranges of a speaker",
+         {{0, 0, 5}, {1, 5, 0}, {0, 5, 7}},
          false},
         {"apart, then overlapping, then apart again",
          {{0, 0, 12}, {1, 12, 12}, {2, 18, 10}, {0, 30, 6}, {1, 36, 11}},
@@ -373,8 +373,8 @@ TEST(ProjectSnapshotCommandTest, SpeakerRangesCopyAsThePlanningOfEachRangeGivesT
         }
         int second = 0;
         for (const Laid& laid : c.laid) {
-            auto range = PassageRegistry::createMetaInfoRange(
-                text, Range(laid.start, laid.length), speakers.at(laid.person));
+            auto range = PassageRegistry::createMetaInfoRange(text, Range(laid.start, laid.length),
+                                                              speakers.at(laid.person));
             range->setCreated("2024-05-01T10:00:" + std::to_string(10 + second++));
             range->setModified("2024-05-02T11:00:00");
             PassageRegistry::insert(range, false);
