@@ -693,6 +693,18 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
         PassageRegistry::bulkInsert(bulk);
         stored.insert(stored.end(), bulk.begin(), bulk.end());
     };
+    const auto storeOne = [&] {
+        auto coding = PassageRegistry::create(
+            docs[any(docs.size())], Range(static_cast<int>(any(90)), 5), codes[any(codes.size())]);
+        ASSERT_TRUE(PassageRegistry::insert(coding, false));
+        stored.push_back(coding);
+    };
+    const auto removeOne = [&] {
+        const std::size_t k = any(stored.size());
+        ASSERT_TRUE(PassageRegistry::remove(stored[k]));
+        stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    const auto changeOne = [&] { stored[any(stored.size())]->setCode(codes[any(codes.size())]); };
     bulkOf(30, codes[0]);
     check("a bulk into a code without codings");
     bulkOf(40, nullptr);
@@ -700,24 +712,16 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
     for (int round = 0; round < 40; ++round) {
         const std::string step = "round " + std::to_string(round);
         switch (round % 4) {
-        case 0: {
-            auto coding =
-                PassageRegistry::create(docs[any(docs.size())], Range(static_cast<int>(any(90)), 5),
-                                        codes[any(codes.size())]);
-            ASSERT_TRUE(PassageRegistry::insert(coding, false));
-            stored.push_back(coding);
+        case 0:
+            storeOne();
             check(step + ": one stored");
             break;
-        }
-        case 1: {
-            const std::size_t k = any(stored.size());
-            ASSERT_TRUE(PassageRegistry::remove(stored[k]));
-            stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+        case 1:
+            removeOne();
             check(step + ": one removed");
             break;
-        }
         case 2:
-            stored[any(stored.size())]->setCode(codes[any(codes.size())]);
+            changeOne();
             check(step + ": a code changed");
             break;
         default:
@@ -750,23 +754,15 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
     check("a coding stored and removed, codes changed and back, a bulk changed, unread");
     for (int round = 0; round < 300; ++round) {
         switch (any(5)) {
-        case 0: {
-            auto coding =
-                PassageRegistry::create(docs[any(docs.size())], Range(static_cast<int>(any(90)), 5),
-                                        codes[any(codes.size())]);
-            ASSERT_TRUE(PassageRegistry::insert(coding, false));
-            stored.push_back(coding);
+        case 0:
+            storeOne();
             break;
-        }
         case 1:
-        case 2: {
-            const std::size_t k = any(stored.size());
-            ASSERT_TRUE(PassageRegistry::remove(stored[k]));
-            stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+        case 2:
+            removeOne();
             break;
-        }
         case 3:
-            stored[any(stored.size())]->setCode(codes[any(codes.size())]);
+            changeOne();
             break;
         default:
             bulkOf(1 + any(20), nullptr);

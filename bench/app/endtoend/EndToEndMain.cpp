@@ -778,6 +778,19 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     std::fflush(stdout);
 }
 
+/// The numbers above 0 of a comma-separated list.
+std::vector<int> positiveNumbers(const std::string& text)
+{
+    std::vector<int> numbers;
+    std::stringstream list(text);
+    for (std::string item; std::getline(list, item, ',');) {
+        if (std::atoi(item.c_str()) > 0) {
+            numbers.push_back(std::atoi(item.c_str()));
+        }
+    }
+    return numbers;
+}
+
 Options parse(int argc, char** argv)
 {
     Options options;
@@ -839,22 +852,10 @@ Options parse(int argc, char** argv)
             options.others = false;
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
-            options.savingScales.clear();
-            std::stringstream list(argv[++i]);
-            for (std::string scale; std::getline(list, scale, ',');) {
-                if (std::atoi(scale.c_str()) > 0) {
-                    options.savingScales.push_back(std::atoi(scale.c_str()));
-                }
-            }
+            options.savingScales = positiveNumbers(argv[++i]);
         } else if (arg == "--saving-turns" && i + 1 < argc) {
             // A list such as "100000"; "0" measures no transcript's saving.
-            options.savingTurns.clear();
-            std::stringstream list(argv[++i]);
-            for (std::string turns; std::getline(list, turns, ',');) {
-                if (std::atoi(turns.c_str()) > 0) {
-                    options.savingTurns.push_back(std::atoi(turns.c_str()));
-                }
-            }
+            options.savingTurns = positiveNumbers(argv[++i]);
         } else {
             std::fprintf(
                 stderr,
