@@ -220,6 +220,16 @@ double median(std::vector<double> values)
 
 /// The pauses of the measurements: "median (largest) ms; median at the start, median at the
 /// end", with how many measurements saw no end.
+/// One measurement on stderr, for a reader who wonders about a row's largest figure.
+void logPause(const char* what, int sample, const PingProbe::Result& result)
+{
+    std::fprintf(stderr,
+                 "%s %d: longest pause %.0f ms (%.0f before the file was written, %.0f after), "
+                 "written %.0f ms after the key\n",
+                 what, sample, result.maxGapMs, result.maxGapBeforeDoneMs,
+                 result.maxGapAfterDoneMs, result.doneMs);
+}
+
 std::string pauses(const std::vector<PingProbe::Result>& results, int missed)
 {
     if (results.empty()) {
@@ -430,6 +440,7 @@ private:
             const PingProbe::Result result = pings.measure(
                 window, [&probe] { probe.key("s", {"ctrl"}); },
                 [&] { return fileStamp(project) != before; }, TAIL_MS, SAVE_LIMIT_MS);
+            logPause("save", s, result);
             if (result.doneMs < 0) {
                 ++missed;
                 continue;
@@ -450,6 +461,7 @@ private:
             const PingProbe::Result result = pings.measure(
                 window, [&probe] { probe.key("a"); },
                 [&] { return projectFilesIn(autosaves) > before; }, TAIL_MS, AUTOSAVE_LIMIT_MS);
+            logPause("autosave", s, result);
             if (result.doneMs < 0) {
                 ++missed;
                 continue;
