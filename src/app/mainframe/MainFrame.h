@@ -576,6 +576,9 @@ private:
     /// Empties what a load step that threw may have left (a path or read content).
     void discardFailedLoad();
     void afterSuccessfulRead(const boost::filesystem::path& path);
+    /// The project just read differs from its file (the read removed what it could not keep):
+    /// it counts as changed.
+    void markChangedByTheRead();
     /// The side panels and views follow the project that was (or failed to be) loaded.
     void refreshAfterLoad();
     void importDocuments(const wxArrayString& paths);

@@ -280,6 +280,9 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
         result = loader.getResult();
         if (loaded) {
             afterSuccessfulRead(path);
+            if (result->changesTheFile()) {
+                markChangedByTheRead();
+            }
         }
     } catch (const LoadInterrupted&) {
         loaded = false;
@@ -366,6 +369,14 @@ void MainFrame::afterSuccessfulRead(const boost::filesystem::path& path)
         FileHistory::getInstance()->add(getCurProjectFile());
         notifyMainFrameAction(MainFrameAction::PROJECT_PATH_CHANGED);
     }
+}
+
+void MainFrame::markChangedByTheRead()
+{
+    // The file holds what the read left out: its next save, or the close's question, is the
+    // user's to choose.
+    CommandRegistry::setDirty(true);
+    CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
 }
 
 void MainFrame::refreshAfterLoad()
