@@ -156,6 +156,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A plain or rich text by its name's extension, whatever its letters' case.
+bool isTextEntry(const std::string& name)
+{
+    const std::string folded = foldCase(name);
+    for (const char* extension : {".txt", ".rtf"}) {
+        const std::size_t length = std::char_traits<char>::length(extension);
+        if (folded.size() >= length &&
+            folded.compare(folded.size() - length, length, extension) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 RefiArchiveError tooManyEntries(const RefiArchive::Limits& limits)
 {
     return RefiArchiveError("The archive holds more than " + std::to_string(limits.maxEntries) +
@@ -292,6 +306,14 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
         if (declared > limits.maxEntryBytes) {
             throw entryTooLarge(name, limits);
         }
+        const std::string joined = joinSteps(*steps);
+        if (declared > limits.maxTextBytes && isTextEntry(joined)) {
+            wxLogWarning("Archive entry \"%s\" not unpacked: it declares %llu bytes", name,
+                         static_cast<unsigned long long>(declared));
+            m_oversizedExact.emplace(joined, declared);
+            m_oversizedFolded.emplace(foldCase(joined), declared);
+            continue;
+        }
         try {
             fs::create_directories(target.parent_path());
             if (header.isEncrypted() || !header.hasSupportedCompressionMethod()) {
@@ -347,7 +369,6 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
             m_skipped.push_back(name);
             continue;
         }
-        const std::string joined = joinSteps(*steps);
         m_exact.emplace(joined, target);
         m_folded.emplace(foldCase(joined), target);
     }
@@ -364,6 +385,23 @@ std::optional<fs::path> RefiArchive::find(const std::string& entryName) const
         return exact->second;
     }
     if (const auto folded = m_folded.find(foldCase(joined)); folded != m_folded.end()) {
+        return folded->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> RefiArchive::oversizedSize(const std::string& entryName) const
+{
+    const auto steps = safeSteps(entryName);
+    if (!steps) {
+        return std::nullopt;
+    }
+    const std::string joined = joinSteps(*steps);
+    if (const auto exact = m_oversizedExact.find(joined); exact != m_oversizedExact.end()) {
+        return exact->second;
+    }
+    if (const auto folded = m_oversizedFolded.find(foldCase(joined));
+        folded != m_oversizedFolded.end()) {
         return folded->second;
     }
     return std::nullopt;

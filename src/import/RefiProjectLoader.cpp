@@ -675,6 +675,7 @@ void RefiProjectLoader::unzipQdpx(const fs::path& path)
     limits.maxEntryBytes = m_maxEntryBytes;
     limits.maxTotalBytes = m_maxTotalBytes;
     limits.maxEntries = m_maxEntries;
+    limits.maxTextBytes = TextImporter::MAX_SOURCE_BYTES;
     m_archive = std::make_unique<RefiArchive>(path, limits);
     for (const std::string& name : m_archive->getSkippedEntries()) {
         addWarning("REFI_ARCHIVE_ENTRY_SKIPPED", "Archive entry not unpacked: ", name);
@@ -853,11 +854,54 @@ void RefiProjectLoader::warnBareProjectFile()
                    "");
 }
 
+std::optional<std::uint64_t>
+RefiProjectLoader::oversizedText(const std::string& refiPath,
+                                 const std::optional<fs::path>& file) const
+{
+    if (file) {
+        std::string extension = file->extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return extension == ".txt" || extension == ".rtf" ? TextImporter::oversizedSource(*file)
+                                                          : std::nullopt;
+    }
+    if (m_archive && refiPath.rfind(INTERNAL_PREFIX, 0) == 0) {
+        return m_archive->oversizedSize("sources/" + refiPath.substr(INTERNAL_PREFIX.size()));
+    }
+    return std::nullopt;
+}
+
+void RefiProjectLoader::warnTextTooLarge(const std::wstring& name, const std::string& file,
+                                         std::uint64_t size)
+{
+    wxLogWarning("\"%s\" was not read: %s holds %llu bytes", wxString(name), file,
+                 static_cast<unsigned long long>(size));
+    m_warnings.push_back(LoadResult::formatUtf8(
+        "REFI_SOURCE_TOO_LARGE",
+        {wxString(name), wxString::FromUTF8(file), TextImporter::megabytes(size),
+         wxString::Format("%llu",
+                          static_cast<unsigned long long>(TextImporter::MAX_SOURCE_BYTES >> 20))}));
+}
+
 void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter& importer)
 {
     const std::wstring name = getUtfAttribute(source, "name");
-    const auto rich = getSourcePath(m_xml->getAttributeVal("richTextPath", source));
-    const auto plain = getSourcePath(m_xml->getAttributeVal("plainTextPath", source));
+    std::optional<fs::path> rich;
+    std::optional<fs::path> plain;
+    // A text larger than any transcript is not read at all: its size, not its content, says
+    // what it is.
+    bool tooLarge = false;
+    for (const auto& [attribute, file] :
+         {std::pair<const char*, std::optional<fs::path>*>{"richTextPath", &rich},
+          std::pair<const char*, std::optional<fs::path>*>{"plainTextPath", &plain}}) {
+        const std::string refiPath = m_xml->getAttributeVal(attribute, source);
+        *file = getSourcePath(refiPath);
+        if (const std::optional<std::uint64_t> size = oversizedText(refiPath, *file)) {
+            warnTextTooLarge(name, refiPath, *size);
+            file->reset();
+            tooLarge = true;
+        }
+    }
     const std::shared_ptr<Text> before = DocumentRegistry::getRecentText(m_project);
     std::optional<std::wstring> reference;
     bool imported = false;
@@ -911,8 +955,10 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     }
     const std::shared_ptr<Text> text = DocumentRegistry::getRecentText(m_project);
     if (!imported || !text || text == before) {
-        addWarning("REFI_TEXT_IMPORT_WARNING",
-                   "Could not import text: ", Converter::wstr2str(name));
+        if (!tooLarge) {
+            addWarning("REFI_TEXT_IMPORT_WARNING",
+                       "Could not import text: ", Converter::wstr2str(name));
+        }
         return;
     }
     text->setTitle(name);
@@ -1164,6 +1210,9 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
     const std::string guid = m_xml->getAttributeVal("guid", note);
     const auto docx = findInternal("sources/" + guid + ".docx");
     const auto txt = findInternal("sources/" + guid + ".txt");
+    if (const auto size = oversizedText(INTERNAL_PREFIX + guid + ".txt", txt)) {
+        warnTextTooLarge(getUtfAttribute(note, "name"), guid + ".txt", *size);
+    }
     std::optional<Q7Document> content;
     // The paragraphs of a plain file, taken as they are (blank and last ones too).
     std::optional<std::wstring> paragraphs;

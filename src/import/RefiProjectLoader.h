@@ -168,6 +168,14 @@ private:
     void importCodes(const xercesc::DOMElement* element, const std::shared_ptr<Code>& parent);
     void importTextSource(const xercesc::DOMElement* source, TextImporter& importer);
     std::optional<boost::filesystem::path> getSourcePath(const std::string& refiPath);
+    /// The size of a plain or rich text of the source at `refiPath` (found at `file`, or left
+    /// packed in the archive) that is larger than `TextImporter::MAX_SOURCE_BYTES`; none when
+    /// it is not.
+    std::optional<std::uint64_t>
+    oversizedText(const std::string& refiPath,
+                  const std::optional<boost::filesystem::path>& file) const;
+    /// Names, in the warnings, the text `name` (its file `file`) left unread for its size.
+    void warnTextTooLarge(const std::wstring& name, const std::string& file, std::uint64_t size);
     void importCoding(const xercesc::DOMElement* coding, const Range& range,
                       const std::shared_ptr<Document>& document);
     void loadNotes();

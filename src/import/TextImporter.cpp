@@ -195,8 +195,45 @@ bool TextImporter::importDocxString(const std::wstring& title, std::string& cont
     return finishTextImport(title, document, mediaPath, memoText, std::move(memoParagraphStarts));
 }
 
+std::optional<std::uint64_t> TextImporter::oversizedSource(const boost::filesystem::path& path)
+{
+    boost::system::error_code error;
+    const std::uintmax_t size = boost::filesystem::file_size(path, error);
+    if (error || size <= MAX_SOURCE_BYTES) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(size);
+}
+
+wxString TextImporter::megabytes(std::uint64_t bytes)
+{
+    return wxString::Format("%.1f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+}
+
+bool TextImporter::refusedForItsSize(const boost::filesystem::path& path) const
+{
+    const std::optional<std::uint64_t> size = oversizedSource(path);
+    if (!size) {
+        return false;
+    }
+    const wxString fileName = Converter::boostPath2wxstr(path.filename());
+    wxLogWarning("\"%s\" was not imported: %llu bytes, more than %llu", path.string(),
+                 static_cast<unsigned long long>(*size),
+                 static_cast<unsigned long long>(MAX_SOURCE_BYTES));
+    const wxString text = languagePrefs ? languagePrefs->GetPref("IMPORT_SOURCE_TOO_LARGE") : "";
+    const wxString limit =
+        wxString::Format("%llu", static_cast<unsigned long long>(MAX_SOURCE_BYTES >> 20));
+    TextImportQuestions::get().notifyFileError(
+        text.empty() ? "'" + fileName + "': " + megabytes(*size) + " MB, more than " + limit + " MB"
+                     : wxString::Format(text, fileName, megabytes(*size), limit));
+    return true;
+}
+
 bool TextImporter::importRtf(const boost::filesystem::path& path)
 {
+    if (refusedForItsSize(path)) {
+        return false;
+    }
     Q7Document document;
     bool parsed = false;
     try {
@@ -262,6 +299,9 @@ bool TextImporter::importDocx(const boost::filesystem::path& path)
 
 bool TextImporter::importTxt(const boost::filesystem::path& path)
 {
+    if (refusedForItsSize(path)) {
+        return false;
+    }
     bool readable = false;
     try {
         readable = FileUtils::isReadableFile(path, true);

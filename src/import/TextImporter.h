@@ -4,8 +4,10 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,17 @@ class Text;
 /// one batch; main thread only.
 class TextImporter {
 public:
+    /// The most bytes of one .txt or .rtf source that an import reads, from a file or from a
+    /// REFI-QDA archive: as much as the Word reader takes of one part, five times a transcript
+    /// of 100,000 speaker turns and a thousand times a long interview. A larger source is
+    /// refused before a byte of it is read, with its name, its size and this limit.
+    static constexpr std::uint64_t MAX_SOURCE_BYTES = std::uint64_t{64} << 20;
+    /// The size of the file at `path` when it is larger than `MAX_SOURCE_BYTES`; none when it
+    /// is not, or when its size cannot be told (its read then says why).
+    static std::optional<std::uint64_t> oversizedSource(const boost::filesystem::path& path);
+    /// Megabytes with one decimal, as the refusals name a size ("300.0").
+    static wxString megabytes(std::uint64_t bytes);
+
     /// What `import` does with a Word document or an RTF file that gives no text.
     enum class EmptyRichText {
         REFUSE,          ///< makes no text and tells why (the default)
@@ -90,6 +103,9 @@ private:
     void extractQ7tComment(Command* stepHead, const std::shared_ptr<Text>& text);
     void removeParagraphNumbers(Command* stepHead, const std::shared_ptr<Text>& text);
     void showFileErrorDlg(const wxString& fileName) const;
+    /// Refuses the file when it is larger than `MAX_SOURCE_BYTES`, telling so; true when it was
+    /// refused.
+    bool refusedForItsSize(const boost::filesystem::path& path) const;
     /// Keeps the sentences that say what the reading of a .txt file had to leave out or replace.
     void noteTextChanges(const wxString& fileName, const DecodedText& decoded);
     /// Tells the sentences kept so far in one message, if there are any.

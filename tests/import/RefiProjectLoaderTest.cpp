@@ -19,6 +19,8 @@
 #include "import/RefiImportHooks.h"
 #include "import/RefiTestSupport.h"
 #include "import/XmlTestSupport.h"
+#include "support/HostileReaderInputs.h"
+#include "support/ResidentMemory.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
 #include "utils/ScopedHook.h"
@@ -26,6 +28,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -394,6 +397,52 @@ TEST_F(RefiProjectLoaderTest, HostileArchiveEntriesAreNotWrittenOutside)
     EXPECT_TRUE(hasWarning(loader, "/tmp/" + evil)) << warningsOf(loader);
     EXPECT_TRUE(hasWarning(loader, "..\\..\\" + evil)) << warningsOf(loader);
     ASSERT_EQ(texts(loader.getProject()).size(), 1u) << "the sound entries are read";
+}
+
+TEST_F(RefiProjectLoaderTest, ATextSourceLargerThanAnyTranscriptIsRefusedUnreadWithItsSize)
+{
+    // An archive of about a megabyte whose source inflates to 1 GiB, and a project document
+    // whose rich text beside it is a file of 300 MiB (sparse) while its plain text is small.
+    const EnglishTexts english;
+    m_dir.writeFile("bomb.qdpx", HostileReaderInputs::archiveInflatingTo(1024));
+    ASSERT_LT(boost::filesystem::file_size(m_dir / "bomb.qdpx"), 2u << 20);
+    m_dir.writeFile("small.txt", "Anna: hello\n");
+    {
+        std::ofstream(m_dir.path() / "huge.rtf");
+        boost::filesystem::resize_file(m_dir / "huge.rtf", std::uintmax_t{300} << 20);
+    }
+    m_dir.writeFile("beside.qde",
+                    refiProject("<Sources><TextSource guid=\"" + refiGuid(10) +
+                                "\" name=\"Beside\" richTextPath=\"relative://huge.rtf\" "
+                                "plainTextPath=\"relative://small.txt\"/></Sources>\n"));
+    struct Case {
+        const char* file;
+        std::string warning;
+        std::size_t texts;
+    };
+    const Case cases[] = {
+        {"bomb.qdpx",
+         LoadResult::formatUtf8(
+             "REFI_SOURCE_TOO_LARGE",
+             {"Interview", "internal://" + refiGuid(1) + ".txt", "1024.0", "64"}),
+         0},
+        {"beside.qde",
+         LoadResult::formatUtf8("REFI_SOURCE_TOO_LARGE",
+                                {"Beside", "relative://huge.rtf", "300.0", "64"}),
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::uint64_t resident = testsupport::residentBytes("VmRSS");
+        testsupport::startResidentPeak();
+        RefiProjectLoader loader;
+        ASSERT_TRUE(loader.loadProject(m_dir / c.file)) << loader.getResult().message();
+        EXPECT_LT(testsupport::residentPeakSince(resident), std::uint64_t{64} << 20)
+            << "nothing of the source was read";
+        EXPECT_TRUE(hasWarning(loader, c.warning)) << warningsOf(loader);
+        EXPECT_EQ(loader.getWarnings().size(), 1u) << warningsOf(loader);
+        EXPECT_EQ(texts(loader.getProject()).size(), c.texts);
+    }
 }
 
 TEST_F(RefiProjectLoaderTest, OversizedOrDamagedArchivesFailCleanly)

@@ -9,6 +9,8 @@
 
 #include "import/ImportTestSupport.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -193,6 +195,105 @@ inline std::string archiveWithLyingEntry(std::size_t unpacked)
     std::string zip = zipPackage({{"project.qde", qde}, {entry, std::string(unpacked, 'a')}});
     declareSize(zip, entry, 100);
     return zip;
+}
+
+/// A REFI-QDA project archive of a few hundred kilobytes to a megabyte whose one text source
+/// honestly declares and inflates to `mebibytes` MiB of zero bytes: one MiB deflated on its own
+/// and repeated, so that making it costs no more than its size.
+inline std::string archiveInflatingTo(std::uint32_t mebibytes)
+{
+    constexpr std::uint32_t MIB = 1u << 20;
+    const std::string zeros(MIB, '\0');
+    const auto deflated = [](const std::string& in, int flush) {
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+        std::string out(in.size() / 100 + 64, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        stream.avail_in = static_cast<uInt>(in.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, flush);
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+        return out;
+    };
+    // Each block ends aligned with its own dictionary: the blocks can follow one another.
+    const std::string block = deflated(zeros, Z_FULL_FLUSH);
+    std::string data;
+    data.reserve(block.size() * mebibytes + 16);
+    const uLong blockCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), MIB);
+    uLong crc = 0;
+    for (std::uint32_t i = 0; i < mebibytes; ++i) {
+        data += block;
+        crc = i == 0 ? blockCrc : crc32_combine(crc, blockCrc, MIB);
+    }
+    data += deflated(std::string(), Z_FINISH);
+
+    const std::string guid = "00000000-0000-4000-8000-000000000001";
+    const std::string qde = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"p\" origin=\"o\">"
+                            "<Sources><TextSource guid=\"" +
+                            guid + "\" name=\"Interview\" plainTextPath=\"internal://" + guid +
+                            ".txt\"/></Sources></Project>\n";
+    const auto put16 = [](std::string& out, std::uint32_t value) {
+        out.push_back(static_cast<char>(value & 0xFF));
+        out.push_back(static_cast<char>((value >> 8) & 0xFF));
+    };
+    const auto put32 = [&put16](std::string& out, std::uint32_t value) {
+        put16(out, value & 0xFFFF);
+        put16(out, value >> 16);
+    };
+    struct Entry {
+        std::string name;
+        std::uint16_t method;
+        std::uint32_t crc;
+        std::string data;
+        std::uint32_t size;
+    };
+    const Entry entries[] = {
+        {"project.qde", 0,
+         static_cast<std::uint32_t>(
+             crc32(0, reinterpret_cast<const Bytef*>(qde.data()), static_cast<uInt>(qde.size()))),
+         qde, static_cast<std::uint32_t>(qde.size())},
+        {"sources/" + guid + ".txt", 8, static_cast<std::uint32_t>(crc), data, mebibytes * MIB},
+    };
+    std::string archive;
+    std::string directory;
+    for (const Entry& entry : entries) {
+        const auto offset = static_cast<std::uint32_t>(archive.size());
+        std::string common;
+        put16(common, 20);
+        put16(common, 0);
+        put16(common, entry.method);
+        put16(common, 0);
+        put16(common, 0x21);
+        put32(common, entry.crc);
+        put32(common, static_cast<std::uint32_t>(entry.data.size()));
+        put32(common, entry.size);
+        put16(common, static_cast<std::uint32_t>(entry.name.size()));
+        put16(common, 0);
+        put32(archive, 0x04034b50);
+        archive += common + entry.name + entry.data;
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        directory += common;
+        for (int i = 0; i < 3; ++i) {
+            put16(directory, 0);
+        }
+        put32(directory, 0);
+        put32(directory, offset);
+        directory += entry.name;
+    }
+    const auto directoryOffset = static_cast<std::uint32_t>(archive.size());
+    archive += directory;
+    put32(archive, 0x06054b50);
+    put32(archive, 0);
+    put16(archive, 2);
+    put16(archive, 2);
+    put32(archive, static_cast<std::uint32_t>(directory.size()));
+    put32(archive, directoryOffset);
+    put16(archive, 0);
+    return archive;
 }
 
 /// A regression input: the fuzz target's folder, the file name and its bytes.

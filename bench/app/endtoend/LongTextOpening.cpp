@@ -73,6 +73,18 @@ const std::vector<Opened>& openings()
          "shows",
          "marks-100k.q7project",
          [] { return transcriptProjectFile(100000, TranscriptSpeakers::MARKS_WITHOUT_RANGES); }},
+        {"open 20,000 turns whose speaker ranges start a character late until their first lines "
+         "are painted",
+         "open 20,000 turns whose speaker ranges start a character late: longest main-loop pause "
+         "after the window shows",
+         "late-20k.q7project",
+         [] { return transcriptProjectFile(20000, TranscriptSpeakers::RANGES_START_LATE); }},
+        {"open 10,000 turns whose speaker ranges are a character too long until their first "
+         "lines are painted",
+         "open 10,000 turns whose speaker ranges are a character too long: longest main-loop "
+         "pause after the window shows",
+         "long-10k.q7project",
+         [] { return transcriptProjectFile(10000, TranscriptSpeakers::RANGES_END_LATE); }},
         {"import a 100,000-line .txt until painted",
          "import a 100,000-line .txt: longest main-loop pause after the window shows",
          "lines-100k.txt", [] { return speakerLines(100000); }},
@@ -130,6 +142,8 @@ bool textOnPage(ScreenProbe& probe, const ScreenRect& window)
 struct Start {
     double textMs = -1;
     double pauseMs = -1;
+    /// The notices answered on the way.
+    int notices = 0;
 };
 
 Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::string& name)
@@ -164,6 +178,14 @@ Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::
         if (textOnPage(probe, frame)) {
             textMs = nowMs();
             break;
+        }
+        // The notice of what the reading had to leave out is answered as soon as it shows: the
+        // wait is the program's, not the reader's.
+        if (const unsigned long notice = findOtherWindow(probe.display(), q7.pid(), window)) {
+            focusWindow(probe.display(), notice);
+            probe.key("Return");
+            ++start.notices;
+            sleepMs(50);
         }
         sleepMs(10);
     }
@@ -230,13 +252,18 @@ void measureLongTextOpening(const LongTextOpeningRun& run,
         const std::string name = fs::path(opened.file).stem().string();
         std::vector<double> text;
         std::vector<double> pause;
+        int notices = 0;
         for (int s = 0; s < run.samples; ++s) {
             const Start start = startWith(run, file, name);
             text.push_back(start.textMs);
             pause.push_back(start.pauseMs);
+            notices += start.notices;
         }
         medians[opened.file] = middleOf(text);
         std::string cell = timesCell(text);
+        if (notices > 0) {
+            cell += "; the notice of what the reading left out answered at once";
+        }
         if (std::string(opened.file) == "turns-400k.q7project" &&
             medians["turns-100k.q7project"] > 0) {
             char ratio[64];
