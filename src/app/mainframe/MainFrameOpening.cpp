@@ -412,6 +412,8 @@ void MainFrame::importDocuments(const wxArrayString& paths)
 {
     TextImporter importer(Project::getActiveProject(), nullptr);
     const bool imported = importer.import(paths);
+    // The reading's copies of a long text are freed by now: their pages go back to the system.
+    FreedMemory::giveBackInBackground();
     const std::shared_ptr<Text> text = importer.getTextToAutoLoad();
     if (imported && text && getViewSelector()->getSelectedViewId() == TextViewArea::VIEW_ID) {
         getTextManager()->select(text);
