@@ -190,7 +190,8 @@ RefiArchive::RefiArchive(const fs::path& archive) : RefiArchive(archive, Limits{
 {
 }
 
-RefiArchive::RefiArchive(const fs::path& archive, const Limits& limits)
+RefiArchive::RefiArchive(const fs::path& archive, const Limits& limits,
+                         const std::atomic<bool>* stop)
 {
     for (int attempt = 0; attempt < 16 && m_folder.empty(); ++attempt) {
         const fs::path candidate =
@@ -204,7 +205,7 @@ RefiArchive::RefiArchive(const fs::path& archive, const Limits& limits)
     }
     try {
         fs::permissions(m_folder, fs::owner_all);
-        unpack(archive, limits);
+        unpack(archive, limits, stop);
     } catch (const Poco::Exception& e) {
         removeFolder();
         throw RefiArchiveError("The archive could not be read: " + e.displayText());
@@ -259,7 +260,8 @@ std::optional<std::vector<std::string>> RefiArchive::safeSteps(const std::string
     return steps;
 }
 
-void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
+void RefiArchive::unpack(const fs::path& archive, const Limits& limits,
+                         const std::atomic<bool>* stop)
 {
     std::ifstream in(archive.string(), std::ios::binary);
     if (!in) {
@@ -328,6 +330,9 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
             std::uint64_t written = 0;
             char buffer[65536];
             while (entry) {
+                if (stop != nullptr && stop->load()) {
+                    throw RefiArchiveError("The unpacking was stopped");
+                }
                 entry.read(buffer, sizeof buffer);
                 const std::streamsize got = entry.gcount();
                 if (got <= 0) {

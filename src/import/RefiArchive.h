@@ -2,6 +2,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -72,7 +73,7 @@ private:
 ///
 /// Entry names are read in UTF-8 when the entry says so and in code page 437 otherwise, as the
 /// zip format has it (see `RefiArchive.cpp` for the details). Entries are found by name without
-/// regard to case (`find`). One thread.
+/// regard to case (`find`). One thread at a time.
 class RefiArchive {
 public:
     struct Limits {
@@ -87,7 +88,10 @@ public:
     /// Unpacks the archive. Throws `RefiArchiveError` (also for an unreadable or malformed
     /// archive) or the file system's error when the temporary folder cannot be made.
     explicit RefiArchive(const boost::filesystem::path& archive);
-    RefiArchive(const boost::filesystem::path& archive, const Limits& limits);
+    /// With `stop` (may be null): once it is raised, the unpacking ends at its next block with
+    /// `RefiArchiveError` and leaves nothing on disk.
+    RefiArchive(const boost::filesystem::path& archive, const Limits& limits,
+                const std::atomic<bool>* stop = nullptr);
     ~RefiArchive();
     RefiArchive(const RefiArchive&) = delete;
     RefiArchive& operator=(const RefiArchive&) = delete;
@@ -111,7 +115,8 @@ public:
     static std::optional<std::vector<std::string>> safeSteps(const std::string& name);
 
 private:
-    void unpack(const boost::filesystem::path& archive, const Limits& limits);
+    void unpack(const boost::filesystem::path& archive, const Limits& limits,
+                const std::atomic<bool>* stop);
     void removeFolder() noexcept;
 
     boost::filesystem::path m_folder;

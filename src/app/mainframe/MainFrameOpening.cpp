@@ -231,6 +231,10 @@ bool MainFrame::takeInputWhileOpening()
             }
         }
     });
+    // A quit signal ends the opening as the quit key does.
+    if (quitUnderWay()) {
+        m_opening.quit = true;
+    }
     return m_opening.quit;
 }
 
