@@ -7,6 +7,7 @@
 #include "data/ProjectMutator.h"
 #include "data/Text.h"
 #include "gui/frame/FileDropPanel.h"
+#include "import/LoadResult.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/TextImportQuestions.h"
@@ -15,12 +16,14 @@
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
 #include "support/HostileReaderInputs.h"
+#include "support/ResidentMemory.h"
 #include "support/TranscriptProjectFile.h"
 #include "utils/ScopedHook.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <list>
@@ -514,4 +517,59 @@ TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedU
     }
     EXPECT_EQ(DocumentRegistry::getAllTexts(saved).front()->getPersonCharPositions().size(), 1u);
     ProjectRegistry::remove(saved);
+}
+
+TEST_F(MainFrameOpeningTest, SourcesLargerThanAnyTranscriptAreRefusedAtOnceWithTheirSizeAndTheLimit)
+{
+    // An archive of a megabyte whose text inflates to 1 GiB, a plain text of 300 MiB and an RTF
+    // file of 200 MiB (both sparse): each is refused before a byte of its text is read.
+    const std::string limit = "64";
+    dir.writeFile("bomb.qdpx", HostileReaderInputs::archiveInflatingTo(1024));
+    for (const auto& [name, size] : {std::pair{"huge.txt", 300}, std::pair{"huge.rtf", 200}}) {
+        std::ofstream(dir.path() / name);
+        boost::filesystem::resize_file(dir / name, std::uintmax_t(size) << 20);
+    }
+    struct Case {
+        const char* file;
+        bool throughImportMenu;
+        wxString message;
+    };
+    const Case cases[] = {
+        {"bomb.qdpx", false,
+         LoadResult::format("REFI_SOURCE_TOO_LARGE", {"Interview",
+                                                      "internal://00000000-0000-4000-8000-"
+                                                      "000000000001.txt",
+                                                      "1024.0", limit})},
+        {"huge.txt", false,
+         wxString::Format(text("IMPORT_SOURCE_TOO_LARGE"), "huge.txt", "300.0", limit)},
+        {"huge.rtf", true,
+         wxString::Format(text("IMPORT_SOURCE_TOO_LARGE"), "huge.rtf", "200.0", limit)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MessageAnswers messages;
+        auto recording = std::make_unique<RecordedImportChanges>();
+        const std::shared_ptr<std::vector<wxString>> told = recording->messages;
+        const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,
+                                                                         std::move(recording)};
+        DialogAnswers answers;  // the import's save is cancelled
+        const std::uint64_t resident = testsupport::residentBytes("VmRSS");
+        testsupport::startResidentPeak();
+        if (c.throughImportMenu) {
+            answers.choose({dir / c.file});
+            wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);
+            main->ProcessWindowEvent(command);
+        } else {
+            main->open(wxArrayString(1, asString(dir / c.file)));
+        }
+        waitIdle();
+        EXPECT_LT(testsupport::residentPeakSince(resident), std::uint64_t{200} << 20)
+            << "nothing of the text was read";
+        std::vector<wxString> shown = messages.messages;
+        shown.insert(shown.end(), told->begin(), told->end());
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&c](const wxString& message) {
+            return message.Find(c.message) != wxNOT_FOUND;
+        })) << c.message;
+        EXPECT_EQ(textCount(), 0u);
+    }
 }
