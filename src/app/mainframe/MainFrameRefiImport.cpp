@@ -145,6 +145,7 @@ void MainFrame::runRefiImportJob(const std::string& extension, const boost::file
 
 void MainFrame::importRefiFile(const boost::filesystem::path& path)
 {
+    wxLogMessage("Reading the REFI-QDA file %s", wxString(path.wstring()));
     const ImportCursor cursor(this);
     std::shared_ptr<Project> loaded;
     std::list<std::string> warnings;
@@ -175,13 +176,14 @@ void MainFrame::importRefiFile(const boost::filesystem::path& path)
         if (!loaded && aside) {
             ProjectRegistry::remove(aside);
         }
-        if (quitUnderWay()) {
-            // The read ended, or ended in vain: nothing of it stays and nothing is asked.
-            if (loaded) {
-                ProjectRegistry::remove(loaded);
-            }
-            return;
+    }
+    // The end of the opening takes what was pressed meanwhile: a quit among it ends the flow
+    // as one during the read does. Nothing of the read stays and nothing is asked.
+    if (quitUnderWay()) {
+        if (loaded) {
+            ProjectRegistry::remove(loaded);
         }
+        return;
     }
     if (!loaded) {
         if (refusal.empty()) {

@@ -15,8 +15,8 @@
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
-#include "features/FeatureSwitch.h"
 #include "export/Q7ProjectXmlBuilder.h"
+#include "features/FeatureSwitch.h"
 #include "files/SafeWriteHook.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
@@ -59,8 +59,8 @@
 
 using controlstest::settle;
 using controlstest::waitFor;
-using mainframetest::inMainLoop;
 using dialogtest::WhenShown;
+using mainframetest::inMainLoop;
 
 namespace fs = boost::filesystem;
 
