@@ -4,6 +4,7 @@
 
 #include "support/CloseRequest.h"
 #include "support/Prerequisite.h"
+#include "support/RefiSelectionsDocument.h"
 #include "support/TempDir.h"
 #include "support/service/TestService.h"
 #include "utils/ProcessFinder.h"
@@ -700,54 +701,10 @@ TEST_F(ProgramTest, ItsFilesAndItsProcessKeepTheirSecretsFromOtherUsers)
 
 namespace {
 
-/// A REFI-QDA project document (named as an archive: the reader tells the kind from the content)
-/// of one code and one source whose embedded plain text carries `selections` coded words.
-std::string refiDocument(long selections)
-{
-    const auto guid = [](long kind, long n) {
-        char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "00000000-0000-4%03ld-8000-%012ld", kind, n);
-        return std::string(buffer);
-    };
-    std::string content;
-    std::string body;
-    for (long n = 0; n < std::max(1L, selections); ++n) {
-        const long start = static_cast<long>(content.size());
-        content +=
-            (n % 2 == 0 ? "I: Und dann kam er " : "B: Ja gut war es ") + std::to_string(n) + "\n";
-        if (n < selections) {
-            body += "<PlainTextSelection guid=\"" + guid(2, n) + "\" startPosition=\"" +
-                    std::to_string(start + 3) + "\" endPosition=\"" + std::to_string(start + 6) +
-                    "\"><Coding guid=\"" + guid(3, n) + "\"><CodeRef targetGUID=\"" + guid(1, 0) +
-                    "\"/></Coding></PlainTextSelection>\n";
-        }
-    }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"interview\" origin=\"test\">\n"
-           "<CodeBook><Codes><Code guid=\"" +
-           guid(1, 0) +
-           "\" name=\"C\" isCodable=\"true\"/></Codes></CodeBook>\n"
-           "<Sources><TextSource guid=\"" +
-           guid(4, 0) + "\" name=\"Interview\"><PlainTextContent>" + content +
-           "</PlainTextContent>\n" + body + "</TextSource></Sources>\n</Project>\n";
-}
-
-/// The shown windows of `pid`, by their ids.
-std::set<unsigned long> windowsOf(pid_t pid)
-{
-    std::istringstream ids(
-        outputOf("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
-    std::set<unsigned long> windows;
-    for (unsigned long id = 0; ids >> id;) {
-        windows.insert(id);
-    }
-    return windows;
-}
-
 /// The shown window of `pid` whose title contains `title`; 0 while there is none.
 unsigned long windowNamed(pid_t pid, const std::string& title)
 {
-    for (const unsigned long id : windowsOf(pid)) {
+    for (const unsigned long id : shownWindows(pid)) {
         if (outputOf("xdotool getwindowname " + std::to_string(id) + " 2>/dev/null").find(title) !=
             std::string::npos) {
             return id;
@@ -808,9 +765,11 @@ TEST_F(ProgramTest, AQuitDuringARefiImportFromTheCommandLineEndsTheWholeFlow)
         {"the read, SIGTERM", Wait::READ, Quit::TERM},
         {"the read, SIGINT", Wait::READ, Quit::INTERRUPT},
     };
-    const fs::path small = m_dir.writeFile("home/interview.qdpx", refiDocument(20));
+    const fs::path small =
+        m_dir.writeFile("home/interview.qdpx", testsupport::refiSelectionsDocument(20));
     // Long enough to be read for seconds in every build.
-    const fs::path large = m_dir.writeFile("home/long/interview.qdpx", refiDocument(200000));
+    const fs::path large =
+        m_dir.writeFile("home/long/interview.qdpx", testsupport::refiSelectionsDocument(200000));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool throughTheToolkit =
@@ -840,7 +799,8 @@ TEST_F(ProgramTest, AQuitDuringARefiImportFromTheCommandLineEndsTheWholeFlow)
         ASSERT_NE(waiting, 0u) << logOf(pid);
         const unsigned long mainWindow = windowNamed(pid, "q7");
         ASSERT_NE(mainWindow, 0u);
-        const std::set<unsigned long> before = windowsOf(pid);
+        const std::vector<unsigned long> shownAtTheQuit = shownWindows(pid);
+        const std::set<unsigned long> before(shownAtTheQuit.begin(), shownAtTheQuit.end());
         switch (c.quit) {
         case Quit::KEY: {
             const std::string key =
@@ -863,7 +823,7 @@ TEST_F(ProgramTest, AQuitDuringARefiImportFromTheCommandLineEndsTheWholeFlow)
         int status = 0;
         const bool ended = waitFor(
             [&] {
-                for (const unsigned long id : windowsOf(pid)) {
+                for (const unsigned long id : shownWindows(pid)) {
                     if (before.count(id) != 0) {
                         continue;
                     }

@@ -8,6 +8,7 @@
 // (see ReaderRegressionInputsTest).
 
 #include "import/ImportTestSupport.h"
+#include "import/RefiTestSupport.h"
 
 #include <zlib.h>
 
@@ -235,65 +236,11 @@ inline std::string archiveInflatingTo(std::uint32_t mebibytes)
                             "<Sources><TextSource guid=\"" +
                             guid + "\" name=\"Interview\" plainTextPath=\"internal://" + guid +
                             ".txt\"/></Sources></Project>\n";
-    const auto put16 = [](std::string& out, std::uint32_t value) {
-        out.push_back(static_cast<char>(value & 0xFF));
-        out.push_back(static_cast<char>((value >> 8) & 0xFF));
-    };
-    const auto put32 = [&put16](std::string& out, std::uint32_t value) {
-        put16(out, value & 0xFFFF);
-        put16(out, value >> 16);
-    };
-    struct Entry {
-        std::string name;
-        std::uint16_t method;
-        std::uint32_t crc;
-        std::string data;
-        std::uint32_t size;
-    };
-    const Entry entries[] = {
-        {"project.qde", 0,
-         static_cast<std::uint32_t>(
-             crc32(0, reinterpret_cast<const Bytef*>(qde.data()), static_cast<uInt>(qde.size()))),
-         qde, static_cast<std::uint32_t>(qde.size())},
-        {"sources/" + guid + ".txt", 8, static_cast<std::uint32_t>(crc), data, mebibytes * MIB},
-    };
-    std::string archive;
-    std::string directory;
-    for (const Entry& entry : entries) {
-        const auto offset = static_cast<std::uint32_t>(archive.size());
-        std::string common;
-        put16(common, 20);
-        put16(common, 0);
-        put16(common, entry.method);
-        put16(common, 0);
-        put16(common, 0x21);
-        put32(common, entry.crc);
-        put32(common, static_cast<std::uint32_t>(entry.data.size()));
-        put32(common, entry.size);
-        put16(common, static_cast<std::uint32_t>(entry.name.size()));
-        put16(common, 0);
-        put32(archive, 0x04034b50);
-        archive += common + entry.name + entry.data;
-        put32(directory, 0x02014b50);
-        put16(directory, 20);
-        directory += common;
-        for (int i = 0; i < 3; ++i) {
-            put16(directory, 0);
-        }
-        put32(directory, 0);
-        put32(directory, offset);
-        directory += entry.name;
-    }
-    const auto directoryOffset = static_cast<std::uint32_t>(archive.size());
-    archive += directory;
-    put32(archive, 0x06054b50);
-    put32(archive, 0);
-    put16(archive, 2);
-    put16(archive, 2);
-    put32(archive, static_cast<std::uint32_t>(directory.size()));
-    put32(archive, directoryOffset);
-    put16(archive, 0);
-    return archive;
+    StoredZipEntry text{"sources/" + guid + ".txt", data};
+    text.deflated = true;
+    text.size = mebibytes * MIB;
+    text.crc = static_cast<std::uint32_t>(crc);
+    return storedZip({{"project.qde", qde}, text});
 }
 
 /// A regression input: the fuzz target's folder, the file name and its bytes.

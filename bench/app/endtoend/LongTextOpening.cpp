@@ -4,16 +4,22 @@
 #include "Programs.h"
 #include "ScreenProbe.h"
 
+#include "support/RefiSelectionsDocument.h"
 #include "support/TranscriptProjectFile.h"
 
+#include <Poco/DateTime.h>
+#include <Poco/Path.h>
+#include <Poco/Zip/Compress.h>
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -211,6 +217,89 @@ Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::
     return start;
 }
 
+/// A REFI-QDA project archive of one code and one transcript whose plain text carries
+/// `selections` coded words, as another program exports a coded interview.
+std::string refiArchive(long selections)
+{
+    std::string plain;
+    std::string entry;
+    const std::string document = testsupport::refiSelectionsDocument(selections, &plain, &entry);
+    std::ostringstream out;
+    Poco::Zip::Compress zip(out, true);
+    for (const auto& [name, content] :
+         {std::pair<std::string, const std::string*>{"project.qde", &document},
+          std::pair<std::string, const std::string*>{entry, &plain}}) {
+        std::istringstream in(*content);
+        zip.addFile(in, Poco::DateTime(), Poco::Path(name, Poco::Path::PATH_UNIX));
+    }
+    zip.close();
+    return out.str();
+}
+
+/// One start with the archive: to the window's first answer, to the save's chooser that
+/// follows the read and the filling, and the longest pause between the two.
+struct RefiStart {
+    double shownMs = -1;
+    double chooserMs = -1;
+    double pauseMs = -1;
+};
+
+RefiStart startWithRefi(const LongTextOpeningRun& run, const fs::path& file)
+{
+    const fs::path config = run.files.folder / "config-refi";
+    writeLongTextConfig(config);
+    {
+        std::ofstream prefs((config / "q7" / "prefs.pref").string(), std::ios::app);
+        prefs << "HIDE_REFI_IMPORT_HINT=1\n";
+    }
+    ScreenProbe probe;
+    PingProbe pings;
+    RefiStart start;
+    const double startMs = nowMs();
+    Program q7({run.q7, file.string()},
+               {{"XDG_CONFIG_HOME", config.string()},
+                {"HOME", run.files.home.string()},
+                {"NO_AT_BRIDGE", "1"},
+                {"GDK_GL", "disable"},
+                {"LANG", "C.UTF-8"}},
+               run.shots + "/q7-refi.log");
+    unsigned long window = 0;
+    const double answered = pings.untilFirstReply(
+        [&] {
+            const ScreenRect frame = findWindow(probe.display(), q7.pid(), "", 1, &window, 0);
+            return frame.width > 0 ? window : 0UL;
+        },
+        LONG_TEXT_LIMIT_MS);
+    if (answered < 0) {
+        return start;
+    }
+    const double shownMs = nowMs();
+    start.shownMs = shownMs - startMs;
+    while (nowMs() - startMs < LONG_TEXT_LIMIT_MS) {
+        if (findOtherWindow(probe.display(), q7.pid(), window) != 0) {
+            start.chooserMs = nowMs() - startMs;
+            break;
+        }
+        sleepMs(10);
+    }
+    if (start.chooserMs >= 0) {
+        start.pauseMs = pings.longestGap(shownMs, nowMs());
+    }
+    pings.ping(0);
+    sleepMs(50);
+    return start;
+}
+
+/// The rows of the archive's import.
+const char* const REFI_ROWS[] = {
+    "import a REFI-QDA archive of 1,000,000 coded selections named on the command line: to the "
+    "window shown and answering",
+    "import a REFI-QDA archive of 1,000,000 coded selections: to the save's chooser after the "
+    "read and the filling",
+    "import a REFI-QDA archive of 1,000,000 coded selections: longest main-loop pause from the "
+    "window's first answer until the chooser",
+};
+
 double middleOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -276,6 +365,30 @@ void measureLongTextOpening(const LongTextOpeningRun& run,
         boost::system::error_code error;
         fs::remove(file, error);
     }
+    const fs::path archive = run.files.folder / "refi-1m.qdpx";
+    {
+        const std::string bytes = refiArchive(1000000);
+        std::ofstream out(archive.string(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<double> shown;
+    std::vector<double> chooser;
+    std::vector<double> pause;
+    for (int s = 0; s < run.samples; ++s) {
+        const RefiStart start = startWithRefi(run, archive);
+        shown.push_back(start.shownMs);
+        chooser.push_back(start.chooserMs);
+        pause.push_back(start.pauseMs);
+    }
+    char cell[96];
+    std::snprintf(cell, sizeof cell, "%.0f ms (%.0f-%.0f)", middleOf(shown),
+                  *std::min_element(shown.begin(), shown.end()),
+                  *std::max_element(shown.begin(), shown.end()));
+    set(REFI_ROWS[0], middleOf(shown) < 0 ? std::string("not seen") : std::string(cell));
+    set(REFI_ROWS[1], timesCell(chooser));
+    set(REFI_ROWS[2], pausesCell(pause));
+    boost::system::error_code error;
+    fs::remove(archive, error);
 }
 
 std::vector<std::string> longTextOpeningRows()
@@ -287,5 +400,6 @@ std::vector<std::string> longTextOpeningRows()
     for (const Opened& opened : openings()) {
         rows.emplace_back(opened.pauseRow);
     }
+    rows.insert(rows.end(), std::begin(REFI_ROWS), std::end(REFI_ROWS));
     return rows;
 }

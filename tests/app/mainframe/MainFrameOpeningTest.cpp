@@ -58,6 +58,24 @@ protected:
     }
 
     static wxString asString(const boost::filesystem::path& path) { return {path.wstring()}; }
+
+    /// Ctrl+S in the main window, in the main loop (where the save's end arrives), until the
+    /// project file `name` in the test's folder was written anew.
+    void saveWithTheKey(const std::string& name)
+    {
+        const std::string before = dir.readFile(name);
+        mainframetest::inMainLoop([&] {
+            main->SetFocus();
+            testsupport::waitForInputHandled();
+            wxUIActionSimulator simulator;
+            simulator.Char('S', wxMOD_CONTROL);
+            testsupport::waitForInputHandled();
+            EXPECT_TRUE(waitFor([&] {
+                return !main->isSaveInProgress() && !main->getOpToken().isBusy() &&
+                       dir.readFile(name) != before;
+            }));
+        });
+    }
 };
 
 /// Records what the text import tells instead of showing it.
@@ -440,18 +458,7 @@ TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOpenWithEverySpeakerAndKeepT
             mainframetest::saveScreenshot(main, "speakers-a-character-late");
         }
 
-        const std::string before = dir.readFile(c.name);
-        mainframetest::inMainLoop([&] {
-            main->SetFocus();
-            testsupport::waitForInputHandled();
-            wxUIActionSimulator simulator;
-            simulator.Char('S', wxMOD_CONTROL);
-            testsupport::waitForInputHandled();
-            EXPECT_TRUE(waitFor([&] {
-                return !main->isSaveInProgress() && !main->getOpToken().isBusy() &&
-                       dir.readFile(c.name) != before;
-            }));
-        });
+        saveWithTheKey(c.name);
         const std::shared_ptr<Project> saved = ProjectRegistry::create();
         {
             Q7ProjectLoader loader(saved);
@@ -497,17 +504,7 @@ TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedU
               CrashGuard::VALUE_DIRTY);
     EXPECT_EQ(dir.readFile("marks.q7project"), project) << "nothing is written before a save";
 
-    mainframetest::inMainLoop([&] {
-        main->SetFocus();
-        testsupport::waitForInputHandled();
-        wxUIActionSimulator simulator;
-        simulator.Char('S', wxMOD_CONTROL);
-        testsupport::waitForInputHandled();
-        EXPECT_TRUE(waitFor([&] {
-            return !main->isSaveInProgress() && !main->getOpToken().isBusy() &&
-                   dir.readFile("marks.q7project") != project;
-        }));
-    });
+    saveWithTheKey("marks.q7project");
     EXPECT_FALSE(Project::getActiveProject()->isDirty());
     const std::shared_ptr<Project> saved = ProjectRegistry::create();
     {
