@@ -95,6 +95,11 @@ struct Utf16KeyHash {
 /// or "LOAD_ERROR_CONTENT". A code whose parent is itself or lies below it goes to the top level
 /// and is named in the warnings.
 ///
+/// A transcript's speaker ranges that start a character off their marks, or reach a character
+/// into the next turn, are fitted to their marks (`fitSpeakerRangesToMarks`); a speaker mark
+/// that then has no range is removed, the warnings say how many from which text, and the result
+/// `changesTheFile`.
+///
 /// Every position and length read from the file is checked against its document before it is
 /// used: a styling, meta-information range or coding that starts outside the content (a coding
 /// also at its end) is left out, one that reaches past its end is shortened; a comment that
@@ -201,8 +206,7 @@ protected:
     /// Such a mark would show a speaker the text does not have, or a bare private-use
     /// character. The warnings name how many went from the text `title`; the load then counts
     /// as a change of the file (`LoadResult::changesTheFile`). Returns how many went.
-    int removeSpeakerMarksWithoutRange(const std::shared_ptr<Text>& text,
-                                       const std::wstring& title);
+    int removePersonCharsWithoutRange(const std::shared_ptr<Text>& text, const std::wstring& title);
 
     // Codes.
     void buildCodeTree();

@@ -119,7 +119,7 @@ std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& tex
         assignLabelledSpeakers(text);
     }
     migratePersonChars(text);
-    removeSpeakerMarksWithoutRange(text, title);
+    removePersonCharsWithoutRange(text, title);
     text->setInfoOnUpdate(previous);
     if (!id.empty()) {
         m_texts.emplace(id, text);
@@ -306,8 +306,8 @@ void Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
     }
 }
 
-int Q7ProjectLoader::removeSpeakerMarksWithoutRange(const std::shared_ptr<Text>& text,
-                                                    const std::wstring& title)
+int Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>& text,
+                                                   const std::wstring& title)
 {
     const std::list<int> marks = text->getPersonCharPositions();
     if (marks.empty()) {

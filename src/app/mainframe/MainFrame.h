@@ -608,6 +608,9 @@ private:
         bool active = false;
         bool quit = false;
         bool keysRefused = false;
+        /// A quit was requested from outside before the opening began (start-up finishes it,
+        /// a recovered project among it, and then quits): only one that comes later ends it.
+        bool quitRequestedBefore = false;
     };
     Opening m_opening;
 

@@ -168,7 +168,7 @@ void MainFrame::showImportWithWarningsDlg(const std::list<std::string>& warnings
 
 MainFrame::OpeningScope::OpeningScope(MainFrame& frame) : m_frame(frame)
 {
-    m_frame.m_opening = Opening{true, false, false};
+    m_frame.m_opening = Opening{true, false, false, m_frame.quitUnderWay()};
     if (TextViewArea* area = m_frame.getTextViewArea()) {
         area->showOpeningProject(true);
     }
@@ -231,8 +231,8 @@ bool MainFrame::takeInputWhileOpening()
             }
         }
     });
-    // A quit signal ends the opening as the quit key does.
-    if (quitUnderWay()) {
+    // A quit signal that comes while the project opens ends the opening as the quit key does.
+    if (!m_opening.quitRequestedBefore && quitUnderWay()) {
         m_opening.quit = true;
     }
     return m_opening.quit;
