@@ -182,17 +182,26 @@ inline void declareSize(std::string& zip, const std::string& name, std::uint32_t
     }
 }
 
+/// The GUID of the one text source of `oneSourceDocument`.
+inline const std::string ONE_SOURCE_GUID = "00000000-0000-4000-8000-000000000001";
+
+/// A REFI-QDA project document of one text source `name`, whose plain text is the archive's
+/// entry "sources/<ONE_SOURCE_GUID>.txt".
+inline std::string oneSourceDocument(const std::string& name)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"p\" origin=\"o\">"
+           "<Sources><TextSource guid=\"" +
+           ONE_SOURCE_GUID + "\" name=\"" + name + "\" plainTextPath=\"internal://" +
+           ONE_SOURCE_GUID + ".txt\"/></Sources></Project>\n";
+}
+
 /// A REFI-QDA project archive whose one source entry declares 100 bytes but unpacks to
 /// `unpacked` bytes.
 inline std::string archiveWithLyingEntry(std::size_t unpacked)
 {
-    const std::string guid = "00000000-0000-4000-8000-000000000001";
-    const std::string qde = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"p\" origin=\"o\">"
-                            "<Sources><TextSource guid=\"" +
-                            guid + "\" name=\"T\" plainTextPath=\"internal://" + guid +
-                            ".txt\"/></Sources></Project>\n";
-    const std::string entry = "sources/" + guid + ".txt";
+    const std::string qde = oneSourceDocument("T");
+    const std::string entry = "sources/" + ONE_SOURCE_GUID + ".txt";
     std::string zip = zipPackage({{"project.qde", qde}, {entry, std::string(unpacked, 'a')}});
     declareSize(zip, entry, 100);
     return zip;
@@ -230,17 +239,11 @@ inline std::string archiveInflatingTo(std::uint32_t mebibytes)
     }
     data += deflated(std::string(), Z_FINISH);
 
-    const std::string guid = "00000000-0000-4000-8000-000000000001";
-    const std::string qde = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"p\" origin=\"o\">"
-                            "<Sources><TextSource guid=\"" +
-                            guid + "\" name=\"Interview\" plainTextPath=\"internal://" + guid +
-                            ".txt\"/></Sources></Project>\n";
-    StoredZipEntry text{"sources/" + guid + ".txt", data};
+    StoredZipEntry text{"sources/" + ONE_SOURCE_GUID + ".txt", data};
     text.deflated = true;
     text.size = mebibytes * MIB;
     text.crc = static_cast<std::uint32_t>(crc);
-    return storedZip({{"project.qde", qde}, text});
+    return storedZip({{"project.qde", oneSourceDocument("Interview")}, text});
 }
 
 /// A regression input: the fuzz target's folder, the file name and its bytes.

@@ -120,6 +120,17 @@ void writeLongTextConfig(const fs::path& config)
     out << "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=1\nAI_ENABLED=0\n";
 }
 
+/// The environment of a start with the settings folder `config`.
+std::map<std::string, std::string> environmentOf(const LongTextOpeningRun& run,
+                                                 const fs::path& config)
+{
+    return {{"XDG_CONFIG_HOME", config.string()},
+            {"HOME", run.files.home.string()},
+            {"NO_AT_BRIDGE", "1"},
+            {"GDK_GL", "disable"},
+            {"LANG", "C.UTF-8"}};
+}
+
 /// Whether paragraph numbers stand in the gutter of the window's editor page: its lines show.
 bool textOnPage(ScreenProbe& probe, const ScreenRect& window)
 {
@@ -160,12 +171,7 @@ Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::
     PingProbe pings;
     Start start;
     const double startMs = nowMs();
-    Program q7({run.q7, file.string()},
-               {{"XDG_CONFIG_HOME", config.string()},
-                {"HOME", run.files.home.string()},
-                {"NO_AT_BRIDGE", "1"},
-                {"GDK_GL", "disable"},
-                {"LANG", "C.UTF-8"}},
+    Program q7({run.q7, file.string()}, environmentOf(run, config),
                run.shots + "/q7-" + name + ".log");
     ScreenRect frame;
     unsigned long window = 0;
@@ -256,13 +262,7 @@ RefiStart startWithRefi(const LongTextOpeningRun& run, const fs::path& file)
     PingProbe pings;
     RefiStart start;
     const double startMs = nowMs();
-    Program q7({run.q7, file.string()},
-               {{"XDG_CONFIG_HOME", config.string()},
-                {"HOME", run.files.home.string()},
-                {"NO_AT_BRIDGE", "1"},
-                {"GDK_GL", "disable"},
-                {"LANG", "C.UTF-8"}},
-               run.shots + "/q7-refi.log");
+    Program q7({run.q7, file.string()}, environmentOf(run, config), run.shots + "/q7-refi.log");
     unsigned long window = 0;
     const double answered = pings.untilFirstReply(
         [&] {
