@@ -1158,6 +1158,12 @@ private:
     void coverSeparatorsOfOneRun(Block* first, int from, Block* last, int to);
     /// Home (`toEnd` false) or End: within the laid-out line, without scrolling.
     void moveCaretWithinLine(const wxKeyEvent& event, bool toEnd);
+    /// Shows the caret at the end of the line before when it stands at `position` in `block`
+    /// and a line cut inside a word ends there (where the next line begins).
+    void showCaretAtLineEnd(Block* block, int position);
+    /// The same after a click, a drag or a move by a point placed the caret at `offset` of
+    /// `block` with `getCaretForClick`'s rectangle `rect`, when that shows it at a line's end.
+    void showClickedLineEnd(Block* block, int offset, const wxRect& rect);
     /// Page Up (`up`) or Page Down.
     void movePage(const wxKeyEvent& event, bool up);
 

@@ -436,8 +436,9 @@ void Editor::drawUnguarded()
                                               getLineSpace());
             }
             if (range.getEnd() > b->getStart() && range.getEnd() <= b->getEnd()) {
-                m_passageHandler->layoutEnd(b->getCaretRectOn(range.getEnd()), each.position,
-                                            getLineSpace());
+                // A range that ends where a line cut inside a word ends, ends on that line.
+                m_passageHandler->layoutEnd(b->getCaretRectOn(range.getEnd(), true),
+                                            each.position, getLineSpace());
             }
         }
         if (m_passageHandler->hasRects()) {

@@ -17,6 +17,7 @@
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/Document.h"
+#include "data/Graphemes.h"
 #include "data/MergeIntent.h"
 #include "data/MetaInfoRange.h"
 #include "data/Person.h"
@@ -432,7 +433,10 @@ void Editor::handleBackspace()
         return;
     }
     const std::shared_ptr<Document> document = block->getDocument();
-    const Range range = extendDeletionForEnterReturn(document, Range(caret - 1, 1));
+    // The whole character the user sees before the caret: a letter with its marks, an emoji
+    // sequence, a flag (no mark left on the letter before, no joiner left hanging).
+    const int from = Graphemes::previous(document->getContentView(), caret);
+    const Range range = extendDeletionForEnterReturn(document, Range(from, caret - from));
     auto before = EditorCommand::createSetCaretCommand(document, caret, CARET_SCROLL, 9);
     before->execute();
     before->executeAndBundleWith(DocumentCommand::createDeleteContentCommand(document, range));
@@ -470,7 +474,9 @@ void Editor::handleDelete()
         (block->isLastDocBlockOfGroup() && caret == block->getEnd())) {
         return;
     }
-    const Range range = extendDeletionForEnterReturn(document, Range(caret, 1));
+    // The whole character the user sees after the caret.
+    const int to = Graphemes::next(document->getContentView(), caret);
+    const Range range = extendDeletionForEnterReturn(document, Range(caret, to - caret));
     auto before = EditorCommand::createSetCaretCommand(document, range.getStart(), CARET_SCROLL, 9);
     before->execute();
     before->executeAndBundleWith(DocumentCommand::createDeleteContentCommand(document, range));

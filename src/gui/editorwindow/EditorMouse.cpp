@@ -5,6 +5,7 @@
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/Document.h"
+#include "data/Graphemes.h"
 #include "data/MediaProvider.h"
 #include "data/PassageRegistry.h"
 #include "data/Selection.h"
@@ -130,9 +131,11 @@ void Editor::onClickDown(wxMouseEvent& event)
         if (event.ShiftDown()) {
             preprocessSelection();
             selectContent(m_anchorBlock, m_anchorPos, block, position);
+            showClickedLineEnd(block, offset, rect);
         } else {
             writeBuffer();
             setCaretOnBlock(block, position, true, false);
+            showClickedLineEnd(block, offset, rect);
             scrollToCaret();
             SetFocus();
             m_goalCaretRect = NULL_RECT;
@@ -317,11 +320,20 @@ void Editor::onDoubleClick(wxMouseEvent& event)
         return;
     }
     const std::shared_ptr<Document> document = block->getDocument();
-    const int caret = block->getCaretPos();
-    if (document->isInvisiblePosition(caret)) {
+    // The word of the character under the pointer: the one before the caret when the click put
+    // the caret right of the pointer (on that character's right half, or right of a line's end).
+    int under = block->getCaretPos();
+    Block* clicked = nullptr;
+    wxRect caret;
+    const int offset = getCaretForClick(event.GetPosition(), clicked, caret);
+    if (clicked == block && block->getStart() + offset == under && event.GetPosition().x < caret.x &&
+        under > block->getStart()) {
+        under = Graphemes::previous(document->getContentView(), under);
+    }
+    if (document->isInvisiblePosition(under)) {
         return;
     }
-    const Range word = document->getWordRange(caret);
+    const Range word = document->getWordRange(under);
     if (word.getStart() < 0 || word.getLength() <= 0) {
         return;
     }
