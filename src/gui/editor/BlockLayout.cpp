@@ -862,26 +862,24 @@ int Block::getCaret(const wxPoint& p, wxRect& rect)
         return 0;
     }
     const int y = std::min(p.y, m_lastRenderPos.y + m_lastRenderPos.height - 1);
-    const int lineSpace = getLineSpace();
-    int bandTop = 0;
-    for (const auto& [key, r] : m_lineEnds) {
-        const int bandBottom = r.y + r.height - 1 + lineSpace;
-        if (y >= bandTop && y <= bandBottom && r.x <= p.x) {
-            rect = r;
-            return key;
+    if (!m_lineStarts.empty() && m_lineStarts.size() == m_lineEnds.size()) {
+        // The line under the point reaches down to the next one's top, its underline rows
+        // with it; the first takes points above it, the last those below it.
+        auto start = std::upper_bound(
+            m_lineStarts.begin(), m_lineStarts.end(), y,
+            [](int top, const LineMap::value_type& line) { return top < line.second.y; });
+        if (start != m_lineStarts.begin()) {
+            --start;
         }
-        bandTop = bandBottom + 1;
-    }
-    bandTop = 0;
-    for (auto it = m_lineStarts.begin(); it != m_lineStarts.end(); ++it) {
-        const wxRect& r = it->second;
-        const int bandBottom = r.y + r.height - 1 + lineSpace;
-        const bool lastEntry = std::next(it) == m_lineStarts.end();
-        if (y >= bandTop && (y <= bandBottom || lastEntry) && r.x > p.x) {
-            rect = r;
-            return it->first;
+        const auto& [endOffset, end] = *(m_lineEnds.begin() + (start - m_lineStarts.begin()));
+        if (end.x <= p.x) {
+            rect = end;
+            return endOffset;
         }
-        bandTop = bandBottom + 1;
+        if (start->second.x > p.x) {
+            rect = start->second;
+            return start->first;
+        }
     }
     if (m_lineStarts.empty() && p.x < 0) {
         rect = wxRect(0, 0, 0, 0);

@@ -92,9 +92,25 @@ public:
         /// part of their own: all of them, its width less its kerning; a part, its extent (less
         /// the kerning when it ends the token).
         int advance(const StyledToken& token, int from, int to);
+        /// The same two for a run of a word's tokens in one style, [first, last), as one text:
+        /// the colours that cut a word into tokens (a selection, a coding, a search hit) change
+        /// nothing of where its lines break. A run of one token is that token.
+        int advanceTo(Iterator first, Iterator last, int n);
+        int advance(Iterator first, Iterator last, int from, int to);
 
     private:
         const wxFont& styledFont(Style style);
+        /// A run of several tokens asked for: its first and last token, its style, its text
+        /// and (for `advanceTo`) the partial widths of that.
+        struct KeptRun {
+            const StyledToken* first = nullptr;
+            const StyledToken* last = nullptr;
+            int style = -1;
+            wxString text;
+            std::vector<int> widths;
+        };
+        /// Makes [first, last) the run `kept` holds, with its partial widths when `withWidths`.
+        const KeptRun& keepRun(KeptRun& kept, Iterator first, Iterator last, bool withWidths);
 
         wxDC* m_dc;
         wxFont m_base;
@@ -103,7 +119,12 @@ public:
         int m_styledBits = -1;
         const StyledToken* m_token = nullptr;
         std::vector<int> m_widths;
+        /// The runs asked last: for their partial widths and for their parts' extents (a line
+        /// breaking inside a long run asks both for each line).
+        KeptRun m_measuredRun;
+        KeptRun m_drawnRun;
     };
+
 
     /// One laid-out line: the tokens [first, last), of which the first may begin and the last
     /// may end inside the token when the line breaks inside a word.
@@ -274,8 +295,15 @@ private:
     static bool placeOfBreak(Iterator first, int inner, Iterator last, int chosen, Iterator& token,
                              int& at);
     /// How far the word's part from `inner` characters of `first` up to `at` characters of
-    /// `token` moves the pen, its parts measured as they are drawn.
+    /// `token` moves the pen, each run of one style measured as one text.
     static int partAdvance(Iterator first, int inner, Iterator token, int at, LineMeasure& measure);
+    /// How much wider the word [first, last) (from `inner` characters of `first` on) is than
+    /// the sum of its tokens' widths, its runs of one style measured as one text each.
+    static int joinedRunsCorrection(Iterator first, int inner, Iterator last,
+                                    LineMeasure& measure);
+    /// The end of the run of tokens in one style from `first` on, inside [first, last): the
+    /// plain tokens that follow with its style; a tab, timestamp or speaker token alone.
+    static Iterator runEnd(Iterator first, Iterator last);
     /// Builds the tokens of `characters` (see the constructors).
     void build(Document* document, const wxString& characters, int position, int typedAt,
                int typedLength);

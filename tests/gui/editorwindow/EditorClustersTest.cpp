@@ -1,0 +1,347 @@
+// Where keys and clicks put the caret and what they take, on the characters the user sees: the
+// last character of a line cut inside a word, and the characters made of several code points
+// (a letter with its marks, emoji sequences, flags, Thai). Real keys and clicks on a narrow
+// editor under the virtual display; each result is read from the saved text (a typed marker),
+// the clipboard, and the screen, compared with a fresh editor showing the same text.
+#include "gui/editorwindow/Editor.h"
+
+#include "TypingTestSupport.h"
+#include "commands/CommandRegistry.h"
+#include "data/Code.h"
+#include "data/CodeRegistry.h"
+#include "data/Coding.h"
+#include "data/PassageRegistry.h"
+#include "data/Selection.h"
+#include "gui/draw/ScrollBar.h"
+#include "gui/draw/WindowCapture.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/EditorPassageHandler.h"
+#include "support/ClusterSamples.h"
+#include "utils/Definitions.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+using editorwintest::TypingTest;
+
+namespace {
+
+constexpr wchar_t kMarker = L'z';
+
+wxString clusterClipboardText()
+{
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) {
+            text = data.GetText();
+        }
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+/// Where a test's pictures go for a person to look at.
+wxString clusterShotFolder()
+{
+    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
+    const wxString folder = wxString(root != nullptr ? root : ".") + "/build/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxInitAllImageHandlers();
+    return folder;
+}
+
+class EditorClustersTest : public TypingTest {
+protected:
+    /// A narrow editor showing the document, laid out and painted, holding the focus, with the
+    /// click sequences ended only by the test.
+    Editor* show(const std::shared_ptr<Document>& document)
+    {
+        frame->SetClientSize(380, 940);
+        Editor* editor = makeEditor();
+        editor->setClickInterval(3600 * 1000);
+        editor->getScrollBar()->setUseSynchronousScrollEvents(true);
+        editor->addText(document, 0, 0, false, nullptr);
+        editor->renderAll(false, "");
+        editor->notifyEditorAction(EditorAction::ACTIVE);
+        editorwintest::repaintAndWait(editor);
+        editor->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            ++m_releases;
+            event.Skip();
+        });
+        return editor;
+    }
+
+    static Block* blockOf(Editor* editor, int position)
+    {
+        for (Block* block = editor->getStartBlock(); block != nullptr;
+             block = block->getNextBlock()) {
+            if (block->getStart() <= position && position <= block->getEnd()) {
+                return block;
+            }
+        }
+        return nullptr;
+    }
+
+    /// The window point of a point in a block.
+    static wxPoint inWindow(Editor* editor, Block* block, const wxPoint& inside)
+    {
+        return {editor->getBlockRect(block).x + inside.x,
+                editor->getBlockPos(block).y - editor->getScrollPosition() + inside.y};
+    }
+
+    /// Real clicks at a window point, the sequence then ended.
+    void click(Editor* editor, const wxPoint& point, int modifiers = wxMOD_NONE, int clicks = 1)
+    {
+        ASSERT_TRUE(editorwintest::movePointerAndWait(m_sim, editor->ClientToScreen(point)));
+        const int before = m_releases;
+        if (modifiers != wxMOD_NONE) {
+            m_sim.KeyDown(0, modifiers);
+        }
+        for (int i = 0; i < clicks; ++i) {
+            m_sim.MouseClick();
+        }
+        ASSERT_TRUE(editorwintest::settleUntil([&] { return m_releases >= before + clicks; }));
+        if (modifiers != wxMOD_NONE) {
+            m_sim.KeyUp(0, modifiers);
+        }
+        editor->endClick();
+        testsupport::waitForInputHandled();
+    }
+
+    /// A real key stroke.
+    void key(int code, int modifiers = wxMOD_NONE)
+    {
+        m_sim.Char(code, modifiers);
+        testsupport::waitForInputHandled();
+    }
+
+    /// Types the marker with a real key and writes it: the saved text.
+    std::wstring typeMarker(Editor* editor, const std::shared_ptr<Document>& document)
+    {
+        m_sim.Char(kMarker);
+        EXPECT_TRUE(editorwintest::settleUntil(
+            [&] { return editor->getTypingBuffer() == wxString(kMarker); }));
+        editor->writeBuffer();
+        testsupport::waitForInputHandled();
+        return document->getContent();
+    }
+
+    /// The screen beside the caret (which blinks).
+    static wxImage shown(Editor* editor)
+    {
+        editor->Refresh();
+        wxImage image = WindowCapture::captureWhenSettled(editor, 5000);
+        maskCaret(editor, image);
+        return image;
+    }
+
+    static void maskCaret(Editor* editor, wxImage& image)
+    {
+        const wxRect caret = editor->getCaretRect();
+        if (!image.IsOk() || caret.height <= 0) {
+            return;
+        }
+        // The caret's line runs from its top to its bottom edge.
+        for (int y = std::max(0, caret.y);
+             y <= std::min(image.GetHeight() - 1, caret.y + caret.height); ++y) {
+            for (int x = std::max(0, caret.x - 1); x <= std::min(image.GetWidth() - 1, caret.x + 1);
+                 ++x) {
+                image.SetRGB(x, y, 0, 0, 0);
+            }
+        }
+    }
+
+    /// What a fresh editor in the same place shows for the same text with the same selections
+    /// and caret.
+    wxImage shownFresh(Editor* editor, const std::shared_ptr<Document>& document)
+    {
+        const int caret = editor->getCaretPosition().getPos();
+        Block* caretBlock = editor->getBlockWithCaret();
+        const bool atLineEnd = caretBlock != nullptr && caretBlock->isCaretAtLineEnd();
+        std::vector<Range> ranges;
+        for (const auto& selection : editor->getSelections()) {
+            ranges.push_back(selection->getRange());
+        }
+        const bool handles = editor->getPassageHandler()->isPassageSet();
+        frame->GetSizer()->Hide(editor);
+        auto* fresh = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
+        frame->GetSizer()->Add(fresh, 1, wxEXPAND);
+        frame->Layout();
+        fresh->addText(document, 0, 0, false, nullptr);
+        fresh->renderAll(false, "");
+        for (const Range& range : ranges) {
+            fresh->addSelection(document, range);
+        }
+        if (handles) {
+            fresh->selectCurrentSelection();
+        }
+        if (caret >= 0) {
+            fresh->setCaretPosition(caret, document.get(), false);
+            if (atLineEnd) {
+                fresh->getBlockWithCaret()->setCaretAtLineEnd(true);
+            }
+        }
+        const wxImage image = shown(fresh);
+        frame->GetSizer()->Detach(fresh);
+        fresh->Destroy();
+        frame->GetSizer()->Show(editor);
+        frame->Layout();
+        testsupport::waitForInputHandled();
+        editor->SetFocus();
+        testsupport::waitForInputHandled();
+        return image;
+    }
+
+    /// Whether the screen shows what a fresh editor shows; both pictures are saved when not.
+    bool shownAsFresh(Editor* editor, const std::shared_ptr<Document>& document,
+                      const char* name = "editor")
+    {
+        const wxImage now = shown(editor);
+        const wxImage fresh = shownFresh(editor, document);
+        const bool same =
+            now.IsOk() && fresh.IsOk() && now.GetSize() == fresh.GetSize() &&
+            std::equal(now.GetData(), now.GetData() + now.GetWidth() * now.GetHeight() * 3,
+                       fresh.GetData());
+        if (!same) {
+            const wxString folder = clusterShotFolder();
+            now.SaveFile(folder + "/" + name + "-differs-shown.png", wxBITMAP_TYPE_PNG);
+            fresh.SaveFile(folder + "/" + name + "-differs-fresh.png", wxBITMAP_TYPE_PNG);
+        }
+        return same;
+    }
+
+    wxUIActionSimulator m_sim;
+    int m_releases = 0;
+};
+
+std::wstring lineEndParagraphs()
+{
+    std::wstring japanese;
+    for (int k = 0; k < 2; ++k) {
+        japanese += L"シフトの予定が頻繁に変わるので、家族との時間を作るのが難しいです。";
+    }
+    return japanese + PAR_CHAR +
+           L"Ein Donaudampfschifffahrtselektrizitaetenhauptbetriebswerkbauunterbeamtengesellschaft"
+           L"sversammlung ist lang.";
+}
+
+TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysAndClicks)
+{
+    const std::wstring content = lineEndParagraphs();
+    auto doc = textOf(content);
+    auto code = Code::create(L"Line", project);
+    Editor* editor = show(doc);
+    click(editor, inWindow(editor, editor->getStartBlock(), wxPoint(2, 2)));
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(shownAsFresh(editor, doc));
+    for (Block* block = editor->getStartBlock(); block != nullptr; block = block->getNextBlock()) {
+        const std::vector<std::pair<int, wxRect>> starts(block->getLineStarts().begin(),
+                                                         block->getLineStarts().end());
+        const std::vector<std::pair<int, wxRect>> ends(block->getLineEnds().begin(),
+                                                       block->getLineEnds().end());
+        ASSERT_GE(starts.size(), 3U);
+        std::wstring copied;
+        std::wstring linesWithoutBlanks;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const int lineStart = block->getStart() + starts[k].first;
+            const int lineEnd = block->getStart() + ends[k].first;
+            const int lineY = starts[k].second.y + starts[k].second.height / 2;
+            const bool last = k + 1 == starts.size();
+            const bool blank =
+                !last && std::iswspace(content[static_cast<std::size_t>(
+                             block->getStart() + starts[k + 1].first - 1)]);
+            SCOPED_TRACE(testing::Message() << "block at " << block->getStart() << ", line " << k);
+            const auto expectCaretOnLine = [&](std::size_t line) {
+                Block* holder = editor->getBlockWithCaret();
+                ASSERT_EQ(holder, block);
+                EXPECT_EQ(holder->getCaretRect().y, starts[line].second.y);
+            };
+            std::wstring typed = content;
+            typed.insert(static_cast<std::size_t>(lineEnd), 1, kMarker);
+            const wxPoint atStart = inWindow(editor, block, wxPoint(starts[k].second.x + 2, lineY));
+            const wxPoint rightOfLine =
+                inWindow(editor, block, wxPoint(block->getSize().GetWidth() - 3, lineY));
+
+            // End, then a letter: it follows the line's last character.
+            click(editor, atStart);
+            ASSERT_EQ(caretOf(editor), lineStart);
+            key(WXK_END);
+            EXPECT_EQ(caretOf(editor), lineEnd);
+            expectCaretOnLine(k);
+            EXPECT_EQ(typeMarker(editor, doc), typed);
+            EXPECT_TRUE(shownAsFresh(editor, doc, "typed"));
+            CommandRegistry::undo(project);
+            ASSERT_EQ(doc->getContent(), content);
+
+            // A click right of the line does the same.
+            click(editor, rightOfLine);
+            EXPECT_EQ(caretOf(editor), lineEnd);
+            expectCaretOnLine(k);
+            EXPECT_EQ(typeMarker(editor, doc), typed);
+            CommandRegistry::undo(project);
+            ASSERT_EQ(doc->getContent(), content);
+
+            // Up and Down from there move a line.
+            click(editor, rightOfLine);
+            if (!last) {
+                key(WXK_DOWN);
+                expectCaretOnLine(k + 1);
+                key(WXK_UP);
+                expectCaretOnLine(k);
+            }
+            if (k > 0) {
+                key(WXK_UP);
+                expectCaretOnLine(k - 1);
+                key(WXK_DOWN);
+                expectCaretOnLine(k);
+            }
+
+            // Shift+End copies the line to its end, and codes it.
+            click(editor, atStart);
+            key(WXK_END, wxMOD_SHIFT);
+            ASSERT_EQ(editor->getSelections().size(), 1U);
+            EXPECT_EQ(editor->getSelections().front()->getRange(),
+                      Range(lineStart, lineEnd - lineStart));
+            EXPECT_TRUE(shownAsFresh(editor, doc));
+            key('C', wxMOD_CONTROL);
+            const std::wstring line = clusterClipboardText().ToStdWstring();
+            EXPECT_EQ(line, content.substr(static_cast<std::size_t>(lineStart),
+                                           static_cast<std::size_t>(lineEnd - lineStart)));
+            copied += line + (blank ? L" " : L"");
+            linesWithoutBlanks += line;
+            editor->codeSelections(code);
+            key(WXK_ESCAPE);
+        }
+        // The lines copied add up to the paragraph, and so do the codings made of them.
+        EXPECT_EQ(copied, content.substr(static_cast<std::size_t>(block->getStart()),
+                                         static_cast<std::size_t>(block->getLength())));
+        std::vector<std::shared_ptr<Coding>> codings;
+        for (const auto& coding : PassageRegistry::getCodings(doc)) {
+            if (coding->getStart() >= block->getStart() && coding->getEnd() <= block->getEnd()) {
+                codings.push_back(coding);
+            }
+        }
+        std::sort(codings.begin(), codings.end(),
+                  [](const auto& a, const auto& b) { return a->getStart() < b->getStart(); });
+        std::wstring coded;
+        for (const auto& coding : codings) {
+            coded += content.substr(static_cast<std::size_t>(coding->getStart()),
+                                    static_cast<std::size_t>(coding->getLength()));
+        }
+        EXPECT_EQ(coded, linesWithoutBlanks);
+    }
+    EXPECT_TRUE(shown(editor).SaveFile(clusterShotFolder() + "/editor-line-ends.png",
+                                       wxBITMAP_TYPE_PNG));
+}
+
+}  // namespace
