@@ -9,7 +9,8 @@ namespace testsupport {
 /// several code points: an "e" with a combining acute alone and in "tété" and "café", a family
 /// of three joined by zero-width joiners, the rainbow flag (a white flag, a variation selector,
 /// a joiner and a rainbow), a thumb with a skin tone, a flag of two regional indicators, Thai
-/// with a tone mark and a run without marks, and Japanese. Each word is given as its clusters,
+/// with a tone mark and a run without marks, Japanese, and a word of Latin and Thai letters (one
+/// token drawn in two fonts) with a vowel mark below. Each word is given as its clusters,
 /// so that what a test expects does not come from the code it tests.
 struct ClusterLine {
     /// The words in order, each as its clusters; one blank stands between two words.
@@ -35,6 +36,8 @@ inline ClusterLine clusterLine()
         {L"\u0E21", L"\u0E32", L"\u0E42", L"\u0E23", L"\u0E07", L"\u0E1E", L"\u0E22", L"\u0E32",
          L"\u0E1A", L"\u0E32", L"\u0E25"},
         {L"\u65E5", L"\u672C", L"\u8A9E", L"\u3067", L"\u3059"},
+        {L"B", L"a", L"n", L"g", L"k", L"o", L"k", L"\u0E01", L"\u0E23\u0E38", L"\u0E07",
+         L"\u0E40", L"\u0E17", L"\u0E1E"},
         {L"c", L"a", L"f", L"e\u0301"},
     };
     line.boundaries.push_back(0);

@@ -348,6 +348,7 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
     }
     bool stopped = (positionQuery || pointQuery) && m_styledText.empty();
     std::vector<int> clusterBreaks;
+    std::vector<double> ascents;
     bool joined = false;
     int joinedShift = 0;
     while (m_styledText.hasMoreTokens() && !stopped) {
@@ -392,7 +393,27 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                 break;
             }
         }
-        for (auto it = line.first; it != line.last && !stopped; ++it) {
+        // The tokens of a line are drawn apart, each with its own fonts: all stand on the
+        // line's one baseline, the lowest of theirs, so that a colour cutting a word into two
+        // or a word in another script moves no glyph up or down.
+        double lineAscent = 0;
+        ascents.clear();
+        if (painting) {
+            for (auto it = line.first; it != line.last; ++it) {
+                const int from = line.pieceStart(it);
+                const int to = line.pieceEnd(it);
+                const wxString& whole = (*it)->getText();
+                const double ascent = measure.ascent(
+                    **it, from == 0 && to == (*it)->getRealCharCount()
+                              ? whole
+                              : whole.Mid(static_cast<std::size_t>(from),
+                                          static_cast<std::size_t>(to - from)));
+                ascents.push_back(ascent);
+                lineAscent = std::max(lineAscent, ascent);
+            }
+        }
+        std::size_t inLine = 0;
+        for (auto it = line.first; it != line.last && !stopped; ++it, ++inLine) {
             StyledToken& token = **it;
             const int pieceStart = line.pieceStart(it);
             const int pieceEnd = line.pieceEnd(it);
@@ -509,25 +530,28 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                 *timestampOut = static_cast<TimestampToken&>(token).getTimestamp();
             }
             if (painting && visible) {
+                const double down = lineAscent - ascents[inLine];
                 const wxPoint at(origin.x + x, origin.y + y);
+                // Where the token draws itself, to the nearest pixel.
+                const wxPoint near(at.x, at.y + static_cast<int>(std::lround(down)));
                 if (token.hasTimeStamp()) {
                     Timestamp stamp = static_cast<TimestampToken&>(token).getTimestamp();
                     fontSelected = true;
-                    stamp.render(dc, false, font, at,
+                    stamp.render(dc, false, font, near,
                                  wxRect(x, y, w, token.getHeight()).Contains(mouse));
                 } else if (token.hasPerson()) {
                     const bool highlight =
                         highlightMode && (wxRect(x, y, w, token.getHeight()).Contains(mouse) ||
                                           (caretHere && counter == getLength() - m_caret));
-                    static_cast<PersonToken&>(token).render(dc, false, font, at, highlight);
+                    static_cast<PersonToken&>(token).render(dc, false, font, near, highlight);
                     fontSelected = true;
                 } else if (!isTab) {
                     if (m_mono) {
                         selectFont();
-                        GuiUtils::drawMonoSpaceTextPerChar(*dc, s, at);
+                        GuiUtils::drawMonoSpaceTextPerChar(*dc, s, near);
                     } else {
                         selectFont();
-                        TextRunPainter::draw(*dc, s, at);
+                        TextRunPainter::draw(*dc, s, at, down);
                     }
                 }
             }

@@ -849,6 +849,26 @@ int StyledText::LineMeasure::advance(const StyledToken& token, int from, int to)
     return EditorTextSizes::getTextExtent(*m_dc, font, part).x - kerning;
 }
 
+double StyledText::LineMeasure::ascent(const StyledToken& token, const wxString& text)
+{
+    if (m_dc == nullptr) {
+        return 0;
+    }
+    const wxFont& font = styledFont(token.getStyle());
+    const bool ownFont = token.isTab() || token.hasTimeStamp() || token.hasPerson() ||
+                         std::all_of(text.begin(), text.end(), [](const wxUniChar& c) {
+                             return c.GetValue() < 0x250;
+                         });
+    if (!ownFont) {
+        return EditorTextSizes::getTextAscent(*m_dc, font, text);
+    }
+    if (m_fontAscentBits != m_styledBits) {
+        m_fontAscent = EditorTextSizes::getTextAscent(*m_dc, font, wxString("x"));
+        m_fontAscentBits = m_styledBits;
+    }
+    return m_fontAscent;
+}
+
 const StyledText::LineMeasure::KeptRun& StyledText::LineMeasure::keepRun(KeptRun& kept,
                                                                         Iterator first,
                                                                         Iterator last,
@@ -920,6 +940,20 @@ int StyledText::LineMeasure::advance(Iterator first, Iterator last, int from, in
     return EditorTextSizes::getTextExtent(*m_dc, font, part).x - kerning;
 }
 
+int StyledText::LineMeasure::height(Iterator first, Iterator last)
+{
+    if (std::next(first) == last || m_dc == nullptr) {
+        return (*first)->getHeight();
+    }
+    const KeptRun& run = keepRun(m_drawnRun, first, last, false);
+    const wxFont font = styledFont((*first)->getStyle());
+    if (m_monospace) {
+        m_dc->SetFont(font);
+        return m_dc->GetCharHeight();
+    }
+    return EditorTextSizes::getTextExtent(*m_dc, font, run.text).y;
+}
+
 StyledText::Iterator StyledText::runEnd(Iterator first, Iterator last)
 {
     const auto plain = [](const StyledToken& token) {
@@ -979,7 +1013,7 @@ StyledText::Line StyledText::takeLine(int maxWidth, wxSize& size, LineMeasure* m
             height = std::max(height, token.getHeight());
         }
         if (measure != nullptr) {
-            width += joinedRunsCorrection(wordFirst, wordInner, wordLast, *measure);
+            width += joinedRunsCorrection(wordFirst, wordInner, wordLast, *measure, height);
         }
         size.y = std::max(size.y, height);
         if (x + width > maxWidth) {
@@ -1017,7 +1051,7 @@ StyledText::Line StyledText::takeLine(int maxWidth, wxSize& size, LineMeasure* m
 }
 
 int StyledText::joinedRunsCorrection(Iterator first, int inner, Iterator last,
-                                     LineMeasure& measure)
+                                     LineMeasure& measure, int& height)
 {
     int correction = 0;
     for (Iterator run = first; run != last;) {
@@ -1033,6 +1067,9 @@ int StyledText::joinedRunsCorrection(Iterator first, int inner, Iterator last,
                                   : token.getWidth() - token.getKerning();
             }
             correction += measure.advance(run, runLast, run == first ? inner : 0, length);
+            // The letters of several fonts in one run stand on one baseline, with the lowest
+            // descent below it: as high as the text together, higher than its parts apart.
+            height = std::max(height, measure.height(run, runLast));
         } else if ((*run)->isTab()) {
             // A tab reaches the stop after what comes before it: nothing is moved there.
             return 0;

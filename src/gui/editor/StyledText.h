@@ -92,11 +92,18 @@ public:
         /// part of their own: all of them, its width less its kerning; a part, its extent (less
         /// the kerning when it ends the token).
         int advance(const StyledToken& token, int from, int to);
+        /// How far below its top the baseline of `text` (the characters of `token` drawn, all
+        /// or a part) lies in the token's style: the font's ascent for characters of the first
+        /// Latin blocks, timestamps and speakers, else the highest ascent of the fonts that draw
+        /// it (other scripts, emoji).
+        double ascent(const StyledToken& token, const wxString& text);
         /// The same two for a run of a word's tokens in one style, [first, last), as one text:
         /// the colours that cut a word into tokens (a selection, a coding, a search hit) change
         /// nothing of where its lines break. A run of one token is that token.
         int advanceTo(Iterator first, Iterator last, int n);
         int advance(Iterator first, Iterator last, int from, int to);
+        /// The height of the run's text as one: the highest ascent and descent of its fonts.
+        int height(Iterator first, Iterator last);
 
     private:
         const wxFont& styledFont(Style style);
@@ -123,6 +130,8 @@ public:
         /// breaking inside a long run asks both for each line).
         KeptRun m_measuredRun;
         KeptRun m_drawnRun;
+        int m_fontAscentBits = -1;
+        double m_fontAscent = 0;
     };
 
 
@@ -298,9 +307,10 @@ private:
     /// `token` moves the pen, each run of one style measured as one text.
     static int partAdvance(Iterator first, int inner, Iterator token, int at, LineMeasure& measure);
     /// How much wider the word [first, last) (from `inner` characters of `first` on) is than
-    /// the sum of its tokens' widths, its runs of one style measured as one text each.
+    /// the sum of its tokens' widths, its runs of one style measured as one text each; `height`
+    /// grows to the height of each such run.
     static int joinedRunsCorrection(Iterator first, int inner, Iterator last,
-                                    LineMeasure& measure);
+                                    LineMeasure& measure, int& height);
     /// The end of the run of tokens in one style from `first` on, inside [first, last): the
     /// plain tokens that follow with its style; a tab, timestamp or speaker token alone.
     static Iterator runEnd(Iterator first, Iterator last);

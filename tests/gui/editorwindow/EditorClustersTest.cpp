@@ -7,8 +7,10 @@
 
 #include "TypingTestSupport.h"
 #include "commands/CommandRegistry.h"
+#include "commands/PassageCommand.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
+#include "data/Graphemes.h"
 #include "data/Coding.h"
 #include "data/PassageRegistry.h"
 #include "data/Selection.h"
@@ -70,6 +72,8 @@ protected:
         Editor* editor = makeEditor();
         editor->setClickInterval(3600 * 1000);
         editor->getScrollBar()->setUseSynchronousScrollEvents(true);
+        // Typed letters wait in the buffer until the test writes them.
+        editor->setTypingBufferInterval(3600 * 1000);
         editor->addText(document, 0, 0, false, nullptr);
         editor->renderAll(false, "");
         editor->notifyEditorAction(EditorAction::ACTIVE);
@@ -128,9 +132,14 @@ protected:
     /// Types the marker with a real key and writes it: the saved text.
     std::wstring typeMarker(Editor* editor, const std::shared_ptr<Document>& document)
     {
+        const std::wstring before = document->getContent();
         m_sim.Char(kMarker);
-        EXPECT_TRUE(editorwintest::settleUntil(
-            [&] { return editor->getTypingBuffer() == wxString(kMarker); }));
+        // The letter waits in the buffer, or is written at once when it changes the height of
+        // its paragraph.
+        EXPECT_TRUE(editorwintest::settleUntil([&] {
+            return editor->getTypingBuffer() == wxString(kMarker) ||
+                   document->getContent() != before;
+        }));
         editor->writeBuffer();
         testsupport::waitForInputHandled();
         return document->getContent();
@@ -202,16 +211,20 @@ protected:
         return image;
     }
 
+    static bool sameImages(const wxImage& a, const wxImage& b)
+    {
+        return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3,
+                          b.GetData());
+    }
+
     /// Whether the screen shows what a fresh editor shows; both pictures are saved when not.
     bool shownAsFresh(Editor* editor, const std::shared_ptr<Document>& document,
                       const char* name = "editor")
     {
         const wxImage now = shown(editor);
         const wxImage fresh = shownFresh(editor, document);
-        const bool same =
-            now.IsOk() && fresh.IsOk() && now.GetSize() == fresh.GetSize() &&
-            std::equal(now.GetData(), now.GetData() + now.GetWidth() * now.GetHeight() * 3,
-                       fresh.GetData());
+        const bool same = sameImages(now, fresh);
         if (!same) {
             const wxString folder = clusterShotFolder();
             now.SaveFile(folder + "/" + name + "-differs-shown.png", wxBITMAP_TYPE_PNG);
@@ -342,6 +355,173 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
     }
     EXPECT_TRUE(shown(editor).SaveFile(clusterShotFolder() + "/editor-line-ends.png",
                                        wxBITMAP_TYPE_PNG));
+}
+
+TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
+{
+    const testsupport::ClusterLine line = testsupport::clusterLine();
+    const std::wstring& content = line.text;
+    const std::vector<int>& bounds = line.boundaries;
+    const auto isBoundary = [&bounds](int pos) {
+        return std::binary_search(bounds.begin(), bounds.end(), pos);
+    };
+    auto doc = textOf(content);
+    Editor* editor = show(doc);
+    Block* block = editor->getStartBlock();
+    ASSERT_GE(block->getLineStarts().size(), 2U) << "the line wraps in the narrow editor";
+
+    // Clicks 4 pixels apart over every line: the caret lands between clusters only, and a
+    // letter typed there leaves every cluster whole.
+    std::vector<int> reached;
+    for (const auto& [offset, start] : block->getLineStarts()) {
+        const int y = start.y + start.height / 2;
+        for (int x = 0; x < block->getSize().GetWidth(); x += 4) {
+            click(editor, inWindow(editor, block, wxPoint(x, y)));
+            const int caret = caretOf(editor);
+            EXPECT_TRUE(isBoundary(caret)) << "a click at " << x << ", " << y << ": " << caret;
+            if (std::find(reached.begin(), reached.end(), caret) == reached.end()) {
+                reached.push_back(caret);
+            }
+        }
+    }
+    EXPECT_GE(reached.size(), bounds.size() / 2);
+    for (const int caret : reached) {
+        SCOPED_TRACE(testing::Message() << "typed at " << caret);
+        editor->setCaretPosition(caret, doc.get(), true);
+        std::wstring typed = content;
+        typed.insert(static_cast<std::size_t>(caret), 1, kMarker);
+        EXPECT_EQ(typeMarker(editor, doc), typed);
+        CommandRegistry::undo(project);
+        ASSERT_EQ(doc->getContent(), content);
+    }
+
+    // A double click on any cluster of a word selects the whole word and copies all of it.
+    for (const auto& [wordStart, wordEnd] : line.wordRanges) {
+        for (const int at : {wordStart, Graphemes::previous(content, wordEnd)}) {
+            SCOPED_TRACE(testing::Message() << "double click on " << at);
+            const wxRect left = block->getCaretRectOn(at);
+            const wxRect right = block->getCaretRectOn(Graphemes::next(content, at));
+            const int x = right.y == left.y ? (left.x + right.x) / 2 : left.x + 2;
+            click(editor, inWindow(editor, block, wxPoint(x, left.y + left.height / 2)),
+                  wxMOD_NONE, 2);
+            ASSERT_EQ(editor->getSelections().size(), 1U);
+            EXPECT_EQ(editor->getSelections().front()->getRange(),
+                      Range(wordStart, wordEnd - wordStart));
+            key('C', wxMOD_CONTROL);
+            EXPECT_EQ(clusterClipboardText().ToStdWstring(),
+                      content.substr(static_cast<std::size_t>(wordStart),
+                                     static_cast<std::size_t>(wordEnd - wordStart)));
+        }
+    }
+    key(WXK_ESCAPE);
+
+    // Ctrl+Right steps from word start to word start, Ctrl+Left back, over marks and joiners.
+    editor->setCaretPosition(0, doc.get(), true);
+    for (std::size_t w = 1; w < line.wordRanges.size(); ++w) {
+        key(WXK_RIGHT, wxMOD_CONTROL);
+        EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
+    }
+    editor->setCaretPosition(static_cast<int>(content.size()), doc.get(), true);
+    for (std::size_t w = line.wordRanges.size(); w-- > 0;) {
+        key(WXK_LEFT, wxMOD_CONTROL);
+        EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
+    }
+
+    // Delete takes the cluster after the caret, Backspace the one before it.
+    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const int from = bounds[k];
+        const int to = bounds[k + 1];
+        SCOPED_TRACE(testing::Message() << "the cluster at " << from);
+        std::wstring without = content;
+        without.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+        editor->setCaretPosition(from, doc.get(), true);
+        key(WXK_DELETE);
+        EXPECT_EQ(doc->getContent(), without);
+        EXPECT_EQ(caretOf(editor), from);
+        CommandRegistry::undo(project);
+        ASSERT_EQ(doc->getContent(), content);
+        editor->setCaretPosition(to, doc.get(), true);
+        key(WXK_BACK);
+        EXPECT_EQ(doc->getContent(), without);
+        EXPECT_EQ(caretOf(editor), from);
+        CommandRegistry::undo(project);
+        ASSERT_EQ(doc->getContent(), content);
+    }
+}
+
+TEST_F(EditorClustersTest, ASelectionOrCodingEndingInsideAClusterShowsItWhole)
+{
+    const testsupport::ClusterLine line = testsupport::clusterLine();
+    const std::wstring& content = line.text;
+    auto doc = textOf(content);
+    auto code = Code::create(L"Cluster", project);
+    Editor* editor = show(doc);
+    click(editor, inWindow(editor, editor->getStartBlock(), wxPoint(2, 2)));
+    WindowCapture::movePointerAway();
+    const wxString folder = clusterShotFolder();
+
+    // Ranges that begin or end inside the e with its accent, the family, the rainbow flag, the
+    // thumb, the Thai syllable and the word of two scripts, as older files or other programs
+    // may hold them.
+    const auto inside = [&](std::size_t word, int into) { return line.wordRanges[word].first + into; };
+    struct Case {
+        const char* name;
+        Range range;
+    };
+    const Case cases[] = {
+        {"e-accent", Range(0, 1)},
+        {"tete-accents", Range(inside(1, 2), 3)},
+        {"family", Range(inside(2, 0), 3)},
+        {"rainbow-flag", Range(inside(3, 1), 4)},
+        {"skin-tone", Range(inside(4, 0), 1)},
+        {"thai-tone-mark", Range(inside(6, 0), 1)},
+        {"two-scripts", Range(inside(9, 8), 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Range whole = Graphemes::wholeClusters(content, c.range);
+        ASSERT_NE(whole, c.range);
+        editor->addSelection(doc, c.range);
+        const wxImage cut = shown(editor);
+        EXPECT_TRUE(cut.SaveFile(folder + "/editor-selection-inside-" + c.name + ".png",
+                                 wxBITMAP_TYPE_PNG));
+        editor->clearSelections();
+        editor->addSelection(doc, whole);
+        const wxImage cleanly = shownFresh(editor, doc);
+        EXPECT_TRUE(cleanly.SaveFile(folder + "/editor-selection-whole-" + c.name + ".png",
+                                     wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(sameImages(cut, cleanly)) << "the highlight covers the clusters it touches";
+        editor->clearSelections();
+
+        // A coding underlines the same.
+        PassageCommand::executeNewCoding(doc, c.range, code);
+        const wxImage coded = shown(editor);
+        const auto coding = PassageRegistry::getCodings(doc).front();
+        PassageCommand::executeModifyCoding(coding, whole);
+        EXPECT_TRUE(sameImages(coded, shownFresh(editor, doc)));
+        CommandRegistry::undo(project);
+        CommandRegistry::undo(project);
+        ASSERT_TRUE(PassageRegistry::getCodings(doc).empty());
+    }
+
+    // A selection that ends inside a word drawn in two fonts moves none of its glyphs.
+    const std::pair<int, int> twoScripts = line.wordRanges[9];
+    const int split = inside(9, 7);
+    Block* block = editor->getStartBlock();
+    const wxRect from = block->getCaretRectOn(split);
+    const wxRect to = block->getCaretRectOn(twoScripts.second);
+    ASSERT_EQ(from.y, to.y) << "the word on one line";
+    ASSERT_GT(to.x, from.x + 4);
+    const wxImage plain = shown(editor);
+    EXPECT_TRUE(plain.SaveFile(folder + "/editor-two-scripts.png", wxBITMAP_TYPE_PNG));
+    editor->addSelection(doc, Range(twoScripts.first, split - twoScripts.first));
+    const wxImage selected = shown(editor);
+    EXPECT_TRUE(selected.SaveFile(folder + "/editor-selection-two-scripts.png", wxBITMAP_TYPE_PNG));
+    const wxPoint origin = inWindow(editor, block, wxPoint(from.x + 1, from.y));
+    const wxRect rest(origin, wxSize(to.x - from.x - 1, from.height));
+    EXPECT_TRUE(sameImages(plain.GetSubImage(rest), selected.GetSubImage(rest)))
+        << "the Thai letters after the selection stand where they stood";
+    editor->clearSelections();
 }
 
 }  // namespace
