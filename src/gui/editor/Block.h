@@ -351,10 +351,11 @@ public:
     int getLineEndOf(int pos, bool atLineEnd) const;
     /// At a soft line end the caret shows at the end of the line before, or at the start of the
     /// next: the same place between the same two characters, told apart by how the caret got
-    /// there. End, a click right of the line (or on the right half of its last character) and a
-    /// vertical move that lands at its end show it at the end, and it stays there while letters
-    /// are typed before it; every other placement (`setCaret`, Home, the arrows, a word move)
-    /// shows it at the start of the next line.
+    /// there. End, a click right of the line (or on the right half of its last character), a
+    /// vertical move that lands at its end and typing (the caret right after the letters typed)
+    /// show it at the end; every other placement (`setCaret`, Home, the arrows, a word move)
+    /// shows it at the start of the next line. The mark holds for the caret's place until the
+    /// caret is placed again, wherever the lines break meanwhile.
     void setCaretAtLineEnd(bool atLineEnd) { m_caretAtLineEnd = atLineEnd && m_caret >= 0; }
     /// Whether the caret shows at the end of a line that ends where the next begins.
     bool isCaretAtLineEnd() const;

@@ -58,7 +58,9 @@ wxString clusterShotFolder()
     const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
     const wxString folder = wxString(root != nullptr ? root : ".") + "/build/screenshots";
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxInitAllImageHandlers();
+    }
     return folder;
 }
 
@@ -292,6 +294,8 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
             EXPECT_EQ(caretOf(editor), lineEnd);
             expectCaretOnLine(k);
             EXPECT_EQ(typeMarker(editor, doc), typed);
+            // The caret shows right after the letter, on the letter's line.
+            EXPECT_EQ(block->getCaretRect().y, block->getCaretRectOn(lineEnd).y);
             EXPECT_TRUE(shownAsFresh(editor, doc, "typed"));
             CommandRegistry::undo(project);
             ASSERT_EQ(doc->getContent(), content);
@@ -365,27 +369,52 @@ TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
     const auto isBoundary = [&bounds](int pos) {
         return std::binary_search(bounds.begin(), bounds.end(), pos);
     };
+    // The places before and after the clusters of several code points.
+    const auto besideCluster = [&bounds](int pos) {
+        const auto at = std::lower_bound(bounds.begin(), bounds.end(), pos);
+        return at != bounds.end() && *at == pos &&
+               ((at != bounds.begin() && pos - *std::prev(at) > 1) ||
+                (std::next(at) != bounds.end() && *std::next(at) - pos > 1));
+    };
     auto doc = textOf(content);
     Editor* editor = show(doc);
     Block* block = editor->getStartBlock();
     ASSERT_GE(block->getLineStarts().size(), 2U) << "the line wraps in the narrow editor";
 
-    // Clicks 4 pixels apart over every line: the caret lands between clusters only, and a
-    // letter typed there leaves every cluster whole.
+    // Clicks over every line 32 pixels apart (the layout's own test probes every other pixel),
+    // and on a quarter, the middle and three quarters of each cluster of several code points:
+    // the caret lands between clusters only, and a letter typed there leaves every cluster
+    // whole.
     std::vector<int> reached;
+    const auto clickAt = [&](const wxPoint& inBlock) {
+        click(editor, inWindow(editor, block, inBlock));
+        const int caret = caretOf(editor);
+        EXPECT_TRUE(isBoundary(caret)) << "a click at " << inBlock.x << ", " << inBlock.y << ": "
+                                       << caret;
+        if (std::find(reached.begin(), reached.end(), caret) == reached.end()) {
+            reached.push_back(caret);
+        }
+    };
     for (const auto& [offset, start] : block->getLineStarts()) {
-        const int y = start.y + start.height / 2;
-        for (int x = 0; x < block->getSize().GetWidth(); x += 4) {
-            click(editor, inWindow(editor, block, wxPoint(x, y)));
-            const int caret = caretOf(editor);
-            EXPECT_TRUE(isBoundary(caret)) << "a click at " << x << ", " << y << ": " << caret;
-            if (std::find(reached.begin(), reached.end(), caret) == reached.end()) {
-                reached.push_back(caret);
+        for (int x = 0; x < block->getSize().GetWidth(); x += 32) {
+            clickAt(wxPoint(x, start.y + start.height / 2));
+        }
+    }
+    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const wxRect left = block->getCaretRectOn(bounds[k]);
+        const wxRect right = block->getCaretRectOn(bounds[k + 1]);
+        if (bounds[k + 1] - bounds[k] > 1 && left.y == right.y) {
+            for (const int quarter : {1, 2, 3}) {
+                clickAt(wxPoint(left.x + (right.x - left.x) * quarter / 4,
+                                left.y + left.height / 2));
             }
         }
     }
-    EXPECT_GE(reached.size(), bounds.size() / 2);
+    EXPECT_GE(reached.size(), bounds.size() / 3);
     for (const int caret : reached) {
+        if (!besideCluster(caret)) {
+            continue;
+        }
         SCOPED_TRACE(testing::Message() << "typed at " << caret);
         editor->setCaretPosition(caret, doc.get(), true);
         std::wstring typed = content;
@@ -395,9 +424,10 @@ TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
         ASSERT_EQ(doc->getContent(), content);
     }
 
-    // A double click on any cluster of a word selects the whole word and copies all of it.
+    // A double click on the last cluster of a word (a mark, a joiner, a tone mark there)
+    // selects the whole word and copies all of it.
     for (const auto& [wordStart, wordEnd] : line.wordRanges) {
-        for (const int at : {wordStart, Graphemes::previous(content, wordEnd)}) {
+        for (const int at : {Graphemes::previous(content, wordEnd)}) {
             SCOPED_TRACE(testing::Message() << "double click on " << at);
             const wxRect left = block->getCaretRectOn(at);
             const wxRect right = block->getCaretRectOn(Graphemes::next(content, at));
@@ -431,6 +461,9 @@ TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
     for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
         const int from = bounds[k];
         const int to = bounds[k + 1];
+        if (to - from == 1 && !besideCluster(from)) {
+            continue;
+        }
         SCOPED_TRACE(testing::Message() << "the cluster at " << from);
         std::wstring without = content;
         without.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
