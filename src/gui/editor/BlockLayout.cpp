@@ -403,11 +403,11 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                 const int from = line.pieceStart(it);
                 const int to = line.pieceEnd(it);
                 const wxString& whole = (*it)->getText();
-                const double ascent = measure.ascent(
-                    **it, from == 0 && to == (*it)->getRealCharCount()
-                              ? whole
-                              : whole.Mid(static_cast<std::size_t>(from),
-                                          static_cast<std::size_t>(to - from)));
+                const double ascent =
+                    from == 0 && to == (*it)->getRealCharCount()
+                        ? measure.ascent(**it, whole)
+                        : measure.ascent(**it, whole.Mid(static_cast<std::size_t>(from),
+                                                         static_cast<std::size_t>(to - from)));
                 ascents.push_back(ascent);
                 lineAscent = std::max(lineAscent, ascent);
             }

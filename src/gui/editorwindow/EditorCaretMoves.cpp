@@ -258,6 +258,9 @@ void Editor::movePage(const wxKeyEvent& event, bool up)
                 }
             }
             target->setCaret(position, false);
+            if (position == target->getStart() + offset) {
+                showClickedLineEnd(target, offset, rect);
+            }
             notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
             finishKeyboardMove(event);
         }

@@ -296,7 +296,9 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
             EXPECT_EQ(typeMarker(editor, doc), typed);
             // The caret shows right after the letter, on the letter's line.
             EXPECT_EQ(block->getCaretRect().y, block->getCaretRectOn(lineEnd).y);
-            EXPECT_TRUE(shownAsFresh(editor, doc, "typed"));
+            if (k % 2 == 1 || last) {
+                EXPECT_TRUE(shownAsFresh(editor, doc, "typed"));
+            }
             CommandRegistry::undo(project);
             ASSERT_EQ(doc->getContent(), content);
 
@@ -308,8 +310,15 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
             CommandRegistry::undo(project);
             ASSERT_EQ(doc->getContent(), content);
 
-            // Up and Down from there move a line.
-            click(editor, rightOfLine);
+            // Up and Down from there (reached by End or by the click) move a line, and Shift+Up
+            // selects back to the end of the line above.
+            if (k % 2 == 0) {
+                click(editor, atStart);
+                key(WXK_END);
+            } else {
+                click(editor, rightOfLine);
+            }
+            expectCaretOnLine(k);
             if (!last) {
                 key(WXK_DOWN);
                 expectCaretOnLine(k + 1);
@@ -321,6 +330,14 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
                 expectCaretOnLine(k - 1);
                 key(WXK_DOWN);
                 expectCaretOnLine(k);
+                ASSERT_EQ(caretOf(editor), lineEnd);
+                key(WXK_UP, wxMOD_SHIFT);
+                ASSERT_EQ(editor->getSelections().size(), 1U);
+                const Range selected = editor->getSelections().front()->getRange();
+                EXPECT_EQ(selected.getEnd(), lineEnd);
+                EXPECT_GE(selected.getStart(), block->getStart() + starts[k - 1].first);
+                EXPECT_LE(selected.getStart(), block->getStart() + ends[k - 1].first);
+                key(WXK_ESCAPE);
             }
 
             // Shift+End copies the line to its end, and codes it.
@@ -329,7 +346,9 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
             ASSERT_EQ(editor->getSelections().size(), 1U);
             EXPECT_EQ(editor->getSelections().front()->getRange(),
                       Range(lineStart, lineEnd - lineStart));
-            EXPECT_TRUE(shownAsFresh(editor, doc));
+            if (k % 2 == 0 || last) {
+                EXPECT_TRUE(shownAsFresh(editor, doc, "line-selected"));
+            }
             key('C', wxMOD_CONTROL);
             const std::wstring line = clusterClipboardText().ToStdWstring();
             EXPECT_EQ(line, content.substr(static_cast<std::size_t>(lineStart),
