@@ -336,7 +336,6 @@ public:
     int getLineHeightOn(int pos) const;
     int getRelativePosToLineStart(int pos) const;
     int getPrevLineStart(int pos) const;
-    int getNextLineEnd(int pos) const;
     /// Whether a laid-out line ends at `offset` (from the block start) where the next one begins:
     /// a line cut inside a word ends after its last character, which is the place before the
     /// next line's first. Lines broken at a blank end before it and never do.

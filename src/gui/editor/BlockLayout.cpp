@@ -1016,13 +1016,6 @@ int Block::getPrevLineStart(int pos) const
     return it == m_lineStarts.begin() ? 0 : std::prev(it)->first;
 }
 
-int Block::getNextLineEnd(int pos) const
-{
-    const int offset = pos - getStart();
-    auto it = m_lineEnds.upper_bound(offset);
-    return it == m_lineEnds.end() ? getLength() : it->first;
-}
-
 std::shared_ptr<StyledToken> Block::getTokenOnPos(const wxPoint& p, int& pos, wxRect& rect)
 {
     wxRect caret;

@@ -433,8 +433,9 @@ void Editor::handleBackspace()
         return;
     }
     const std::shared_ptr<Document> document = block->getDocument();
-    // The whole character the user sees before the caret: a letter with its marks, an emoji
-    // sequence, a flag (no mark left on the letter before, no joiner left hanging).
+    // The whole character the user sees before the caret: an emoji sequence, a flag, and a
+    // letter with its combining marks too (they go with it, in every script, as Delete takes
+    // them): no mark is left on the letter before, no joiner left hanging.
     const int from = Graphemes::previous(document->getContentView(), caret);
     const Range range = extendDeletionForEnterReturn(document, Range(from, caret - from));
     auto before = EditorCommand::createSetCaretCommand(document, caret, CARET_SCROLL, 9);
