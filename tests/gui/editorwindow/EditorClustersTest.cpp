@@ -21,8 +21,6 @@
 #include "support/ClusterSamples.h"
 #include "utils/Definitions.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
@@ -38,19 +36,6 @@ using editorwintest::TypingTest;
 namespace {
 
 constexpr wchar_t kMarker = L'z';
-
-wxString clusterClipboardText()
-{
-    wxString text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) {
-            text = data.GetText();
-        }
-        wxTheClipboard->Close();
-    }
-    return text;
-}
 
 /// Where a test's pictures go for a person to look at.
 wxString clusterShotFolder()
@@ -85,17 +70,6 @@ protected:
             event.Skip();
         });
         return editor;
-    }
-
-    static Block* blockOf(Editor* editor, int position)
-    {
-        for (Block* block = editor->getStartBlock(); block != nullptr;
-             block = block->getNextBlock()) {
-            if (block->getStart() <= position && position <= block->getEnd()) {
-                return block;
-            }
-        }
-        return nullptr;
     }
 
     /// The window point of a point in a block.
@@ -350,7 +324,7 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
                 EXPECT_TRUE(shownAsFresh(editor, doc, "line-selected"));
             }
             key('C', wxMOD_CONTROL);
-            const std::wstring line = clusterClipboardText().ToStdWstring();
+            const std::wstring line = editorwintest::systemClipboardText().ToStdWstring();
             EXPECT_EQ(line, content.substr(static_cast<std::size_t>(lineStart),
                                            static_cast<std::size_t>(lineEnd - lineStart)));
             copied += line + (blank ? L" " : L"");
@@ -457,7 +431,7 @@ TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
             EXPECT_EQ(editor->getSelections().front()->getRange(),
                       Range(wordStart, wordEnd - wordStart));
             key('C', wxMOD_CONTROL);
-            EXPECT_EQ(clusterClipboardText().ToStdWstring(),
+            EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
                       content.substr(static_cast<std::size_t>(wordStart),
                                      static_cast<std::size_t>(wordEnd - wordStart)));
         }

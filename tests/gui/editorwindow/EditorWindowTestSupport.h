@@ -8,6 +8,7 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "gui/controls/ControlsTestSupport.h"
+#include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/theming/Theme.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -82,6 +85,31 @@ private:
     wxWindow* m_window;
     bool m_painted = false;
 };
+
+/// The plain text on the system clipboard; empty when it holds none.
+inline wxString systemClipboardText()
+{
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) {
+            text = data.GetText();
+        }
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+/// The first block of the editor's shown chain that holds the document position.
+inline Block* blockHolding(const Editor* editor, int position)
+{
+    for (Block* block = editor->getStartBlock(); block != nullptr; block = block->getNextBlock()) {
+        if (block->getStart() <= position && position <= block->getEnd()) {
+            return block;
+        }
+    }
+    return nullptr;
+}
 
 /// Repaints `window` and waits until its paint handler ran and the events that this queued are
 /// handled: the editor places its selection panel while it paints, and the toolkit paints at
