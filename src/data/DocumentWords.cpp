@@ -218,7 +218,7 @@ inline void wordBounds(const std::uint8_t* plane, const wchar_t* content, int le
         // Marks after a character of another word belong to that character's cluster; a
         // character joined to the one before it (after a prepended sign) brings that one along.
         start = (classesOf(plane, content[start]) & FOLLOWER) != 0 ? Graphemes::ceil(text, start)
-                                                                    : Graphemes::floor(text, start);
+                                                                   : Graphemes::floor(text, start);
     }
     if (!withEnd) {
         return;

@@ -40,10 +40,10 @@ Pair pairOf(wchar_t before, wchar_t after)
     }
     const UChar32 a = codeOf(before);
     const UChar32 b = codeOf(after);
-    const auto left = static_cast<UGraphemeClusterBreak>(
-        u_getIntPropertyValue(a, UCHAR_GRAPHEME_CLUSTER_BREAK));
-    const auto right = static_cast<UGraphemeClusterBreak>(
-        u_getIntPropertyValue(b, UCHAR_GRAPHEME_CLUSTER_BREAK));
+    const auto left =
+        static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(a, UCHAR_GRAPHEME_CLUSTER_BREAK));
+    const auto right =
+        static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(b, UCHAR_GRAPHEME_CLUSTER_BREAK));
     if (left == U_GCB_CR && right == U_GCB_LF) {
         return Pair::JOIN;
     }

@@ -140,9 +140,8 @@ TEST(DocumentWordsTest, WordRangesFollowTheCharacterPropertiesAcrossThePlanes)
         }
         const int kind = classOf(content[probe]);
         int start = clusterStart[static_cast<std::size_t>(pos)];
-        while (start > 0 &&
-               member(kind, content[static_cast<std::size_t>(
-                                clusterStart[static_cast<std::size_t>(start - 1)])])) {
+        while (start > 0 && member(kind, content[static_cast<std::size_t>(
+                                             clusterStart[static_cast<std::size_t>(start - 1)])])) {
             start = clusterStart[static_cast<std::size_t>(start - 1)];
         }
         int end = clusterEnd[static_cast<std::size_t>(pos)];

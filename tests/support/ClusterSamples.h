@@ -36,8 +36,8 @@ inline ClusterLine clusterLine()
         {L"\u0E21", L"\u0E32", L"\u0E42", L"\u0E23", L"\u0E07", L"\u0E1E", L"\u0E22", L"\u0E32",
          L"\u0E1A", L"\u0E32", L"\u0E25"},
         {L"\u65E5", L"\u672C", L"\u8A9E", L"\u3067", L"\u3059"},
-        {L"B", L"a", L"n", L"g", L"k", L"o", L"k", L"\u0E01", L"\u0E23\u0E38", L"\u0E07",
-         L"\u0E40", L"\u0E17", L"\u0E1E"},
+        {L"B", L"a", L"n", L"g", L"k", L"o", L"k", L"\u0E01", L"\u0E23\u0E38", L"\u0E07", L"\u0E40",
+         L"\u0E17", L"\u0E1E"},
         {L"c", L"a", L"f", L"e\u0301"},
     };
     line.boundaries.push_back(0);

@@ -442,8 +442,8 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                         m_lineEnds.emplace(std::max(0, counter + length),
                                            wxRect(x0 + lineSize.GetWidth(), y, 0, ch));
                     } else if (length > 0 &&
-                               !isBlankLineEnd(token.getText()[static_cast<std::size_t>(
-                                   pieceEnd - 1)])) {
+                               !isBlankLineEnd(
+                                   token.getText()[static_cast<std::size_t>(pieceEnd - 1)])) {
                         // The next line begins at the same place: which of the two lines the
                         // caret shows in there is the caret's own (`isCaretAtLineEnd`).
                         m_lineEnds.emplace(counter + length, wxRect(x + w, y, 0, ch));

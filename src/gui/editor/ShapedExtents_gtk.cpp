@@ -63,8 +63,7 @@ std::optional<std::vector<int>> shapedPartialExtents(wxDC& dc, const wxFont& fon
     // The character that begins at each byte of the text.
     std::vector<int> characterAt(utf8.length() + 1, -1);
     int characters = 0;
-    for (const char* p = utf8.data(); p < utf8.data() + utf8.length();
-         p = g_utf8_next_char(p)) {
+    for (const char* p = utf8.data(); p < utf8.data() + utf8.length(); p = g_utf8_next_char(p)) {
         characterAt[static_cast<std::size_t>(p - utf8.data())] = characters++;
     }
     characterAt[utf8.length()] = characters;

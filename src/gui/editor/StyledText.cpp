@@ -856,9 +856,8 @@ double StyledText::LineMeasure::ascent(const StyledToken& token, const wxString&
     }
     const wxFont& font = styledFont(token.getStyle());
     const bool ownFont = token.isTab() || token.hasTimeStamp() || token.hasPerson() ||
-                         std::all_of(text.begin(), text.end(), [](const wxUniChar& c) {
-                             return c.GetValue() < 0x250;
-                         });
+                         std::all_of(text.begin(), text.end(),
+                                     [](const wxUniChar& c) { return c.GetValue() < 0x250; });
     if (!ownFont) {
         return EditorTextSizes::getTextAscent(*m_dc, font, text);
     }
@@ -869,10 +868,8 @@ double StyledText::LineMeasure::ascent(const StyledToken& token, const wxString&
     return m_fontAscent;
 }
 
-const StyledText::LineMeasure::KeptRun& StyledText::LineMeasure::keepRun(KeptRun& kept,
-                                                                        Iterator first,
-                                                                        Iterator last,
-                                                                        bool withWidths)
+const StyledText::LineMeasure::KeptRun&
+StyledText::LineMeasure::keepRun(KeptRun& kept, Iterator first, Iterator last, bool withWidths)
 {
     const StyledToken* runLast = std::prev(last)->get();
     const int style = static_cast<int>((*first)->getStyle());
@@ -1050,8 +1047,8 @@ StyledText::Line StyledText::takeLine(int maxWidth, wxSize& size, LineMeasure* m
     return line;
 }
 
-int StyledText::joinedRunsCorrection(Iterator first, int inner, Iterator last,
-                                     LineMeasure& measure, int& height)
+int StyledText::joinedRunsCorrection(Iterator first, int inner, Iterator last, LineMeasure& measure,
+                                     int& height)
 {
     int correction = 0;
     for (Iterator run = first; run != last;) {

@@ -134,7 +134,6 @@ public:
         double m_fontAscent = 0;
     };
 
-
     /// One laid-out line: the tokens [first, last), of which the first may begin and the last
     /// may end inside the token when the line breaks inside a word.
     struct Line {
@@ -309,8 +308,8 @@ private:
     /// How much wider the word [first, last) (from `inner` characters of `first` on) is than
     /// the sum of its tokens' widths, its runs of one style measured as one text each; `height`
     /// grows to the height of each such run.
-    static int joinedRunsCorrection(Iterator first, int inner, Iterator last,
-                                    LineMeasure& measure, int& height);
+    static int joinedRunsCorrection(Iterator first, int inner, Iterator last, LineMeasure& measure,
+                                    int& height);
     /// The end of the run of tokens in one style from `first` on, inside [first, last): the
     /// plain tokens that follow with its style; a tab, timestamp or speaker token alone.
     static Iterator runEnd(Iterator first, Iterator last);

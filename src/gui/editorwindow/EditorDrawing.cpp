@@ -443,8 +443,8 @@ void Editor::drawUnguarded()
             }
             if (range.getEnd() > b->getStart() && range.getEnd() <= b->getEnd()) {
                 // A range that ends where a line cut inside a word ends, ends on that line.
-                m_passageHandler->layoutEnd(b->getCaretRectOn(range.getEnd(), true),
-                                            each.position, getLineSpace());
+                m_passageHandler->layoutEnd(b->getCaretRectOn(range.getEnd(), true), each.position,
+                                            getLineSpace());
             }
         }
         if (m_passageHandler->hasRects()) {

@@ -326,8 +326,8 @@ void Editor::onDoubleClick(wxMouseEvent& event)
     Block* clicked = nullptr;
     wxRect caret;
     const int offset = getCaretForClick(event.GetPosition(), clicked, caret);
-    if (clicked == block && block->getStart() + offset == under && event.GetPosition().x < caret.x &&
-        under > block->getStart()) {
+    if (clicked == block && block->getStart() + offset == under &&
+        event.GetPosition().x < caret.x && under > block->getStart()) {
         under = Graphemes::previous(document->getContentView(), under);
     }
     if (document->isInvisiblePosition(under)) {

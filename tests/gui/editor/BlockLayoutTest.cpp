@@ -21,10 +21,10 @@
 #include <wx/font.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cwctype>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -418,7 +418,8 @@ TEST_F(BlockLayoutTest, ALineCutInsideAWordEndsAfterItsLastCharacter)
             const auto next = std::next(start);
             const int to = next == starts.end() ? block->getLength() : next->first;
             const bool lastLine = next == starts.end();
-            const bool blank = !lastLine && std::iswspace(c.content[static_cast<std::size_t>(to - 1)]);
+            const bool blank =
+                !lastLine && std::iswspace(c.content[static_cast<std::size_t>(to - 1)]);
             // A line broken at a blank ends before it; any other after its last character.
             EXPECT_EQ(end->first, blank ? to - 1 : to);
             EXPECT_EQ(block->isSoftLineEnd(end->first), !lastLine && !blank);
@@ -479,8 +480,8 @@ TEST_F(BlockLayoutTest, APointLandsBetweenTheClustersNearestToIt)
                 SCOPED_TRACE(testing::Message() << "x " << x << " line at " << offset);
                 wxRect rect;
                 const int found = block->getCaret(wxPoint(x, y), rect);
-                ASSERT_TRUE(std::binary_search(line.boundaries.begin(), line.boundaries.end(),
-                                               found))
+                ASSERT_TRUE(
+                    std::binary_search(line.boundaries.begin(), line.boundaries.end(), found))
                     << found;
                 // No boundary of the same line lies nearer to the point (a pixel of rounding
                 // between a part's extent and the partial extents aside).

@@ -10,8 +10,8 @@
 #include "commands/PassageCommand.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
-#include "data/Graphemes.h"
 #include "data/Coding.h"
+#include "data/Graphemes.h"
 #include "data/PassageRegistry.h"
 #include "data/Selection.h"
 #include "gui/draw/ScrollBar.h"
@@ -190,8 +190,7 @@ protected:
     static bool sameImages(const wxImage& a, const wxImage& b)
     {
         return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-               std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3,
-                          b.GetData());
+               std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
     }
 
     /// Whether the screen shows what a fresh editor shows; both pictures are saved when not.
@@ -247,8 +246,9 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
             const int lineY = starts[k].second.y + starts[k].second.height / 2;
             const bool last = k + 1 == starts.size();
             const bool blank =
-                !last && std::iswspace(content[static_cast<std::size_t>(
-                             block->getStart() + starts[k + 1].first - 1)]);
+                !last &&
+                std::iswspace(
+                    content[static_cast<std::size_t>(block->getStart() + starts[k + 1].first - 1)]);
             SCOPED_TRACE(testing::Message() << "block at " << block->getStart() << ", line " << k);
             const auto expectCaretOnLine = [&](std::size_t line) {
                 Block* holder = editor->getBlockWithCaret();
@@ -350,8 +350,8 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
         }
         EXPECT_EQ(coded, linesWithoutBlanks);
     }
-    EXPECT_TRUE(shown(editor).SaveFile(clusterShotFolder() + "/editor-line-ends.png",
-                                       wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(
+        shown(editor).SaveFile(clusterShotFolder() + "/editor-line-ends.png", wxBITMAP_TYPE_PNG));
 }
 
 TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
@@ -382,8 +382,8 @@ TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
     const auto clickAt = [&](const wxPoint& inBlock) {
         click(editor, inWindow(editor, block, inBlock));
         const int caret = caretOf(editor);
-        EXPECT_TRUE(isBoundary(caret)) << "a click at " << inBlock.x << ", " << inBlock.y << ": "
-                                       << caret;
+        EXPECT_TRUE(isBoundary(caret))
+            << "a click at " << inBlock.x << ", " << inBlock.y << ": " << caret;
         if (std::find(reached.begin(), reached.end(), caret) == reached.end()) {
             reached.push_back(caret);
         }
@@ -398,8 +398,8 @@ TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
         const wxRect right = block->getCaretRectOn(bounds[k + 1]);
         if (bounds[k + 1] - bounds[k] > 1 && left.y == right.y) {
             for (const int quarter : {1, 2, 3}) {
-                clickAt(wxPoint(left.x + (right.x - left.x) * quarter / 4,
-                                left.y + left.height / 2));
+                clickAt(
+                    wxPoint(left.x + (right.x - left.x) * quarter / 4, left.y + left.height / 2));
             }
         }
     }
@@ -425,8 +425,8 @@ TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
             const wxRect left = block->getCaretRectOn(at);
             const wxRect right = block->getCaretRectOn(Graphemes::next(content, at));
             const int x = right.y == left.y ? (left.x + right.x) / 2 : left.x + 2;
-            click(editor, inWindow(editor, block, wxPoint(x, left.y + left.height / 2)),
-                  wxMOD_NONE, 2);
+            click(editor, inWindow(editor, block, wxPoint(x, left.y + left.height / 2)), wxMOD_NONE,
+                  2);
             ASSERT_EQ(editor->getSelections().size(), 1U);
             EXPECT_EQ(editor->getSelections().front()->getRange(),
                       Range(wordStart, wordEnd - wordStart));
@@ -489,7 +489,9 @@ TEST_F(EditorClustersTest, ASelectionOrCodingEndingInsideAClusterShowsItWhole)
     // Ranges that begin or end inside the e with its accent, the family, the rainbow flag, the
     // thumb, the Thai syllable and the word of two scripts, as older files or other programs
     // may hold them.
-    const auto inside = [&](std::size_t word, int into) { return line.wordRanges[word].first + into; };
+    const auto inside = [&](std::size_t word, int into) {
+        return line.wordRanges[word].first + into;
+    };
     struct Case {
         const char* name;
         Range range;
