@@ -96,9 +96,22 @@ std::optional<std::vector<int>> shapedPartialExtents(wxDC& dc, const wxFont& fon
         if (count <= 0) {
             return std::nullopt;
         }
-        for (int c = 0; c < count; ++c) {
-            extents[static_cast<std::size_t>(first + c)] =
-                PANGO_PIXELS(pen + clusters[k].second * (c + 1) / count);
+        // A line or paragraph separator, which the layout draws nothing for, follows the
+        // cluster before it without a share of its width.
+        const auto separator = [&text](int character) {
+            const auto c = text[static_cast<std::size_t>(character)].GetValue();
+            return c == L'\n' || c == L'\r' || c == 0x2028 || c == 0x2029;
+        };
+        int shares = 0;
+        for (int c = first; c < first + count; ++c) {
+            shares += separator(c) ? 0 : 1;
+        }
+        int share = 0;
+        for (int c = first; c < first + count; ++c) {
+            share += separator(c) ? 0 : 1;
+            extents[static_cast<std::size_t>(c)] = PANGO_PIXELS(
+                pen +
+                (shares == 0 ? 0 : static_cast<long long>(clusters[k].second) * share / shares));
         }
         pen += clusters[k].second;
     }

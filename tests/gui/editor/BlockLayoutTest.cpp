@@ -5,10 +5,12 @@
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "data/DocumentRegistry.h"
+#include "data/Graphemes.h"
 #include "data/PassageRegistry.h"
 #include "data/PersonRegistry.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "gui/editor/EditorTextSizes.h"
 #include "gui/editor/StyledText.h"
 #include "gui/styles/BaseSizes.h"
 #include "support/ClusterSamples.h"
@@ -533,6 +535,34 @@ TEST_F(BlockLayoutTest, ColoursCutIntoAWordMoveNoLineBreak)
             EXPECT_EQ(m_head->getLineStarts(), plainStarts);
             EXPECT_EQ(m_head->getLineEnds(), plainEnds);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlockLayoutTest, CaretPlacesStandWhereTheTextBeforeThemEnds)
+{
+    // The context's own partial extents give one width for each cluster of glyphs it shapes (a
+    // ligature, a letter with its marks), so every caret after one stood a character too far
+    // on. Between the characters a user sees as one, the caret stands where the text up to it
+    // ends when drawn.
+    const wxFont serif(wxFontInfo(16).FaceName("Noto Serif"));
+    const std::wstring texts[] = {L"office affluent", L"te\u0301te\u0301 cafe\u0301",
+                                  L"\u0E0A\u0E48\u0E27\u0E22 \u0E01\u0E23\u0E38\u0E07",
+                                  std::wstring(L"end") + PAR_CHAR};
+    for (const std::wstring& text : texts) {
+        SCOPED_TRACE(testing::Message() << "text of " << text.size());
+        std::vector<int> boundaries;
+        Graphemes::innerBoundaries(text, boundaries);
+        const std::vector<int> widths = EditorTextSizes::getPartialWidths(m_dc, serif, text);
+        ASSERT_EQ(widths.size(), text.size());
+        for (const int n : boundaries) {
+            const int drawn = EditorTextSizes::getTextExtent(m_dc, serif, text.substr(0, n)).x;
+            EXPECT_NEAR(widths[static_cast<std::size_t>(n) - 1], drawn, 1) << n;
+        }
+        EXPECT_EQ(widths.back(), EditorTextSizes::getTextExtent(m_dc, serif, text).x);
     }
 }
 
