@@ -960,7 +960,7 @@ StyledText::Iterator StyledText::runEnd(Iterator first, Iterator last)
     if (!plain(**first)) {
         return end;
     }
-    while (end != last && plain(**end) && (*end)->getStyle() == (*first)->getStyle()) {
+    while (end != last && (*end)->getStyle() == (*first)->getStyle() && plain(**end)) {
         ++end;
     }
     return end;
@@ -1009,7 +1009,7 @@ StyledText::Line StyledText::takeLine(int maxWidth, wxSize& size, LineMeasure* m
             }
             height = std::max(height, token.getHeight());
         }
-        if (measure != nullptr) {
+        if (measure != nullptr && std::next(wordFirst) != wordLast) {
             width += joinedRunsCorrection(wordFirst, wordInner, wordLast, *measure, height);
         }
         size.y = std::max(size.y, height);
