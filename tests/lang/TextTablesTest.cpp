@@ -29,8 +29,9 @@ namespace {
 // left-out selections, a rich text or source that gave no text and the reader's warnings before
 // a merge (6); the hints of the start page's cards while a side column is closed (3); an AI
 // answer ended by the service's error and one interrupted when q7 closed (2); a recording
-// that got no job, by its reason (4).
-constexpr std::size_t kKeyCount = 1087;
+// that got no job, by its reason (4); what the status line says when the memo key, the coding
+// with the last code or a style does not act on the selection (6).
+constexpr std::size_t kKeyCount = 1093;
 
 class TextTablesTest : public ::testing::Test {
 protected:
