@@ -1,7 +1,8 @@
 // The fit check over the real main window as start-up builds and places it, in the language and
-// at the content scale of this run: the start, a project with texts, codes, a group, a memo and
-// an AI dialog in every view of both modes, the tool bar's menus, the side panels' menus, the
-// preference pages and the message dialogs that come up on the way.
+// at the content scale of this run: the start (also at the sizes where the left column closes),
+// a project with texts, codes, a group, a memo and an AI dialog in every view of both modes, the
+// tool bar's menus, the side panels' menus, the preference pages and the message dialogs that
+// come up on the way.
 #include "FitCheck.h"
 #include "FitLanguage.h"
 
@@ -239,6 +240,44 @@ public:
         waitForInputHandled();
         check("main-start-transcription");
         hooks.setGlobalMode(1);
+        waitForInputHandled();
+    }
+
+    /// The start pages at the sizes where the left column closes for want of room (as narrow
+    /// as the program lets the window be, the width the column closes below and a small
+    /// laptop's 1024 × 700): their cards name the closed column and its key, which must read
+    /// whole in every language and at every scale.
+    void startPagesWithTheLeftColumnClosed()
+    {
+        const AppHooks& hooks = AppHooks::get();
+        const wxSize before = m_main->GetSize();
+        const wxRect display = wxDisplay(0U).GetGeometry();
+        const int least = m_main->getScaledMinWidth();
+        const int widest =
+            std::max(least, std::min(m_main->getScaledCollapseThreshold() - 1, display.width));
+        std::set<std::pair<int, int>> sizes;
+        for (const wxSize& size : {wxSize(1024, 700), wxSize(widest, 700), wxSize(least, 650)}) {
+            sizes.insert({std::clamp(size.x, least, widest), size.y});
+        }
+        for (const auto& [width, height] : sizes) {
+            const std::string where =
+                "start-left-column-closed-" + std::to_string(width) + "x" + std::to_string(height);
+            m_main->SetSize(wxSize(width, height));
+            waitFor([&] { return m_main->GetSize().x == width; }, where, 3000);
+            waitForInputHandled();
+            if (m_main->getLeftPanel()->IsShown()) {
+                m_problems.push_back(where + " | main window | the left column stays open");
+                continue;
+            }
+            check(where);
+            hooks.setGlobalMode(2);
+            waitForInputHandled();
+            check(where + "-transcription");
+            hooks.setGlobalMode(1);
+            waitForInputHandled();
+        }
+        m_main->SetSize(before);
+        waitFor([&] { return m_main->GetSize() == before; }, "start", 3000);
         waitForInputHandled();
     }
 
@@ -638,6 +677,7 @@ TEST(FitPass, MainWindow)
     CodeManager* codes = MainFrame::getCodeManager();
     tour.requireWhole({codes->getAIMemoCanvas(), codes->getMemoCanvas()});
     tour.startPages();
+    tour.startPagesWithTheLeftColumnClosed();
     tour.codeFootRows("start");
     tour.menu("main", main->getToolBar()->getMainMenu());
     tour.menu("load", main->getToolBar()->getLoadMenu());
