@@ -1201,6 +1201,9 @@ public:
     void refreshAfterMove(const MoveStart& start);
     /// Whether the caret's line lies wholly in the view (true without a caret).
     bool isCaretInView();
+    /// After an edit: the view scrolls until the caret's line shows, whatever waits for its
+    /// layout on the way, so that no edit changes the text out of view.
+    void showCaretOfEdit();
     /// A whole-window refresh while one is pending (until the next paint) does nothing; the
     /// areas of partial refreshes are collected until the next paint, which draws only the
     /// blocks inside the area it is asked for.
