@@ -85,7 +85,7 @@ private:
 /// request with `ANSWER_LINES` lines, held after `HELD_AT` frames.
 class AnsweringAIService {
 public:
-    AnsweringAIService() : m_service(plain()), m_llms(m_service)
+    AnsweringAIService() : m_service(TestService::plainHttp()), m_llms(m_service)
     {
         m_llms.setModels({LlmsResource::model(1, "Fast", "IMPULSE_SHORT", 0, "ACTIVE", {},
                                               "ONE_LLM_SERENDIPITY"),
@@ -130,13 +130,6 @@ public:
     HeldAnswer held;
 
 private:
-    static TestService::Options plain()
-    {
-        TestService::Options options;
-        options.tls = false;
-        return options;
-    }
-
     ai_stream::ModelAnswers m_answers;
     TestService m_service;
     LlmsResource m_llms;

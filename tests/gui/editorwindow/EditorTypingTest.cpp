@@ -57,18 +57,8 @@ TEST_F(EditorTypingTest, AnEditBehindBlocksThatWaitForTheirLayoutShowsItsCaret)
     // A long text laid out lazily, the view at its top, the caret at its end: the blocks between
     // wait for their layout, so the heights the view knows of them are not yet theirs. What is
     // typed at the caret shows there, with the caret, once every block has its own height.
-    std::wstring content;
-    const int count = Editor::LAZY_LAYOUT_MIN_BLOCKS * 5;
-    for (int p = 0; p < count; ++p) {
-        content += L"Paragraph " + std::to_wstring(p) + L" is short.";
-        if (p % 50 == 7) {
-            for (int k = 0; k < 30; ++k) {
-                content += L" A long paragraph has words " + std::to_wstring(k) + L" and more.";
-            }
-        }
-        content += p < count - 1 ? L"\u2029" : L"";
-    }
-    auto doc = textOf(content);
+    auto doc =
+        textOf(editorwintest::paragraphsOfTwoLengths(Editor::LAZY_LAYOUT_MIN_BLOCKS * 5, 30));
     Editor* editor = open(doc, 0);
     editor->setCaretPosition(doc->getContentLength(), doc.get(), true);
     ASSERT_TRUE(editor->isLayoutPending());
