@@ -70,7 +70,7 @@ const std::wstring FOUND_FIRST =
     L"recordings of the families.";
 const std::wstring FOUND_SECOND =
     L"Iterative Design Moves: the second round kept the (LENA) approach and added interviews.";
-const std::wstring TYPED_MEMO = L"LENA is the method of this paper.";
+const std::wstring TYPED_MEMO = L"LENA: the method";
 
 wxString uiText(const char* key)
 {
