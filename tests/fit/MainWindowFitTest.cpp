@@ -335,12 +335,15 @@ public:
         waitForInputHandled();
     }
 
-    /// The notices of the status line that tell of a lasting condition, which the user must be
-    /// able to read whole.
+    /// The notices of the status line that tell of a lasting condition, and those that say why
+    /// a command on the selection did not act, which the user must be able to read whole.
     void statusNotices()
     {
-        for (const char* key : {"MEDIA_NO_SOUND_DEVICE_STATUS", "PROJECT_LOAD_FAILED",
-                                "PROJECT_LOAD_KEYS_NOT_TAKEN"}) {
+        for (const char* key :
+             {"MEDIA_NO_SOUND_DEVICE_STATUS", "PROJECT_LOAD_FAILED", "PROJECT_LOAD_KEYS_NOT_TAKEN",
+              "MEMO_NO_PASSAGE_STATUS", "MEMO_REFUSED_EMPTY_STATUS", "MEMO_REFUSED_HERE_STATUS",
+              "MEMO_REFUSED_IN_MEMO_STATUS", "SELECTION_BEING_WRITTEN_STATUS",
+              "CODING_NO_LAST_CODE_STATUS"}) {
             StatusController::getInstance()->setErrorText(languageStringOrKey(key));
             waitForInputHandled();
             check(std::string("status-") + key);
