@@ -317,8 +317,12 @@ bool Editor::runHotkeys(wxKeyEvent& event)
         return true;
     }
     if (isHotkey(event, KEYID_CODE_WITH_LAST_CODE)) {
-        if (selections && s_lastCodingCode && (m_editorStyle & STYLE_CODE_WITH_LAST_CODE) != 0) {
-            codeSelections(s_lastCodingCode);
+        if (selections && (m_editorStyle & STYLE_CODE_WITH_LAST_CODE) != 0) {
+            if (s_lastCodingCode) {
+                codeSelections(s_lastCodingCode);
+            } else {
+                sayInStatusLine("CODING_NO_LAST_CODE_STATUS");
+            }
         }
         notifyEditorAction(EditorAction::EDITOR_TYPING);
         return true;

@@ -125,6 +125,11 @@ void Editor::onClickDown(wxMouseEvent& event)
 
     Block* block = nullptr;
     wxRect rect;
+    // Text that streamed in since the last render moved the blocks: the press finds its place
+    // among them as they are now.
+    if (!m_indexBlocks.empty() && !isIndexCurrent() && !repairBlockIndex()) {
+        updateBlockIndex();
+    }
     const int offset = getCaretForClick(point, block, rect);
     if (block != nullptr && offset >= 0) {
         const int position = block->getStart() + offset;
@@ -143,6 +148,11 @@ void Editor::onClickDown(wxMouseEvent& event)
         if (event.ControlDown()) {
             activateSelectionAt(block, position);
         }
+    } else if (!event.ShiftDown()) {
+        // A press that finds no place in the text leaves no caret behind it: the keys that
+        // follow would change the text at the old one, out of view.
+        writeBuffer();
+        clearCaretMarks();
     }
     refreshAfterMove(start);
     m_active = true;

@@ -43,6 +43,23 @@ using controlstest::waitUntilShown;
 /// Runs the event loop for about `milliseconds`. Only where time itself is the condition (a
 /// click interval to pass); effects of input and of data changes are awaited with
 /// `testsupport::waitForInputHandled()` or `settleUntil()`.
+/// `count` short paragraphs, every fiftieth (from the eighth on) a long one of `longWords`
+/// sentences: a text whose chain the editor lays out in idle slices when it is long enough.
+inline std::wstring paragraphsOfTwoLengths(int count, int longWords)
+{
+    std::wstring content;
+    for (int p = 0; p < count; ++p) {
+        content += L"Paragraph " + std::to_wstring(p) + L" is short.";
+        if (p % 50 == 7) {
+            for (int k = 0; k < longWords; ++k) {
+                content += L" A long paragraph has words " + std::to_wstring(k) + L" and more.";
+            }
+        }
+        content += p < count - 1 ? L"\u2029" : L"";
+    }
+    return content;
+}
+
 inline void settle(long milliseconds = 100)
 {
     for (wxStopWatch watch; watch.Time() < milliseconds;) {
