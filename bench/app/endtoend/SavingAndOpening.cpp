@@ -226,8 +226,8 @@ void logPause(const char* what, int sample, const PingProbe::Result& result)
     std::fprintf(stderr,
                  "%s %d: longest pause %.0f ms (%.0f before the file was written, %.0f after), "
                  "written %.0f ms after the key\n",
-                 what, sample, result.maxGapMs, result.maxGapBeforeDoneMs,
-                 result.maxGapAfterDoneMs, result.doneMs);
+                 what, sample, result.maxGapMs, result.maxGapBeforeDoneMs, result.maxGapAfterDoneMs,
+                 result.doneMs);
 }
 
 std::string pauses(const std::vector<PingProbe::Result>& results, int missed)
