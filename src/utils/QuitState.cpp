@@ -25,12 +25,6 @@ std::vector<QuitState::Listener*>& listeners()
     return all;
 }
 
-QuitState::Requester& requester()
-{
-    static QuitState::Requester installed;
-    return installed;
-}
-
 }  // namespace
 
 bool QuitState::isUnderWay()
@@ -67,22 +61,6 @@ void QuitState::withdraw()
 void QuitState::reset()
 {
     underWay().store(false, std::memory_order_release);
-}
-
-QuitState::Requester QuitState::setRequester(Requester replacement)
-{
-    return std::exchange(requester(), std::move(replacement));
-}
-
-void QuitState::request()
-{
-    // A copy: the request may replace the requester (a window that goes takes its own).
-    const Requester installed = requester();
-    if (installed) {
-        installed();
-    } else {
-        begin();
-    }
 }
 
 QuitState::Asking::Asking()

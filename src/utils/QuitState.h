@@ -35,15 +35,6 @@ public:
     /// Forgets a quit without telling anybody: a main window built anew begins without one.
     static void reset();
 
-    /// What asks for a quit of the program from below the application (the quit key pressed in
-    /// a waiting dialog); returns the one it replaced. The application installs its quit
-    /// request, which begins the quit and closes the program's waits and its main window;
-    /// by default, and with an empty function, `request` only begins the quit.
-    using Requester = std::function<void()>;
-    static Requester setRequester(Requester requester);
-    /// Asks for a quit of the program as SIGTERM does, through the installed requester.
-    static void request();
-
     /// While it lives, the questions of the quit itself may open although a quit is under way:
     /// the save question and what its answer opens (the chooser of Save As, its overwrite
     /// question). Nests.

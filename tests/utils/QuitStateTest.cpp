@@ -12,11 +12,7 @@ namespace {
 class QuitStateTest : public ::testing::Test {
 protected:
     QuitStateTest() { QuitState::reset(); }
-    ~QuitStateTest() override
-    {
-        QuitState::setRequester({});
-        QuitState::reset();
-    }
+    ~QuitStateTest() override { QuitState::reset(); }
 };
 
 TEST_F(QuitStateTest, AQuitKeepsQuestionsClosedButItsOwnUntilTheUserKeepsTheProgram)
@@ -48,6 +44,7 @@ TEST_F(QuitStateTest, ListenersHearABeginOnceNewestFirstAndOnlyWhileTheyListen)
     std::optional<QuitState::Listener> gone;
     std::unique_ptr<QuitState::Listener> madeByAListener;
     const QuitState::Listener older([&] { heard.push_back("older"); });
+    gone.emplace([&] { heard.push_back("gone"); });
     // A wait that ends takes its listener with it: one told first may end another.
     const QuitState::Listener newer([&] {
         heard.push_back("newer");
@@ -55,7 +52,6 @@ TEST_F(QuitStateTest, ListenersHearABeginOnceNewestFirstAndOnlyWhileTheyListen)
         madeByAListener =
             std::make_unique<QuitState::Listener>([&] { heard.push_back("made meanwhile"); });
     });
-    gone.emplace([&] { heard.push_back("gone"); });
     QuitState::begin();
     QuitState::begin();
     EXPECT_EQ(heard, (std::vector<std::string>{"newer", "older"}));
@@ -65,23 +61,6 @@ TEST_F(QuitStateTest, ListenersHearABeginOnceNewestFirstAndOnlyWhileTheyListen)
     QuitState::begin();
     EXPECT_EQ(heard, (std::vector<std::string>{"made meanwhile", "newer", "older"}))
         << "a quit begun again after a Cancel is heard again";
-}
-
-TEST_F(QuitStateTest, ARequestGoesThroughTheInstalledRequesterOrOnlyBegins)
-{
-    QuitState::request();
-    EXPECT_TRUE(QuitState::isUnderWay()) << "without a requester a request begins the quit";
-    QuitState::reset();
-
-    int requests = 0;
-    const QuitState::Requester previous = QuitState::setRequester([&] {
-        ++requests;
-        QuitState::begin();
-    });
-    EXPECT_FALSE(previous);
-    QuitState::request();
-    EXPECT_EQ(requests, 1);
-    EXPECT_TRUE(QuitState::isUnderWay());
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "gui/views/SelectiveViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
+#include "gui/utils/CloseRequests.h"
 #include "gui/wiring/AutoPlayPauseController.h"
 #include "gui/wiring/CodeManagerEditorController.h"
 #include "gui/wiring/EditorActionPauseController.h"
@@ -48,6 +49,7 @@
 #include "media/FootSwitch.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/QuitState.h"
 
 #include <wx/panel.h>
 
@@ -69,6 +71,10 @@ MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
     m_scaledGroupManagerMinSize = addScalableSize(BaseSize<wxSize>(wxSize(-1, 150)));
     m_scaledMinWidth = addScalableSize(BaseSize<int>(960));
 
+    // A quit ends the window it began in: a window built anew begins without one (a test
+    // program builds one after another; the program's start asks again for a quit that came
+    // before its window).
+    QuitState::reset();
     // Full screen needs nothing to be enabled on this platform (`ShowFullScreen`).
     ProjectMutator::getInstance();
     GroupRegistryUpdater::getInstance();
@@ -81,6 +87,8 @@ MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
     Q7XAccountCoordinator::getInstance()->setPreferencesOpener(
         [this](int page) { showPreferences(page); });
     Bind(wxEVT_SIZE, &MainFrame::onSize, this);
+    // The window's close is a quit also while a modal dialog holds the toolkit's grab.
+    CloseRequests::deliverUnderModalDialogs(this);
     runCreationSteps();
 
     setUpSaving();
