@@ -32,7 +32,6 @@
 #include "gui/views/SelectiveViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
-#include "gui/utils/CloseRequests.h"
 #include "gui/wiring/AutoPlayPauseController.h"
 #include "gui/wiring/CodeManagerEditorController.h"
 #include "gui/wiring/EditorActionPauseController.h"
@@ -87,8 +86,6 @@ MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
     Q7XAccountCoordinator::getInstance()->setPreferencesOpener(
         [this](int page) { showPreferences(page); });
     Bind(wxEVT_SIZE, &MainFrame::onSize, this);
-    // The window's close is a quit also while a modal dialog holds the toolkit's grab.
-    CloseRequests::deliverUnderModalDialogs(this);
     runCreationSteps();
 
     setUpSaving();
