@@ -34,8 +34,8 @@ class QuitSignalWatch;
 /// at once, whether it was idle or not (inside the paint between two steps of an opening the
 /// opening ends first). During start-up the request ends start-up's waits (the opening of a
 /// project named on the command line among them) and the window closes once start-up has
-/// finished. While one quit is being handled (its questions open) or the window is closing, a further request
-/// changes nothing. Main thread only.
+/// finished. While one quit is being handled (its questions open) or the window is closing, a
+/// further request changes nothing. Main thread only.
 class Q7App : public wxApp {
 public:
     Q7App();

@@ -765,9 +765,9 @@ TEST_F(ProgramTest, AQuitSignalEndsAnOpeningWhereverItIs)
                                        " type --delay 20 '" + project.string() + "'";
             ASSERT_EQ(std::system(choose.c_str()), 0) << choose;
             ASSERT_TRUE(waitUntilIdle(pid));
-            ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(chooser) +
-                                   " key Return")
-                                      .c_str()),
+            ASSERT_EQ(std::system(
+                          ("xdotool windowfocus --sync " + std::to_string(chooser) + " key Return")
+                              .c_str()),
                       0);
             from = Clock::now();
         }
@@ -796,8 +796,9 @@ TEST_F(ProgramTest, AQuitSignalEndsAnOpeningWhereverItIs)
         if (c.duringTheOpening) {
             // The opening ended where it was: the project never opened, so it is not among the
             // recent ones that the shut-down keeps.
-            EXPECT_EQ(readAll(settings() / "prefs.pref").find("LAST_PROJECT_01=" + project.string()),
-                      std::string::npos);
+            EXPECT_EQ(
+                readAll(settings() / "prefs.pref").find("LAST_PROJECT_01=" + project.string()),
+                std::string::npos);
         }
         EXPECT_EQ(question, 0u) << "a question opened while the program ended";
         EXPECT_FALSE(fs::exists(lockFile(pid))) << "a clean shut-down removes the lock file";

@@ -21,8 +21,8 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/menu.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>

@@ -37,9 +37,8 @@ int depthOver(GtkWindow* window, GtkWindow* owner)
 wxWindow* waitingToolkitDialogOf(GtkWindow* window)
 {
     for (const WaitingDialogs::Wait& wait : WaitingDialogs::all()) {
-        GtkWidget* handle = wait.dialog == nullptr && wait.window != nullptr
-                                ? wait.window->GetHandle()
-                                : nullptr;
+        GtkWidget* handle =
+            wait.dialog == nullptr && wait.window != nullptr ? wait.window->GetHandle() : nullptr;
         if (handle != nullptr && GTK_IS_WINDOW(handle) &&
             (GTK_WINDOW(handle) == window || depthOver(window, GTK_WINDOW(handle)) > 0)) {
             return wait.window;
@@ -91,8 +90,8 @@ void ToolkitInnerDialogs::forwardQuitKey()
         return;
     }
     installed = true;
-    g_signal_add_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0,
-                               &onKeyPress, nullptr, nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0, &onKeyPress,
+                               nullptr, nullptr);
 }
 
 void ToolkitInnerDialogs::cancelOver(wxWindow* dialog)

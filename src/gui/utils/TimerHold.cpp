@@ -19,9 +19,8 @@ public:
             return Event_Skip;
         }
         auto& timer = const_cast<wxTimer&>(static_cast<wxTimerEvent&>(event).GetTimer());
-        const bool noted = std::any_of(m_held.begin(), m_held.end(), [&timer](const auto& held) {
-            return held.get() == &timer;
-        });
+        const bool noted = std::any_of(m_held.begin(), m_held.end(),
+                                       [&timer](const auto& held) { return held.get() == &timer; });
         if (!noted) {
             m_held.emplace_back(&timer);
         }

@@ -15,6 +15,7 @@
 #include "gui/filedialogs/Files.h"
 #include "gui/jobs/Q7XJobManager.h"
 #include "gui/jobs/Q7XUploadDlg.h"
+#include "gui/textview/TextViewArea.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/XmlLoader.h"
 #include "services/transcription/Q7XClient.h"
@@ -23,7 +24,6 @@
 #include "services/transport/StatusManager.h"
 #include "support/TempDir.h"
 #include "support/TranscriptProjectFile.h"
-#include "gui/textview/TextViewArea.h"
 #include "utils/Definitions.h"
 #include "utils/MainWindowId.h"
 
@@ -161,8 +161,7 @@ private:
                 m_owner.quitOnce();
             }
             m_owner.m_real->letWindowPaint();
-            if (m_owner.m_step == Step::AFTER_LAST_PAINT &&
-                m_owner.paints == m_owner.m_lastPaint) {
+            if (m_owner.m_step == Step::AFTER_LAST_PAINT && m_owner.paints == m_owner.m_lastPaint) {
                 m_owner.quitOnce();
             }
         }
@@ -246,11 +245,12 @@ int paintsOfAnOpening(const fs::path& file)
     const wxWeakRef<wxWindow> alive(window);
     {
         const apptest::ApplicationFilter filter(window);
-        QuitAtStep counting(QuitAtStep::Step::AFTER_LAST_PAINT, [] {}, -1);
+        QuitAtStep counting(
+            QuitAtStep::Step::AFTER_LAST_PAINT, [] {}, -1);
         const ChosenFile chosen(file);
         wxUIActionSimulator().Char('O', wxMOD_CONTROL);
-        EXPECT_TRUE(waitFor(
-            [&] { return counting.paints > 0 && !window->getOpToken().isBusy(); }, 240000));
+        EXPECT_TRUE(
+            waitFor([&] { return counting.paints > 0 && !window->getOpToken().isBusy(); }, 240000));
         paints = counting.paints;
         window->newProject();
     }
@@ -267,8 +267,8 @@ TEST_F(QuitFromEveryWaitTest, TheReadTheFillingAndEachStepOfAnOpening)
 {
     // A long transcript, read and filled for a while, and a short one, whose steps after the
     // filling paint the same number of times at every opening.
-    const fs::path longFile = dir.writeFile(
-        "long.q7project", transcriptProjectFile(40000, TranscriptSpeakers::RANGES));
+    const fs::path longFile =
+        dir.writeFile("long.q7project", transcriptProjectFile(40000, TranscriptSpeakers::RANGES));
     const fs::path shortFile =
         dir.writeFile("short.q7project", transcriptProjectFile(200, TranscriptSpeakers::RANGES));
     const std::string longBytes = bytesOf(longFile);
@@ -329,9 +329,9 @@ bool toolkitQuestionShown()
     GList* toplevels = gtk_window_list_toplevels();
     for (GList* item = toplevels; item != nullptr; item = item->next) {
         auto* window = static_cast<GtkWindow*>(item->data);
-        shown = shown || (GTK_IS_MESSAGE_DIALOG(window) &&
-                          gtk_widget_get_visible(GTK_WIDGET(window)) &&
-                          gtk_window_get_transient_for(window) != nullptr);
+        shown =
+            shown || (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+                      gtk_window_get_transient_for(window) != nullptr);
     }
     g_list_free(toplevels);
     return shown;
@@ -402,8 +402,7 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     std::vector<Row> rows;
     // A modal dialog holds the toolkit's grab, under which the toolkit drops the window
     // manager's close request of the window behind it: there the close is no road.
-    const std::vector<Road> underAModalDialog = {Road::QUIT_KEY, Road::TERMINATE,
-                                                 Road::INTERRUPT};
+    const std::vector<Road> underAModalDialog = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
 
     Row notice;
     notice.name = "a message box";
@@ -450,11 +449,12 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
         };
         auto driver = std::make_shared<Driver>();
         // The chooser proposes the project's file in its folder: the user takes it.
-        driver->chooser.emplace([] { return shownToolkitChooser() != nullptr; }, [] {
-            focus(shownToolkitChooser());
-            wxUIActionSimulator simulator;
-            simulator.Char(WXK_RETURN);
-        });
+        driver->chooser.emplace([] { return shownToolkitChooser() != nullptr; },
+                                [] {
+                                    focus(shownToolkitChooser());
+                                    wxUIActionSimulator simulator;
+                                    simulator.Char(WXK_RETURN);
+                                });
         driver->question.emplace(toolkitQuestionShown, quit);
         wxUIActionSimulator().Char('S', wxMOD_CONTROL | wxMOD_SHIFT);
         return std::shared_ptr<void>(driver);
@@ -556,16 +556,14 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAndAnUpload)
         auto session = std::make_shared<Session>();
         TestService& service = session->online.service;
         const std::string validTerms = Q7XService::path("documents/agb/valid");
-        service.addFault(
-            "GET", Q7XService::path("myuser"),
-            ScriptedFault::answer(
-                403,
-                TestService::halBody({{"self", Q7XService::path("myuser")},
-                                      {"validAgb", validTerms},
-                                      {"agb", Q7XService::path("myuser/agb")}},
-                                     R"("reason": "Q7E02", "title": "Terms", )"
-                                     R"("detail": "Accept the terms first.")"))
-                .once());
+        service.addFault("GET", Q7XService::path("myuser"),
+                         ScriptedFault::answer(
+                             403, TestService::halBody({{"self", Q7XService::path("myuser")},
+                                                        {"validAgb", validTerms},
+                                                        {"agb", Q7XService::path("myuser/agb")}},
+                                                       R"("reason": "Q7E02", "title": "Terms", )"
+                                                       R"("detail": "Accept the terms first.")"))
+                             .once());
         service.addFault("GET", validTerms, ScriptedFault::stall());
         session->reading.emplace(
             [&service, validTerms] { return !service.requestsFor(validTerms).empty(); }, quit);
@@ -648,4 +646,50 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAndAnUpload)
     rows.push_back(upload);
 
     runTable(rows, BOUND);
+}
+
+// The toolkit runs every timer that comes due inside the paint between two steps of the
+// filling: its handler (the editor's, the status line's, the code system's search) waits until
+// the project is whole, and then runs once.
+TEST_F(QuitFromEveryWaitTest, ATimerDueWhileAProjectFillsRunsOnceTheProjectIsWhole)
+{
+    const fs::path file =
+        dir.writeFile("long.q7project", transcriptProjectFile(40000, TranscriptSpeakers::RANGES));
+    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    ASSERT_NE(window, nullptr);
+    window->newProject();
+    const wxWeakRef<wxWindow> alive(window);
+    {
+        const apptest::ApplicationFilter filter(window);
+        wxTimer timer;
+        int ticks = 0;
+        bool ranWhileFilling = false;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ++ticks;
+            const auto project = Project::getActiveProject();
+            ranWhileFilling =
+                ranWhileFilling ||
+                (project != nullptr && project->getProjectState() == ProjectState::LOADING);
+        });
+        bool started = false;
+        QuitAtStep hooks(
+            QuitAtStep::Step::FILL,
+            [&] {
+                started = true;
+                timer.StartOnce(1);
+            },
+            -1);
+        const ChosenFile chosen(file);
+        wxUIActionSimulator().Char('O', wxMOD_CONTROL);
+        ASSERT_TRUE(waitFor([&] { return started && !window->getOpToken().isBusy(); }, 240000));
+        EXPECT_TRUE(waitFor([&] { return ticks > 0; }, 5000));
+        testsupport::waitForInputHandled();
+        EXPECT_EQ(ticks, 1);
+        EXPECT_FALSE(ranWhileFilling) << "the handler ran into a project half filled";
+        EXPECT_FALSE(hooks.interrupted);
+        window->newProject();
+    }
+    window->Close(true);
+    ASSERT_TRUE(waitFor([&] { return !alive; }, 20000));
+    testsupport::waitForInputHandled();
 }

@@ -131,8 +131,9 @@ public:
         if (static_cast<wxShowEvent&>(event).IsShown() && m_counting) {
             m_shown.push_back(window);
             auto* message = dynamic_cast<MessageDlg*>(window);
-            m_opened.push_back(message != nullptr ? textOf(message)
-                                                  : wxString(window->GetClassInfo()->GetClassName()));
+            m_opened.push_back(message != nullptr
+                                   ? textOf(message)
+                                   : wxString(window->GetClassInfo()->GetClassName()));
         }
         return Event_Skip;
     }
@@ -172,8 +173,7 @@ struct Row {
     std::vector<const char*> allowedAfterQuit;
     /// Starts the wait in the window and calls `quit` on the main thread once the program
     /// waits; returns what must live until the window is gone.
-    std::function<std::shared_ptr<void>(MainFrame* window, const std::function<void()>& quit)>
-        run;
+    std::function<std::shared_ptr<void>(MainFrame* window, const std::function<void()>& quit)> run;
     /// What must hold once the window is gone; may be empty.
     std::function<void()> check;
     /// The roads that reach this wait; empty: all.
@@ -278,7 +278,8 @@ inline void runTable(const std::vector<Row>& rows, std::chrono::milliseconds bou
             }
             const auto took =
                 std::chrono::duration_cast<std::chrono::milliseconds>(goneAt - askedAt);
-            std::fprintf(stderr, "[ figures  ] %s, %s: the window was gone %lld ms after the quit\n",
+            std::fprintf(stderr,
+                         "[ figures  ] %s, %s: the window was gone %lld ms after the quit\n",
                          row.name, nameOf(road), static_cast<long long>(took.count()));
             EXPECT_LT(took, bound);
             int saveQuestions = 0;
