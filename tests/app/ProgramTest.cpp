@@ -517,21 +517,41 @@ std::vector<unsigned long> shownWindows(pid_t pid)
     return windows;
 }
 
+/// Starts the program and opens the open command's file chooser, a dialog of the toolkit, over
+/// the main window once the program waits for input; the chooser's window, or 0 (with the
+/// failure).
+unsigned long openTheOpenCommandsChooser(pid_t pid)
+{
+    if (!waitUntilIdle(pid)) {
+        ADD_FAILURE() << "the program never waited for input";
+        return 0;
+    }
+    const std::vector<unsigned long> before = shownWindows(pid);
+    if (before.empty()) {
+        ADD_FAILURE() << "no main window";
+        return 0;
+    }
+    const std::string open =
+        "xdotool windowfocus --sync " + std::to_string(before.front()) + " key ctrl+o";
+    EXPECT_EQ(std::system(open.c_str()), 0) << open;
+    unsigned long chooser = 0;
+    waitFor(
+        [&] {
+            for (const unsigned long window : shownWindows(pid)) {
+                chooser = window != before.front() ? window : chooser;
+            }
+            return chooser != 0;
+        },
+        std::chrono::seconds(60));
+    EXPECT_NE(chooser, 0u) << "no file chooser";
+    return chooser != 0 && waitUntilIdle(pid) ? chooser : 0;
+}
+
 TEST_F(ProgramTest, TheSessionsEndWhileAFileChooserIsOpenEndsTheProgram)
 {
     const pid_t pid = start();
     ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
-    ASSERT_TRUE(waitUntilIdle(pid));
-    const std::vector<unsigned long> before = shownWindows(pid);
-    ASSERT_FALSE(before.empty());
-    // The open command's file chooser, a dialog of the toolkit, over the main window.
-    const std::string open =
-        "xdotool windowfocus --sync " + std::to_string(before.front()) + " key ctrl+o";
-    ASSERT_EQ(std::system(open.c_str()), 0) << open;
-    ASSERT_TRUE(
-        waitFor([&] { return shownWindows(pid).size() > before.size(); }, std::chrono::seconds(60)))
-        << "no file chooser";
-    ASSERT_TRUE(waitUntilIdle(pid));
+    ASSERT_NE(openTheOpenCommandsChooser(pid), 0u);
     const auto signalled = std::chrono::steady_clock::now();
     ::kill(pid, SIGTERM);
     EXPECT_EQ(waitForExit(pid), 0) << logOf(pid);
@@ -743,23 +763,8 @@ TEST_F(ProgramTest, AQuitSignalEndsAnOpeningWhereverItIs)
         } else {
             pid = start();
             ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
-            ASSERT_TRUE(waitUntilIdle(pid));
-            const std::vector<unsigned long> before = shownWindows(pid);
-            ASSERT_FALSE(before.empty());
-            const std::string open =
-                "xdotool windowfocus --sync " + std::to_string(before.front()) + " key ctrl+o";
-            ASSERT_EQ(std::system(open.c_str()), 0) << open;
-            unsigned long chooser = 0;
-            ASSERT_TRUE(waitFor(
-                [&] {
-                    for (const unsigned long window : shownWindows(pid)) {
-                        chooser = window != before.front() ? window : chooser;
-                    }
-                    return chooser != 0;
-                },
-                std::chrono::seconds(60)))
-                << "no file chooser";
-            ASSERT_TRUE(waitUntilIdle(pid));
+            const unsigned long chooser = openTheOpenCommandsChooser(pid);
+            ASSERT_NE(chooser, 0u);
             // The path typed into the chooser's location, and Enter.
             const std::string choose = "xdotool windowfocus --sync " + std::to_string(chooser) +
                                        " type --delay 20 '" + project.string() + "'";
