@@ -36,8 +36,10 @@ void QuitRequest::request()
         // toolkit dispatches the signal): the work ends at its next step, and the request goes
         // on from the main loop, once the project is whole again. Nothing is copied, cancelled
         // or closed from inside the step.
+        m_waitsForMainLoop = true;
         MainLoopCall::run([alive = std::weak_ptr<bool>(m_alive), this] {
             if (alive.lock()) {
+                m_waitsForMainLoop = false;
                 request();
             }
         });
@@ -67,10 +69,12 @@ void QuitRequest::closeMainWindowFromMainLoop()
     }
     // A dialog's own loop that is still unwinding would destroy the window, and the dialog with
     // it, at its next idle time: the window closes from the main loop.
+    m_waitsForMainLoop = true;
     MainLoopCall::run([alive = std::weak_ptr<bool>(m_alive), this] {
         if (!alive.lock()) {
             return;
         }
+        m_waitsForMainLoop = false;
         MainWindowLink* mainWindow = m_mainWindow();
         if (mainWindow == nullptr || mainWindow->isClosing()) {
             return;

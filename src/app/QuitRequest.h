@@ -27,6 +27,9 @@ public:
     void request();
     /// Whether a request is being handled (its questions may be open).
     bool inProgress() const { return m_inProgress; }
+    /// Whether a request is being handled or its close of the main window waits for the main
+    /// loop.
+    bool isPending() const { return m_inProgress || m_waitsForMainLoop; }
 
     /// Ends every dialog that waits for an answer, the newest first, with the answer that
     /// changes nothing (`AppHooks::cancelWaitingDialogs`).
@@ -39,4 +42,6 @@ private:
     bool m_inProgress = false;
     /// Tells the calls left for the main loop whether this object still lives.
     std::shared_ptr<bool> m_alive;
+    /// The request, or its close of the main window, waits for the main loop.
+    bool m_waitsForMainLoop = false;
 };
