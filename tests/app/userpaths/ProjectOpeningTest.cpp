@@ -3,6 +3,7 @@
 // they did not aim, the quit key and the window's close end the load, and a question takes no
 // key pressed before it was shown.
 #include "app/userpaths/UserPathsTestSupport.h"
+#include "app/userpaths/WindowManagerClose.h"
 
 #include "commands/DocumentCommand.h"
 #include "commands/PassageCommand.h"
@@ -34,14 +35,10 @@
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/operations.hpp>
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 #include <xercesc/util/PlatformUtils.hpp>
-
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -492,23 +489,6 @@ protected:
     }
 };
 
-/// The close request of the window manager: the window's close button.
-void requestClose(wxWindow* window)
-{
-    GtkWidget* widget = window->GetHandle();
-    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
-    Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(gdkWindow));
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = gdk_x11_window_get_xid(gdkWindow);
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XSync(display, False);
-}
-
 }  // namespace
 
 namespace {
@@ -629,7 +609,7 @@ TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheReadAndTheFilli
                     if (c.quitKey) {
                         simulator.Char('Q', wxMOD_CONTROL);
                     } else {
-                        requestClose(window);
+                        closeByWindowManager(window);
                     }
                 },
                 c.phase);
@@ -680,7 +660,7 @@ TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheLoadAndTheWindo
                 if (c.quitKey) {
                     simulator.Char('Q', wxMOD_CONTROL);
                 } else {
-                    requestClose(window);
+                    closeByWindowManager(window);
                 }
             });
             hooks.install();

@@ -47,6 +47,11 @@ Q7XJobService::Q7XJobService(TestService& service) : m_service(service)
                        });
 }
 
+Q7XJobService::~Q7XJobService()
+{
+    m_service.stop();
+}
+
 void Q7XJobService::setStates(const std::string& technicalId, std::vector<std::string> states)
 {
     std::lock_guard lock(m_mutex);

@@ -35,6 +35,8 @@ public:
     };
 
     explicit Q7XJobService(TestService& service);
+    /// Stops the service: its routes read this object, which goes before the service does.
+    ~Q7XJobService();
     Q7XJobService(const Q7XJobService&) = delete;
     Q7XJobService& operator=(const Q7XJobService&) = delete;
 
