@@ -30,7 +30,7 @@ namespace {
 // a merge (6); the hints of the start page's cards while a side column is closed (3); an AI
 // answer ended by the service's error and one interrupted when q7 closed (2); a recording
 // that got no job, by its reason (4).
-constexpr std::size_t kKeyCount = 1087;
+constexpr std::size_t kKeyCount = 1090;
 
 class TextTablesTest : public ::testing::Test {
 protected:

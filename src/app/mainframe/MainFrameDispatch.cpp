@@ -24,6 +24,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/ProgramEnd.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/log.h>
@@ -427,6 +428,13 @@ void MainFrame::onQuit(wxCloseEvent& event)
         }
         return;
     }
+    if (handQuitToLongWork(!event.CanVeto())) {
+        // The work ends first (a save the user asked for finishes); the close comes again then.
+        if (event.CanVeto()) {
+            event.Veto();
+        }
+        return;
+    }
     m_closing = Closing::ASKING;
     const ProjectSwitch::Scope switching;
     const auto refuse = [this, &event] {
@@ -449,6 +457,7 @@ void MainFrame::onQuit(wxCloseEvent& event)
         return;
     }
     m_closing = Closing::DONE;
+    ProgramEnd::begin();
     wxWindowUpdateLocker freeze(getMainPanel());
     persistWindowSize();
     clearRegistries(true);

@@ -14,9 +14,11 @@
 #include "gui/draw/CursorManager.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
+#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/RefiProjectLoader.h"
 #include "utils/Converter.h"
+#include "utils/LongWork.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/log.h>
@@ -84,10 +86,22 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     }
     SourceProject source(loader->getProject());
     bool loaded = false;
+    bool quit = false;
     try {
+        // A long work: the window paints while the file is read, and a quit ends the read and
+        // the merge with it.
+        const LongWork reading(wxString(), LongWork::OnQuit::STOP);
         loaded = loader->loadProject(path);
+        quit = reading.isQuitAsked();
+    } catch (const LoadInterrupted&) {
+        return;
+    } catch (const WorkStopped&) {
+        return;
     } catch (const std::exception& e) {
         wxLogError("Reading %s for a merge failed: %s", wxString(path.wstring()), e.what());
+    }
+    if (quit) {
+        return;
     }
     if (!loaded) {
         showLoadFailureDlg(wxString(path.filename().wstring()), &loader->getResult());
@@ -126,16 +140,31 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
 
     CursorManager::getInstance()->busy(this, nullptr);
     autosave(true);
+    const bool wasDirty = target->isDirty();
+    bool stopped = false;
     const auto start = ContextCommand::createStartCommand(FUSION_MERGE_CONTEXT, target);
-    try {
-        start->execute();
-        start->executeAndBundleWith(merge);
-    } catch (const std::exception& e) {
-        // The merge has taken back what it did; the context still ends.
-        wxLogError("Merging %s failed: %s", wxString(path.wstring()), e.what());
-        StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));
+    {
+        // A long work in steps on the main thread: the window paints between the merge's
+        // commands, and a quit stops it there.
+        const LongWork merging(mainText("FUSION_RUNNING"), LongWork::OnQuit::STOP);
+        try {
+            start->execute();
+            start->executeAndBundleWith(merge);
+        } catch (const WorkStopped&) {
+            // The merge has taken back what it did; the program ends.
+            stopped = true;
+        } catch (const std::exception& e) {
+            // The merge has taken back what it did; the context still ends.
+            wxLogError("Merging %s failed: %s", wxString(path.wstring()), e.what());
+            StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));
+        }
     }
     start->executeAndBundleWith(ContextCommand::createEndCommand(FUSION_MERGE_CONTEXT, target));
-    CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
     CursorManager::getInstance()->reset(nullptr);
+    if (stopped) {
+        // Nothing of the merge stands: the project is as it was, with its own unsaved changes.
+        CommandRegistry::setDirty(wasDirty);
+        return;
+    }
+    CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
 }

@@ -11,6 +11,7 @@
 #include "gui/frame/StatusController.h"
 #include "gui/ppi/PPISupport.h"
 #include "import/ProjectLoadHooks.h"
+#include "utils/LongWork.h"
 #include "utils/MainThread.h"
 #include "utils/MainWindowId.h"
 #include "utils/SafeThread.h"
@@ -34,18 +35,16 @@ namespace {
 constexpr std::chrono::milliseconds PAINT_PERIOD_ASIDE{15};
 constexpr std::chrono::milliseconds PAINT_PERIOD_FILLING{50};
 
-/// Lets the window paint, lay out and answer the window manager, without user input, timers or
-/// the work queued for the main thread: those wait until the read has ended, so that nothing
-/// sees the project half read. Also before the main loop runs (a project named at start-up).
-/// While a project opens, the main window first takes the user's keys and clicks out of the
-/// queue (`MainFrame::takeInputWhileOpening`). True when the user asked to quit meanwhile.
+}  // namespace
+
 bool paintPendingWindows()
 {
     if (!MainThread::isCurrent()) {
         return false;
     }
     auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
-    const bool quit = main != nullptr && main->takeInputWhileOpening();
+    const bool quit =
+        main != nullptr && (main->takeInputWhileOpening() || main->takeInputDuringLongWork());
     if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
         active->YieldFor(wxEVT_CATEGORY_UI);
         return quit;
@@ -55,6 +54,8 @@ bool paintPendingWindows()
     startup.YieldFor(wxEVT_CATEGORY_UI);
     return quit;
 }
+
+namespace {
 
 class MainFrameProjectLoadHooks : public ProjectLoadHooks {
 public:
@@ -160,7 +161,9 @@ private:
     static bool quitAsked()
     {
         const auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
-        return main != nullptr && main->isQuitAskedWhileOpening();
+        const LongWork* work = LongWork::current();
+        return (main != nullptr && main->isQuitAskedWhileOpening()) ||
+               (work != nullptr && work->isStopped());
     }
 
     /// Lets the window paint the progress, at most once per period; true when the user asked
@@ -206,6 +209,7 @@ ProjectCounts countActiveProject()
 void registerMainFrameHooks()
 {
     ProjectLoadHooks::set(createMainFrameProjectLoadHooks());
+    LongWork::setHooks(createMainFrameLongWorkHooks());
     AppHooks hooks = AppHooks::get();
     hooks.logGuiResourceInfo = [] { PPISupport::logGUIResourceInfo(); };
     hooks.projectCounts = [] { return countActiveProject(); };

@@ -26,6 +26,7 @@
 #include "utils/Definitions.h"
 #include "utils/FreedMemory.h"
 #include "utils/LogManager.h"
+#include "utils/LongWork.h"
 #include "utils/MainThread.h"
 #include "utils/SafeThread.h"
 
@@ -642,6 +643,11 @@ void MainFrame::writeRecoveryCopy()
     const std::shared_ptr<Project> active = Project::getActiveProject();
     if (m_closing == Closing::DONE || !active || !active->isDirty() ||
         active->getProjectState() == ProjectState::LOADING) {
+        return;
+    }
+    if (LongWork::current() != nullptr) {
+        // A merge may have the project half changed: the quit's close writes the copy once the
+        // work has ended (`endLongWork`).
         return;
     }
     // The running autosave's report comes through the main loop's queue. It is taken first, so

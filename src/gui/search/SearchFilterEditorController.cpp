@@ -23,13 +23,16 @@
 #include "gui/styles/Colours.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <wx/app.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,10 +61,19 @@ struct RunGuard {
 
 /// Lets pending events through once a run has worked for a slice without a break, so that the
 /// window keeps painting and answering (and the filter's keys arrive) however long the run is.
+/// The run is a long work of the program: a quit that arrives in a pause stops it (`stopped`).
 class RunPacer {
 public:
     static constexpr std::chrono::milliseconds SLICE{12};
 
+    /// `onStopped` runs once, in the pause where a quit stopped the run.
+    RunPacer(LongWork& work, std::function<void()> onStopped)
+        : m_work(work), m_onStopped(std::move(onStopped))
+    {
+    }
+
+    /// Whether a quit of the program has stopped the run.
+    bool stopped() const { return m_work.isStopped(); }
     /// Whether the current slice is over.
     bool due() const { return std::chrono::steady_clock::now() - m_sliceStart >= SLICE; }
     /// Whether the progress was shown last at least `PROGRESS_EVERY` ago; then it counts as
@@ -84,8 +96,13 @@ public:
     }
     void pause()
     {
-        if (wxTheApp != nullptr) {
-            wxTheApp->Yield(true);
+        try {
+            m_work.answerNow();
+        } catch (const WorkStopped&) {
+            // The run ends where it looks at its state next.
+            if (const std::function<void()> onStopped = std::exchange(m_onStopped, {})) {
+                onStopped();
+            }
         }
         m_sliceStart = std::chrono::steady_clock::now();
     }
@@ -93,6 +110,8 @@ public:
 private:
     static constexpr std::chrono::milliseconds PROGRESS_EVERY{100};
 
+    LongWork& m_work;
+    std::function<void()> m_onStopped;
     std::chrono::steady_clock::time_point m_sliceStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point m_progressShown{};
 };
@@ -215,7 +234,14 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     RunGuard guard{this, m_searching};
     const SearchFilterData record = m_searchFilter->getData();
     StatusProgress progress(languageStringOrKey("PROCESSING_SEARCH"), true);
-    RunPacer pacer;
+    // A long work of the program that answers every event between its slices, as the filter
+    // panel stays usable; a quit stops it like a reset, and nothing of the run stays.
+    LongWork work(wxString(), LongWork::OnQuit::STOP, LongWork::Answer::ALL);
+    RunPacer pacer(work, [this] {
+        // As a reset does: the run ends, and nothing of it stays.
+        ++m_resets;
+        m_searching = false;
+    });
     const int resetsAtStart = m_resets;
     const auto project = Project::getActiveProject();
     const CodeFilterData codeData = m_searchFilter->getCodeFilterData();
@@ -226,8 +252,18 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
         SearchCollection::createSortOrder(record.scope.getTextAndGroups(), codes, project);
     const int mode = (record.caseSensitive ? SearchMode::MATCH_CASE : 0) |
                      (record.wholeWord ? SearchMode::WHOLE_WORDS : 0);
-    auto hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode,
-                                           [&pacer] { pacer.pauseIfDue(); });
+    SearchCollection::Hits hits;
+    try {
+        hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode, [&pacer] {
+            pacer.pauseIfDue();
+            if (pacer.stopped()) {
+                throw WorkStopped();
+            }
+        });
+    } catch (const WorkStopped&) {
+        m_searching = false;
+        return SlotResult::BREAK_HANDLING;
+    }
     if (m_resets != resetsAtStart) {
         // The criteria changed while the documents were searched: the reset has emptied the
         // editor and the counts, and none of these hits may stand under the new criteria.
