@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -137,11 +138,15 @@ bool isCommentMemo(const std::shared_ptr<Document>& document)
 }
 
 /// Hands the results to the editor a document at a time, in the order they come: a run of
-/// ranges of a document not shown yet goes in as a whole (`Editor::addTextOfNewDocument`); a
-/// document met again, and every result where one is a comment's memo, range by range
-/// (`Editor::addText`), as their place depends on the other documents' blocks.
+/// ranges of a document not shown yet goes in as a whole (`Editor::NewDocumentFeed`), in parts of
+/// `PART` ranges, so that one text with a hundred thousand hits takes as many steps as the run
+/// gives it between its pauses; a document met again, and every result where one is a comment's
+/// memo, range by range (`Editor::addText`), as their place depends on the other documents'
+/// blocks.
 class ResultFeed {
 public:
+    static constexpr std::size_t PART = 1024;
+
     ResultFeed(Editor& editor, const SearchCollection::Hits& hits) : m_editor(editor)
     {
         m_rangeByRange = std::any_of(hits.begin(), hits.end(), [](const auto& entry) {
@@ -161,31 +166,47 @@ public:
         if (document != m_document) {
             flush();
             m_document = document;
+            if (m_fed.insert(document.get()).second) {
+                m_feed = std::make_unique<Editor::NewDocumentFeed>(m_editor, document);
+            }
         }
         m_ranges.push_back(range);
+        if (m_ranges.size() >= PART) {
+            handOver();
+        }
     }
 
     /// Adds the ranges held back.
     void flush()
     {
-        if (!m_document) {
+        handOver();
+        if (m_feed) {
+            m_feed->finish();
+            m_feed.reset();
+        }
+        m_document.reset();
+    }
+
+private:
+    void handOver()
+    {
+        if (m_ranges.empty()) {
             return;
         }
-        if (m_fed.insert(m_document.get()).second) {
-            m_editor.addTextOfNewDocument(m_document, m_ranges);
+        if (m_feed) {
+            m_feed->add(m_ranges);
         } else {
             for (const Range& range : m_ranges) {
                 m_editor.addText(m_document, range.getStart(), range.getLength(), false, nullptr);
             }
         }
         m_ranges.clear();
-        m_document.reset();
     }
 
-private:
     Editor& m_editor;
     bool m_rangeByRange = false;
     std::shared_ptr<Document> m_document;
+    std::unique_ptr<Editor::NewDocumentFeed> m_feed;
     std::vector<Range> m_ranges;
     std::unordered_set<const Document*> m_fed;
 };
