@@ -15,6 +15,7 @@
 #include "gui/dnd/DnDController.h"
 #include "gui/editorwindow/UserInputTracker.h"
 #include "gui/filedialogs/FileHistory.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/frame/FileDropPanel.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
@@ -61,6 +62,9 @@ void MainFrame::setUpMenusAndDispatch()
     bindButtonCommands();
     createFileDrop();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onQuit, this);
+    // A save chooser takes no quit key itself: it tells it on to the work after its answer.
+    Files::setQuitKeyTest(
+        [this](std::uint32_t character, int modifiers) { return isQuitKey(character, modifiers); });
 }
 
 void MainFrame::createFileDrop()

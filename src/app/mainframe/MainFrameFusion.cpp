@@ -3,12 +3,12 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/MainTexts.h"
+#include "app/mainframe/ProjectSnapshot.h"
 #include "commands/CommandRegistry.h"
 #include "commands/ContextCommand.h"
 #include "commands/Fusion/FusionProjectCommand.h"
 #include "crash/CrashGuard.h"
 #include "data/Project.h"
-#include "data/ProjectRegistry.h"
 #include "gui/dialogs/FusionDialogs.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
@@ -34,16 +34,12 @@ constexpr int CANCEL = 5101;
 /// The undo context that encloses a merge.
 constexpr int FUSION_MERGE_CONTEXT = 13;
 
-/// Removes the source project from the registry when the merge leaves, on every path.
+/// Removes the source project from the registry when the merge leaves, on every path; its
+/// memory is freed aside, as a long transcript's took seconds.
 class SourceProject {
 public:
     explicit SourceProject(std::shared_ptr<Project> project) : m_project(std::move(project)) {}
-    ~SourceProject()
-    {
-        if (m_project) {
-            ProjectRegistry::remove(m_project);
-        }
-    }
+    ~SourceProject() { releaseProjectAside(std::move(m_project)); }
     SourceProject(const SourceProject&) = delete;
     SourceProject& operator=(const SourceProject&) = delete;
     const std::shared_ptr<Project>& get() const { return m_project; }

@@ -5,6 +5,7 @@
 
 #include "app/mainframe/MainFrameHooks.h"
 #include "app/mainframe/MainTexts.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
 #include "gui/utils/GuiUtils.h"
 #include "gui/utils/QueuedInput.h"
@@ -24,6 +25,16 @@ MainFrame* findMainFrame()
 
 class MainFrameLongWorkHooks : public LongWork::Hooks {
 public:
+    void begin(LongWork&) override
+    {
+        // The quit key pressed into a save chooser the user had answered: the work that follows
+        // the answer takes it.
+        if (Files::takeQuitAfterAnswer()) {
+            if (MainFrame* main = findMainFrame()) {
+                main->handQuitToLongWork(false);
+            }
+        }
+    }
     void answer(LongWork& work) override
     {
         if (work.getAnswer() == LongWork::Answer::ALL) {
