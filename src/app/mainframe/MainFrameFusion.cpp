@@ -137,6 +137,7 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     CursorManager::getInstance()->busy(this, nullptr);
     autosave(true);
     const bool wasDirty = target->isDirty();
+    bool started = false;
     bool stopped = false;
     const auto start = ContextCommand::createStartCommand(FUSION_MERGE_CONTEXT, target);
     {
@@ -145,6 +146,7 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
         const LongWork merging(mainText("FUSION_RUNNING"), LongWork::OnQuit::STOP);
         try {
             start->execute();
+            started = true;
             start->executeAndBundleWith(merge);
         } catch (const WorkStopped&) {
             // The merge has taken back what it did; the program ends.
@@ -155,7 +157,9 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
             StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));
         }
     }
-    start->executeAndBundleWith(ContextCommand::createEndCommand(FUSION_MERGE_CONTEXT, target));
+    if (started) {
+        start->executeAndBundleWith(ContextCommand::createEndCommand(FUSION_MERGE_CONTEXT, target));
+    }
     CursorManager::getInstance()->reset(nullptr);
     if (stopped) {
         // Nothing of the merge stands: the project is as it was, with its own unsaved changes.
