@@ -171,8 +171,13 @@ void MainFrame::exportDocument(const wxString& titleKey, const wxString& proposa
             if (!exporter) {
                 throw std::runtime_error("Nothing to export");
             }
-            runOnWorker([&] { exporter->doExport(path); });
-            withWarnings = exporter->withWarnings();
+            runOnWorker([&] {
+                // What the export read and built (a long text's tokens) is freed here too, not
+                // in a pause of the window afterwards.
+                const std::unique_ptr<DocumentExporter> done = std::move(exporter);
+                done->doExport(path);
+                withWarnings = done->withWarnings();
+            });
             return true;
         });
     } catch (const WorkStopped&) {
