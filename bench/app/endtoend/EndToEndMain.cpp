@@ -27,13 +27,15 @@
 //                     [--saving-scales LIST] [--saving-turns LIST] [--only-saving]
 //                     [--only-opening] [--only-ai]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
-//                     [--long-text-starts N] [--only-long-texts]
+//                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
+//                     [--only-long-work]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
 #include "EndToEndFixture.h"
 #include "LongTextOpening.h"
 #include "LongTurns.h"
+#include "LongWorkRows.h"
 #include "Programs.h"
 #include "SavingAndOpening.h"
 #include "ScreenProbe.h"
@@ -73,8 +75,8 @@ constexpr int OTHERS_PAGES_TO_MIDDLE = 150;
 
 /// The typing rows: "type into a 20,000-word turn (with codings): letter, start" and so on.
 const char* const TYPING_TURNS[] = {"type into a 20,000-word turn (with codings)",
-                                  "type into a 20,000-word turn (without codings)",
-                                  "type into a 2,000-word turn (with codings)"};
+                                    "type into a 20,000-word turn (without codings)",
+                                    "type into a 2,000-word turn (with codings)"};
 /// Page Down presses from a turn's start to about its middle (some 66 words a page).
 const int TYPING_PAGES_TO_MIDDLE[] = {150, 150, 15};
 const char* const TYPING_PLACES[] = {"start", "middle", "end"};
@@ -112,6 +114,8 @@ struct Options {
     /// The opening of long texts (LongTextOpening.h), over this many starts each; 0: none.
     int longTextStarts = 3;
     bool onlyLongTexts = false;
+    int longWorkStarts = 3;
+    bool onlyLongWork = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -748,6 +752,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : longTextOpeningRows()) {
         rows.push_back(std::move(row));
     }
+    for (std::string& row : longWorkRows()) {
+        rows.push_back(std::move(row));
+    }
     rows.emplace_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
@@ -844,6 +851,13 @@ Options parse(int argc, char** argv)
             options.savingTurns.clear();
         } else if (arg == "--long-text-starts" && i + 1 < argc) {
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--long-work-starts" && i + 1 < argc) {
+            options.longWorkStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--only-long-work") {
+            options.onlyLongWork = true;
+            options.onlySaving = true;
+            options.savingScales.clear();
+            options.others = false;
         } else if (arg == "--only-long-texts") {
             options.onlyLongTexts = true;
             options.onlySaving = true;
@@ -863,7 +877,8 @@ Options parse(int argc, char** argv)
                 "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                 "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
                 "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns] "
-                "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts]\n");
+                "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
+                "[--long-work-starts N] [--only-long-work]\n");
             std::exit(2);
         }
     }
@@ -937,9 +952,13 @@ int main(int argc, char** argv)
                 options.onlyLongTexts ||
                 (!options.onlyLarge && !options.onlySaving && !options.onlySearch && !onlyAI &&
                  !options.onlyLongTurns && !options.onlyTyping);
-            if (longTexts && options.longTextStarts > 0) {
+            if (longTexts && !options.onlyLongWork && options.longTextStarts > 0) {
                 measureLongTextOpening({options.q7, files, folder.string(), options.longTextStarts},
                                        set);
+            }
+            const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
+            if (longWork && options.longWorkStarts > 0) {
+                measureLongWork({options.q7, files, folder.string(), options.longWorkStarts}, set);
             }
             columns.push_back(q7);
         }

@@ -233,6 +233,10 @@ public:
     static Block* deleteBlock(Block* b);
     /// Deletes every block from `block` to the chain's end, without unlinking.
     static void deleteAllBlock(Block* block);
+    /// Deletes the chain from `block` as `deleteAllBlock` does, or, at the end of the program
+    /// (`ProgramEnd::leavesMemory`), keeps it reachable until the process ends: its memory goes
+    /// back to the system with the process, at once.
+    static void deleteAllBlockOrLeaveAtEnd(Block* block);
     bool mergeable(Block* other);
     using Passage::mergeable;
     /// Takes over `other` (and following mergeable blocks of the document), keeping the caret.

@@ -239,6 +239,37 @@ public:
     /// the blocks of other documents (`addText` takes them).
     void addTextOfNewDocument(const std::shared_ptr<Document>& document,
                               const std::vector<Range>& ranges);
+    /// `addTextOfNewDocument` in parts: the ranges of one document handed over a run at a time
+    /// (`add`), so that a caller may let the window answer between the runs of a document with
+    /// a hundred thousand of them; the document's blocks stay out of the shown chain until
+    /// `finish` (or the end of the feed) puts them on top of it. The editor changes nothing else
+    /// meanwhile. Main thread.
+    class NewDocumentFeed {
+    public:
+        NewDocumentFeed(Editor& editor, std::shared_ptr<Document> document);
+        ~NewDocumentFeed();
+        NewDocumentFeed(const NewDocumentFeed&) = delete;
+        NewDocumentFeed& operator=(const NewDocumentFeed&) = delete;
+
+        /// The next ranges, in the order `addTextOfNewDocument` takes them.
+        void add(const std::vector<Range>& ranges);
+        /// Puts the blocks made so far on top of the chain; later calls do nothing.
+        void finish();
+
+    private:
+        void place(const std::vector<Range>& ranges);
+
+        Editor& m_editor;
+        std::shared_ptr<Document> m_document;
+        bool m_memo = false;
+        bool m_emptyChain = false;
+        bool m_started = false;
+        bool m_finished = false;
+        /// The last range joined so far: the next part may still join it.
+        std::optional<Range> m_open;
+        Block* m_head = nullptr;
+        Block* m_last = nullptr;
+    };
     /// Makes the buffer chain the shown chain, keeping unchanged blocks and the measurements of
     /// overlapping ones; then a delayed full render.
     void flushBuffer(const wxString& progressText);

@@ -50,10 +50,7 @@ using dialogtest::MessageAnswers;
 
 namespace {
 
-wxString uiText(const char* key)
-{
-    return languagePrefs->GetPref(key);
-}
+using userpaths::uiText;
 
 boost::filesystem::path v3Project(const char* name)
 {
