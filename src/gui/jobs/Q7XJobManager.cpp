@@ -4,12 +4,13 @@
 #include "data/Q7XJob.h"
 #include "data/Q7XJobOptions.h"
 #include "gui/controls/Q7Button.h"
-#include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/draw/CursorManager.h"
 #include "gui/images/ImageResources.h"
+#include "gui/jobs/Q7XFailuresDlg.h"
 #include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedLabel.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/Q7CanvasPanel.h"
@@ -41,6 +42,8 @@
 namespace {
 
 constexpr int MAIN_WINDOW = 100;
+/// How often the panel looks whether the login's job files are read.
+constexpr int READING_WATCH_MS = 200;
 const BaseSize<int> Q7X_RELATED_CONTENT_SPACE_BASE = BaseSize<int>(16).xsmall(10);
 
 wxString jobText(const char* key)
@@ -146,6 +149,8 @@ void Q7XJobManager::connectComponents()
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
     m_takeOverAllButton->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
     m_takeOverAllButton->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
+    m_readingWatch.SetOwner(this);
+    Bind(wxEVT_TIMER, &Q7XJobManager::onReadingWatch, this, m_readingWatch.GetId());
     m_connected = true;
 }
 
@@ -173,6 +178,18 @@ void Q7XJobManager::disconnectComponents()
     m_canvas->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
     m_takeOverAllButton->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
     m_takeOverAllButton->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
+    m_readingWatch.Stop();
+    Unbind(wxEVT_TIMER, &Q7XJobManager::onReadingWatch, this, m_readingWatch.GetId());
+}
+
+void Q7XJobManager::onReadingWatch(wxTimerEvent&)
+{
+    if (m_readingLabel == nullptr || !Q7XClient::getInstance()->isReadingJobFiles()) {
+        m_readingWatch.Stop();
+        if (m_readingLabel != nullptr) {
+            layoutCanvas();
+        }
+    }
 }
 
 void Q7XJobManager::defineStyles()
@@ -207,6 +224,13 @@ void Q7XJobManager::defineStyles()
     m_jobButtonStyles->setScaledMarginTop(buttonMargin);
     m_jobButtonStyles->setScaledMarginBottom(buttonMargin);
     m_jobButtonStyles->applyTheme();
+
+    m_readingStyles = addStyles(new Styles());
+    m_readingStyles->setForegroundColor(TEXT_MANAGER_TEXTLABEL_TEXT_CLR);
+    m_readingStyles->setFont(m_entityStyles->getFont());
+    m_readingStyles->setScaledStandardHeight(ITEM_HEIGHT_BASE);
+    m_readingStyles->setScaledPaddingLeft(MANAGER_ENTITY_PADDING_LEFT_RIGHT);
+    m_readingStyles->setContentAlignment(wxALIGN_CENTER_VERTICAL);
 }
 
 void Q7XJobManager::useCreateToolBars()
@@ -250,6 +274,8 @@ void Q7XJobManager::update()
         // The canvas drops its rows: no index may keep pointing at one.
         m_canvas->clear();
         m_jobRows.clear();
+        m_readingLabel = nullptr;
+        m_readingWatch.Stop();
     }
     updateTakeOverAllButton();
     Layout();
@@ -271,9 +297,22 @@ void Q7XJobManager::layoutCanvas()
         ++index;
     }
     // Names cut to the row keep in sight what tells them from the others.
-    const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(names);
+    std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
     for (const auto& [rowIndex, row] : m_jobRows) {
-        row->getJobEntity()->setDistinctFrom(distinct[static_cast<std::size_t>(rowIndex)]);
+        row->getJobEntity()->setDistinctPlaces(
+            std::move(distinct[static_cast<std::size_t>(rowIndex)]));
+    }
+    m_readingLabel = nullptr;
+    if (Q7XClient::getInstance()->isLoggedIn() && Q7XClient::getInstance()->isReadingJobFiles()) {
+        // A login reads the job files of its earlier sessions (a key each, seconds for many):
+        // the list says that more come meanwhile.
+        m_readingLabel = new PaintedLabel(m_readingStyles, jobText("Q7X_JOBS_BEING_READ"), "");
+        m_readingLabel->setMaxLines(2);
+        m_rootSizer->addPainted(m_readingLabel);
+        // The reading announces its end only with the jobs it found.
+        m_readingWatch.Start(READING_WATCH_MS);
+    } else {
+        m_readingWatch.Stop();
     }
     m_canvas->layout(false, LayoutMode::Force);
     m_canvas->pushMouseMotionEvent();
@@ -455,7 +494,9 @@ void Q7XJobManager::notePress(wxMouseEvent& event)
     if (!sameGesture && m_lastPress.has_value()) {
         // The toolkit makes a double click only of two presses on one window; the panel's
         // windows change under a resting pointer, so the panel counts its presses itself with
-        // the toolkit's own interval and distance.
+        // the toolkit's own interval and distance. A gesture goes on for as long as each press
+        // follows the one before within them: a third and a fourth press are of the same
+        // gesture, however long ago its first press was.
         const long interval = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
         const int distanceX = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_X), 1);
         const int distanceY = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_Y), 1);
@@ -464,14 +505,12 @@ void Q7XJobManager::notePress(wxMouseEvent& event)
                       std::abs(screen.x - m_lastPress->screen.x) <= distanceX &&
                       std::abs(screen.y - m_lastPress->screen.y) <= distanceY;
     }
-    // Every button of the panel acts once per gesture: a press that continues a double click
-    // is the rest of the gesture begun before, whatever came under the pointer since (the row
-    // that moved into the take-over-all button's place, the "Take over again" that replaced
-    // "Take over", the next row's delete button after the first row went).
+    // Every button of the panel acts once per gesture: a press that continues it is the rest of
+    // the gesture begun before, whatever came under the pointer since (the row that moved into
+    // the take-over-all button's place, the "Take over again" that replaced "Take over", the
+    // next row's delete button after the first row went).
     m_ignoreClick = sameGesture;
-    if (!sameGesture) {
-        m_lastPress = Press{event.GetTimestamp(), screen};
-    }
+    m_lastPress = Press{event.GetTimestamp(), screen};
 }
 
 void Q7XJobManager::onCanvasPress(wxMouseEvent& event)
@@ -531,24 +570,36 @@ bool Q7XJobManager::rowsShowTheJobs() const
 
 SlotResult Q7XJobManager::onJobStateChanged(Q7XEventSlotData)
 {
+    // The changes of a poll or an upload come as a burst of events: the rows follow them once,
+    // after the last one queued so far.
+    if (!m_statesPending) {
+        m_statesPending = true;
+        CallAfter(&Q7XJobManager::showJobStates);
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+void Q7XJobManager::showJobStates()
+{
+    m_statesPending = false;
     if (Q7XClient::getInstance()->isLoggedIn() && !rowsShowTheJobs()) {
         // A job came or went without its own notice reaching the panel yet: the list is read
         // anew rather than rows updated that show another list.
         layoutCanvas();
-        return SlotResult::NEXT_SLOT;
+        return;
     }
     bool relayout = false;
     for (const auto& [index, row] : m_jobRows) {
         relayout = row->updateState() || relayout;
     }
-    disableToolBars();
     if (relayout) {
+        disableToolBars();
         m_canvas->reLayout(LayoutMode::Force);
+        ++m_stateLayouts;
     } else {
         m_canvas->Refresh();
     }
     updateTakeOverAllButton();
-    return SlotResult::NEXT_SLOT;
 }
 
 SlotResult Q7XJobManager::onJobListUpdate(Q7XEventSlotData)
@@ -597,7 +648,7 @@ void Q7XJobManager::showStoredError(Q7XEvent event, bool oldest)
     }
     m_showingError = true;
     try {
-        MessageDlg::notifyQ7Error(mainWindow(), oldest ? errors.front() : errors.back());
+        Q7XFailuresDlg::notify(mainWindow(), oldest ? errors.front() : errors.back());
     } catch (...) {
         m_showingError = false;
         throw;

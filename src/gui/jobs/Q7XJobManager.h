@@ -5,6 +5,7 @@
 #include "utils/EnumNames.h"
 
 #include <boost/signals2/connection.hpp>
+#include <wx/timer.h>
 
 #include <list>
 #include <map>
@@ -13,6 +14,7 @@
 #include <set>
 #include <vector>
 
+class PaintedLabel;
 class PaintedQ7XJob;
 class Q7XJob;
 class Q7XUploadDlg;
@@ -64,6 +66,10 @@ public:
     Q7XUploadDlg* getUploadDlg();
     Q7Button* getTakeOverAllButton() const { return m_takeOverAllButton; }
     const std::map<int, PaintedQ7XJob*>& getJobRows() const { return m_jobRows; }
+    /// The line that says that the login's jobs are being read; null when none shows.
+    PaintedLabel* getReadingLabel() const { return m_readingLabel; }
+    /// How often the rows were laid out again for changed states.
+    int getStateLayouts() const { return m_stateLayouts; }
 
 protected:
     void initControllers() override {}
@@ -85,16 +91,20 @@ private:
     bool rowsShowTheJobs() const;
 
     void onCommandEvent(wxCommandEvent& event);
+    void onReadingWatch(wxTimerEvent& event);
     SlotResult onLoggedIn(Q7XEventSlotData data);
     SlotResult onLoggedOut(Q7XEventSlotData data);
     SlotResult onMediaVanished(Q7XEventSlotData data);
     SlotResult onCreateJobFailed(Q7XEventSlotData data);
     SlotResult onJobListUpdate(Q7XEventSlotData data);
     SlotResult onJobStateChanged(Q7XEventSlotData data);
+    /// The jobs' states on their rows; the canvas is laid out again only when a row looks
+    /// otherwise than before.
+    void showJobStates();
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
-    /// Presses on the rows and on the take-over-all button: a press that continues a double
-    /// click makes no click on any button, whatever came under the resting pointer since the
-    /// first press.
+    /// Presses on the rows and on the take-over-all button: a press that follows the one
+    /// before within the double-click time and distance continues its gesture and makes no
+    /// click on any button, whatever came under the resting pointer since.
     void onCanvasPress(wxMouseEvent& event);
     void onTakeOverAllPress(wxMouseEvent& event);
     void notePress(wxMouseEvent& event);
@@ -116,9 +126,14 @@ private:
     Styles* m_jobAreaStyles = nullptr;
     Styles* m_jobSizerStyles = nullptr;
     Styles* m_jobButtonStyles = nullptr;
+    Styles* m_readingStyles = nullptr;
+    /// The line that says that the login's jobs are being read; null when they are not.
+    PaintedLabel* m_readingLabel = nullptr;
+    /// Runs while that line shows: the list is laid out anew once the reading ended.
+    wxTimer m_readingWatch;
     bool m_connected = false;
     bool m_showingError = false;
-    /// The last press that began a gesture: its X time and screen point.
+    /// The last press of the panel: its X time and screen point.
     struct Press {
         long time = 0;
         wxPoint screen;
@@ -127,6 +142,10 @@ private:
     /// The last press continued a gesture: its click does nothing.
     bool m_ignoreClick = false;
     int m_serviceWaits = 0;
+    /// A `showJobStates` is queued behind the state changes announced so far.
+    bool m_statesPending = false;
+    /// The layouts of the whole list that state changes made, for the tests that bound them.
+    int m_stateLayouts = 0;
     /// The jobs of the running take-over turns.
     std::set<std::shared_ptr<Q7XJob>> m_takingOver;
     boost::signals2::scoped_connection m_canvasConnection;

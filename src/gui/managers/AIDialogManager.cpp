@@ -24,6 +24,7 @@
 #include "utils/Definitions.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -204,9 +205,9 @@ void AIDialogManager::layoutCanvas()
     }
     // Dialogues named after one situation share long beginnings: a name cut to its row keeps
     // in sight the part that tells it from the others.
-    const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(names);
+    std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i]->setDistinctFrom(distinct[i]);
+        rows[i]->setDistinctPlaces(std::move(distinct[i]));
     }
     m_canvas->layout(true, LayoutMode::Force);
     updateSelectInLayout();

@@ -14,6 +14,7 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/jobs/Q7XFailuresDlg.h"
 #include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedButton.h"
@@ -489,6 +490,12 @@ TEST_F(Q7XJobManagerTest, TheShownDialogNamesEveryRecordingThatGotNoJob)
     WhenShown<MessageDlg> read([&](MessageDlg* dialog) {
         for (const Q7ExtendedLabel* label : dialog->getLabels()) {
             shown.push_back(label->getLabelText());
+        }
+        // The recordings stand in the dialog's list.
+        if (auto* failures = dynamic_cast<Q7XFailuresDlg*>(dialog)) {
+            for (const Q7ExtendedLabel* label : failures->getItems()) {
+                shown.push_back(label->getLabelText());
+            }
         }
         managerscreens::saveManagerScreenshot(dialog, "job-creation-failures");
         dialog->cancel();

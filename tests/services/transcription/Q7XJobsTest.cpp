@@ -317,6 +317,146 @@ TEST_F(Q7XJobsTest, ARefusalThatStopsTheBatchNamesEveryRecordingNotStarted)
     }
 }
 
+// A batch of the recordings a transcriber meets, against a service that refuses, fails, or
+// answers a creation without a job: every recording either reaches the service whole (one
+// create each) or is named with its reason. The recordings created before a refusal that stops
+// the batch are uploaded all the same; a creation answered without a job is no job: it is
+// neither listed nor created again by an upload.
+TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
+{
+    enum Outcome { UPLOADED, REFUSED, NOT_REGISTERED, NOT_TRIED, UNREADABLE, WAITS_FOR_LOGIN };
+    struct Recording {
+        std::string name;
+        Outcome outcome;
+        /// The service's answer to its creation; none: the job is created.
+        std::optional<ScriptedFault> answer = std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Recording> recordings;
+    };
+    const auto refusal = [](int status, const char* reason) {
+        return ScriptedFault::answer(
+            status, TestService::errorBody(reason, "Refused", "The job is refused."));
+    };
+    const ScriptedFault noJob = ScriptedFault::answer(201, "{}");
+    const ScriptedFault proxyPage =
+        ScriptedFault::html(201, "<html><body><h1>Welcome</h1></body></html>");
+    // The last case ends the session.
+    const Case cases[] = {
+        {"the service fails at the third",
+         {{"Gespräch.mp3", UPLOADED},
+          {"интервью.wav", UPLOADED},
+          {"会议.flac", REFUSED, refusal(500, "Q7E99")},
+          {"\xF0\x9F\x8E\xA4 take 1.ogg", NOT_TRIED}}},
+        {"the service refuses the session at the third",
+         {{"Ça_va «Øresund».m4a", UPLOADED},
+          {"clip.mp4", UPLOADED},
+          {"refused.wav", REFUSED, refusal(403, "Q7E98")},
+          {"after.wav", NOT_TRIED}}},
+        {"creations answered without a job",
+         {{"first.wav", UPLOADED},
+          {"empty answer.wav", NOT_REGISTERED, noJob},
+          {"proxy page.wav", NOT_REGISTERED, proxyPage},
+          {"notes.txt", UNREADABLE},
+          {"last.mp4", UPLOADED}}},
+        {"the login is no longer valid at the second",
+         {{"kept.wav", WAITS_FOR_LOGIN},
+          {"refused again.wav", REFUSED, refusal(401, "Q7E97")},
+          {"never.wav", NOT_TRIED}}},
+    };
+    int posts = 0;
+    std::size_t servedJobs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::wstring> paths;
+        std::string stoppedAt;
+        int expectedPosts = 0;
+        wxString expectedNames;
+        for (const Recording& recording : c.recordings) {
+            paths.push_back(media(recording.name, "the bytes of " + recording.name));
+            if (recording.outcome != UNREADABLE && recording.outcome != NOT_TRIED) {
+                ++expectedPosts;
+                if (recording.answer) {
+                    jobService.answerCreation(*recording.answer);
+                } else {
+                    jobService.acceptCreation();
+                }
+            }
+            if (recording.outcome == REFUSED) {
+                stoppedAt = recording.name;
+            }
+            std::string because;
+            switch (recording.outcome) {
+            case REFUSED:
+                because = "The service refused it: The job is refused.";
+                break;
+            case NOT_REGISTERED:
+                because = "q7 could not register it with the service.";
+                break;
+            case NOT_TRIED:
+                because = "Not started: the service stopped the upload at \u201c" + stoppedAt +
+                          "\u201d.";
+                break;
+            case UNREADABLE:
+                because = "q7 cannot read it as a recording: it was moved or deleted, cannot be "
+                          "read, or is shorter than a second.";
+                break;
+            default:
+                break;
+            }
+            if (!because.empty()) {
+                expectedNames += (expectedNames.empty() ? "" : "\n") +
+                                 wxString::FromUTF8(recording.name + ": " + because);
+            }
+        }
+        client->createNewJobs(paths, "en", {}, "");
+        settle();
+        posts += expectedPosts;
+        EXPECT_EQ(jobService.createRequests(), posts) << "one create per recording";
+        std::vector<wxString> named;
+        for (const auto& [event, details] : events->details) {
+            if (event == Q7XEvent::CREATE_JOB_FAILED) {
+                named.push_back(details);
+            }
+        }
+        EXPECT_EQ(named, std::vector<wxString>{expectedNames});
+
+        // The service's jobs of this batch, in order, are those of its created recordings.
+        const auto seen = jobService.jobs();
+        const auto listed = client->getJobs();
+        for (const Recording& recording : c.recordings) {
+            if (recording.outcome != UPLOADED && recording.outcome != WAITS_FOR_LOGIN) {
+                continue;
+            }
+            SCOPED_TRACE(recording.name);
+            ASSERT_LT(servedJobs, seen.size());
+            const Q7XJobService::Job& job = seen[servedJobs++];
+            EXPECT_TRUE(fs::exists(folder / "jobs" / (job.technicalId + ".q7xj")));
+            if (recording.outcome == UPLOADED) {
+                EXPECT_EQ(job.bytes, "the bytes of " + recording.name) << "arrived whole";
+                EXPECT_EQ(job.finishPosts, 1);
+                EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                                        [&job](const std::shared_ptr<Q7XJob>& mine) {
+                                            return mine->getTechnicalId() == job.technicalId;
+                                        }),
+                          1);
+            } else {
+                EXPECT_TRUE(job.bytes.empty()) << "the next login resumes it";
+            }
+        }
+        EXPECT_EQ(seen.size(), servedJobs) << "no recording is created twice";
+        EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), [](const auto& job) {
+            return !job->getTechnicalId().empty();
+        })) << "a creation without a job is not listed";
+        client->clearErrors(Q7XEvent::CREATE_JOB_FAILED);
+        client->clearErrors(Q7XEvent::Q7REC_ERROR);
+        events->details.clear();
+        events->errors.clear();
+    }
+    EXPECT_EQ(events->count(Q7XEvent::LOGGED_OUT), 1) << "only the expired login ends the session";
+}
+
 TEST_F(Q7XJobsTest, ARefusedSingleFileStoresOnlyTheServiceError)
 {
     jobService.refuseCreation(400, "Q7E27");

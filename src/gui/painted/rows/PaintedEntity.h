@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Memoable;
@@ -121,10 +122,12 @@ public:
     const wxString& getTag() const { return m_tag; }
     void setTagAlignment(int alignment) { m_tagAlignment = alignment; }
     /// A one-line label too long for its room is cut in the middle instead of at its end,
-    /// keeping in sight its end and the part from `distinctFrom` on (see
-    /// `GuiUtils::cutStringInMiddle`): names that share a long beginning stay told apart.
+    /// keeping in sight its end and every place where it first differs from the names around
+    /// it (`places`, see `GuiUtils::distinctPlaces` and `GuiUtils::cutStringInMiddle`): names
+    /// that share long beginnings, or differ in two places, stay told apart.
     void setCutInMiddle(bool cut) { m_cutInMiddle = cut; }
-    void setDistinctFrom(std::size_t distinctFrom) { m_distinctFrom = distinctFrom; }
+    void setDistinctPlaces(std::vector<std::size_t> places) { m_distinctPlaces = std::move(places); }
+    const std::vector<std::size_t>& getDistinctPlaces() const { return m_distinctPlaces; }
     void setMaxLines(unsigned lines) { m_maxLines = lines; }
     unsigned getEffectiveLines() const { return m_effectiveLines; }
     void setParentColour(const wxColour& colour) { m_parentColour = colour; }
@@ -184,7 +187,7 @@ private:
     FontName m_tagFont = FONT_29;
     int m_tagAlignment = 0;
     bool m_cutInMiddle = false;
-    std::size_t m_distinctFrom = wxString::npos;
+    std::vector<std::size_t> m_distinctPlaces;
     bool m_withColorBar = false;
     bool m_exposeColorBarScope = false;
     std::vector<EntityIcon> m_icons;

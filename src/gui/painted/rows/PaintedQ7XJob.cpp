@@ -30,16 +30,19 @@ std::string interfaceLanguage()
 constexpr int STRAIGHT_LEFT = 16;
 constexpr int STRAIGHT_RIGHT = 32;
 
-/// A changed label needs a new layout of the button (the button does not mark itself).
-void showTakeOver(PaintedButton& button, const char* labelKey, const char* toolTipKey, int sides)
+/// A changed label needs a new layout of the button (the button does not mark itself); whether
+/// it changed.
+bool showTakeOver(PaintedButton& button, const char* labelKey, const char* toolTipKey, int sides)
 {
     const wxString label = text(labelKey);
-    if (button.getLabel() != label) {
+    const bool changed = button.getLabel() != label;
+    if (changed) {
         button.setLabel(label);
         button.markDirty();
     }
     button.setToolTip(text(toolTipKey));
     button.setStraightSides(sides);
+    return changed;
 }
 
 }  // namespace
@@ -101,6 +104,7 @@ bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
     const int state = job->getState();
     const wxString stateText(job->getStateText());
     bool buttons = false;
+    bool labelChanged = false;
     switch (state) {
     case 2:  // shown like the upload state
     case Q7XJob::IN_UPLOAD:
@@ -119,29 +123,32 @@ bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
         break;
     }
     case Q7XJob::TRANSCRIPT_PROVIDED:
-        showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER", "Q7X_TAKE_OVER_LONG", 0);
+        labelChanged = showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER", "Q7X_TAKE_OVER_LONG", 0);
         buttons = true;
         break;
     case Q7XJob::TRANSCRIPT_DELIVERED:
-        showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER_AGAIN", "Q7X_TAKE_OVER_AGAIN_LONG",
-                     STRAIGHT_RIGHT);
+        labelChanged = showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER_AGAIN",
+                                    "Q7X_TAKE_OVER_AGAIN_LONG", STRAIGHT_RIGHT);
         buttons = true;
         break;
     default:
         m_fileRow->setTag(stateText);
         break;
     }
+    bool shown = false;
     if (buttons) {
-        m_takeOverButton->setDisplay(true);
+        shown = m_takeOverButton->setDisplay(true);
     }
-    m_deleteButton->setDisplay(state == Q7XJob::TRANSCRIPT_DELIVERED);
-    m_buttonSizer->setDisplay(buttons);
+    shown = m_deleteButton->setDisplay(state == Q7XJob::TRANSCRIPT_DELIVERED) || shown;
+    shown = m_buttonSizer->setDisplay(buttons) || shown;
     // Whether the state stands beside the name or under it depends on the state's length.
     const bool tagChanged = m_fileRow->getTag() != previousTag;
     if (tagChanged) {
         m_fileRow->markDirty();
     }
-    return buttons || tagChanged;
+    // A row that looks as before needs no layout: the events of a poll reach every row, and a
+    // layout of the whole list for each of them stopped the window.
+    return labelChanged || shown || tagChanged;
 }
 
 void PaintedQ7XJob::placeButtons(bool below)

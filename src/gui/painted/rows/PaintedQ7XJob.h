@@ -22,7 +22,7 @@ public:
     ~PaintedQ7XJob() override;
 
     /// Brings texts and visibility in line with the job's state; whether the row must be laid
-    /// out again (its buttons are displayed, or its state text changed).
+    /// out again (a button came or went or got another label, or the state text changed).
     bool updateState(const std::shared_ptr<Q7XJob>& job);
     /// The stored job's state; false and no change when the job is gone.
     bool updateState();
