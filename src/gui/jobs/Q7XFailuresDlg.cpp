@@ -20,7 +20,7 @@ namespace {
 constexpr int FAILURES_SCROLLBAR_ID = 321;
 const BaseSize<int> FAILURE_LINE_GAP_BASE(3);
 const BaseSize<int> FAILURE_BULLET_GAP_BASE(5);
-const BaseSize<wxSize> FAILURES_MIN_SIZE_BASE(wxSize(480, -1));
+const BaseSize<wxSize> FAILURES_MIN_SIZE_BASE = BaseSize<wxSize>(wxSize(640, -1)).xsmall(wxSize(480, -1));
 
 Q7ExtendedLabel* listLabel(wxWindow* parent, const wxString& text)
 {

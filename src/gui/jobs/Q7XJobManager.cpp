@@ -28,6 +28,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/wupdlock.h>
 
@@ -119,6 +120,8 @@ Q7XUploadDlg* Q7XJobManager::getUploadDlg()
 void Q7XJobManager::createComponents()
 {
     createManagerComponents();
+    // Recordings differ in their parts' numbers at their ends, where the hover bar stands.
+    setToolBarLeavesNameInSight(true);
     m_canvas->setMaxClickCount(1);
     layoutCanvas();
     update();
@@ -147,6 +150,7 @@ void Q7XJobManager::connectComponents()
                                                          &Q7XJobManager::onClickOnEntity, this);
     m_canvas->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onCanvasPress, this);
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
+    m_canvas->Bind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onCanvasLeave, this);
     m_takeOverAllButton->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
     m_takeOverAllButton->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
     m_readingWatch.SetOwner(this);
@@ -176,6 +180,7 @@ void Q7XJobManager::disconnectComponents()
     m_canvasConnection.disconnect();
     m_canvas->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onCanvasPress, this);
     m_canvas->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
+    m_canvas->Unbind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onCanvasLeave, this);
     m_takeOverAllButton->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
     m_takeOverAllButton->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
     m_readingWatch.Stop();
@@ -288,20 +293,13 @@ void Q7XJobManager::layoutCanvas()
     m_canvas->clear();
     m_jobRows.clear();
     int index = 0;
-    std::vector<wxString> names;
     for (const std::shared_ptr<Q7XJob>& job : Q7XClient::getInstance()->getJobs()) {
         PaintedQ7XJob* row = addEntityLabel(job);
         row->setBusinessId(index);
         m_jobRows.emplace(index, row);
-        names.push_back(row->getJobEntity()->getLabel());
         ++index;
     }
-    // Names cut to the row keep in sight what tells them from the others.
-    std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
-    for (const auto& [rowIndex, row] : m_jobRows) {
-        row->getJobEntity()->setDistinctPlaces(
-            std::move(distinct[static_cast<std::size_t>(rowIndex)]));
-    }
+    showDistinctPlaces();
     m_readingLabel = nullptr;
     if (Q7XClient::getInstance()->isLoggedIn() && Q7XClient::getInstance()->isReadingJobFiles()) {
         // A login reads the job files of its earlier sessions (a key each, seconds for many):
@@ -352,7 +350,8 @@ bool Q7XJobManager::useOnPaintedEntered(const PaintedScope& scope)
 std::shared_ptr<Q7XJob> Q7XJobManager::jobOfRow(int index) const
 {
     const auto found = m_jobRows.find(index);
-    return found != m_jobRows.end() ? found->second->getJob().lock() : nullptr;
+    return found != m_jobRows.end() && !found->second->isGone() ? found->second->getJob().lock()
+                                                                 : nullptr;
 }
 
 void Q7XJobManager::updateTakeOverAllButton()
@@ -555,17 +554,90 @@ SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
 bool Q7XJobManager::rowsShowTheJobs() const
 {
     const std::list<std::shared_ptr<Q7XJob>> jobs = Q7XClient::getInstance()->getJobs();
-    if (jobs.size() != m_jobRows.size()) {
-        return false;
-    }
-    auto row = m_jobRows.begin();
-    for (const std::shared_ptr<Q7XJob>& job : jobs) {
-        if (row->second->getJob().lock() != job) {
+    auto job = jobs.begin();
+    for (const auto& [index, row] : m_jobRows) {
+        if (row->isGone()) {
+            continue;
+        }
+        if (job == jobs.end() || row->getJob().lock() != *job) {
             return false;
         }
-        ++row;
+        ++job;
     }
+    return job == jobs.end();
+}
+
+bool Q7XJobManager::keepRowsInPlace()
+{
+    if (m_jobRows.empty() || !m_canvas->IsShownOnScreen() ||
+        !m_canvas->GetScreenRect().Contains(wxGetMousePosition())) {
+        return false;
+    }
+    // The jobs still listed must keep their order; a job of a row gone from the list leaves
+    // its row, and new jobs come after the rows.
+    const std::list<std::shared_ptr<Q7XJob>> jobs = Q7XClient::getInstance()->getJobs();
+    auto job = jobs.begin();
+    std::vector<PaintedQ7XJob*> gone;
+    for (const auto& [index, row] : m_jobRows) {
+        const std::shared_ptr<Q7XJob> shown = row->isGone() ? nullptr : row->getJob().lock();
+        if (shown != nullptr && job != jobs.end() && shown == *job) {
+            ++job;
+            continue;
+        }
+        if (shown != nullptr && std::find(job, jobs.end(), shown) != jobs.end()) {
+            return false;
+        }
+        if (!row->isGone()) {
+            gone.push_back(row);
+        }
+    }
+    for (PaintedQ7XJob* row : gone) {
+        row->setGone();
+    }
+    int next = m_jobRows.rbegin()->first + 1;
+    for (; job != jobs.end(); ++job) {
+        PaintedQ7XJob* row = addEntityLabel(*job);
+        row->setBusinessId(next);
+        m_jobRows.emplace(next, row);
+        ++next;
+    }
+    showDistinctPlaces();
+    disableToolBars();
+    m_canvas->reLayout(LayoutMode::Force);
+    m_canvas->pushMouseMotionEvent();
     return true;
+}
+
+void Q7XJobManager::showDistinctPlaces()
+{
+    // Names cut to the row keep in sight what tells them from the others.
+    std::vector<PaintedQ7XJob*> rows;
+    std::vector<wxString> names;
+    for (const auto& [index, row] : m_jobRows) {
+        if (!row->isGone()) {
+            rows.push_back(row);
+            names.push_back(row->getJobEntity()->getLabel());
+        }
+    }
+    std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->getJobEntity()->setDistinctPlaces(std::move(distinct[i]));
+    }
+}
+
+void Q7XJobManager::onCanvasLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    // The rows of deleted jobs kept their places while the pointer was over the list.
+    const bool anyGone = std::any_of(m_jobRows.begin(), m_jobRows.end(),
+                                     [](const auto& entry) { return entry.second->isGone(); });
+    if (anyGone) {
+        CallAfter([this] {
+            if (!m_canvas->GetScreenRect().Contains(wxGetMousePosition())) {
+                layoutCanvas();
+            }
+        });
+    }
 }
 
 SlotResult Q7XJobManager::onJobStateChanged(Q7XEventSlotData)
@@ -604,7 +676,11 @@ void Q7XJobManager::showJobStates()
 
 SlotResult Q7XJobManager::onJobListUpdate(Q7XEventSlotData)
 {
-    layoutCanvas();
+    // A job deleted under the resting pointer leaves its row's place empty until the pointer
+    // leaves: the next row moving up would bring its own button under a further press.
+    if (!keepRowsInPlace()) {
+        layoutCanvas();
+    }
     updateTakeOverAllButton();
     return SlotResult::NEXT_SLOT;
 }

@@ -87,8 +87,16 @@ private:
     void disconnectComponents();
     /// The row's job, or null when the index names no row or the job has gone.
     std::shared_ptr<Q7XJob> jobOfRow(int index) const;
-    /// Whether the rows show the client's jobs, one each, in its order.
+    /// Whether the rows show the client's jobs, one each, in its order (the rows of deleted
+    /// jobs that keep their places aside).
     bool rowsShowTheJobs() const;
+    /// While the pointer rests on the list, the rows of jobs gone from the client's list keep
+    /// their places (disabled) and new jobs get rows after them; false, changing nothing, when
+    /// the pointer is elsewhere or the jobs changed their order: the list is laid out anew.
+    bool keepRowsInPlace();
+    /// The places in which each shown name differs from the others, on its row.
+    void showDistinctPlaces();
+    void onCanvasLeave(wxMouseEvent& event);
 
     void onCommandEvent(wxCommandEvent& event);
     void onReadingWatch(wxTimerEvent& event);

@@ -82,6 +82,8 @@ AIDialogManager::~AIDialogManager()
 void AIDialogManager::createComponents()
 {
     createManagerComponents();
+    // Dialogues named after one situation differ at their ends, where the hover icons stand.
+    setToolBarLeavesNameInSight(true);
     m_headButton->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
         const AIDialogManagerJoin* join = aiDialogManagerJoin();
         event.Enable(join != nullptr && join->canCreateDialogFromSelection());

@@ -27,18 +27,18 @@ public:
     /// result and the context's character height; an empty text gives (0, character height).
     static wxString cutStringToLength(wxDC& dc, const wxString& text, int maxWidth, wxSize& outSize,
                                       bool cutAtFront = false);
-    /// `text` cut in the middle with one ellipsis when it is wider than `maxWidth` in the
+    /// `text` cut in the middle with an ellipsis when it is wider than `maxWidth` in the
     /// context's current font, keeping its beginning and its end (a file's extension, the
     /// number at the end of a name). With `places` (the characters in which the text first
     /// differs from each of the names it stands among, see `distinctPlaces`) the cut keeps every
     /// one of them in sight, each with the word that holds it (a short one with the word
-    /// before: "teil 1", "12-01"), with an ellipsis in each gap between the kept parts: a little
-    /// of the beginning, then the gaps that cost least are closed (a part near the end reaches
-    /// the end), then what follows each part and the beginning grow while they fit. Where not
-    /// all places fit, the later ones stay. No cut separates a character from the marks that
-    /// belong to it. A text of one character is never cut; when no character fits the result
-    /// is the ellipsis alone. `outSize` receives the width of the result and the context's
-    /// character height.
+    /// before: "teil 1", "12-01"), with an ellipsis in each gap between the kept parts: the end
+    /// from the last part on where it fits, a little of the beginning, then the gaps that cost
+    /// least are closed, then what follows each part and the beginning grow while they fit.
+    /// Where not all places fit, the later ones stay. No cut separates a character from the
+    /// marks that belong to it. A text of one character is never cut; when no character fits
+    /// the result is the ellipsis alone. `outSize` receives the width of the result and the
+    /// context's character height.
     static wxString cutStringInMiddle(wxDC& dc, const wxString& text, int maxWidth, wxSize& outSize,
                                       const std::vector<std::size_t>& places = {});
     /// For each of `names`, the characters in which it first differs from each of the others

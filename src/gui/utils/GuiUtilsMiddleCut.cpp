@@ -240,22 +240,34 @@ wxString cutAroundPlaces(wxDC& dc, const wxString& text, const MiddleCutWidths& 
         }
         return false;
     };
-    for (const int place : places) {
-        const int start = pieceStart(text, place);
-        for (int from = place - 1; from >= start && step(from, place + 1); --from) {
+    // The words that hold the places, a character a round for each place, so that in a narrow
+    // room every place gets some of its word.
+    for (int round = 1, grown = 1; grown > 0; ++round) {
+        grown = 0;
+        for (const int place : places) {
+            if (place - round >= pieceStart(text, place) && step(place - round, place + 1)) {
+                ++grown;
+            }
         }
     }
-    for (const int place : places) {
-        const int end = pieceEnd(text, place);
-        for (int to = place + 2; to <= end && step(place, to); ++to) {
+    for (int round = 2, grown = 1; grown > 0; ++round) {
+        grown = 0;
+        for (const int place : places) {
+            if (place + round <= pieceEnd(text, place) && step(place, place + round)) {
+                ++grown;
+            }
         }
+    }
+    // The end from the last kept part on, where it fits: the extension, the last number.
+    if (const int last = steps.back().runs().back().second; last < n) {
+        step(last, n);
     }
     // A little of the beginning, by which the user knows the name.
     const int quarter = (maxWidth - ellipsis) / 4;
     for (int to = 1; to <= n && widths.of(0, to) <= quarter && step(0, to); ++to) {
     }
-    // The gaps that cost the least are closed while they fit: a piece near the end reaches the
-    // end (the extension, the last number), one near the beginning joins it.
+    // The gaps that cost the least are closed while they fit: a part near the beginning joins
+    // it, parts near each other join.
     for (bool closed = true; closed;) {
         closed = false;
         const std::vector<std::pair<int, int>> runs = steps.back().runs();

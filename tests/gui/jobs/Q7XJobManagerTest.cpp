@@ -443,12 +443,22 @@ TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
                                 .front()
                                 .getReference()
                                 .getPainted();
+    const wxRect readyRow =
+        jobstest::screenRectOf(canvas, *row(0), row(0)->getJobEntity(), SCOPE_FULL);
     ASSERT_TRUE(clickOn(simulator, canvas, *manager->getToolBar(), deleteButton, JOB_SCOPE_DELETE));
     settleJobs();
     const auto jobs = jobService.jobs();
     ASSERT_EQ(jobs.size(), 2U);
     EXPECT_EQ(jobs[1].deletes, 1);
     EXPECT_EQ(jobs[0].deletes, 0);
+    // Under the resting pointer the deleted row keeps its place; the list closes up once the
+    // pointer left it.
+    ASSERT_EQ(manager->getJobRows().size(), 2U);
+    EXPECT_TRUE(row(1)->isGone());
+    EXPECT_EQ(jobstest::screenRectOf(canvas, *row(0), row(0)->getJobEntity(), SCOPE_FULL),
+              readyRow);
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(controlstest::waitFor([&] { return manager->getJobRows().size() == 1U; }));
     ASSERT_EQ(manager->getJobRows().size(), 1U);
     EXPECT_EQ(manager->getJobRows().begin()->first, 0) << "the rows are counted anew";
     EXPECT_EQ(row(0)->getJobEntity()->getBusinessId(), 0);
@@ -670,6 +680,21 @@ TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
         simulator.MouseClick();
         testsupport::waitForInputHandled();
         const std::size_t rowsBefore = manager->getJobRows().size();
+        if (entry.first == First::DELETE_BUTTON) {
+            // Under the resting pointer the deleted row keeps its place and the next row stays
+            // where it was; the list closes up once the pointer left it.
+            const wxRect next = jobstest::screenRectOf(manager->getCanvas(), *row(first + 1),
+                                                       row(first + 1)->getDeleteButton(),
+                                                       JOB_SCOPE_DELETE);
+            ASSERT_TRUE(controlstest::waitFor([&] {
+                settleJobs();
+                return row(first)->isGone();
+            }));
+            EXPECT_EQ(jobstest::screenRectOf(manager->getCanvas(), *row(first + 1),
+                                             row(first + 1)->getDeleteButton(), JOB_SCOPE_DELETE),
+                      next);
+            WindowCapture::movePointerAway();
+        }
         ASSERT_TRUE(controlstest::waitFor([&] {
             settleJobs();
             return entry.first == First::DELETE_BUTTON
@@ -692,6 +717,10 @@ TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
         const wxRect now = jobstest::screenRectOf(manager->getCanvas(), *row(first),
                                                   pressedButton(), pressedScope);
         ASSERT_TRUE(now.Contains(point)) << "the second press lands on another button";
+        if (entry.first == First::DELETE_BUTTON) {
+            ASSERT_TRUE(scrolltest::movePointer(simulator, point));
+            testsupport::waitForInputHandled();
+        }
         simulator.MouseClick();
         testsupport::waitForInputHandled();
         settleJobs();

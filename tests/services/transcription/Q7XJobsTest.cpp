@@ -868,6 +868,98 @@ TEST_F(Q7XJobsTest, TheLoginResumesUploadsAndDropsJobsWhoseMediaVanished)
     EXPECT_EQ(seen[1].deletes, 1);
 }
 
+/// Three jobs whose uploads the last session left unfinished, and whose recordings are gone by
+/// now: the next login deletes them at the service.
+class VanishedMediaTest : public Q7XJobsTest {
+protected:
+    void leaveThreeUnfinishedUploads()
+    {
+        service.addFault("GET", Q7XService::path("myuser/jobs/1/nextChunk"), ScriptedFault::stall());
+        service.addFault("GET", Q7XService::path("myuser/jobs/2/nextChunk"), ScriptedFault::stall());
+        service.addFault("GET", Q7XService::path("myuser/jobs/3/nextChunk"), ScriptedFault::stall());
+        std::vector<std::wstring> paths;
+        for (const char* name : {"Gespräch.mp3", "интервью.wav", "会议.flac"}) {
+            paths.push_back(media(name, "abcdef"));
+        }
+        client->createNewJobs(paths, "en", {}, "");
+        ASSERT_TRUE(q7x_test::pumpUntil([&] {
+            return service.requestsFor(Q7XService::path("myuser/jobs/3/nextChunk")).size() == 1;
+        }));
+        client->logout();
+        ASSERT_TRUE(client->getJobs().empty());
+        service.clearFaults();
+        for (const std::wstring& path : paths) {
+            fs::remove(Converter::wstr2StdPath(path));
+        }
+        events->events.clear();
+        events->errors.clear();
+    }
+    bool hasJobFile(const std::string& technicalId) const
+    {
+        return fs::exists(folder / "jobs" / (technicalId + ".q7xj"));
+    }
+};
+
+// The user deletes a job in the login's first second, while the login still polls before it
+// deletes the jobs whose recordings vanished: the deletion under way is the user's, the login
+// sends no second one (whose answer, that the job is gone, would show as an error) and deletes
+// the others.
+TEST_F(VanishedMediaTest, TheLoginLeavesAJobTheUserDeletesToThatDeletion)
+{
+    leaveThreeUnfinishedUploads();
+    // The job list answers slowly: the user's press comes while the login waits for it.
+    service.addFault("GET", Q7XService::path("myuser/jobs"), ScriptedFault::delayed(800ms));
+    client->loginAsync(credentials());
+    std::shared_ptr<Q7XJob> pressed;
+    ASSERT_TRUE(q7x_test::pumpUntil([&] {
+        for (const std::shared_ptr<Q7XJob>& job : client->getJobs()) {
+            if (job->getTechnicalId() == "job1") {
+                pressed = job;
+            }
+        }
+        return pressed != nullptr;
+    }));
+    client->deleteJobAsync(pressed);
+    ASSERT_TRUE(q7x_test::pumpUntil([&] {
+        const auto seen = jobService.jobs();
+        return client->getJobs().empty() && seen.size() == 3 && seen[0].deletes > 0 &&
+               seen[1].deletes > 0 && seen[2].deletes > 0;
+    }));
+    settle();
+    const auto seen = jobService.jobs();
+    for (const auto& job : seen) {
+        SCOPED_TRACE(job.technicalId);
+        EXPECT_EQ(job.deletes, 1);
+        EXPECT_FALSE(hasJobFile(job.technicalId));
+    }
+    EXPECT_TRUE(errorReasons(Q7XEvent::Q7REC_ERROR).empty());
+    EXPECT_EQ(errorReasons(Q7XEvent::MEDIA_VANISHED), std::vector<std::string>{"Q7CE06"});
+}
+
+// The deletion of a job whose recording vanished finds the job gone at the service already, or
+// gets a page of a server in front of it: neither shows an error nor keeps the login from
+// deleting the others; the job the service said is gone goes with its file, the other stays.
+TEST_F(VanishedMediaTest, AJobAlreadyGoneStopsNoDeletionOfTheOthers)
+{
+    leaveThreeUnfinishedUploads();
+    service.addFault("DELETE", Q7XService::path("myuser/jobs/1"),
+                     ScriptedFault::answer(404, TestService::errorBody("Q7E44", "Not found",
+                                                                       "No such job.")));
+    service.addFault("DELETE", Q7XService::path("myuser/jobs/2"),
+                     ScriptedFault::html(404, "<html><body>Not Found</body></html>"));
+    client->login(credentials());
+    settle();
+    EXPECT_TRUE(errorReasons(Q7XEvent::Q7REC_ERROR).empty());
+    EXPECT_EQ(errorReasons(Q7XEvent::MEDIA_VANISHED), std::vector<std::string>{"Q7CE06"});
+    const auto listed = client->getJobs();
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_EQ(listed.front()->getTechnicalId(), "job2") << "a page says nothing about the job";
+    EXPECT_FALSE(hasJobFile("job1"));
+    EXPECT_TRUE(hasJobFile("job2"));
+    EXPECT_FALSE(hasJobFile("job3"));
+    EXPECT_EQ(jobService.jobs().at(2).deletes, 1) << "the job after them is deleted";
+}
+
 TEST_F(Q7XJobsTest, TheUsersDefaultJobOptions)
 {
     jobService.setDefaultOpts(

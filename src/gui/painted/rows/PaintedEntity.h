@@ -133,6 +133,12 @@ public:
     void setParentColour(const wxColour& colour) { m_parentColour = colour; }
     const wxColour& getParentColour() const { return m_parentColour; }
 
+    /// A panel's hover tool bar covers the last `width` pixels of `entity` (the row under the
+    /// pointer, one at a time; null for none): its label is cut to the room left of the bar.
+    static void setCoveredByToolBar(PaintedEntity* entity, int width);
+    static bool isAnyCoveredByToolBar() { return s_covered != nullptr; }
+    bool isCoveredByToolBar() const { return s_covered == this; }
+
     /// Sets the maximum exposed scope count to the icons plus 4.
     void updateMaxExposedScopeCount();
 
@@ -172,6 +178,10 @@ protected:
     InnerScope* getMainScope() const { return m_mainScope; }
 
 private:
+    /// The row a hover tool bar covers, and how much of it.
+    static PaintedEntity* s_covered;
+    static int s_coveredWidth;
+
     void init(bool withClose);
     void registerSizes(const PaintedEntity* source);
     void chooseIconImage(EntityIcon& icon) const;

@@ -90,7 +90,16 @@ PaintedQ7XJob::~PaintedQ7XJob() = default;
 bool PaintedQ7XJob::updateState()
 {
     const auto job = m_job.lock();
-    return job ? updateState(job) : false;
+    return job && !m_gone ? updateState(job) : false;
+}
+
+void PaintedQ7XJob::setGone()
+{
+    m_gone = true;
+    m_fileRow->setEnabled(false);
+    m_fileRow->setToolTip(wxString());
+    m_takeOverButton->setEnabled(false);
+    m_deleteButton->setEnabled(false);
 }
 
 bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)

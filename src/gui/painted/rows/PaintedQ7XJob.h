@@ -27,6 +27,12 @@ public:
     /// The stored job's state; false and no change when the job is gone.
     bool updateState();
 
+    /// The job is gone from the list: the row keeps its place and looks, disabled, until the
+    /// list is laid out anew, so that nothing moves under the pointer that deleted it. It
+    /// follows no state any more.
+    void setGone();
+    bool isGone() const { return m_gone; }
+
     PaintedQ7XFile* getJobEntity() const { return m_fileRow; }
     const std::weak_ptr<Q7XJob>& getJob() const { return m_job; }
     PaintedButton* getTakeOverButton() const { return m_takeOverButton; }
@@ -53,4 +59,5 @@ private:
     PaintedBoxSizer* m_rowSizer = nullptr;
     PaintedBoxSizer* m_buttonSizer = nullptr;
     bool m_buttonsBelow = false;
+    bool m_gone = false;
 };
