@@ -665,8 +665,9 @@ void Q7XJobManager::showJobStates()
         relayout = row->updateState() || relayout;
     }
     if (relayout) {
+        // Only the rows that look otherwise are measured again; the others move.
         disableToolBars();
-        m_canvas->reLayout(LayoutMode::Force);
+        m_canvas->reLayout(LayoutMode::DirtyOnly);
         ++m_stateLayouts;
     } else {
         m_canvas->Refresh();

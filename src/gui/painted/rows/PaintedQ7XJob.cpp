@@ -156,8 +156,13 @@ bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
         m_fileRow->markDirty();
     }
     // A row that looks as before needs no layout: the events of a poll reach every row, and a
-    // layout of the whole list for each of them stopped the window.
-    return labelChanged || shown || tagChanged;
+    // layout of the whole list for each of them stopped the window. One that looks otherwise is
+    // laid out and hit-tested anew, whatever its parts noted.
+    const bool changed = labelChanged || shown || tagChanged;
+    if (changed) {
+        markDirty();
+    }
+    return changed;
 }
 
 void PaintedQ7XJob::placeButtons(bool below)
@@ -186,8 +191,13 @@ LayoutResult PaintedQ7XJob::useLayout(double scale, ElementStyle elementStyle, w
     // jobs are told apart by their names alone.
     const Boundaries givenOuter = outer;
     const Boundaries givenInner = inner;
+    // A row laid out again is measured whole, as in a layout of the whole list: the list lays
+    // out only the rows whose look changed, and the buttons may have moved since the last one.
+    m_outerSizer->clearLayout(true);
     placeButtons(false);
-    LayoutResult result = PaintedPanel::useLayout(scale, elementStyle, dc, outer, inner, mode);
+    LayoutResult result =
+        PaintedPanel::useLayout(scale, elementStyle, dc, outer, inner, LayoutMode::Force);
+    (void)mode;
     if (!m_buttonSizer->isDisplayed() || m_fileRow->isNameWhole() || dc == nullptr) {
         return result;
     }
