@@ -443,6 +443,8 @@ TEST_F(ServiceResponsivenessTest, TheQuitKeyWhileSigningInCancelsTheSignInAndQui
     EXPECT_FALSE(Q7XClient::getInstance()->isLoggedIn());
 }
 
+void saveScreenshot(const wxImage& picture, const char* name);
+
 /// The job file of one job in `folder`, encrypted under `password` as the client writes it.
 void writeJobFile(const std::filesystem::path& folder, const std::string& id,
                   const std::wstring& media, const std::string& password)
@@ -587,11 +589,22 @@ TEST_F(ServiceResponsivenessTest,
     Q7XJobManager* panel = MainFrame::getJobManager();
     ASSERT_NE(panel, nullptr);
     Clock::duration login{0};
+    bool saidReading = false;
     {
         const LoopWatch loop;
         client->loginAsync(
             Credentials(answering.user(), SecretValue::fromUtf8(answering.password())));
-        ASSERT_TRUE(waitFor([&] { return client->getJobs().size() == 100U; }, 120000));
+        // While the files are read (seconds for a hundred), the panel says so.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                if (!saidReading && panel->getReadingLabel() != nullptr &&
+                    panel->getJobRows().empty()) {
+                    saidReading = true;
+                    saveScreenshot(WindowCapture::captureWhenSettled(panel, 3000), "job-panel-reading");
+                }
+                return client->getJobs().size() == 100U;
+            },
+            120000));
         // The job panel lists them, whenever the import ended.
         EXPECT_TRUE(waitFor([&] { return panel->getJobRows().size() == 100U; }, 30000))
             << panel->getJobRows().size() << " rows";
@@ -600,6 +613,8 @@ TEST_F(ServiceResponsivenessTest,
         login = loop.longest();
     }
     EXPECT_TRUE(client->isLoggedIn());
+    EXPECT_TRUE(saidReading) << "the empty panel said that the jobs are being read";
+    EXPECT_EQ(panel->getReadingLabel(), nullptr) << "and says so no longer";
     EXPECT_LT(login, RESPONSIVE);
     for (const std::string& text : notices) {
         std::fprintf(stderr, "[ notice   ] %s\n", text.c_str());

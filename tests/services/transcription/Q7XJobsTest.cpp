@@ -588,6 +588,19 @@ TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
     EXPECT_TRUE(jobs.front()->isDeletable());
     EXPECT_EQ(client->getJobUri(jobs.front()), Q7XService::path("myuser/jobs/1"));
 
+    // Both jobs fail at the service: the poll changes the state and the text of each, and
+    // tells all that at once.
+    jobService.setStatusText("JOB_ERROR", "job failed");
+    jobService.setStates("job1", {"JOB_ERROR"});
+    jobService.setStates("job2", {"JOB_ERROR"});
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    events->events.clear();
+    client->updateJobs(jobs);
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_EQ(jobs.front()->getState(), Q7XJob::ERROR);
+    EXPECT_EQ(jobs.back()->getState(), Q7XJob::ERROR);
+    EXPECT_EQ(events->count(Q7XEvent::JOB_STATE_CHANGED), 1);
+
     events->events.clear();
     jobService.forget("job2");
     client->updateJobs(jobs);
