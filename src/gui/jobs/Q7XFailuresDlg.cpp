@@ -20,7 +20,8 @@ namespace {
 constexpr int FAILURES_SCROLLBAR_ID = 321;
 const BaseSize<int> FAILURE_LINE_GAP_BASE(3);
 const BaseSize<int> FAILURE_BULLET_GAP_BASE(5);
-const BaseSize<wxSize> FAILURES_MIN_SIZE_BASE = BaseSize<wxSize>(wxSize(640, -1)).xsmall(wxSize(480, -1));
+const BaseSize<wxSize> FAILURES_MIN_SIZE_BASE =
+    BaseSize<wxSize>(wxSize(640, -1)).xsmall(wxSize(480, -1));
 
 Q7ExtendedLabel* listLabel(wxWindow* parent, const wxString& text)
 {
@@ -63,9 +64,9 @@ Q7XFailuresDlg::Q7XFailuresDlg(wxTopLevelWindow* parent, const Q7Error& error)
     if (lines.empty()) {
         return;
     }
-    m_list = new Q7ScrollPanel(getControlPanel(), wxID_ANY, FAILURES_SCROLLBAR_ID,
-                               wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
-                               "panel");
+    m_list =
+        new Q7ScrollPanel(getControlPanel(), wxID_ANY, FAILURES_SCROLLBAR_ID, wxDefaultPosition,
+                          wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
     m_list->setScrollBarWidth(FILTER_SCROLLBAR_WIDTH, FILTER_SCROLLBAR_PICKER_WIDTH);
     m_list->SetBackgroundColour(GetBackgroundColour());
     wxWindow* content = m_list->getContentPanel();

@@ -351,7 +351,7 @@ std::shared_ptr<Q7XJob> Q7XJobManager::jobOfRow(int index) const
 {
     const auto found = m_jobRows.find(index);
     return found != m_jobRows.end() && !found->second->isGone() ? found->second->getJob().lock()
-                                                                 : nullptr;
+                                                                : nullptr;
 }
 
 void Q7XJobManager::updateTakeOverAllButton()

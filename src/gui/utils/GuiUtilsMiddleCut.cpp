@@ -62,8 +62,8 @@ bool joinsPrevious(wxUniChar c)
 {
     const auto code = static_cast<UChar32>(c.GetValue());
     const std::int32_t category = U_GET_GC_MASK(code);
-    return (category & U_GC_M_MASK) != 0 || code == 0x200D || (code >= 0x1F3FB && code <= 0x1F3FF) ||
-           (code >= 0xE0020 && code <= 0xE007F);
+    return (category & U_GC_M_MASK) != 0 || code == 0x200D ||
+           (code >= 0x1F3FB && code <= 0x1F3FF) || (code >= 0xE0020 && code <= 0xE007F);
 }
 
 /// The characters of a middle cut that stay in sight: runs [from, to), in order, apart from
@@ -132,7 +132,7 @@ public:
                 result += OMISSION_POINTS;
             }
             result += m_text->substr(static_cast<std::size_t>(run.first),
-                                    static_cast<std::size_t>(run.second - run.first));
+                                     static_cast<std::size_t>(run.second - run.first));
             at = run.second;
         }
         if (at < m_widths->size()) {
@@ -164,7 +164,9 @@ private:
 /// one separator ("teil 1", "12-01"), that word's start: the number is read with its name.
 int pieceStart(const wxString& text, int place)
 {
-    const auto word = [&text](int at) { return isWordCharacter(text[static_cast<std::size_t>(at)]); };
+    const auto word = [&text](int at) {
+        return isWordCharacter(text[static_cast<std::size_t>(at)]);
+    };
     int from = place;
     while (from > 0 && place - from < 8 && word(from - 1)) {
         --from;
@@ -173,7 +175,8 @@ int pieceStart(const wxString& text, int place)
     while (end < static_cast<int>(text.length()) && end - from < 3 && word(end)) {
         ++end;
     }
-    const bool shortWord = end - from <= 2 && (end >= static_cast<int>(text.length()) || !word(end));
+    const bool shortWord =
+        end - from <= 2 && (end >= static_cast<int>(text.length()) || !word(end));
     if (!shortWord || from < 2 || word(from - 1) || !word(from - 2)) {
         return from;
     }

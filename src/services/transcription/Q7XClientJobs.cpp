@@ -326,8 +326,7 @@ void Q7XClient::deleteJobFile(const std::shared_ptr<Q7XJob>& job)
 
 thread_local Q7XClient::JobChangeBatch* Q7XClient::JobChangeBatch::s_current = nullptr;
 
-Q7XClient::JobChangeBatch::JobChangeBatch(Q7XClient& client)
-    : m_client(client), m_outer(s_current)
+Q7XClient::JobChangeBatch::JobChangeBatch(Q7XClient& client) : m_client(client), m_outer(s_current)
 {
     s_current = this;
 }

@@ -44,9 +44,9 @@
 #include "gui/jobs/Q7XJobManager.h"
 #include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/managers/AIDialogManager.h"
-#include "gui/painted/rows/PaintedQ7XJob.h"
-#include "gui/painted/PaintedButton.h"
 #include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedButton.h"
+#include "gui/painted/rows/PaintedQ7XJob.h"
 #include "gui/styles/Colours.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/ViewPanelArea.h"
@@ -600,7 +600,8 @@ TEST_F(ServiceResponsivenessTest,
                 if (!saidReading && panel->getReadingLabel() != nullptr &&
                     panel->getJobRows().empty()) {
                     saidReading = true;
-                    saveScreenshot(WindowCapture::captureWhenSettled(panel, 3000), "job-panel-reading");
+                    saveScreenshot(WindowCapture::captureWhenSettled(panel, 3000),
+                                   "job-panel-reading");
                 }
                 return client->getJobs().size() == 100U;
             },
@@ -676,8 +677,8 @@ TEST_F(ServiceResponsivenessTest,
         ASSERT_TRUE(waitFor([&] { return panel->getJobRows().size() == 100U; }, 120000))
             << panel->getJobRows().size() << " rows";
         const LoopWatch loop;
-        EXPECT_TRUE(waitFor(
-            [&] { return rowsOffering(true) == 20 && rowsOffering(false) == 20; }, 60000))
+        EXPECT_TRUE(
+            waitFor([&] { return rowsOffering(true) == 20 && rowsOffering(false) == 20; }, 60000))
             << rowsOffering(true) << " rows offer a take-over, " << rowsOffering(false)
             << " a deletion";
         // The loop is watched a while longer, for work that blocks it after the states came.

@@ -11,31 +11,25 @@
 #include "data/MediaLengthProbe.h"
 #include "data/Q7XJob.h"
 #include "gui/DrawnTexts.h"
-#include "gui/controls/Q7ExtendedLabel.h"
-#include "gui/filedialogs/Files.h"
-#include "gui/jobs/Q7XFailuresDlg.h"
-#include "gui/jobs/Q7XUploadDlg.h"
-#include "gui/managers/AIDialogManager.h"
-#include "gui/managers/GroupManager.h"
-#include "gui/painted/PaintedToolBar.h"
-#include "gui/painted/rows/RowTypes.h"
-#include "gui/popups/Q7ScrollPanel.h"
-#include "gui/popups/ScrollPanelWindow.h"
-#include "settings/HintKeys.h"
-#include "settings/PreferenceManager.h"
-#include "utils/Definitions.h"
-#include "support/PointerMoves.h"
-#include "utils/Converter.h"
-#include "utils/ScopedHook.h"
 #include "gui/account/Q7XAccountManager.h"
 #include "gui/account/Q7XLoginDlg.h"
 #include "gui/controls/Q7Button.h"
+#include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "gui/filedialogs/Files.h"
+#include "gui/jobs/Q7XFailuresDlg.h"
 #include "gui/jobs/Q7XJobManager.h"
+#include "gui/jobs/Q7XUploadDlg.h"
+#include "gui/managers/AIDialogManager.h"
+#include "gui/managers/GroupManager.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedButton.h"
+#include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/rows/PaintedQ7XFile.h"
 #include "gui/painted/rows/PaintedQ7XJob.h"
+#include "gui/painted/rows/RowTypes.h"
+#include "gui/popups/Q7ScrollPanel.h"
+#include "gui/popups/ScrollPanelWindow.h"
 #include "gui/preferences/PreferenceDlg.h"
 #include "gui/preferences/PreferencePage.h"
 #include "gui/textview/TextViewArea.h"
@@ -43,7 +37,13 @@
 #include "services/transport/Credentials.h"
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
+#include "settings/HintKeys.h"
+#include "settings/PreferenceManager.h"
+#include "support/PointerMoves.h"
 #include "support/TempDir.h"
+#include "utils/Converter.h"
+#include "utils/Definitions.h"
+#include "utils/ScopedHook.h"
 #include "utils/crypt/CryptUtils.h"
 
 #include <algorithm>
@@ -660,9 +660,11 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
         {"a delivered row's trash, the next row's under it after",
          Button::TRASH,
          {"TRANSCRIPT_DELIVERED", "TRANSCRIPT_DELIVERED"}},
-        {"the hover tool bar's trash of a failed row", Button::TOOL_BAR_DELETE,
+        {"the hover tool bar's trash of a failed row",
+         Button::TOOL_BAR_DELETE,
          {"JOB_ERROR", "JOB_ERROR"}},
-        {"Take over, \"Take over again\" under it after", Button::TAKE_OVER,
+        {"Take over, \"Take over again\" under it after",
+         Button::TAKE_OVER,
          {"TRANSCRIPT_PROVIDED", "JOB_QUEUED"}},
         {"Take over again", Button::TAKE_OVER_AGAIN, {"TRANSCRIPT_DELIVERED", "JOB_QUEUED"}},
         {"Add all", Button::ADD_ALL, {"TRANSCRIPT_PROVIDED", "TRANSCRIPT_PROVIDED"}},
@@ -892,8 +894,8 @@ TEST_F(OnlineSessionTest, TheNoticeOfSixtyFailedRecordingsLiesInsideTheScreen)
     ASSERT_TRUE(waitFor([&] { return panel->getHeadButton()->IsEnabled(); }, 4000));
     std::vector<wxString> paths;
     for (int n = 1; n <= 60; ++n) {
-        paths.push_back(session.media("Interview 2026-12-01 Anna Müller teil " +
-                                          std::to_string(n) + " (unreadable).txt",
+        paths.push_back(session.media("Interview 2026-12-01 Anna Müller teil " + std::to_string(n) +
+                                          " (unreadable).txt",
                                       "x"));
     }
     session.choose(paths);
@@ -976,10 +978,9 @@ TEST_F(OnlineSessionTest, NamesOfTwoDaysAndTwoPartsReadApartInEveryListAlsoUnder
         WindowCapture::movePointerAway();
         std::vector<wxString> shown = namesDrawn(drawn, canvas, listed);
         ASSERT_EQ(shown.size(), listed.size()) << testing::PrintToString(shown);
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                                [](const wxString& name) {
-                                    return name.Find(OMISSION_POINTS) != wxNOT_FOUND;
-                                }))
+        EXPECT_TRUE(std::any_of(
+            shown.begin(), shown.end(),
+            [](const wxString& name) { return name.Find(OMISSION_POINTS) != wxNOT_FOUND; }))
             << "the names are cut here: " << testing::PrintToString(shown);
         std::string failure;
         EXPECT_TRUE(pairwiseDifferent(shown, failure)) << failure;
@@ -987,8 +988,8 @@ TEST_F(OnlineSessionTest, NamesOfTwoDaysAndTwoPartsReadApartInEveryListAlsoUnder
         ASSERT_EQ(rects.size(), listed.size());
         for (std::size_t hovered = 0; hovered < rects.size(); ++hovered) {
             SCOPED_TRACE("the pointer on row " + std::to_string(hovered));
-            moveTo(rects[hovered].GetPosition() + wxPoint(rects[hovered].width / 3,
-                                                          rects[hovered].height / 2));
+            moveTo(rects[hovered].GetPosition() +
+                   wxPoint(rects[hovered].width / 3, rects[hovered].height / 2));
             settle(250);  // the hover's icons show after the pointer rested
             shown = namesDrawn(drawn, canvas, listed);
             ASSERT_EQ(shown.size(), listed.size()) << testing::PrintToString(shown);
@@ -997,10 +998,11 @@ TEST_F(OnlineSessionTest, NamesOfTwoDaysAndTwoPartsReadApartInEveryListAlsoUnder
             // what was drawn. Its row is cut anew, narrower than the others.
             if (bar != nullptr) {
                 const wxRect covered = barOnScreen(canvas, bar);
-                const auto barRow = std::find_if(rects.begin(), rects.end(), [&](const wxRect& row) {
-                    return row.y <= covered.y + covered.height / 2 &&
-                           covered.y + covered.height / 2 < row.y + row.height;
-                });
+                const auto barRow =
+                    std::find_if(rects.begin(), rects.end(), [&](const wxRect& row) {
+                        return row.y <= covered.y + covered.height / 2 &&
+                               covered.y + covered.height / 2 < row.y + row.height;
+                    });
                 ASSERT_NE(barRow, rects.end()) << "the hover bar stands on a row";
                 std::vector<int> widths;
                 for (const drawntexts::DrawnTexts::Drawn& text : drawn.placedOf(canvas)) {
@@ -1040,8 +1042,8 @@ TEST_F(OnlineSessionTest, NamesOfTwoDaysAndTwoPartsReadApartInEveryListAlsoUnder
         clickWindow(dialog->getUploadButton());
     });
     clickWindow(panel->getHeadButton());
-    ASSERT_TRUE(waitFor([&] { return upload.sawDialog() && panel->getJobRows().size() == 4; },
-                        15000));
+    ASSERT_TRUE(
+        waitFor([&] { return upload.sawDialog() && panel->getJobRows().size() == 4; }, 15000));
     session.settleJobs();
     // The job panel, given the room of its four rows, its jobs in upload: the pointer on a row
     // shows the trash of the hover bar.
@@ -1096,8 +1098,7 @@ TEST_F(OnlineSessionTest, NamesOfTwoDaysAndTwoPartsReadApartInEveryListAlsoUnder
             }
             return rects;
         },
-        "the AI Dialogues panel", "ai-dialogues-two-days-two-parts-hovered",
-        dialogs->getToolBar());
+        "the AI Dialogues panel", "ai-dialogues-two-days-two-parts-hovered", dialogs->getToolBar());
     mainframetest::saveScreenshot(main, "ai-dialogues-two-days-two-parts");
     WindowCapture::movePointerAway();
     session.deleteAllJobs();

@@ -683,9 +683,9 @@ TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
         if (entry.first == First::DELETE_BUTTON) {
             // Under the resting pointer the deleted row keeps its place and the next row stays
             // where it was; the list closes up once the pointer left it.
-            const wxRect next = jobstest::screenRectOf(manager->getCanvas(), *row(first + 1),
-                                                       row(first + 1)->getDeleteButton(),
-                                                       JOB_SCOPE_DELETE);
+            const wxRect next =
+                jobstest::screenRectOf(manager->getCanvas(), *row(first + 1),
+                                       row(first + 1)->getDeleteButton(), JOB_SCOPE_DELETE);
             ASSERT_TRUE(controlstest::waitFor([&] {
                 settleJobs();
                 return row(first)->isGone();

@@ -190,10 +190,10 @@ TEST_F(CutTextTest, NamesThatDifferInSeveralPlacesStayPairwiseDifferentWhenCut)
          namesOf("Interview_night_shift_ward_3_participant_07_morning_session_take%d.flac", 1)},
         {"Cyrillic", namesOf(wxString::FromUTF8("Интервью 2026-12-0%d Анна часть %d.wav"), 2)},
         {"CJK and emoji",
-         namesOf(wxString::FromUTF8("ð¤ 会议记录 2026年12月0%d日 第%d部分.flac"), 2)},
+         namesOf(wxString::FromUTF8("\xF0\x9F\x8E\xA4 会议记录 2026年12月0%d日 第%d部分.flac"), 2)},
         {"the issue's recordings",
          {wxString::FromUTF8("Gespräch.mp3"), wxString::FromUTF8("интервью.wav"),
-          wxString::FromUTF8("会议.flac"), wxString::FromUTF8("ð¤ take 1.ogg"),
+          wxString::FromUTF8("会议.flac"), wxString::FromUTF8("\xF0\x9F\x8E\xA4 take 1.ogg"),
           wxString::FromUTF8("Ça_va «Øresund».m4a"), "clip.mp4"}},
         {"a name that is the beginning of another", {"Interview", "Interview 2", "Interview 3"}},
     };
@@ -220,9 +220,9 @@ TEST_F(CutTextTest, NamesThatDifferInSeveralPlacesStayPairwiseDifferentWhenCut)
             }
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                    EXPECT_NE(shown[i], shown[j]) << c.names[i].utf8_string() << " and "
-                                                  << c.names[j].utf8_string() << " both show "
-                                                  << shown[i].utf8_string();
+                    EXPECT_NE(shown[i], shown[j])
+                        << c.names[i].utf8_string() << " and " << c.names[j].utf8_string()
+                        << " both show " << shown[i].utf8_string();
                 }
             }
         }
@@ -253,15 +253,26 @@ TEST_F(CutTextTest, APlaceIsKeptWithTheWordsThatNameIt)
         EXPECT_NE(cut.Find(wxString::Format("12-0%d", static_cast<int>(i / 2) + 1)), wxNOT_FOUND);
         EXPECT_TRUE(cut.EndsWith(wxString::Format("teil %d.mp3", static_cast<int>(i % 2) + 1)));
     }
-    // A decomposed letter is never cut from its accent.
-    const wxString decomposed = wxString::FromUTF8("MuÌller MuÌller MuÌller 1");
-    for (int room = 4; room < 20; ++room) {
+    // A decomposed letter is never cut from its accent, also where the accent is what tells
+    // the name from another.
+    const wxString decomposed =
+        wxString::FromUTF8("Interview Mu\xCC\x88ller Mu\xCC\x88ller Mu\xCC\x88ller 1.wav");
+    const std::vector<std::vector<std::size_t>> accent =
+        GuiUtils::distinctPlaces({decomposed, "Interview Muller Muller Muller 1.wav"});
+    ASSERT_EQ(accent.front(), std::vector<std::size_t>{12}) << "the accent parts them";
+    for (int room = 4; room < 30; ++room) {
         wxSize size;
-        const wxString cut = GuiUtils::cutStringInMiddle(
-            dc, decomposed, room * x, size, std::vector<std::size_t>{decomposed.length() - 1});
-        const std::size_t mark = cut.find(wxUniChar(0x0308));
-        EXPECT_TRUE(mark == wxString::npos || (mark > 0 && cut[mark - 1] == 'u'))
-            << cut.utf8_string();
+        const wxString cut =
+            GuiUtils::cutStringInMiddle(dc, decomposed, room * x, size, accent.front());
+        // Every "u" shown keeps its two dots, and every two dots their "u".
+        for (std::size_t at = 0; at < cut.length(); ++at) {
+            if (cut[at] == 'u') {
+                EXPECT_TRUE(at + 1 < cut.length() && cut[at + 1] == wxUniChar(0x0308))
+                    << cut.utf8_string();
+            } else if (cut[at] == wxUniChar(0x0308)) {
+                EXPECT_TRUE(at > 0 && cut[at - 1] == 'u') << cut.utf8_string();
+            }
+        }
     }
 }
 
@@ -289,9 +300,9 @@ TEST_F(CutTextTest, EachNameKeepsEveryPlaceWhereItFirstDiffersFromAnother)
     EXPECT_TRUE(GuiUtils::distinctPlaces({}).empty());
     // Two days, two parts: each name differs from one sibling in the day and from the other in
     // the part; both places are its own, not only the later one.
-    EXPECT_EQ(GuiUtils::distinctPlaces({"day 1 part 1", "day 1 part 2", "day 2 part 1",
-                                        "day 2 part 2"}),
-              (Places{{4, 11}, {4, 11}, {4, 11}, {4, 11}}));
+    EXPECT_EQ(
+        GuiUtils::distinctPlaces({"day 1 part 1", "day 1 part 2", "day 2 part 1", "day 2 part 2"}),
+        (Places{{4, 11}, {4, 11}, {4, 11}, {4, 11}}));
     // A place is found however far in sorted order the name that parts there stands.
     EXPECT_EQ(GuiUtils::distinctPlaces({"ab", "aab", "abc", "b", "aaa"}),
               (Places{{1}, {1, 2}, {1, 2}, {}, {1, 2}}));

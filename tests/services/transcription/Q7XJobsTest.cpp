@@ -395,8 +395,8 @@ TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
                 because = "q7 could not register it with the service.";
                 break;
             case NOT_TRIED:
-                because = "Not started: the service stopped the upload at \u201c" + stoppedAt +
-                          "\u201d.";
+                because =
+                    "Not started: the service stopped the upload at \u201c" + stoppedAt + "\u201d.";
                 break;
             case UNREADABLE:
                 because = "q7 cannot read it as a recording: it was moved or deleted, cannot be "
@@ -887,9 +887,12 @@ class VanishedMediaTest : public Q7XJobsTest {
 protected:
     void leaveThreeUnfinishedUploads()
     {
-        service.addFault("GET", Q7XService::path("myuser/jobs/1/nextChunk"), ScriptedFault::stall());
-        service.addFault("GET", Q7XService::path("myuser/jobs/2/nextChunk"), ScriptedFault::stall());
-        service.addFault("GET", Q7XService::path("myuser/jobs/3/nextChunk"), ScriptedFault::stall());
+        service.addFault("GET", Q7XService::path("myuser/jobs/1/nextChunk"),
+                         ScriptedFault::stall());
+        service.addFault("GET", Q7XService::path("myuser/jobs/2/nextChunk"),
+                         ScriptedFault::stall());
+        service.addFault("GET", Q7XService::path("myuser/jobs/3/nextChunk"),
+                         ScriptedFault::stall());
         std::vector<std::wstring> paths;
         for (const char* name : {"Gespräch.mp3", "интервью.wav", "会议.flac"}) {
             paths.push_back(media(name, "abcdef"));
@@ -955,9 +958,9 @@ TEST_F(VanishedMediaTest, TheLoginLeavesAJobTheUserDeletesToThatDeletion)
 TEST_F(VanishedMediaTest, AJobAlreadyGoneStopsNoDeletionOfTheOthers)
 {
     leaveThreeUnfinishedUploads();
-    service.addFault("DELETE", Q7XService::path("myuser/jobs/1"),
-                     ScriptedFault::answer(404, TestService::errorBody("Q7E44", "Not found",
-                                                                       "No such job.")));
+    service.addFault(
+        "DELETE", Q7XService::path("myuser/jobs/1"),
+        ScriptedFault::answer(404, TestService::errorBody("Q7E44", "Not found", "No such job.")));
     service.addFault("DELETE", Q7XService::path("myuser/jobs/2"),
                      ScriptedFault::html(404, "<html><body>Not Found</body></html>"));
     client->login(credentials());

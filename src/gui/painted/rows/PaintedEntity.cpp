@@ -656,7 +656,8 @@ wxSize PaintedEntity::drawLabelText(wxDC* dc, const wxString& label, const wxPoi
         return drawText(dc, false, label, at, maxWidth, lines);
     }
     wxSize size;
-    const wxString shown = GuiUtils::cutStringInMiddle(*dc, label, maxWidth, size, m_distinctPlaces);
+    const wxString shown =
+        GuiUtils::cutStringInMiddle(*dc, label, maxWidth, size, m_distinctPlaces);
     if (shown != label) {
         TextFitProbe::cut(*dc, shown);
     }

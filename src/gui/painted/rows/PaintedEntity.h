@@ -126,7 +126,10 @@ public:
     /// it (`places`, see `GuiUtils::distinctPlaces` and `GuiUtils::cutStringInMiddle`): names
     /// that share long beginnings, or differ in two places, stay told apart.
     void setCutInMiddle(bool cut) { m_cutInMiddle = cut; }
-    void setDistinctPlaces(std::vector<std::size_t> places) { m_distinctPlaces = std::move(places); }
+    void setDistinctPlaces(std::vector<std::size_t> places)
+    {
+        m_distinctPlaces = std::move(places);
+    }
     const std::vector<std::size_t>& getDistinctPlaces() const { return m_distinctPlaces; }
     void setMaxLines(unsigned lines) { m_maxLines = lines; }
     unsigned getEffectiveLines() const { return m_effectiveLines; }
