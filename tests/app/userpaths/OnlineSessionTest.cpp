@@ -17,6 +17,7 @@
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/filedialogs/Files.h"
+#include "gui/jobs/JobsTestSupport.h"
 #include "gui/jobs/Q7XFailuresDlg.h"
 #include "gui/jobs/Q7XJobManager.h"
 #include "gui/jobs/Q7XUploadDlg.h"
@@ -409,24 +410,9 @@ namespace {
 
 /// A session with recordings: media files in a folder of their own (a byte a second; ".txt"
 /// files are no recordings), real key pairs, the service's results, and the file choices of
-/// the upload dialog answered from `choices`.
+/// the upload dialog answered from `choose`.
 class RecordingSession : public ServiceSession {
 public:
-    RecordingSession()
-    {
-        m_previousRunner = Files::setDialogRunner([this](wxFileDialog&) {
-            Files::DialogOutcome outcome;
-            outcome.endCode = wxID_CANCEL;
-            if (!choices.empty()) {
-                outcome.endCode = wxID_OK;
-                outcome.paths = choices.front();
-                choices.erase(choices.begin());
-            }
-            return outcome;
-        });
-    }
-    ~RecordingSession() { Files::setDialogRunner(m_previousRunner); }
-
     /// A recording of `content` (its bytes, a second each) in the media folder; its path.
     wxString media(const std::string& name, const std::string& content)
     {
@@ -473,16 +459,8 @@ public:
         }
         settleJobs();
     }
-    void choose(const std::vector<wxString>& paths)
-    {
-        wxArrayString list;
-        for (const wxString& path : paths) {
-            list.Add(path);
-        }
-        choices.push_back(list);
-    }
+    void choose(const std::vector<wxString>& paths) { m_choices.choose(paths); }
 
-    std::vector<wxArrayString> choices;
     Q7XResultService results{service, jobs};
 
 private:
@@ -498,7 +476,39 @@ private:
     ScopedHook<std::function<Q7XJob::KeyPair()>> m_keys{
         &Q7XJob::setKeyPairFactory, [] { return CryptUtils::createQ7XKeyPair(); }};
     TempDir m_media;
-    Files::DialogRunner m_previousRunner;
+    jobstest::FileChoices m_choices;
+};
+
+/// The online transcription on, in transcription mode, signed in at a session with recordings,
+/// and the job panel ready for the user.
+class JobPanelSession {
+public:
+    /// False, with the failure told, when the panel is not ready.
+    bool start()
+    {
+        mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+        EXPECT_TRUE(session.login());
+        panel = MainFrame::getJobManager();
+        EXPECT_NE(panel, nullptr);
+        return panel != nullptr && session.client->isLoggedIn() &&
+               waitFor(
+                   [this] {
+                       return panel->getHeadButton()->IsShownOnScreen() &&
+                              panel->getHeadButton()->IsEnabled();
+                   },
+                   4000);
+    }
+    /// Every job deleted, the pointer off the list first so that it closes up.
+    void clearJobs()
+    {
+        WindowCapture::movePointerAway();
+        session.deleteAllJobs();
+        EXPECT_TRUE(waitFor([this] { return panel->getJobRows().empty(); }, 4000));
+    }
+
+    FeatureSwitch feature{FeatureId::Q7X_SERVICE, true};
+    RecordingSession session;
+    Q7XJobManager* panel = nullptr;
 };
 
 /// While it lives, the question whether to switch the correction mode on for a text the
@@ -642,14 +652,11 @@ std::vector<wxString> noticeTexts(MessageDlg* dialog)
 // window sees each at its time while the first one's work goes on.
 TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
 {
-    FeatureSwitch feature(FeatureId::Q7X_SERVICE, true);
-    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
     const CorrectionModeDeclined declined;
-    RecordingSession session;
-    ASSERT_TRUE(session.login());
-    Q7XJobManager* panel = MainFrame::getJobManager();
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(waitFor([&] { return panel->IsShownOnScreen(); }, 4000));
+    JobPanelSession jobs;
+    ASSERT_TRUE(jobs.start());
+    RecordingSession& session = jobs.session;
+    Q7XJobManager* panel = jobs.panel;
     Q7Canvas* canvas = panel->getCanvas();
     enum class Button { TRASH, TOOL_BAR_DELETE, TAKE_OVER, TAKE_OVER_AGAIN, ADD_ALL };
     const struct {
@@ -765,9 +772,7 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
                 break;
             }
             EXPECT_EQ(seen[first + 1].deletes, 0);
-            WindowCapture::movePointerAway();
-            session.deleteAllJobs();
-            ASSERT_TRUE(waitFor([&] { return panel->getJobRows().empty(); }, 4000));
+            jobs.clearJobs();
         }
     }
 }
@@ -778,13 +783,10 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
 // every other one with its reason.
 TEST_F(OnlineSessionTest, ABatchUploadsEveryCreatedRecordingWholeAndNamesTheRest)
 {
-    FeatureSwitch feature(FeatureId::Q7X_SERVICE, true);
-    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
-    RecordingSession session;
-    ASSERT_TRUE(session.login());
-    Q7XJobManager* panel = MainFrame::getJobManager();
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(waitFor([&] { return panel->getHeadButton()->IsEnabled(); }, 4000));
+    JobPanelSession jobs;
+    ASSERT_TRUE(jobs.start());
+    RecordingSession& session = jobs.session;
+    Q7XJobManager* panel = jobs.panel;
     const ScriptedFault failure = ScriptedFault::answer(
         500, TestService::errorBody("Q7E99", "Failure", "The service failed."));
     struct Recording {
@@ -875,9 +877,7 @@ TEST_F(OnlineSessionTest, ABatchUploadsEveryCreatedRecordingWholeAndNamesTheRest
             }
         }
         EXPECT_EQ(rows, created);
-        WindowCapture::movePointerAway();
-        session.deleteAllJobs();
-        ASSERT_TRUE(waitFor([&] { return panel->getJobRows().empty(); }, 4000));
+        jobs.clearJobs();
     }
 }
 
@@ -885,13 +885,10 @@ TEST_F(OnlineSessionTest, ABatchUploadsEveryCreatedRecordingWholeAndNamesTheRest
 // lies inside the screen with its title, its message and its OK button.
 TEST_F(OnlineSessionTest, TheNoticeOfSixtyFailedRecordingsLiesInsideTheScreen)
 {
-    FeatureSwitch feature(FeatureId::Q7X_SERVICE, true);
-    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
-    RecordingSession session;
-    ASSERT_TRUE(session.login());
-    Q7XJobManager* panel = MainFrame::getJobManager();
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(waitFor([&] { return panel->getHeadButton()->IsEnabled(); }, 4000));
+    JobPanelSession jobs;
+    ASSERT_TRUE(jobs.start());
+    RecordingSession& session = jobs.session;
+    Q7XJobManager* panel = jobs.panel;
     std::vector<wxString> paths;
     for (int n = 1; n <= 60; ++n) {
         paths.push_back(session.media("Interview 2026-12-01 Anna Müller teil " + std::to_string(n) +
@@ -933,18 +930,15 @@ TEST_F(OnlineSessionTest, TheNoticeOfSixtyFailedRecordingsLiesInsideTheScreen)
 // whose buttons and icons take room from the name.
 TEST_F(OnlineSessionTest, NamesOfTwoDaysAndTwoPartsReadApartInEveryListAlsoUnderThePointer)
 {
-    FeatureSwitch feature(FeatureId::Q7X_SERVICE, true);
     FeatureSwitch read(FeatureId::AI_DIALOG_READ, true);
     FeatureSwitch create(FeatureId::AI_DIALOG_CREATE, true);
     // The main window at the width of a small laptop's screen: the side column is narrow.
     main->SetSize(wxSize(1280, 1000));
     testsupport::waitForInputHandled();
-    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
-    RecordingSession session;
-    ASSERT_TRUE(session.login());
-    Q7XJobManager* panel = MainFrame::getJobManager();
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(waitFor([&] { return panel->getHeadButton()->IsEnabled(); }, 4000));
+    JobPanelSession jobs;
+    ASSERT_TRUE(jobs.start());
+    RecordingSession& session = jobs.session;
+    Q7XJobManager* panel = jobs.panel;
     std::vector<std::string> names;
     std::vector<wxString> paths;
     for (const char* day : {"01", "02"}) {
@@ -955,7 +949,6 @@ TEST_F(OnlineSessionTest, NamesOfTwoDaysAndTwoPartsReadApartInEveryListAlsoUnder
         }
     }
     drawntexts::DrawnTexts drawn;
-    // Every row, and every row again with the pointer on it; what each showed.
     // Where the hover bar of a panel stands on screen, its ground included; empty where there
     // is none.
     const auto barOnScreen = [](Q7Canvas* canvas, PaintedToolBar* bar) {
@@ -971,6 +964,7 @@ TEST_F(OnlineSessionTest, NamesOfTwoDaysAndTwoPartsReadApartInEveryListAlsoUnder
         return wxRect(canvas->virtualToScreenPos(at),
                       item->getLayoutResult().getOuterBoundaries().GetSize());
     };
+    // Every row, and every row again with the pointer on it; what each showed.
     const auto look = [&](Q7Canvas* canvas, const std::vector<std::string>& listed,
                           const std::function<std::vector<wxRect>()>& rows, const char* where,
                           const wxString& picture, PaintedToolBar* bar) {
@@ -1100,8 +1094,7 @@ TEST_F(OnlineSessionTest, NamesOfTwoDaysAndTwoPartsReadApartInEveryListAlsoUnder
         },
         "the AI Dialogues panel", "ai-dialogues-two-days-two-parts-hovered", dialogs->getToolBar());
     mainframetest::saveScreenshot(main, "ai-dialogues-two-days-two-parts");
-    WindowCapture::movePointerAway();
-    session.deleteAllJobs();
+    jobs.clearJobs();
     main->SetSize(wxSize(1600, 1000));
     testsupport::waitForInputHandled();
 }

@@ -213,7 +213,7 @@ TEST_F(Q7XJobManagerTest, CancelledFileChoiceCreatesNothing)
     login();
     clickWindow(simulator, manager->getHeadButton());
     settleJobs();
-    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(fileChoices.dialogs(), 1);
     EXPECT_EQ(jobService.createRequests(), 0);
     EXPECT_FALSE(manager->getUploadDlg()->IsShown());
 }
