@@ -153,6 +153,7 @@ void Q7XJobManager::connectComponents()
     m_canvas->Bind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onCanvasLeave, this);
     m_takeOverAllButton->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
     m_takeOverAllButton->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
+    m_takeOverAllButton->Bind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onTakeOverAllLeave, this);
     m_readingWatch.SetOwner(this);
     Bind(wxEVT_TIMER, &Q7XJobManager::onReadingWatch, this, m_readingWatch.GetId());
     m_connected = true;
@@ -183,6 +184,7 @@ void Q7XJobManager::disconnectComponents()
     m_canvas->Unbind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onCanvasLeave, this);
     m_takeOverAllButton->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
     m_takeOverAllButton->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
+    m_takeOverAllButton->Unbind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onTakeOverAllLeave, this);
     m_readingWatch.Stop();
     Unbind(wxEVT_TIMER, &Q7XJobManager::onReadingWatch, this, m_readingWatch.GetId());
 }
@@ -525,6 +527,21 @@ void Q7XJobManager::onTakeOverAllPress(wxMouseEvent& event)
     event.Skip();
 }
 
+void Q7XJobManager::onTakeOverAllLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    endGestureOutside();
+}
+
+void Q7XJobManager::endGestureOutside()
+{
+    // A pointer that left the panel ends the gesture: its next press is a click of its own. (A
+    // button that goes from under the resting pointer, "Add all" after its turn, is no leaving.)
+    if (!GetScreenRect().Contains(wxGetMousePosition())) {
+        m_lastPress.reset();
+    }
+}
+
 SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
 {
     if (data.source != static_cast<Q7CanvasActionObserveable*>(m_canvas)) {
@@ -628,6 +645,7 @@ void Q7XJobManager::showDistinctPlaces()
 void Q7XJobManager::onCanvasLeave(wxMouseEvent& event)
 {
     event.Skip();
+    endGestureOutside();
     // The rows of deleted jobs kept their places while the pointer was over the list.
     const bool anyGone = std::any_of(m_jobRows.begin(), m_jobRows.end(),
                                      [](const auto& entry) { return entry.second->isGone(); });

@@ -112,9 +112,13 @@ private:
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
     /// Presses on the rows and on the take-over-all button: a press that follows the one
     /// before within the double-click time and distance continues its gesture and makes no
-    /// click on any button, whatever came under the resting pointer since.
+    /// click on any button, whatever came under the resting pointer since. A pointer that left
+    /// the panel in between begins a new gesture.
     void onCanvasPress(wxMouseEvent& event);
     void onTakeOverAllPress(wxMouseEvent& event);
+    void onTakeOverAllLeave(wxMouseEvent& event);
+    /// Forgets the gesture's last press once the pointer is outside the panel.
+    void endGestureOutside();
     void notePress(wxMouseEvent& event);
     /// Takes the jobs over one after the other, from the back, each downloaded on a worker. A
     /// job that belongs to a running turn is left out: a second click (a double click, or a
