@@ -852,7 +852,8 @@ Options parse(int argc, char** argv)
                          "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                          "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                          "[--only-table] [--saving-scales LIST] [--only-saving] "
-                         "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns] "
+                         "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] "
+                         "[--only-long-turns] "
                          "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts]\n");
             std::exit(2);
         }
@@ -885,7 +886,7 @@ int main(int argc, char** argv)
             const bool onlyAI = options.onlyAI;
             const bool onlySome = options.onlyLarge || options.onlySaving || options.onlySearch ||
                                   options.onlyLongTurns || options.onlyTyping;
-            if ((onlyAI && !options.onlyJobs) || !onlySome) {
+            if (!options.onlyJobs && (onlyAI || !onlySome)) {
                 for (const auto& [row, value] : measureAIAnswers(options.q7, files, options.samples,
                                                                  folder.string() + "/q7-ai")) {
                     q7.set(row, value);

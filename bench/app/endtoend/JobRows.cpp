@@ -4,6 +4,7 @@
 #include "PingProbe.h"
 #include "Programs.h"
 #include "ScreenProbe.h"
+#include "ServiceSignIn.h"
 
 #include "Q7XJobService.h"
 #include "Q7XService.h"
@@ -14,12 +15,12 @@
 #include "utils/crypt/CryptUtils.h"
 
 #include <boost/filesystem/operations.hpp>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <stdexcept>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace fs = boost::filesystem;
 
@@ -97,15 +98,6 @@ private:
     Q7XJobService m_jobs;
 };
 
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path.string(), std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 /// The job files of the 100 jobs in `folder`, encrypted under `password` as q7 writes them (a
 /// memory-hard key each: written on a few threads at once); the jobs in upload name recordings
 /// of `media`, the others recordings that are gone.
@@ -122,8 +114,8 @@ void writeJobFiles(const fs::path& folder, const fs::path& media, const std::str
                 job->setFilePath(recording.wstring());
                 job->setMediaLengthSeconds(60);
                 job->setLang("en");
-                writeFile(folder / (jobId(index) + ".q7xj"),
-                          CryptUtils::encryptSymmetric(job->asJson(), password));
+                writeBenchFile(folder / (jobId(index) + ".q7xj"),
+                               CryptUtils::encryptSymmetric(job->asJson(), password));
             }
         });
     }
@@ -131,14 +123,9 @@ void writeJobFiles(const fs::path& folder, const fs::path& media, const std::str
         writer.join();
     }
     for (int index = 90; index < JOBS; ++index) {
-        writeFile(media / (jobId(index) + ".wav"), "abcd");
+        writeBenchFile(media / (jobId(index) + ".wav"), "abcd");
     }
 }
-
-/// The places of the window's controls as the bench's settings open it (1309 x 737): the sign-in
-/// button under the side panel.
-constexpr int LOGIN_X = 203;
-constexpr int LOGIN_Y = 697;
 
 /// True once the service was polled more than `polls` times and the program has used almost
 /// no CPU for a second since.
@@ -174,17 +161,10 @@ std::pair<double, double> oneMorning(const std::string& q7Program, const EndToEn
                                      LoopbackJobService& jobs, const std::string& shots)
 {
     const fs::path config = files.folder / "jobs-config";
-    fs::remove_all(config);
-    fs::create_directories(config / "q7");
+    writeServiceSettings(config, jobs.service(), "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=2\n");
     const fs::path media = files.folder / "jobs-media";
     fs::remove_all(media);
     fs::create_directories(media);
-    writeFile(config / "q7" / "prefs.pref", "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=2\n");
-    const fs::path serviceSettings = config / "q7" / "service.conf";
-    writeFile(serviceSettings, "RECOGNITION_SERVER=" + jobs.service().baseUrl() +
-                                   "\nCLIENT_ID=" + jobs.service().user() +
-                                   "\nCLIENT_PASSWORD=" + jobs.service().password() + "\n");
-    ::chmod(serviceSettings.string().c_str(), 0600);
     writeJobFiles(config / "q7", media, jobs.service().password());
     jobs.resetStates();
     Program q7({q7Program},
@@ -203,21 +183,7 @@ std::pair<double, double> oneMorning(const std::string& q7Program, const EndToEn
     probe.watch(frame);
     probe.waitUntilQuiet(1000, 30000);
     focusWindow(probe.display(), window);
-    probe.clickAt(frame.x + LOGIN_X, frame.y + LOGIN_Y);
-    sleepMs(1500);
-    const auto type = [&probe](const std::string& text) {
-        for (const char c : text) {
-            probe.key(c == '@'   ? "at"
-                      : c == '.' ? "period"
-                      : c == ' ' ? "space"
-                      : c == '_' ? "underscore"
-                      : c == '-' ? "minus"
-                                 : std::string(1, c));
-        }
-    };
-    type(jobs.service().user());
-    probe.key("Tab");
-    type(jobs.service().password());
+    typeServiceLogin(probe, frame, jobs.service());
     probe.saveScreen(shots + "-login.ppm");
     PingProbe pings;
     Settled loggedIn(q7, jobs, jobs.polls());
