@@ -12,10 +12,14 @@ std::string transcriptProjectFile(int turns, TranscriptSpeakers speakers)
         paragraphs += "<q7:p>" + (marked ? mark : std::string()) + words + "</q7:p>";
         const int length =
             (marked ? 1 : 0) + static_cast<int>(words.size()) + (i + 1 < turns ? 1 : 0);
-        if (speakers == TranscriptSpeakers::RANGES) {
+        const bool late = speakers == TranscriptSpeakers::RANGES_START_LATE;
+        const bool overNextMark = speakers == TranscriptSpeakers::RANGES_END_LATE && i + 1 < turns;
+        if (speakers == TranscriptSpeakers::RANGES || late ||
+            speakers == TranscriptSpeakers::RANGES_END_LATE) {
             ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
-                      std::to_string(start) + "\" length=\"" + std::to_string(length) +
-                      "\" metaInfo=\"mi_" + std::to_string(i % 2) + "\"/>";
+                      std::to_string(start + (late ? 1 : 0)) + "\" length=\"" +
+                      std::to_string(length + (overNextMark ? 1 : 0)) + "\" metaInfo=\"mi_" +
+                      std::to_string(i % 2) + "\"/>";
         }
         start += length;
     }

@@ -10,6 +10,11 @@ enum class TranscriptSpeakers {
     NONE,
     /// The marks without their ranges, as a file that lost them has them.
     MARKS_WITHOUT_RANGES,
+    /// Each turn's range one character after its mark, as long as the turn (the last one
+    /// reaching one past the text), as a writer that counted from one would write them.
+    RANGES_START_LATE,
+    /// Each turn's range from its mark one character beyond the turn, over the next turn's mark.
+    RANGES_END_LATE,
 };
 
 /// The bytes of a project file of one transcript of `turns` paragraphs of a few words each, two

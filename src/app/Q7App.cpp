@@ -101,7 +101,10 @@ bool Q7App::OnInit()
     }
     m_state = 2;
     if (m_quitRequested) {
-        CallAfter([this] { requestQuit(); });
+        CallAfter([this] {
+            m_quitRequested = false;
+            requestQuit();
+        });
     }
     return true;
 }
@@ -522,6 +525,11 @@ void Q7App::cleanupApplication(bool closeWindows, bool saveState)
 void Q7App::tearDown()
 {
     cleanupApplication(false, false);
+}
+
+bool Q7App::isQuitRequested() const
+{
+    return m_quitRequested || m_quit->isPending();
 }
 
 void Q7App::requestQuit()

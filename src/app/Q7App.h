@@ -86,6 +86,10 @@ public:
     /// main window (a normal quit), which ends the main loop. During start-up the quit follows as
     /// soon as start-up has finished. Does nothing more while a quit is under way.
     void requestQuit();
+    /// Whether a quit was requested from outside (a signal, `requestQuit`) and has not ended
+    /// or been withdrawn: asked for during start-up, or being handled (the main window's close
+    /// about to follow, or its questions open).
+    bool isQuitRequested() const;
 
     int getState() const { return m_state; }
     /// The main window, null before it is built and after it is gone.

@@ -24,6 +24,9 @@ public:
     void request();
     /// Whether a request is being handled (its questions may be open).
     bool inProgress() const { return m_inProgress; }
+    /// Whether a request is being handled or its close of the main window waits for the main
+    /// loop.
+    bool isPending() const { return m_inProgress || m_closeWhenIdle; }
 
     /// Ends every dialog that waits for an answer, the newest first, with the answer that
     /// changes nothing (`AppHooks::cancelWaitingDialogs`).

@@ -77,19 +77,18 @@ BulkImportedPersonsCommand::create(const std::shared_ptr<Text>& text,
     auto map = std::make_shared<const TextReplacementMap>(edits, true);
 
     State state;
-    state.content.reserve(content.size());
     std::vector<int> markPositions;
-    int copied = 0;
+    markPositions.reserve(designators.size());
+    int shift = 0;
     for (std::size_t i = 0; i < designators.size(); ++i) {
         const Range& r = designators[i].range;
-        state.content.append(content, copied, r.getStart() - copied);
-        markPositions.push_back(static_cast<int>(state.content.size()));
+        markPositions.push_back(r.getStart() + shift);
         if (edits[i].replacementLength > 0) {
-            state.content += PERSON_STRING;
+            state.replacements += PERSON_STRING;
         }
-        copied = r.getEnd();
+        shift += edits[i].replacementLength - r.getLength();
     }
-    state.content.append(content, copied, std::wstring::npos);
+    const int newLength = length + shift;
 
     for (const int start : text->getParaStartsRef()) {
         state.paraStarts.push_back(map->mapPosition(start, false));
@@ -111,7 +110,6 @@ BulkImportedPersonsCommand::create(const std::shared_ptr<Text>& text,
     for (const auto& person : PersonRegistry::getPersons(text)) {
         byName.emplace(person->getName(), person);
     }
-    const int newLength = static_cast<int>(command->m_state.content.size());
     for (std::size_t i = 0; i < designators.size(); ++i) {
         const std::wstring& name = designators[i].name;
         auto found = byName.find(name);
@@ -135,7 +133,21 @@ BulkImportedPersonsCommand::create(const std::shared_ptr<Text>& text,
 
 void BulkImportedPersonsCommand::install()
 {
-    m_text->setContent(m_state.content, m_state.paraStarts);
+    const std::wstring& current = m_text->getContent();
+    std::wstring content;
+    content.reserve(current.size() + m_state.replacements.size());
+    std::size_t copied = 0;
+    std::size_t taken = 0;
+    for (const TextReplacementMap::Edit& edit : m_replacementMap->getEdits()) {
+        const auto start = static_cast<std::size_t>(edit.range.getStart());
+        const auto length = static_cast<std::size_t>(edit.replacementLength);
+        content.append(current, copied, start - copied);
+        content.append(m_state.replacements, taken, length);
+        taken += length;
+        copied = static_cast<std::size_t>(edit.range.getEnd());
+    }
+    content.append(current, copied, std::wstring::npos);
+    m_text->setContent(content, m_state.paraStarts);
     m_text->getStyles() = m_state.styles;
 }
 
@@ -145,16 +157,23 @@ std::shared_ptr<Command> BulkImportedPersonsCommand::doStuff()
         return std::make_shared<EmptyCommand>(getProject());
     }
     if (m_isInverse) {
-        for (const auto& range : m_createdRanges) {
-            PassageRegistry::remove(range);
+        if (m_createdRanges) {
+            for (const auto& range : *m_createdRanges) {
+                PassageRegistry::remove(range);
+            }
         }
         install();
         DocumentRegistry::updateNotification(DocumentChangeEvent(m_text.get(), m_replacementMap));
         return std::make_shared<EmptyCommand>(getProject());
     }
 
+    // The inverse puts back, in place of each edit's replacement, the stretch it replaced.
     State before;
-    before.content = m_text->getContent();
+    const std::wstring& current = m_text->getContent();
+    for (const TextReplacementMap::Edit& edit : m_replacementMap->getEdits()) {
+        before.replacements.append(current, static_cast<std::size_t>(edit.range.getStart()),
+                                   static_cast<std::size_t>(edit.range.getLength()));
+    }
     before.paraStarts = m_text->getParaStarts();
     before.styles = m_text->getStyles();
     auto inverse = std::make_shared<BulkImportedPersonsCommand>(
@@ -165,7 +184,9 @@ std::shared_ptr<Command> BulkImportedPersonsCommand::doStuff()
     for (const auto& person : m_newPersons) {
         PersonCommand::createInsertPersonCommand(person, m_text, -1)->execute();
     }
-    if (m_createdRanges.empty() && !m_personRanges.empty()) {
+    if (!m_createdRanges) {
+        auto created = std::make_shared<std::vector<std::shared_ptr<MetaInfoRange>>>();
+        created->reserve(m_personRanges.size());
         std::map<std::shared_ptr<Person>, std::shared_ptr<PersonMetaInfo>> items;
         for (const auto& [person, range] : m_personRanges) {
             auto& item = items[person];
@@ -177,8 +198,11 @@ std::shared_ptr<Command> BulkImportedPersonsCommand::doStuff()
                 item->setProject(getProject());
                 m_createdMetaInfos.push_back(item);
             }
-            m_createdRanges.push_back(PassageRegistry::createMetaInfoRange(m_text, range, item));
+            created->push_back(PassageRegistry::createMetaInfoRange(m_text, range, item));
         }
+        m_createdRanges = std::move(created);
+        // The ranges hold what the plan said.
+        m_personRanges.clear();
     }
     // Registered through commands, so that undo takes them away with the ranges.
     for (const auto& item : m_createdMetaInfos) {
@@ -187,14 +211,14 @@ std::shared_ptr<Command> BulkImportedPersonsCommand::doStuff()
     inverse->m_createdRanges = m_createdRanges;
 
     install();
-    for (const auto& range : m_createdRanges) {
+    for (const auto& range : *m_createdRanges) {
         PassageRegistry::beforeInsertNotification(range, {});
     }
-    for (const auto& range : m_createdRanges) {
+    for (const auto& range : *m_createdRanges) {
         PassageRegistry::insert(range, false);
     }
     DocumentRegistry::updateNotification(DocumentChangeEvent(m_text.get(), m_replacementMap));
-    for (const auto& range : m_createdRanges) {
+    for (const auto& range : *m_createdRanges) {
         PassageRegistry::afterInsertNotification(range.get());
     }
     return inverse;

@@ -27,11 +27,17 @@ class Text;
 /// exactly and takes the persons, the person items registered for them and the ranges away
 /// again. The text must not change between `create` and the first run, nor between undo and
 /// redo. Main thread only.
+///
+/// The step and its inverse hold the edits and what each puts in place (a mark, or the label it
+/// took), not the whole text before and after: an imported transcript costs what a loaded one
+/// costs, not three times its text.
 class BulkImportedPersonsCommand : public Command {
 public:
-    /// What a run installs.
+    /// What a run installs: in place of each edit of its map, the next replacement length of
+    /// `replacements` (the marks, or for the inverse the labels), and these paragraph starts
+    /// and stylings.
     struct State {
-        std::wstring content;
+        std::wstring replacements;
         std::vector<int> paraStarts;
         StyleList styles;
     };
@@ -58,6 +64,7 @@ public:
         return m_replacementMap;
     }
     const std::list<std::shared_ptr<Person>>& getNewPersons() const { return m_newPersons; }
+    /// The ranges the first run makes; empty once it has made them.
     const std::list<std::pair<std::shared_ptr<Person>, Range>>& getPersonRanges() const
     {
         return m_personRanges;
@@ -74,7 +81,8 @@ private:
     std::shared_ptr<const TextReplacementMap> m_replacementMap;
     std::list<std::shared_ptr<Person>> m_newPersons;
     std::list<std::pair<std::shared_ptr<Person>, Range>> m_personRanges;
-    std::list<std::shared_ptr<MetaInfoRange>> m_createdRanges;
+    /// The ranges of the persons, once made: shared with the inverse.
+    std::shared_ptr<const std::vector<std::shared_ptr<MetaInfoRange>>> m_createdRanges;
     /// The person items this command made for its persons (registered through commands).
     std::list<std::shared_ptr<PersonMetaInfo>> m_createdMetaInfos;
     bool m_isInverse = false;

@@ -1,8 +1,5 @@
 #include "commands/BulkTimestampReplacementCommand.h"
 
-#include "commands/PassageCommand.h"
-#include "data/Coding.h"
-#include "data/Comment.h"
 #include "data/DocumentChangeEvent.h"
 #include "data/DocumentRegistry.h"
 #include "data/MetaInfo.h"
@@ -13,7 +10,6 @@
 #include "utils/Definitions.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -222,61 +218,10 @@ public:
     {
         return between(map(range.getStart()), map(range.getEnd()));
     }
-    /// Whether a removed character lies inside the range.
-    bool inside(const Range& range) const
-    {
-        return range.getLength() > 0 && before(range.getEnd()) > before(range.getStart());
-    }
 
 private:
     const std::vector<int>& m_positions;
 };
-
-/// Whether two passages are of the kind that may be joined: codings of one code, comments of
-/// one type, meta-information ranges of equal meta information.
-bool joinable(const Passage& a, const Passage& b)
-{
-    const auto* codingA = dynamic_cast<const Coding*>(&a);
-    const auto* codingB = dynamic_cast<const Coding*>(&b);
-    if (codingA != nullptr || codingB != nullptr) {
-        return codingA != nullptr && codingB != nullptr && codingA->getCode() == codingB->getCode();
-    }
-    const auto* commentA = dynamic_cast<const Comment*>(&a);
-    const auto* commentB = dynamic_cast<const Comment*>(&b);
-    if (commentA != nullptr || commentB != nullptr) {
-        return commentA != nullptr && commentB != nullptr &&
-               commentA->TypedObject<DataItemType>::getTagValue() ==
-                   commentB->TypedObject<DataItemType>::getTagValue();
-    }
-    const auto* rangeA = dynamic_cast<const MetaInfoRange*>(&a);
-    const auto* rangeB = dynamic_cast<const MetaInfoRange*>(&b);
-    if (rangeA == nullptr || rangeB == nullptr) {
-        return false;
-    }
-    const auto infoA = rangeA->getMetaInfo();
-    const auto infoB = rangeB->getMetaInfo();
-    return infoA && infoB && infoA->getTagValue() == infoB->getTagValue() && infoA->equals(*infoB);
-}
-
-/// Whether every styling list is ordered with gaps between its stylings and keeps them after the
-/// removal: a single deletion then only cuts a character out of a styling or moves it.
-bool stylingsOnlyMove(const StyleList& styles, const RemovedCharacters& removed)
-{
-    for (const Style style : StyleList::styleTypes) {
-        const std::vector<Range> list = styles.getStyleRanges(style);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Range after = removed.map(list[i]);
-            if (list[i].getLength() <= 0 || after.getLength() <= 0) {
-                return false;
-            }
-            if (i > 0 && (list[i].getStart() <= list[i - 1].getEnd() ||
-                          after.getStart() <= removed.map(list[i - 1].getEnd()))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -301,57 +246,23 @@ BulkTimestampReplacementCommand::createRemoval(const std::shared_ptr<Text>& text
     const RemovedCharacters removed(positions);
 
     State state;
-    const auto all = PassageRegistry::getPassages(std::static_pointer_cast<Document>(text));
-    // The passage ends by position: who would come to touch a passage that starts right after
-    // removed characters.
-    std::multimap<int, const Passage*> ends;
-    for (const auto& passage : all) {
-        ends.emplace(passage->getEnd(), passage.get());
-    }
-    for (const auto& passage : all) {
+    for (const auto& passage :
+         PassageRegistry::getPassages(std::static_pointer_cast<Document>(text))) {
         const Range range = passage->getRange();
         if (range.getStart() < 0 || range.getLength() < 0 || range.getEnd() > contentLength) {
             return nullptr;
         }
-        const bool afterRemoved = range.getStart() > 0 && removed.removed(range.getStart() - 1);
-        // A deletion sets the range of a passage over it or right behind it anew, which joins it
-        // with the passages it may be joined to and speaker ranges are looked at again there.
-        if (afterRemoved || removed.inside(range)) {
-            if (range.getLength() == 0 || removed.map(range).getLength() <= 0 ||
-                !PassageCommand::findMergeCandidatesFor(passage).empty()) {
-                return nullptr;
-            }
-        }
-        if (isSpeakerRange(passage) && (afterRemoved || removed.removed(range.getStart()))) {
-            return nullptr;
-        }
-        if (afterRemoved) {
-            // The characters removed right before it, and a passage ending among them, which
-            // would come to touch it.
-            int run = range.getStart() - 1;
-            while (run > 0 && removed.removed(run - 1)) {
-                --run;
-            }
-            for (auto end = ends.lower_bound(run);
-                 end != ends.end() && end->first < range.getStart(); ++end) {
-                if (end->second != passage.get() && joinable(*end->second, *passage)) {
-                    return nullptr;
-                }
-            }
-        }
         const Range mapped = removed.map(range);
-        if (!(mapped == range)) {
+        if (range.getLength() > 0 && mapped.getLength() <= 0) {
+            state.removedPassages.push_back(passage);
+        } else if (!(mapped == range)) {
             state.passageRanges.emplace_back(passage, mapped);
         }
     }
-    if (!stylingsOnlyMove(text->getStyles(), removed)) {
-        return nullptr;
-    }
     for (const TimestampEntry& record : text->getTimestampsRef()) {
-        if (removed.removed(record.first)) {
-            return nullptr;
+        if (!removed.removed(record.first)) {
+            state.timestamps.emplace_back(removed.map(record.first), record.second);
         }
-        state.timestamps.emplace_back(removed.map(record.first), record.second);
     }
 
     std::vector<TextReplacementMap::Edit> edits;
@@ -388,10 +299,17 @@ std::shared_ptr<Command> BulkTimestampReplacementCommand::doStuff()
     for (const auto& [passage, range] : m_state.passageRanges) {
         before.passageRanges.emplace_back(passage, passage->getRange());
     }
+    before.removedPassages = m_state.restoredPassages;
+    before.restoredPassages = m_state.removedPassages;
     auto inverse = std::make_shared<BulkTimestampReplacementCommand>(
         m_text, std::move(before),
         std::make_shared<const TextReplacementMap>(m_replacementMap->inverse()));
 
+    // Taken out before the content changes, put back once it is as it was when they went: each
+    // keeps its range meanwhile.
+    for (const auto& passage : m_state.removedPassages) {
+        PassageRegistry::remove(passage);
+    }
     for (const auto& [passage, range] : m_state.passageRanges) {
         PassageRegistry::beforeUpdateNotification(rangeEvent(passage.get()));
     }
@@ -404,6 +322,9 @@ std::shared_ptr<Command> BulkTimestampReplacementCommand::doStuff()
     DocumentRegistry::updateNotification(DocumentChangeEvent(m_text.get(), m_replacementMap));
     for (const auto& [passage, range] : m_state.passageRanges) {
         PassageRegistry::updateNotification(rangeEvent(passage.get()));
+    }
+    for (const auto& passage : m_state.restoredPassages) {
+        PassageRegistry::insert(passage, true);
     }
     return inverse;
 }

@@ -28,6 +28,10 @@ public:
         StyleList styles;
         std::vector<TimestampEntry> timestamps;
         std::vector<std::pair<std::shared_ptr<Passage>, Range>> passageRanges;
+        /// Passages the command takes out of the registry before the content changes, and
+        /// passages it puts back (with the ranges they kept) after it changed.
+        std::vector<std::shared_ptr<Passage>> removedPassages;
+        std::vector<std::shared_ptr<Passage>> restoredPassages;
     };
 
     /// One written time expression: its range in the content and its time.
@@ -56,15 +60,16 @@ public:
                           const std::wstring& replacement);
 
     /// The command removing the single characters at `positions` (ascending, distinct, inside
-    /// the content, none a paragraph sign or line feed) with the outcome of deleting each on its
-    /// own from the last to the first (`DocumentCommand::createDeleteContentCommand`, fired):
+    /// the content, none a paragraph sign or line feed) in one pass, however many there are:
     /// what lies behind a removed character moves back by one, a passage or styling over it
-    /// shrinks by one. Null where those deletions would do more than move and shrink: a passage
-    /// or styling that would vanish, a passage that would join another one (one it touches or
-    /// overlaps already, or one it would come to touch), a speaker range starting at or right
-    /// after a removed character (the speaker ranges are then looked at again), a styling list
-    /// whose stylings touch or would come to touch, a timestamp at a removed character. The
-    /// caller then deletes the characters one by one.
+    /// shrinks by one, a passage or styling that lay on removed characters alone goes, and so
+    /// does a timestamp at one; stylings of one kind that come to touch become one. Deleting
+    /// each on its own from the last to the first (`DocumentCommand::createDeleteContentCommand`,
+    /// fired) leaves the same, except that it may do more: join passages that come to touch and
+    /// set the speaker ranges at the removed characters right again; this pass joins nothing and
+    /// moves speaker ranges as any other passage (a reader that fitted them to their marks, and
+    /// merges its passages afterwards, wants no more). Null only for positions that break the
+    /// conditions above, or a passage outside the content.
     static std::shared_ptr<BulkTimestampReplacementCommand>
     createRemoval(const std::shared_ptr<Text>& text, const std::vector<int>& positions);
 

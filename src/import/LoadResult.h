@@ -27,6 +27,12 @@ public:
     const std::vector<std::string>& getWarnings() const { return m_warnings; }
     void setWarnings(std::vector<std::string> warnings) { m_warnings = std::move(warnings); }
 
+    /// Whether the reading changed what the file holds beyond the repairs that lose nothing
+    /// (it removed speaker marks without a range): the project it filled then differs from the
+    /// file, and the file's next save writes that change, so the project opens as changed.
+    bool changesTheFile() const { return m_changesTheFile; }
+    void setChangesTheFile(bool changes) { m_changesTheFile = changes; }
+
     /// The text of `key` in the chosen language with each "%s" replaced by the next argument
     /// ("%%" gives "%"); a key without text gives the key followed by the arguments, so that no
     /// reason is ever lost. Main thread (reads the language table).
@@ -40,4 +46,5 @@ private:
     std::string m_key;
     std::vector<wxString> m_arguments;
     std::vector<std::string> m_warnings;
+    bool m_changesTheFile = false;
 };

@@ -111,6 +111,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
     const ProjectLoadLock lock;
     m_result = LoadResult::createOk();
     m_warnings.clear();
+    m_contentChanged = false;
     m_droppedRanges = 0;
     m_trimmedRanges = 0;
     m_droppedTimestamps = 0;
@@ -166,6 +167,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         m_xml.releaseTreeAside();
         reportRangeFixes();
         m_result = LoadResult::createOk(m_warnings);
+        m_result.setChangesTheFile(m_contentChanged);
         return true;
     } catch (const LoadInterrupted&) {
         // The user ended the load: what was read goes, the checks beside it stop.

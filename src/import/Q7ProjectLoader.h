@@ -95,6 +95,11 @@ struct Utf16KeyHash {
 /// or "LOAD_ERROR_CONTENT". A code whose parent is itself or lies below it goes to the top level
 /// and is named in the warnings.
 ///
+/// A transcript's speaker ranges that start a character off their marks, or reach a character
+/// into the next turn, are fitted to their marks (`fitSpeakerRangesToMarks`); a speaker mark
+/// that then has no range is removed, the warnings say how many from which text, and the result
+/// `changesTheFile`.
+///
 /// Every position and length read from the file is checked against its document before it is
 /// used: a styling, meta-information range or coding that starts outside the content (a coding
 /// also at its end) is left out, one that reaches past its end is shortened; a comment that
@@ -189,13 +194,19 @@ protected:
     void importPersons(const std::shared_ptr<Text>& text, XmlTreeElement* personsElement);
     void assignLabelledSpeakers(const std::shared_ptr<Text>& text);
     void migratePersonChars(const std::shared_ptr<Text>& text);
-    void removePersonCharsWithoutRange(const std::shared_ptr<Text>& text);
-    /// Removes the speaker marks that no speaker range covers (their range lay outside the
-    /// text and was left out): such a mark would show as a bare private-use character.
-    void removePersonCharsWithoutSpeaker(const std::shared_ptr<Text>& text);
-    /// Deletes the speaker marks at these positions (ascending) as one deletion of each, from
-    /// the last to the first, would.
-    void removeMarks(const std::shared_ptr<Text>& text, const std::vector<int>& marks);
+    /// Fits the speaker ranges read for a transcript to its speaker marks (`content`), before
+    /// they are checked against it: a mark that no range starts at takes a range that starts a
+    /// character after it or before it (a writer that counted from one, or from the paragraph
+    /// sign), and a range that starts at a mark ends where the next mark with a range begins
+    /// (a range a character too long). The ranges change in place.
+    static void fitSpeakerRangesToMarks(const std::wstring& content,
+                                        const std::vector<Range*>& ranges);
+    /// Removes, in one pass, the speaker marks that have no speaker range: no range starts at
+    /// the mark and it lies inside a range that starts at another mark, or no range covers it.
+    /// Such a mark would show a speaker the text does not have, or a bare private-use
+    /// character. The warnings name how many went from the text `title`; the load then counts
+    /// as a change of the file (`LoadResult::changesTheFile`). Returns how many went.
+    int removePersonCharsWithoutRange(const std::shared_ptr<Text>& text, const std::wstring& title);
 
     // Codes.
     void buildCodeTree();
@@ -253,6 +264,8 @@ private:
     std::map<std::string, std::shared_ptr<AIDialog>> m_dialogs;
     std::vector<CodeElement> m_codeElements;
     std::vector<std::string> m_warnings;
+    /// Something of the file was changed in a way its next save writes (speaker marks removed).
+    bool m_contentChanged = false;
     int m_droppedRanges = 0;
     int m_trimmedRanges = 0;
     int m_droppedTimestamps = 0;

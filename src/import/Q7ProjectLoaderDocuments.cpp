@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 using X = Q7ProjectXml;
 
@@ -218,28 +219,50 @@ void Q7ProjectLoader::importStylings(const std::shared_ptr<Document>& document,
 void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& document,
                                            XmlTreeElement* element)
 {
-    const int length = document->getContentLength();
+    struct ReadRange {
+        XmlTreeElement* element;
+        Range range;
+        const std::shared_ptr<MetaInfo>* metaInfo;
+    };
+    std::vector<ReadRange> read;
+    read.reserve(static_cast<std::size_t>(X::countChildElements(element)));
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
         ProjectLoadHooks::pace();
-        Range range = importRange(child);
+        const auto found = m_metaInfos.find(X::attr(child, u"metaInfo"));
+        read.push_back(
+            {child, importRange(child), found != m_metaInfos.end() ? &found->second : nullptr});
+    }
+    // A transcript's speaker ranges are fitted to its marks as the file has them, before they
+    // are checked against the content: a range that starts a character off its mark reaches
+    // one past the end.
+    if (dynamic_cast<const Text*>(document.get()) != nullptr) {
+        std::vector<Range*> speakers;
+        for (ReadRange& each : read) {
+            if (each.metaInfo != nullptr &&
+                std::dynamic_pointer_cast<PersonMetaInfo>(*each.metaInfo) != nullptr) {
+                speakers.push_back(&each.range);
+            }
+        }
+        fitSpeakerRangesToMarks(document->getContent(), speakers);
+    }
+    const int length = document->getContentLength();
+    for (ReadRange& each : read) {
+        ProjectLoadHooks::pace();
         // Outside the text a range would break the passage index (its end may not even be a
         // number).
-        if (!fitRange(range, length, true)) {
+        if (!fitRange(each.range, length, true) || each.metaInfo == nullptr) {
             continue;
         }
-        const std::string id = X::attr(child, u"id");
-        const std::string metaInfoId = X::attr(child, u"metaInfo");
-        const auto found = m_metaInfos.find(metaInfoId);
-        if (found == m_metaInfos.end()) {
-            continue;
-        }
+        const std::shared_ptr<MetaInfo>& metaInfo = *each.metaInfo;
         const std::shared_ptr<MetaInfoRange> metaInfoRange =
-            PassageRegistry::createMetaInfoRange(document, range, found->second);
-        importLifeCycle(child, *metaInfoRange);
+            PassageRegistry::createMetaInfoRange(document, each.range, metaInfo);
+        importLifeCycle(each.element, *metaInfoRange);
         PassageRegistry::insert(metaInfoRange, false);
-        if (const auto anchor = std::dynamic_pointer_cast<AnchorMetaInfo>(found->second)) {
-            if (const auto ends = m_anchorEnds.find(metaInfoId); ends != m_anchorEnds.end()) {
+        if (const auto anchor = std::dynamic_pointer_cast<AnchorMetaInfo>(metaInfo)) {
+            const std::string id = X::attr(each.element, u"id");
+            if (const auto ends = m_anchorEnds.find(X::attr(each.element, u"metaInfo"));
+                ends != m_anchorEnds.end()) {
                 if (ends->second.first == id) {
                     anchor->setSrcMetaInfoRange(metaInfoRange);
                 }

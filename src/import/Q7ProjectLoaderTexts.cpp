@@ -18,12 +18,14 @@
 #include "data/Text.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoaderXml.h"
+#include "utils/Definitions.h"
 
 #include <boost/regex.hpp>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <vector>
@@ -117,8 +119,7 @@ std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& tex
         assignLabelledSpeakers(text);
     }
     migratePersonChars(text);
-    removePersonCharsWithoutRange(text);
-    removePersonCharsWithoutSpeaker(text);
+    removePersonCharsWithoutRange(text, title);
     text->setInfoOnUpdate(previous);
     if (!id.empty()) {
         m_texts.emplace(id, text);
@@ -208,87 +209,176 @@ void Q7ProjectLoader::migratePersonChars(const std::shared_ptr<Text>& text)
     }
 }
 
-void Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>& text)
+void Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
+                                              const std::vector<Range*>& ranges)
 {
-    const std::list<int> marks = text->getPersonCharPositions();
-    if (marks.empty()) {
+    std::vector<int> marks;
+    for (std::size_t at = content.find(PERSON_CHAR); at != std::wstring::npos;
+         at = content.find(PERSON_CHAR, at + 1)) {
+        marks.push_back(static_cast<int>(at));
+    }
+    if (marks.empty() || ranges.empty()) {
         return;
     }
-    std::vector<Range> markedRanges;
-    for (const MetaInfoRange* range : personRangesOf(*text)) {
-        if (text->isPersonCharAt(range->getStart())) {
-            markedRanges.push_back(range->getRange());
+    const auto length = static_cast<std::int64_t>(content.size());
+    // The ranges that cover something, by start; each is taken by one mark at most.
+    struct Candidate {
+        Range* range;
+        bool taken;
+    };
+    std::vector<Candidate> byStart;
+    for (Range* range : ranges) {
+        if (range->getLength() > 0) {
+            byStart.push_back({range, false});
         }
     }
-    // A mark strictly inside a marked range is dropped. The marks come in text order; with the
-    // ranges in order of their starts, one walk over both finds them: a mark lies inside a
-    // range exactly when the furthest end of the ranges that start before it lies after it.
-    std::stable_sort(markedRanges.begin(), markedRanges.end(),
-                     [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
-    std::vector<int> inside;
-    auto next = markedRanges.begin();
-    int furthestEnd = std::numeric_limits<int>::min();
-    for (const int mark : marks) {
+    std::stable_sort(byStart.begin(), byStart.end(), [](const Candidate& a, const Candidate& b) {
+        return a.range->getStart() < b.range->getStart();
+    });
+    const auto startingAt = [&byStart](int position) {
+        const auto first =
+            std::partition_point(byStart.begin(), byStart.end(), [position](const Candidate& c) {
+                return c.range->getStart() < position;
+            });
+        const auto last =
+            std::partition_point(first, byStart.end(), [position](const Candidate& c) {
+                return c.range->getStart() == position;
+            });
+        return std::make_pair(first, last);
+    };
+    // A mark with a range that starts at it has its range: those ranges are no other mark's.
+    std::vector<bool> owns(marks.size(), false);
+    for (std::size_t k = 0; k < marks.size(); ++k) {
         ProjectLoadHooks::pace();
-        for (; next != markedRanges.end() && next->getStart() < mark; ++next) {
-            furthestEnd = std::max(furthestEnd, next->getEnd());
-        }
-        if (mark < furthestEnd) {
-            inside.push_back(mark);
+        const auto [first, last] = startingAt(marks[k]);
+        for (auto it = first; it != last; ++it) {
+            it->taken = true;
+            owns[k] = true;
         }
     }
-    removeMarks(text, inside);
+    // A mark without one takes a free range that starts a character after it, else one that
+    // starts a character before: the range moves onto the mark, and its end by as much, unless
+    // the end lies where a turn ends already (at a mark, or at the end of the text).
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        if (owns[k]) {
+            continue;
+        }
+        ProjectLoadHooks::pace();
+        for (const int offset : {1, -1}) {
+            const auto [first, last] = startingAt(marks[k] + offset);
+            const auto free =
+                std::find_if(first, last, [](const Candidate& c) { return !c.taken; });
+            if (free == last) {
+                continue;
+            }
+            free->taken = true;
+            owns[k] = true;
+            Range& range = *free->range;
+            const std::int64_t end = std::int64_t{range.getStart()} + range.getLength();
+            const bool endsATurn =
+                end > marks[k] &&
+                (end >= length || content[static_cast<std::size_t>(end)] == PERSON_CHAR);
+            const std::int64_t moved = endsATurn ? std::min(end, length) : end - offset;
+            range = Range(marks[k], static_cast<int>(moved - marks[k]));
+            break;
+        }
+    }
+    std::vector<int> owning;
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        if (owns[k]) {
+            owning.push_back(marks[k]);
+        }
+    }
+    // A range that starts at a mark ends at the latest where the next mark with a range of its
+    // own begins: a range a character too long, or one over the next turn, would otherwise
+    // give that mark's first character, or the turn, two speakers.
+    for (const Candidate& candidate : byStart) {
+        Range& range = *candidate.range;
+        const int start = range.getStart();
+        if (start < 0 || start >= length ||
+            content[static_cast<std::size_t>(start)] != PERSON_CHAR) {
+            continue;
+        }
+        const auto next = std::upper_bound(owning.begin(), owning.end(), start);
+        if (next != owning.end() && std::int64_t{start} + range.getLength() > *next) {
+            range.setLength(*next - start);
+        }
+    }
 }
 
-void Q7ProjectLoader::removePersonCharsWithoutSpeaker(const std::shared_ptr<Text>& text)
+int Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>& text,
+                                                   const std::wstring& title)
 {
     const std::list<int> marks = text->getPersonCharPositions();
     if (marks.empty()) {
-        return;
+        return 0;
     }
+    // A mark keeps its place where a speaker range starts at it. Any other goes where it lies
+    // strictly inside a range that starts at a mark (one speaker's range over two turns) or
+    // where no range covers it at all: it would show a speaker the text does not have.
+    std::vector<int> starts;
+    std::vector<Range> marked;
     std::vector<Range> spoken;
     for (const MetaInfoRange* range : personRangesOf(*text)) {
         if (range->getLength() > 0) {
+            starts.push_back(range->getStart());
             spoken.push_back(range->getRange());
         }
-    }
-    std::sort(spoken.begin(), spoken.end(),
-              [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
-    // The furthest end among the ranges that start at or before each range's start.
-    std::vector<int> reach(spoken.size());
-    int furthest = INT_MIN;
-    for (std::size_t i = 0; i < spoken.size(); ++i) {
-        furthest = std::max(furthest, spoken[i].getEnd());
-        reach[i] = furthest;
-    }
-    std::vector<int> orphans;
-    for (const int mark : marks) {
-        ProjectLoadHooks::pace();
-        const auto after =
-            std::upper_bound(spoken.begin(), spoken.end(), mark,
-                             [](int position, const Range& r) { return position < r.getStart(); });
-        const auto before = static_cast<std::size_t>(after - spoken.begin());
-        if (before == 0 || reach[before - 1] <= mark) {
-            orphans.push_back(mark);
+        if (text->isPersonCharAt(range->getStart())) {
+            marked.push_back(range->getRange());
         }
     }
-    removeMarks(text, orphans);
-}
-
-void Q7ProjectLoader::removeMarks(const std::shared_ptr<Text>& text, const std::vector<int>& marks)
-{
-    if (marks.empty()) {
-        return;
+    const auto byStart = [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); };
+    std::sort(starts.begin(), starts.end());
+    std::stable_sort(marked.begin(), marked.end(), byStart);
+    std::stable_sort(spoken.begin(), spoken.end(), byStart);
+    // The marks come in text order: one walk over each list of ranges finds, for each mark, the
+    // furthest end of the ranges that start before it (or at it).
+    auto nextMarked = marked.begin();
+    auto nextSpoken = spoken.begin();
+    int markedEnd = std::numeric_limits<int>::min();
+    int spokenEnd = std::numeric_limits<int>::min();
+    std::vector<int> removed;
+    for (const int mark : marks) {
+        ProjectLoadHooks::pace();
+        for (; nextMarked != marked.end() && nextMarked->getStart() < mark; ++nextMarked) {
+            markedEnd = std::max(markedEnd, nextMarked->getEnd());
+        }
+        for (; nextSpoken != spoken.end() && nextSpoken->getStart() <= mark; ++nextSpoken) {
+            spokenEnd = std::max(spokenEnd, nextSpoken->getEnd());
+        }
+        if (std::binary_search(starts.begin(), starts.end(), mark)) {
+            continue;
+        }
+        if (mark < markedEnd || spokenEnd <= mark) {
+            removed.push_back(mark);
+        }
+    }
+    if (removed.empty()) {
+        return 0;
     }
     const PassageTimesKept times(text);
+    const std::size_t timestamps = text->getTimestampsRef().size();
     // Tens of thousands of marks of a long transcript go in one pass over its content and
-    // passages where their deletions only move and shrink what lies around them.
-    if (const auto all = BulkTimestampReplacementCommand::createRemoval(text, marks)) {
-        all->fireAndForget();
-        return;
+    // passages.
+    const auto removal = BulkTimestampReplacementCommand::createRemoval(text, removed);
+    if (!removal) {
+        wxLogError("The speaker marks without a range could not be removed from \"%s\"", title);
+        return 0;
     }
-    // From the end, so that each deletion leaves the positions of the marks before it.
-    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
-        DocumentCommand::createDeleteContentCommand(text, Range(*mark, 1))->fireAndForget();
+    const std::size_t onMarksAlone = removal->getState().removedPassages.size() + timestamps;
+    removal->fireAndForget();
+    const std::size_t dropped = onMarksAlone - text->getTimestampsRef().size();
+    const int count = static_cast<int>(removed.size());
+    wxLogWarning("%d speaker marks without a speaker range were removed from \"%s\"", count, title);
+    m_warnings.push_back(LoadResult::formatUtf8(count == 1 ? "LOAD_WARNING_SPEAKER_MARK_REMOVED"
+                                                           : "LOAD_WARNING_SPEAKER_MARKS_REMOVED",
+                                                {wxString(title), wxString::Format("%d", count)}));
+    if (dropped > 0) {
+        m_warnings.push_back(
+            LoadResult::formatUtf8("LOAD_WARNING_ON_SPEAKER_MARKS_DROPPED",
+                                   {wxString(title), wxString::Format("%zu", dropped)}));
     }
+    m_contentChanged = true;
+    return count;
 }

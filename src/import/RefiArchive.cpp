@@ -156,6 +156,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A plain or rich text by its name's extension, whatever its letters' case.
+bool isTextEntry(const std::string& name)
+{
+    const std::string folded = foldCase(name);
+    for (const char* extension : {".txt", ".rtf"}) {
+        const std::size_t length = std::char_traits<char>::length(extension);
+        if (folded.size() >= length &&
+            folded.compare(folded.size() - length, length, extension) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 RefiArchiveError tooManyEntries(const RefiArchive::Limits& limits)
 {
     return RefiArchiveError("The archive holds more than " + std::to_string(limits.maxEntries) +
@@ -176,7 +190,8 @@ RefiArchive::RefiArchive(const fs::path& archive) : RefiArchive(archive, Limits{
 {
 }
 
-RefiArchive::RefiArchive(const fs::path& archive, const Limits& limits)
+RefiArchive::RefiArchive(const fs::path& archive, const Limits& limits,
+                         const std::atomic<bool>* stop)
 {
     for (int attempt = 0; attempt < 16 && m_folder.empty(); ++attempt) {
         const fs::path candidate =
@@ -190,7 +205,7 @@ RefiArchive::RefiArchive(const fs::path& archive, const Limits& limits)
     }
     try {
         fs::permissions(m_folder, fs::owner_all);
-        unpack(archive, limits);
+        unpack(archive, limits, stop);
     } catch (const Poco::Exception& e) {
         removeFolder();
         throw RefiArchiveError("The archive could not be read: " + e.displayText());
@@ -245,7 +260,8 @@ std::optional<std::vector<std::string>> RefiArchive::safeSteps(const std::string
     return steps;
 }
 
-void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
+void RefiArchive::unpack(const fs::path& archive, const Limits& limits,
+                         const std::atomic<bool>* stop)
 {
     std::ifstream in(archive.string(), std::ios::binary);
     if (!in) {
@@ -292,6 +308,14 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
         if (declared > limits.maxEntryBytes) {
             throw entryTooLarge(name, limits);
         }
+        const std::string joined = joinSteps(*steps);
+        if (declared > limits.maxTextBytes && isTextEntry(joined)) {
+            wxLogWarning("Archive entry \"%s\" not unpacked: it declares %llu bytes", name,
+                         static_cast<unsigned long long>(declared));
+            m_oversizedExact.emplace(joined, declared);
+            m_oversizedFolded.emplace(foldCase(joined), declared);
+            continue;
+        }
         try {
             fs::create_directories(target.parent_path());
             if (header.isEncrypted() || !header.hasSupportedCompressionMethod()) {
@@ -306,6 +330,9 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
             std::uint64_t written = 0;
             char buffer[65536];
             while (entry) {
+                if (stop != nullptr && stop->load()) {
+                    throw RefiArchiveError("The unpacking was stopped");
+                }
                 entry.read(buffer, sizeof buffer);
                 const std::streamsize got = entry.gcount();
                 if (got <= 0) {
@@ -347,7 +374,6 @@ void RefiArchive::unpack(const fs::path& archive, const Limits& limits)
             m_skipped.push_back(name);
             continue;
         }
-        const std::string joined = joinSteps(*steps);
         m_exact.emplace(joined, target);
         m_folded.emplace(foldCase(joined), target);
     }
@@ -364,6 +390,23 @@ std::optional<fs::path> RefiArchive::find(const std::string& entryName) const
         return exact->second;
     }
     if (const auto folded = m_folded.find(foldCase(joined)); folded != m_folded.end()) {
+        return folded->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> RefiArchive::oversizedSize(const std::string& entryName) const
+{
+    const auto steps = safeSteps(entryName);
+    if (!steps) {
+        return std::nullopt;
+    }
+    const std::string joined = joinSteps(*steps);
+    if (const auto exact = m_oversizedExact.find(joined); exact != m_oversizedExact.end()) {
+        return exact->second;
+    }
+    if (const auto folded = m_oversizedFolded.find(foldCase(joined));
+        folded != m_oversizedFolded.end()) {
         return folded->second;
     }
     return std::nullopt;

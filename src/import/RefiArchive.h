@@ -2,6 +2,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -66,23 +67,31 @@ private:
 ///   throw `RefiArchiveError` (sizes are counted while unpacking, not taken from the headers),
 ///   and nothing stays on disk;
 /// - so does an entry that unpacks to more than the size its header declares: the unpacking
-///   stops there, so a lying entry costs no more than an honest one.
+///   stops there, so a lying entry costs no more than an honest one;
+/// - a plain or rich text that declares more than `Limits::maxTextBytes` is left packed, so that
+///   a small archive whose text inflates to gigabytes is refused without unpacking it.
 ///
 /// Entry names are read in UTF-8 when the entry says so and in code page 437 otherwise, as the
 /// zip format has it (see `RefiArchive.cpp` for the details). Entries are found by name without
-/// regard to case (`find`). One thread.
+/// regard to case (`find`). One thread at a time.
 class RefiArchive {
 public:
     struct Limits {
         std::uint64_t maxEntryBytes = std::uint64_t{1} << 30;
         std::uint64_t maxTotalBytes = std::uint64_t{4} << 30;
         std::size_t maxEntries = 100000;
+        /// A plain or rich text (".txt", ".rtf") that declares more is not unpacked: no reader
+        /// would take it (`getOversizedEntries`).
+        std::uint64_t maxTextBytes = std::uint64_t{64} << 20;
     };
 
     /// Unpacks the archive. Throws `RefiArchiveError` (also for an unreadable or malformed
     /// archive) or the file system's error when the temporary folder cannot be made.
     explicit RefiArchive(const boost::filesystem::path& archive);
-    RefiArchive(const boost::filesystem::path& archive, const Limits& limits);
+    /// With `stop` (may be null): once it is raised, the unpacking ends at its next block with
+    /// `RefiArchiveError` and leaves nothing on disk.
+    RefiArchive(const boost::filesystem::path& archive, const Limits& limits,
+                const std::atomic<bool>* stop = nullptr);
     ~RefiArchive();
     RefiArchive(const RefiArchive&) = delete;
     RefiArchive& operator=(const RefiArchive&) = delete;
@@ -97,17 +106,25 @@ public:
 
     /// The names of the entries that were not unpacked, in archive order.
     const std::vector<std::string>& getSkippedEntries() const { return m_skipped; }
+    /// The size that an entry left packed for `Limits::maxTextBytes` declares, found by name as
+    /// `find` finds an unpacked one; none for any other entry.
+    std::optional<std::uint64_t> oversizedSize(const std::string& entryName) const;
 
     /// The steps of a safe relative entry name ("a/./b/" gives "a", "b"); none when the name is
     /// unsafe (see the class comment).
     static std::optional<std::vector<std::string>> safeSteps(const std::string& name);
 
 private:
-    void unpack(const boost::filesystem::path& archive, const Limits& limits);
+    void unpack(const boost::filesystem::path& archive, const Limits& limits,
+                const std::atomic<bool>* stop);
     void removeFolder() noexcept;
 
     boost::filesystem::path m_folder;
     std::map<std::string, boost::filesystem::path> m_exact;
     std::map<std::string, boost::filesystem::path> m_folded;
     std::vector<std::string> m_skipped;
+    /// The text entries left packed for their size, by name as `m_exact` and `m_folded` hold
+    /// them.
+    std::map<std::string, std::uint64_t> m_oversizedExact;
+    std::map<std::string, std::uint64_t> m_oversizedFolded;
 };

@@ -78,6 +78,8 @@ bool isNamed(const DOMElement* element, const char* name)
     return element != nullptr && localName(element) == name;
 }
 
+/// Visits the element's children in order. Every walk of the document fills the project on
+/// the main thread: the window answers between its steps, and a quit ends it there.
 template <class F> void forEachChild(const DOMElement* element, F&& visit)
 {
     if (element == nullptr) {
@@ -85,6 +87,7 @@ template <class F> void forEachChild(const DOMElement* element, F&& visit)
     }
     for (const DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
+        ProjectLoadHooks::pace();
         visit(child);
     }
 }
@@ -479,6 +482,7 @@ RefiProjectLoader::RefiProjectLoader()
         std::string(Q7SchemaResolver::REFI_QDA_CODEBOOK_SCHEMA_URL);
     m_xml = std::make_unique<XmlLoader>(*m_resolver, schemaLocations.c_str());
     m_xml->setMaxElementDepth(MAX_ELEMENT_DEPTH);
+    m_xml->setStopRequest(m_stop);
     const RefiArchive::Limits limits;
     m_maxEntryBytes = limits.maxEntryBytes;
     m_maxTotalBytes = limits.maxTotalBytes;
@@ -594,44 +598,13 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
 {
     m_fileDir = path.parent_path();
     setProjectName(path);
-    // The kind of file is told by its content: a zip archive, else a project or code book
-    // document by its root element and namespace. The name decides nothing.
-    using Status = ContentSniffer::FileProbe::Status;
-    const ContentSniffer::FileProbe probe = ContentSniffer::probeFile(path, 4);
-    if (probe.status == Status::NOT_FOUND) {
-        m_result = LoadResult::createError("LOAD_ERROR_NOT_FOUND", {displayName(path)});
-        return false;
-    }
-    if (probe.status == Status::NOT_READABLE) {
-        m_result = LoadResult::createError("LOAD_ERROR_NOT_READABLE",
-                                           {displayName(path), wxString::FromUTF8(probe.detail)});
-        return false;
-    }
-    fs::path xmlFile = path;
     wxString documentName = displayName(path);
-    const bool isArchive = ContentSniffer::hasZipSignature(probe.head);
-    if (isArchive) {
-        unzipQdpx(path);
-        const auto qde = m_archive->find("project.qde");
-        if (!qde) {
-            wxLogWarning("The archive \"%s\" holds no project.qde", path.string());
-            m_result =
-                LoadResult::createError("LOAD_ERROR_REFI_NO_PROJECT_FILE", {displayName(path)});
-            for (const std::string& skipped : m_archive->getSkippedEntries()) {
-                if (wxString::FromUTF8(skipped).IsSameAs("project.qde", false)) {
-                    wxLogWarning("The archive's entry \"%s\" could not be unpacked",
-                                 wxString::FromUTF8(skipped));
-                    m_result = LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
-                                                       {displayName(path)});
-                }
-            }
-            return false;
-        }
-        xmlFile = *qde;
-        documentName += "/project.qde";
-    }
-    if (!m_xml->importFile(xmlFile, true)) {
-        m_result = documentFailure(documentName);
+    // The archive is unpacked and its document parsed on a worker while the window paints; a
+    // quit meanwhile stops both at their next block or element.
+    bool read = false;
+    ProjectLoadHooks::get().runAside([&] { read = readDocument(path, documentName); },
+                                     m_stop.get());
+    if (!read) {
         return false;
     }
     const DOMElement* root = m_xml->getRootElement();
@@ -669,13 +642,58 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
     return true;
 }
 
+bool RefiProjectLoader::readDocument(const fs::path& path, wxString& documentName)
+{
+    // The kind of file is told by its content: a zip archive, else a project or code book
+    // document by its root element and namespace. The name decides nothing.
+    using Status = ContentSniffer::FileProbe::Status;
+    const ContentSniffer::FileProbe probe = ContentSniffer::probeFile(path, 4);
+    if (probe.status == Status::NOT_FOUND) {
+        m_result = LoadResult::createError("LOAD_ERROR_NOT_FOUND", {displayName(path)});
+        return false;
+    }
+    if (probe.status == Status::NOT_READABLE) {
+        m_result = LoadResult::createError("LOAD_ERROR_NOT_READABLE",
+                                           {displayName(path), wxString::FromUTF8(probe.detail)});
+        return false;
+    }
+    fs::path xmlFile = path;
+    const bool isArchive = ContentSniffer::hasZipSignature(probe.head);
+    if (isArchive) {
+        unzipQdpx(path);
+        const auto qde = m_archive->find("project.qde");
+        if (!qde) {
+            wxLogWarning("The archive \"%s\" holds no project.qde", path.string());
+            m_result =
+                LoadResult::createError("LOAD_ERROR_REFI_NO_PROJECT_FILE", {displayName(path)});
+            for (const std::string& skipped : m_archive->getSkippedEntries()) {
+                if (wxString::FromUTF8(skipped).IsSameAs("project.qde", false)) {
+                    wxLogWarning("The archive's entry \"%s\" could not be unpacked",
+                                 wxString::FromUTF8(skipped));
+                    m_result = LoadResult::createError("LOAD_ERROR_REFI_ARCHIVE_DAMAGED",
+                                                       {displayName(path)});
+                }
+            }
+            return false;
+        }
+        xmlFile = *qde;
+        documentName += "/project.qde";
+    }
+    if (!m_xml->importFile(xmlFile, true)) {
+        m_result = documentFailure(documentName);
+        return false;
+    }
+    return true;
+}
+
 void RefiProjectLoader::unzipQdpx(const fs::path& path)
 {
     RefiArchive::Limits limits;
     limits.maxEntryBytes = m_maxEntryBytes;
     limits.maxTotalBytes = m_maxTotalBytes;
     limits.maxEntries = m_maxEntries;
-    m_archive = std::make_unique<RefiArchive>(path, limits);
+    limits.maxTextBytes = TextImporter::MAX_SOURCE_BYTES;
+    m_archive = std::make_unique<RefiArchive>(path, limits, m_stop.get());
     for (const std::string& name : m_archive->getSkippedEntries()) {
         addWarning("REFI_ARCHIVE_ENTRY_SKIPPED", "Archive entry not unpacked: ", name);
     }
@@ -853,29 +871,92 @@ void RefiProjectLoader::warnBareProjectFile()
                    "");
 }
 
+std::optional<std::uint64_t>
+RefiProjectLoader::oversizedText(const std::string& refiPath,
+                                 const std::optional<fs::path>& file) const
+{
+    if (file) {
+        std::string extension = file->extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return extension == ".txt" || extension == ".rtf" ? TextImporter::oversizedSource(*file)
+                                                          : std::nullopt;
+    }
+    if (m_archive && refiPath.rfind(INTERNAL_PREFIX, 0) == 0) {
+        return m_archive->oversizedSize("sources/" + refiPath.substr(INTERNAL_PREFIX.size()));
+    }
+    return std::nullopt;
+}
+
+void RefiProjectLoader::warnTextTooLarge(const std::wstring& name, const std::string& file,
+                                         std::uint64_t size)
+{
+    wxLogWarning("\"%s\" was not read: %s holds %llu bytes", wxString(name), file,
+                 static_cast<unsigned long long>(size));
+    m_warnings.push_back(LoadResult::formatUtf8(
+        "REFI_SOURCE_TOO_LARGE",
+        {wxString(name), wxString::FromUTF8(file), TextImporter::megabytes(size),
+         wxString::Format("%llu",
+                          static_cast<unsigned long long>(TextImporter::MAX_SOURCE_BYTES >> 20))}));
+}
+
 void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter& importer)
 {
     const std::wstring name = getUtfAttribute(source, "name");
-    const auto rich = getSourcePath(m_xml->getAttributeVal("richTextPath", source));
-    const auto plain = getSourcePath(m_xml->getAttributeVal("plainTextPath", source));
-    const std::shared_ptr<Text> before = DocumentRegistry::getRecentText(m_project);
+    std::optional<fs::path> rich;
+    std::optional<fs::path> plain;
+    // A text larger than any transcript is not read at all: its size, not its content, says
+    // what it is.
+    bool tooLarge = false;
+    for (const auto& [attribute, file] :
+         {std::pair<const char*, std::optional<fs::path>*>{"richTextPath", &rich},
+          std::pair<const char*, std::optional<fs::path>*>{"plainTextPath", &plain}}) {
+        const std::string refiPath = m_xml->getAttributeVal(attribute, source);
+        *file = getSourcePath(refiPath);
+        if (const std::optional<std::uint64_t> size = oversizedText(refiPath, *file)) {
+            warnTextTooLarge(name, refiPath, *size);
+            file->reset();
+            tooLarge = true;
+        }
+    }
+    // The files are read and parsed on a worker while the window paints; only the text they
+    // make is put into the project here. The plain text is read when the rich one may not do.
+    TextImporter::ReadFile richFile;
+    TextImporter::ReadFile plainFile;
     std::optional<std::wstring> reference;
+    ProjectLoadHooks::get().runAside(
+        [&] {
+            if (rich) {
+                richFile = TextImporter::read(*rich);
+            }
+            if (plain) {
+                if (!rich || !richFile.holdsText) {
+                    plainFile = TextImporter::read(*plain);
+                }
+                reference = readPlainFile(*plain);
+            }
+        },
+        m_stop.get());
+    const std::shared_ptr<Text> before = DocumentRegistry::getRecentText(m_project);
     bool imported = false;
     // A rich text that gives no text (a form its reader does not know, or a file left empty)
     // gives way to the plain text, which is then what the other program holds.
     bool richGaveNoText = false;
     if (rich) {
         importer.setEmptyRichText(TextImporter::EmptyRichText::REFUSE_QUIETLY);
-        imported = importer.import(*rich);
+        imported = importer.importRead(*rich, richFile);
         richGaveNoText = !imported && importer.lastGaveNoText();
     }
     // The plain text is the source as the other program holds it, empty or not.
     importer.setEmptyRichText(TextImporter::EmptyRichText::ACCEPT);
     if (!imported && plain) {
-        imported = importer.import(*plain);
+        if (plainFile.kind == TextImporter::ReadFile::Kind::OTHER) {
+            plainFile = TextImporter::read(*plain);
+        }
+        imported = importer.importRead(*plain, plainFile);
     }
-    if (imported && plain) {
-        reference = readPlainFile(*plain);
+    if (!imported || !plain) {
+        reference.reset();
     }
     if (!imported) {
         forEachChild(source, [&](const DOMElement* child) {
@@ -901,7 +982,7 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
                        "Imported from the plain text, since the rich text gave no text: ",
                        Converter::wstr2str(name));
         } else {
-            imported = importer.import(*rich);
+            imported = importer.importRead(*rich, richFile);
             if (imported) {
                 addWarning("REFI_SOURCE_WITHOUT_TEXT",
                            "Imported as an empty text, since none of its files gave text: ",
@@ -911,8 +992,10 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     }
     const std::shared_ptr<Text> text = DocumentRegistry::getRecentText(m_project);
     if (!imported || !text || text == before) {
-        addWarning("REFI_TEXT_IMPORT_WARNING",
-                   "Could not import text: ", Converter::wstr2str(name));
+        if (!tooLarge) {
+            addWarning("REFI_TEXT_IMPORT_WARNING",
+                       "Could not import text: ", Converter::wstr2str(name));
+        }
         return;
     }
     text->setTitle(name);
@@ -921,17 +1004,26 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
 
     PositionMap positions;
     positions.sourceLength = text->getContentLength();
-    if (reference) {
-        positions.alignment = alignPositions(*reference, text->getContent());
-    }
     const bool detect =
         mainPrefs == nullptr || mainPrefs->GetPrefBool(PREFID_PERSON_DETECTION_IMPORT);
+    const long words =
+        mainPrefs == nullptr ? 3 : mainPrefs->GetPrefLong(PREFID_PERSON_DETECTION_WORDS);
+    const auto limit = static_cast<unsigned int>(std::max(0L, words));
+    std::vector<PersonRegistry::PersonDesignator> designators;
+    // What only reads the new text runs aside, while nothing changes it: its match against the
+    // source's plain text and the speakers' labels at its paragraph starts.
+    ProjectLoadHooks::get().runAside(
+        [&] {
+            if (reference) {
+                positions.alignment = alignPositions(*reference, text->getContent());
+            }
+            if (detect) {
+                designators = PersonRegistry::detectPersonDesignators(text, limit);
+                dropWrittenTimes(text->getContent(), designators);
+            }
+        },
+        m_stop.get());
     if (detect) {
-        const long words =
-            mainPrefs == nullptr ? 3 : mainPrefs->GetPrefLong(PREFID_PERSON_DETECTION_WORDS);
-        const auto limit = static_cast<unsigned int>(std::max(0L, words));
-        auto designators = PersonRegistry::detectPersonDesignators(text, limit);
-        dropWrittenTimes(text->getContent(), designators);
         for (const auto& designator : designators) {
             positions.labels.push_back(designator.range);
         }
@@ -1164,6 +1256,9 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
     const std::string guid = m_xml->getAttributeVal("guid", note);
     const auto docx = findInternal("sources/" + guid + ".docx");
     const auto txt = findInternal("sources/" + guid + ".txt");
+    if (const auto size = oversizedText(INTERNAL_PREFIX + guid + ".txt", txt)) {
+        warnTextTooLarge(getUtfAttribute(note, "name"), guid + ".txt", *size);
+    }
     std::optional<Q7Document> content;
     // The paragraphs of a plain file, taken as they are (blank and last ones too).
     std::optional<std::wstring> paragraphs;
@@ -1305,6 +1400,7 @@ void RefiProjectLoader::replaceTimestamps()
         // time alone, which vanishes with the time's characters, is put back on its timestamp.
         std::vector<std::pair<std::shared_ptr<Passage>, Range>> before;
         for (const auto& passage : PassageRegistry::getPassages(text)) {
+            ProjectLoadHooks::pace();
             if (std::dynamic_pointer_cast<Coding>(passage) ||
                 std::dynamic_pointer_cast<Comment>(passage)) {
                 before.emplace_back(passage, passage->getRange());
@@ -1312,10 +1408,15 @@ void RefiProjectLoader::replaceTimestamps()
         }
         ContentEditRecorder recorder(text);
         command->execute();
+        if (recorder.edits.empty()) {
+            // No written time: the passages stay where they are.
+            continue;
+        }
         PositionMap positions;
         positions.edits = std::move(recorder.edits);
         const int length = text->getContentLength();
         for (const auto& [passage, range] : before) {
+            ProjectLoadHooks::pace();
             Range mapped;
             mapped.setLimits(positions.follow(range.getStart(), length, true),
                              positions.follow(range.getEnd(), length, false));
@@ -1340,16 +1441,18 @@ void RefiProjectLoader::replaceTimestamps()
 void RefiProjectLoader::restoreLifeCycles()
 {
     for (const auto& [lifeCycle, element] : m_dateSources) {
+        ProjectLoadHooks::pace();
         if (!lifeCycle || element == nullptr) {
             continue;
         }
-        const std::string created = m_xml->getAttributeVal("creationDateTime", element);
-        if (!created.empty()) {
-            lifeCycle->setCreated(created);
+        // Most items of a file carry no times: only those that do are converted.
+        const XMLCh* created = m_xml->getAttributeXmlChVal("creationDateTime", element);
+        if (created != nullptr && *created != 0) {
+            lifeCycle->setCreated(XmlUtils::xmlCh2Str(created));
         }
-        const std::string modified = m_xml->getAttributeVal("modifiedDateTime", element);
-        if (!modified.empty()) {
-            lifeCycle->setModified(modified);
+        const XMLCh* modified = m_xml->getAttributeXmlChVal("modifiedDateTime", element);
+        if (modified != nullptr && *modified != 0) {
+            lifeCycle->setModified(XmlUtils::xmlCh2Str(modified));
         }
     }
     m_dateSources.clear();

@@ -7,6 +7,7 @@
 #include <boost/filesystem/path.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,8 +72,16 @@ class XmlLoader;
 /// temporary folder with size limits
 /// (`RefiArchive`), removed when the loader goes.
 ///
+/// A text source larger than `TextImporter::MAX_SOURCE_BYTES` is not read (an archive leaves it
+/// packed); the warnings name it with its size and the limit.
+///
 /// Main thread; the main window's busy lock (`ProjectLoadHooks`) is held while `loadProject`
-/// runs.
+/// runs. As a project file is read, what only reads runs aside (`ProjectLoadHooks::runAside`,
+/// on a worker while the window paints): the archive's unpacking, the parse of the document and
+/// the reading of each source's files. Only the filling of the project runs here, in small steps
+/// between which the window answers (`ProjectLoadHooks::pace`). A quit while the file is read
+/// or the project filled ends the load where it is (`LoadInterrupted`, from `loadProject`);
+/// the caller drops the project.
 /// The project stays in `LOADING`; the caller activates it.
 class RefiProjectLoader : public ProjectLoader {
 public:
@@ -154,6 +163,10 @@ private:
     static int mapSelectionBorder(const TextReplacementMap& map, int position, bool isStart);
 
     bool loadProjectFile(const boost::filesystem::path& path);
+    /// The file's checks, the archive unpacked and the project document parsed, touching no
+    /// registry (on a worker, `ProjectLoadHooks::runAside`); false with `m_result` saying why.
+    /// `documentName` becomes the document's name as the user knows it.
+    bool readDocument(const boost::filesystem::path& path, wxString& documentName);
     LoadResult archiveFailure(const boost::filesystem::path& path, const RefiArchiveError& error);
     LoadResult documentFailure(const wxString& name) const;
     /// The regular file at `relative` inside the folder of the loaded file (links followed, but
@@ -168,6 +181,14 @@ private:
     void importCodes(const xercesc::DOMElement* element, const std::shared_ptr<Code>& parent);
     void importTextSource(const xercesc::DOMElement* source, TextImporter& importer);
     std::optional<boost::filesystem::path> getSourcePath(const std::string& refiPath);
+    /// The size of a plain or rich text of the source at `refiPath` (found at `file`, or left
+    /// packed in the archive) that is larger than `TextImporter::MAX_SOURCE_BYTES`; none when
+    /// it is not.
+    std::optional<std::uint64_t>
+    oversizedText(const std::string& refiPath,
+                  const std::optional<boost::filesystem::path>& file) const;
+    /// Names, in the warnings, the text `name` (its file `file`) left unread for its size.
+    void warnTextTooLarge(const std::wstring& name, const std::string& file, std::uint64_t size);
     void importCoding(const xercesc::DOMElement* coding, const Range& range,
                       const std::shared_ptr<Document>& document);
     void loadNotes();
@@ -197,6 +218,8 @@ private:
                         const std::string& detail);
 
     std::unique_ptr<Q7SchemaResolver> m_resolver;
+    /// Raised when the user ends the load: the unpacking and the parse stop at their next step.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<XmlLoader> m_xml;
     /// The document element, and the code book: the element itself in a code book file, the
     /// project's child in a project (null when it has none).

@@ -140,20 +140,103 @@ bool TextImporter::import(const wxArrayString& paths)
     return any;
 }
 
-bool TextImporter::import(const boost::filesystem::path& path)
+TextImporter::ReadFile TextImporter::read(const boost::filesystem::path& path)
 {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ReadFile file;
+    if (extension == ".rtf") {
+        file.kind = ReadFile::Kind::RTF;
+    } else if (extension == ".docx") {
+        file.kind = ReadFile::Kind::DOCX;
+    } else if (extension == ".txt") {
+        file.kind = ReadFile::Kind::TXT;
+    } else {
+        return file;
+    }
+    // A Word document has limits of its own, per part and in all.
+    if (file.kind != ReadFile::Kind::DOCX) {
+        file.oversized = oversizedSource(path);
+        if (file.oversized) {
+            return file;
+        }
+    }
+    auto document = std::make_shared<Q7Document>();
+    switch (file.kind) {
+    case ReadFile::Kind::RTF:
+        try {
+            if (boost::filesystem::file_size(path) > 0) {
+                const boost::iostreams::mapped_file_source mapped(path);
+                file.parsed =
+                    RtfGrammar::parse(mapped.data(), mapped.data() + mapped.size(), *document);
+            }
+        } catch (const std::exception& e) {
+            wxLogWarning("RTF file \"%s\" could not be read: %s", path.string(), e.what());
+        }
+        break;
+    case ReadFile::Kind::DOCX:
+        try {
+            *document = DocxReader().parseDocx(path);
+            file.parsed = true;
+        } catch (const DocxReadError& e) {
+            wxLogWarning("DOCX file \"%s\" could not be read: %s", path.string(), e.what());
+            file.docxError = std::make_shared<const DocxReadError>(e);
+        } catch (const std::exception& e) {
+            wxLogWarning("DOCX file \"%s\" could not be read: %s", path.string(), e.what());
+        }
+        break;
+    case ReadFile::Kind::TXT: {
+        bool readable = false;
+        try {
+            readable = FileUtils::isReadableFile(path, true);
+        } catch (const std::exception&) {
+            readable = false;
+        }
+        DecodedText decoded;
+        if (readable && FileUtils::readTextFile(path, decoded)) {
+            file.droppedNuls = decoded.droppedNuls;
+            file.bytesAsWindows1252 = decoded.bytesAsWindows1252;
+            file.replacedUnits = decoded.replacedUnits;
+            std::string text = paragraphsOf(decoded.text);
+            decoded.text = std::wstring();
+            *document = Q7Document(text);
+            file.parsed = true;
+        }
+        break;
+    }
+    case ReadFile::Kind::OTHER:
+        break;
+    }
+    if (file.parsed) {
+        file.decodable = isDecodable(*document);
+        // A plain text is a text whatever it holds.
+        file.holdsText = file.decodable && file.kind != ReadFile::Kind::TXT && holdsText(*document);
+        file.document = std::move(document);
+    }
+    return file;
+}
+
+bool TextImporter::import(const boost::filesystem::path& path)
+{
+    return importRead(path, read(path));
+}
+
+bool TextImporter::importRead(const boost::filesystem::path& path, const ReadFile& file)
+{
     bool imported = false;
     m_lastGaveNoText = false;
-    if (extension == ".rtf") {
-        imported = importRtf(path);
-    } else if (extension == ".docx") {
-        imported = importDocx(path);
-    } else if (extension == ".txt") {
-        imported = importTxt(path);
-    } else {
+    switch (file.kind) {
+    case ReadFile::Kind::RTF:
+        imported = importRtf(path, file);
+        break;
+    case ReadFile::Kind::DOCX:
+        imported = importDocx(path, file);
+        break;
+    case ReadFile::Kind::TXT:
+        imported = importTxt(path, file);
+        break;
+    case ReadFile::Kind::OTHER:
         return false;
     }
     if (imported && !m_textToAutoLoad) {
@@ -195,33 +278,55 @@ bool TextImporter::importDocxString(const std::wstring& title, std::string& cont
     return finishTextImport(title, document, mediaPath, memoText, std::move(memoParagraphStarts));
 }
 
-bool TextImporter::importRtf(const boost::filesystem::path& path)
+std::optional<std::uint64_t> TextImporter::oversizedSource(const boost::filesystem::path& path)
 {
-    Q7Document document;
-    bool parsed = false;
-    try {
-        if (boost::filesystem::file_size(path) > 0) {
-            const boost::iostreams::mapped_file_source file(path);
-            parsed = RtfGrammar::parse(file.data(), file.data() + file.size(), document);
-        }
-    } catch (const std::exception& e) {
-        wxLogWarning("RTF file \"%s\" could not be read: %s", path.string(), e.what());
+    boost::system::error_code error;
+    const std::uintmax_t size = boost::filesystem::file_size(path, error);
+    if (error || size <= MAX_SOURCE_BYTES) {
+        return std::nullopt;
     }
-    if (parsed && isDecodable(document) && !takesRichDocument(path, document)) {
+    return static_cast<std::uint64_t>(size);
+}
+
+wxString TextImporter::megabytes(std::uint64_t bytes)
+{
+    return wxString::Format("%.1f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+}
+
+void TextImporter::showTooLargeDlg(const boost::filesystem::path& path, std::uint64_t size) const
+{
+    const wxString fileName = Converter::boostPath2wxstr(path.filename());
+    wxLogWarning("\"%s\" was not imported: %llu bytes, more than %llu", path.string(),
+                 static_cast<unsigned long long>(size),
+                 static_cast<unsigned long long>(MAX_SOURCE_BYTES));
+    const wxString text = languagePrefs ? languagePrefs->GetPref("IMPORT_SOURCE_TOO_LARGE") : "";
+    const wxString limit =
+        wxString::Format("%llu", static_cast<unsigned long long>(MAX_SOURCE_BYTES >> 20));
+    TextImportQuestions::get().notifyFileError(
+        text.empty() ? "'" + fileName + "': " + megabytes(size) + " MB, more than " + limit + " MB"
+                     : wxString::Format(text, fileName, megabytes(size), limit));
+}
+
+bool TextImporter::importRtf(const boost::filesystem::path& path, const ReadFile& file)
+{
+    if (file.oversized) {
+        showTooLargeDlg(path, *file.oversized);
         return false;
     }
-    if (!parsed ||
-        !finishTextImport(Converter::boostPath2q7str(path.stem()), document, L"", L"", {})) {
+    if (file.parsed && file.decodable && !takesRichDocument(path, file)) {
+        return false;
+    }
+    if (!file.parsed ||
+        !finishTextImport(Converter::boostPath2q7str(path.stem()), *file.document, L"", L"", {})) {
         showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
         return false;
     }
     return true;
 }
 
-bool TextImporter::takesRichDocument(const boost::filesystem::path& path,
-                                     const Q7Document& document)
+bool TextImporter::takesRichDocument(const boost::filesystem::path& path, const ReadFile& file)
 {
-    if (m_emptyRichText == EmptyRichText::ACCEPT || holdsText(document)) {
+    if (m_emptyRichText == EmptyRichText::ACCEPT || file.holdsText) {
         return true;
     }
     wxLogWarning("No text could be read from \"%s\"", path.string());
@@ -236,52 +341,39 @@ bool TextImporter::takesRichDocument(const boost::filesystem::path& path,
     return false;
 }
 
-bool TextImporter::importDocx(const boost::filesystem::path& path)
+bool TextImporter::importDocx(const boost::filesystem::path& path, const ReadFile& file)
 {
-    Q7Document document;
-    try {
-        document = DocxReader().parseDocx(path);
-    } catch (const DocxReadError& e) {
-        wxLogWarning("DOCX file \"%s\" could not be read: %s", path.string(), e.what());
-        showDocxErrorDlg(Converter::boostPath2wxstr(path.filename()), e);
-        return false;
-    } catch (const std::exception& e) {
-        wxLogWarning("DOCX file \"%s\" could not be read: %s", path.string(), e.what());
-        showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
+    if (!file.parsed) {
+        if (file.docxError) {
+            showDocxErrorDlg(Converter::boostPath2wxstr(path.filename()), *file.docxError);
+        } else {
+            showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
+        }
         return false;
     }
-    if (isDecodable(document) && !takesRichDocument(path, document)) {
+    if (file.decodable && !takesRichDocument(path, file)) {
         return false;
     }
-    if (!finishTextImport(Converter::boostPath2q7str(path.stem()), document, L"", L"", {})) {
+    if (!finishTextImport(Converter::boostPath2q7str(path.stem()), *file.document, L"", L"", {})) {
         showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
         return false;
     }
     return true;
 }
 
-bool TextImporter::importTxt(const boost::filesystem::path& path)
+bool TextImporter::importTxt(const boost::filesystem::path& path, const ReadFile& file)
 {
-    bool readable = false;
-    try {
-        readable = FileUtils::isReadableFile(path, true);
-    } catch (const std::exception&) {
-        readable = false;
+    if (file.oversized) {
+        showTooLargeDlg(path, *file.oversized);
+        return false;
     }
-    DecodedText decoded;
-    if (!readable || !FileUtils::readTextFile(path, decoded)) {
+    if (!file.parsed ||
+        !finishTextImport(Converter::boostPath2q7str(path.stem()), *file.document, L"", L"", {})) {
         showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
         return false;
     }
-    std::string text = paragraphsOf(decoded.text);
-    decoded.text = std::wstring();
-    if (!finishTextImport(Converter::boostPath2q7str(path.stem()), Q7Document(text), L"", L"",
-                          {})) {
-        showFileErrorDlg(Converter::boostPath2wxstr(path.filename()));
-        return false;
-    }
-    if (decoded.isChanged()) {
-        noteTextChanges(Converter::boostPath2wxstr(path.filename()), decoded);
+    if (file.droppedNuls + file.bytesAsWindows1252 + file.replacedUnits > 0) {
+        noteTextChanges(Converter::boostPath2wxstr(path.filename()), file);
     }
     return true;
 }
@@ -451,13 +543,13 @@ void TextImporter::showDocxErrorDlg(const wxString& fileName, const DocxReadErro
     TextImportQuestions::get().notifyFileError(message);
 }
 
-void TextImporter::noteTextChanges(const wxString& fileName, const DecodedText& decoded)
+void TextImporter::noteTextChanges(const wxString& fileName, const ReadFile& file)
 {
     const auto count = [](std::size_t n) { return wxString::Format("%zu", n); };
     const std::pair<const char*, std::size_t> changes[] = {
-        {"IMPORT_TXT_NULS_LEFT_OUT", decoded.droppedNuls},
-        {"IMPORT_TXT_BYTES_NOT_UTF8", decoded.bytesAsWindows1252},
-        {"IMPORT_TXT_UNITS_REPLACED", decoded.replacedUnits},
+        {"IMPORT_TXT_NULS_LEFT_OUT", file.droppedNuls},
+        {"IMPORT_TXT_BYTES_NOT_UTF8", file.bytesAsWindows1252},
+        {"IMPORT_TXT_UNITS_REPLACED", file.replacedUnits},
     };
     for (const auto& [key, number] : changes) {
         const wxString text = languagePrefs ? languagePrefs->GetPref(key) : wxString();

@@ -4,8 +4,10 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,17 @@ class Text;
 /// one batch; main thread only.
 class TextImporter {
 public:
+    /// The most bytes of one .txt or .rtf source that an import reads, from a file or from a
+    /// REFI-QDA archive: as much as the Word reader takes of one part, five times a transcript
+    /// of 100,000 speaker turns and a thousand times a long interview. A larger source is
+    /// refused before a byte of it is read, with its name, its size and this limit.
+    static constexpr std::uint64_t MAX_SOURCE_BYTES = std::uint64_t{64} << 20;
+    /// The size of the file at `path` when it is larger than `MAX_SOURCE_BYTES`; none when it
+    /// is not, or when its size cannot be told (its read then says why).
+    static std::optional<std::uint64_t> oversizedSource(const boost::filesystem::path& path);
+    /// Megabytes with one decimal, as the refusals name a size ("300.0").
+    static wxString megabytes(std::uint64_t bytes);
+
     /// What `import` does with a Word document or an RTF file that gives no text.
     enum class EmptyRichText {
         REFUSE,          ///< makes no text and tells why (the default)
@@ -47,10 +60,38 @@ public:
     TextImporter(std::shared_ptr<Project> project,
                  std::shared_ptr<std::map<std::wstring, bool>> timestampFormats);
 
+    /// A file read and parsed, ready to become a text (`importRead`). Made by `read`, which
+    /// touches no project and no window: a reader may make it on a worker.
+    struct ReadFile {
+        enum class Kind { OTHER, TXT, RTF, DOCX };
+        Kind kind = Kind::OTHER;
+        /// The size of a file larger than `MAX_SOURCE_BYTES`, which is then not read.
+        std::optional<std::uint64_t> oversized;
+        /// Whether the file could be read and parsed into `document`.
+        bool parsed = false;
+        /// Why a Word document could not be read.
+        std::shared_ptr<const DocxReadError> docxError;
+        std::shared_ptr<Q7Document> document;
+        /// Whether every element's text is valid UTF-8, and whether there is any text.
+        bool decodable = false;
+        bool holdsText = false;
+        /// What the decoding of a .txt file left out or replaced (its text is in `document`).
+        std::size_t droppedNuls = 0;
+        std::size_t bytesAsWindows1252 = 0;
+        std::size_t replacedUnits = 0;
+    };
+    /// Reads and parses the file by its lower-cased extension (".txt", ".rtf", ".docx"),
+    /// refusing one larger than `MAX_SOURCE_BYTES` unread; shows nothing. Any thread.
+    static ReadFile read(const boost::filesystem::path& path);
+    /// Makes the text of a file that `read` read, telling what `import(path)` tells; the same
+    /// result. Main thread.
+    bool importRead(const boost::filesystem::path& path, const ReadFile& file);
+
     /// Imports every path in order; true when at least one text was made.
     bool import(const wxArrayString& paths);
     /// Imports one file by its lower-cased extension (".txt", ".rtf", ".docx"); false for any
     /// other extension (nothing shown) and for a file that could not be used (message shown).
+    /// `importRead(path, read(path))`.
     bool import(const boost::filesystem::path& path);
     /// Makes a text with the title from UTF-8 text whose paragraphs end with U+2029. Nothing is
     /// made when the text is not valid UTF-8.
@@ -76,12 +117,12 @@ public:
     void doSkipEmptyMemoCreation() { m_skipEmptyMemoCreation = true; }
 
 private:
-    bool importRtf(const boost::filesystem::path& path);
-    bool importDocx(const boost::filesystem::path& path);
-    bool importTxt(const boost::filesystem::path& path);
+    bool importRtf(const boost::filesystem::path& path, const ReadFile& file);
+    bool importDocx(const boost::filesystem::path& path, const ReadFile& file);
+    bool importTxt(const boost::filesystem::path& path, const ReadFile& file);
     /// True when the rich document gives text or empty ones are accepted; otherwise notes the
     /// refusal and, unless quiet, tells it.
-    bool takesRichDocument(const boost::filesystem::path& path, const Q7Document& document);
+    bool takesRichDocument(const boost::filesystem::path& path, const ReadFile& file);
     /// Makes the text in one undo step; false (nothing made) when the document's text cannot
     /// be decoded.
     bool finishTextImport(const std::wstring& title, const Q7Document& document,
@@ -90,8 +131,10 @@ private:
     void extractQ7tComment(Command* stepHead, const std::shared_ptr<Text>& text);
     void removeParagraphNumbers(Command* stepHead, const std::shared_ptr<Text>& text);
     void showFileErrorDlg(const wxString& fileName) const;
+    /// Tells that the file was not imported for its size.
+    void showTooLargeDlg(const boost::filesystem::path& path, std::uint64_t size) const;
     /// Keeps the sentences that say what the reading of a .txt file had to leave out or replace.
-    void noteTextChanges(const wxString& fileName, const DecodedText& decoded);
+    void noteTextChanges(const wxString& fileName, const ReadFile& file);
     /// Tells the sentences kept so far in one message, if there are any.
     void tellTextChanges();
     /// Tells why a Word document was not read: too large (with the limits), content that q7

@@ -2,7 +2,9 @@
 // a normal quit, a killed instance, and the start after it; and its command line.
 #include "crash/CrashGuard.h"
 
+#include "support/CloseRequest.h"
 #include "support/Prerequisite.h"
+#include "support/RefiSelectionsDocument.h"
 #include "support/TempDir.h"
 #include "support/service/TestService.h"
 #include "utils/ProcessFinder.h"
@@ -10,6 +12,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -693,4 +697,159 @@ TEST_F(ProgramTest, ItsFilesAndItsProcessKeepTheirSecretsFromOtherUsers)
         files += fs::is_regular_file(it->path()) ? 1 : 0;
     }
     EXPECT_GE(files, 4U);
+}
+
+namespace {
+
+/// The shown window of `pid` whose title contains `title`; 0 while there is none.
+unsigned long windowNamed(pid_t pid, const std::string& title)
+{
+    for (const unsigned long id : shownWindows(pid)) {
+        if (outputOf("xdotool getwindowname " + std::to_string(id) + " 2>/dev/null").find(title) !=
+            std::string::npos) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+/// The project files below `folder`.
+std::vector<fs::path> projectFilesIn(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    boost::system::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().extension() == ".q7project") {
+            found.push_back(it->path());
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, AQuitDuringARefiImportFromTheCommandLineEndsTheWholeFlow)
+{
+    // `q7 interview.qdpx`: the notice about the conversion, the read, then the chooser of the
+    // forced save. A quit at any of them ends the program: it answers no question with a step
+    // forward, opens no further dialog and writes nothing.
+    enum class Wait { NOTICE, CHOOSER, READ };
+    enum class Quit { KEY, CLOSE, TERM, INTERRUPT };
+    struct Case {
+        const char* name;
+        Wait wait;
+        Quit quit;
+    };
+    // The window's close under a modal dialog (the toolkit drops it under the dialog's grab),
+    // the quit key in the toolkit's own chooser (where no window of the program sees a key) and
+    // a close that the toolkit read before the opening could take it (the busy lock's filter
+    // then drops it) reach the program through the program-wide quit state; until it is there,
+    // those rows wait.
+#if __has_include("utils/QuitState.h")
+    constexpr bool quitUnderTheToolkitsDialogs = true;
+#else
+    constexpr bool quitUnderTheToolkitsDialogs = false;
+#endif
+    const Case cases[] = {
+        {"the notice, Ctrl+Q", Wait::NOTICE, Quit::KEY},
+        {"the notice, the window's close", Wait::NOTICE, Quit::CLOSE},
+        {"the notice, SIGTERM", Wait::NOTICE, Quit::TERM},
+        {"the notice, SIGINT", Wait::NOTICE, Quit::INTERRUPT},
+        {"the chooser, Ctrl+Q", Wait::CHOOSER, Quit::KEY},
+        {"the chooser, the window's close", Wait::CHOOSER, Quit::CLOSE},
+        {"the chooser, SIGTERM", Wait::CHOOSER, Quit::TERM},
+        {"the chooser, SIGINT", Wait::CHOOSER, Quit::INTERRUPT},
+        {"the read, Ctrl+Q", Wait::READ, Quit::KEY},
+        {"the read, the window's close", Wait::READ, Quit::CLOSE},
+        {"the read, SIGTERM", Wait::READ, Quit::TERM},
+        {"the read, SIGINT", Wait::READ, Quit::INTERRUPT},
+    };
+    const fs::path small =
+        m_dir.writeFile("home/interview.qdpx", testsupport::refiSelectionsDocument(20));
+    // Long enough to be read for seconds in every build.
+    const fs::path large =
+        m_dir.writeFile("home/long/interview.qdpx", testsupport::refiSelectionsDocument(200000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool throughTheToolkit =
+            c.quit == Quit::CLOSE || (c.quit == Quit::KEY && c.wait == Wait::CHOOSER);
+        if (throughTheToolkit && !quitUnderTheToolkitsDialogs) {
+            continue;
+        }
+        m_dir.writeFile("config/q7/prefs.pref",
+                        std::string("LANGUAGE=en\nRESOLUTION_HINT=1\nHIDE_REFI_IMPORT_HINT=") +
+                            (c.wait == Wait::NOTICE ? "0" : "1") + "\n");
+        const pid_t pid = start({(c.wait == Wait::READ ? large : small).string()});
+        unsigned long waiting = 0;
+        switch (c.wait) {
+        case Wait::NOTICE:
+            waiting = waitForQuestion(pid);
+            break;
+        case Wait::CHOOSER:
+            waitFor([&] { return (waiting = windowNamed(pid, "Save project")) != 0; },
+                    std::chrono::seconds(120));
+            waiting = waiting != 0 && waitUntilIdle(pid) ? waiting : 0;
+            break;
+        case Wait::READ:
+            ASSERT_TRUE(waitForLog(pid, "Reading the REFI-QDA file")) << logOf(pid);
+            waiting = windowNamed(pid, "q7");
+            break;
+        }
+        ASSERT_NE(waiting, 0u) << logOf(pid);
+        const unsigned long mainWindow = windowNamed(pid, "q7");
+        ASSERT_NE(mainWindow, 0u);
+        const std::vector<unsigned long> shownAtTheQuit = shownWindows(pid);
+        const std::set<unsigned long> before(shownAtTheQuit.begin(), shownAtTheQuit.end());
+        switch (c.quit) {
+        case Quit::KEY: {
+            const std::string key =
+                "xdotool windowfocus --sync " + std::to_string(waiting) + " key ctrl+q";
+            EXPECT_EQ(std::system(key.c_str()), 0) << key;
+            break;
+        }
+        case Quit::CLOSE:
+            EXPECT_TRUE(testsupport::requestClose(mainWindow));
+            break;
+        case Quit::TERM:
+            ::kill(pid, SIGTERM);
+            break;
+        case Quit::INTERRUPT:
+            ::kill(pid, SIGINT);
+            break;
+        }
+        // Until the program has ended: no window opens that was not open at the quit.
+        std::set<std::string> opened;
+        int status = 0;
+        const bool ended = waitFor(
+            [&] {
+                for (const unsigned long id : shownWindows(pid)) {
+                    if (before.count(id) != 0) {
+                        continue;
+                    }
+                    // A question or chooser stands over the main window; a pop-up of the
+                    // window's own (a tool tip) is none.
+                    const std::string window =
+                        outputOf("xprop -id " + std::to_string(id) +
+                                 " WM_NAME _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR 2>/dev/null");
+                    if (window.find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos ||
+                        window.find("WM_TRANSIENT_FOR(WINDOW)") != std::string::npos) {
+                        opened.insert(window);
+                    }
+                }
+                return ::waitpid(pid, &status, WNOHANG) == pid;
+            },
+            std::chrono::seconds(60));
+        ASSERT_TRUE(ended) << logOf(pid);
+        m_children.erase(std::remove(m_children.begin(), m_children.end(), pid), m_children.end());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << logOf(pid) << readAll(m_dir / "stderr.txt");
+        EXPECT_TRUE(opened.empty())
+            << "a dialog opened after the quit: " << *opened.begin() << logOf(pid);
+        EXPECT_TRUE(projectFilesIn(m_dir / "home").empty()) << "nothing is written";
+        EXPECT_FALSE(fs::exists(lockFile(pid))) << "a clean shut-down";
+        if (c.wait != Wait::CHOOSER) {
+            EXPECT_EQ(logOf(pid).find("Save project"), std::string::npos);
+        }
+    }
 }

@@ -589,49 +589,97 @@ TEST_F(BulkCharacterRemovalTest, RemovingCharactersInOnePassEqualsDeletingThemFr
     }
 }
 
-// Where a single deletion would do more than move and shrink what lies around the character,
-// the characters are left to be deleted one by one.
-TEST_F(BulkCharacterRemovalTest, RefusesWhatSingleDeletionsWouldJoinDropOrLookAtAgain)
+// Where deleting the characters one by one would also join passages that come to touch or set a
+// speaker's range right again, the one pass only moves and shrinks, and takes out what lay on
+// removed characters alone; its undo puts all of it back, its redo takes it out again. Positions
+// that are no single characters of the content are refused.
+TEST_F(BulkCharacterRemovalTest, WhatSingleDeletionsWouldJoinOrSetRightAgainOnlyMovesAndShrinks)
 {
-    const RemovalLayout layouts[] = {
-        {.name = "a coding of nothing but a mark",
-         .content = L"aMb",
-         .removed = {1},
-         .codings = {{L"A", Range(1, 1)}}},
-        {.name = "two codings of one code that would touch",
-         .content = L"aaMbb",
-         .removed = {2},
-         .codings = {{L"A", Range(0, 2)}, {L"A", Range(3, 2)}}},
-        {.name = "a coding over a mark touching one of its code",
-         .content = L"aaaMbb",
-         .removed = {3},
-         .codings = {{L"A", Range(0, 3)}, {L"A", Range(3, 3)}}},
-        {.name = "a speaker's range right after a mark",
-         .content = L"MMaa",
-         .removed = {0},
-         .speakers = {{L"Anna", Range(1, 3)}}},
-        {.name = "a speaker's range starting at a mark",
-         .content = L"Maa",
-         .removed = {0},
-         .speakers = {{L"Anna", Range(0, 3)}}},
-        {.name = "stylings that would touch",
-         .content = L"aaMbb",
-         .removed = {2},
-         .bold = {Range(0, 2), Range(3, 2)}},
-        {.name = "a styling of nothing but a mark",
-         .content = L"aMb",
-         .removed = {1},
-         .bold = {Range(1, 1)}},
+    struct Case {
+        RemovalLayout layout;
+        RemovalLayout expected;
+    };
+    const Case cases[] = {
+        {{.name = "a coding of nothing but a mark",
+          .content = L"aMb",
+          .removed = {1},
+          .codings = {{L"A", Range(1, 1)}, {L"B", Range(0, 3)}}},
+         {.name = "", .content = L"ab", .removed = {}, .codings = {{L"B", Range(0, 2)}}}},
+        {{.name = "two codings of one code that come to touch",
+          .content = L"aaMbb",
+          .removed = {2},
+          .codings = {{L"A", Range(0, 2)}, {L"A", Range(3, 2)}}},
+         {.name = "",
+          .content = L"aabb",
+          .removed = {},
+          .codings = {{L"A", Range(0, 2)}, {L"A", Range(2, 2)}}}},
+        {{.name = "a coding over a mark touching one of its code",
+          .content = L"aaaMbb",
+          .removed = {3},
+          .codings = {{L"A", Range(0, 3)}, {L"A", Range(3, 3)}}},
+         {.name = "",
+          .content = L"aaabb",
+          .removed = {},
+          .codings = {{L"A", Range(0, 3)}, {L"A", Range(3, 2)}}}},
+        {{.name = "a speaker's range right after a mark",
+          .content = L"MMaa",
+          .removed = {0},
+          .speakers = {{L"Anna", Range(1, 3)}}},
+         {.name = "", .content = L"Maa", .removed = {}, .speakers = {{L"Anna", Range(0, 3)}}}},
+        {{.name = "a speaker's range starting at a mark",
+          .content = L"Maa",
+          .removed = {0},
+          .speakers = {{L"Anna", Range(0, 3)}}},
+         {.name = "", .content = L"aa", .removed = {}, .speakers = {{L"Anna", Range(0, 2)}}}},
+        {{.name = "stylings that come to touch",
+          .content = L"aaMbb",
+          .removed = {2},
+          .bold = {Range(0, 2), Range(3, 2)}},
+         {.name = "", .content = L"aabb", .removed = {}, .bold = {Range(0, 4)}}},
+        {{.name = "a styling and a comment of nothing but marks",
+          .content = L"aMMb",
+          .removed = {1, 2},
+          .comments = {Range(1, 2)},
+          .bold = {Range(1, 1)}},
+         {.name = "", .content = L"ab", .removed = {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout.name);
+        const auto passagesAndContent = [](const std::shared_ptr<Text>& text) {
+            const std::wstring description = describeRemoval(text);
+            return description.substr(0, description.find(L"|undo"));
+        };
+        auto text = laidOut(c.layout);
+        const std::wstring before = passagesAndContent(text);
+        auto bulk = BulkTimestampReplacementCommand::createRemoval(text, c.layout.removed);
+        ASSERT_NE(bulk, nullptr);
+        bulk->execute();
+        const std::wstring removed = passagesAndContent(text);
+        undo();
+        EXPECT_EQ(passagesAndContent(text), before);
+        redo();
+        EXPECT_EQ(passagesAndContent(text), removed);
+        // (Laid out only now: a new text is a step of the undo history.)
+        EXPECT_EQ(removed, passagesAndContent(laidOut(c.expected)));
+    }
+    {
+        SCOPED_TRACE("a timestamp record at a mark");
+        auto text = newText(layoutContent(L"aMbT"));
+        text->replaceTimestamps({{1, Timestamp(5)}, {3, Timestamp(7)}});
+        auto bulk = BulkTimestampReplacementCommand::createRemoval(text, {1});
+        ASSERT_NE(bulk, nullptr);
+        bulk->fireAndForget();
+        ASSERT_EQ(text->getTimestampsRef().size(), 1u);
+        EXPECT_EQ(text->getTimestampsRef().front().first, 2);
+    }
+    const RemovalLayout refused[] = {
         {.name = "a paragraph sign", .content = L"aPb", .removed = {1}},
         {.name = "positions out of order", .content = L"MaMb", .removed = {2, 0}},
+        {.name = "a position past the end", .content = L"Ma", .removed = {0, 2}},
     };
-    for (const RemovalLayout& layout : layouts) {
+    for (const RemovalLayout& layout : refused) {
         SCOPED_TRACE(layout.name);
         auto text = laidOut(layout);
         EXPECT_EQ(BulkTimestampReplacementCommand::createRemoval(text, layout.removed), nullptr);
     }
-    SCOPED_TRACE("a timestamp record at a mark");
-    auto text = newText(layoutContent(L"aMb"));
-    text->replaceTimestamps({{1, Timestamp(5)}});
-    EXPECT_EQ(BulkTimestampReplacementCommand::createRemoval(text, {1}), nullptr);
 }

@@ -465,7 +465,11 @@ TEST_F(Q7ProjectLoaderTest, SpeakerMarksInsideASpeakerRangeAreDropped)
         {"adjacent ranges, the second over two marks", L"MaaMbbMcc", {{0, 3}, {3, 6}}, L"MaaMbbcc"},
         {"a range reaching one past a mark", L"MaaMbbMcc", {{0, 4}, {6, 3}}, L"MaabbMcc"},
         {"later range listed first", L"MaaMbbMcc", {{3, 6}, {0, 2}}, L"MaaMbbcc"},
-        {"a range that starts at no mark", L"MaaMbbMcc", {{1, 8}}, L"aaMbbMcc"},
+        {"a range that starts at no mark", L"MaaaMbbMcc", {{2, 8}}, L"aaaMbbMcc"},
+        {"a range that starts a character after the first mark",
+         L"MaaMbbMcc",
+         {{1, 8}},
+         L"Maabbcc"},
         {"a mark at the end inside", L"MaaM", {{0, 4}}, L"Maa"},
         {"a mark at the end outside", L"MaaM", {{0, 3}}, L"Maa"},
         {"marks side by side", L"MMMa", {{0, 4}}, L"Ma"},
@@ -493,6 +497,160 @@ TEST_F(Q7ProjectLoaderTest, SpeakerMarksInsideASpeakerRangeAreDropped)
         std::wstring expected = c.expected;
         std::replace(expected.begin(), expected.end(), L'M', PERSON_CHAR);
         EXPECT_EQ(DocumentRegistry::getAllTexts(project).front()->getContent(), expected);
+    }
+}
+
+TEST_F(Q7ProjectLoaderTest, SpeakerRangesALittleOffTheirMarksKeepTheirSpeakers)
+{
+    // "M" stands for a speaker mark, "|" for a paragraph sign; Anna (A) and Ben (B) take turns.
+    // A range that starts a character off its mark, or ends a character late, is that mark's
+    // range; a mark that truly has none goes, and the load says so and counts as a change.
+    struct Speaker {
+        char person;
+        int start;
+        int length;
+        bool operator==(const Speaker&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::wstring content;
+        std::vector<Speaker> ranges;
+        std::wstring expected;
+        std::vector<Speaker> speakers;
+        int removed;
+    };
+    const std::vector<Speaker> turns = {{'A', 0, 4}, {'B', 4, 4}, {'A', 8, 3}};
+    const Case cases[] = {
+        {"ranges at their marks", L"Maa|Mbb|Mcc", turns, L"Maa|Mbb|Mcc", turns, 0},
+        {"ranges a character after their marks",
+         L"Maa|Mbb|Mcc",
+         {{'A', 1, 4}, {'B', 5, 4}, {'A', 9, 3}},
+         L"Maa|Mbb|Mcc",
+         turns,
+         0},
+        {"ranges a character before their marks",
+         L"Maa|Mbb|Mcc",
+         {{'A', 0, 4}, {'B', 3, 4}, {'A', 7, 4}},
+         L"Maa|Mbb|Mcc",
+         turns,
+         0},
+        {"ranges a character too long",
+         L"Maa|Mbb|Mcc",
+         {{'A', 0, 5}, {'B', 4, 5}, {'A', 8, 3}},
+         L"Maa|Mbb|Mcc",
+         turns,
+         0},
+        {"ranges over the next turn",
+         L"Maa|Mbb|Mcc",
+         {{'A', 0, 7}, {'B', 4, 7}, {'A', 8, 3}},
+         L"Maa|Mbb|Mcc",
+         turns,
+         0},
+        {"ranges a character short",
+         L"Maa|Mbb|Mcc",
+         {{'A', 0, 3}, {'B', 4, 3}, {'A', 8, 3}},
+         L"Maa|Mbb|Mcc",
+         {{'A', 0, 3}, {'B', 4, 3}, {'A', 8, 3}},
+         0},
+        {"one range over two marks",
+         L"Maa|Mbb|Mcc",
+         {{'A', 0, 8}, {'B', 8, 3}},
+         L"Maa|bb|Mcc",
+         {{'A', 0, 7}, {'B', 7, 3}},
+         1},
+        {"one range a character late over two marks",
+         L"Maa|Mbb",
+         {{'A', 1, 7}},
+         L"Maa|bb",
+         {{'A', 0, 6}},
+         1},
+        {"no ranges", L"Maa|Mbb|Mcc", {}, L"aa|bb|cc", {}, 3},
+        {"a mark with none between two that have theirs",
+         L"Maa|Mbb|Mcc",
+         {{'A', 0, 3}, {'A', 8, 3}},
+         L"Maa|bb|Mcc",
+         {{'A', 0, 3}, {'A', 7, 3}},
+         1},
+        {"marks at the text's start and end, ranges a character after",
+         L"M|Maa|M",
+         {{'A', 1, 2}, {'B', 3, 4}, {'A', 7, 1}},
+         L"M|Maa|M",
+         {{'A', 0, 2}, {'B', 2, 4}, {'A', 6, 1}},
+         0},
+        {"empty turns side by side, ranges a character after",
+         L"M|M|M",
+         {{'A', 1, 2}, {'B', 3, 2}, {'A', 5, 1}},
+         L"M|M|M",
+         {{'A', 0, 2}, {'B', 2, 2}, {'A', 4, 1}},
+         0},
+        {"adjacent turns in one paragraph, ranges a character after",
+         L"MaMb",
+         {{'A', 1, 2}, {'B', 3, 2}},
+         L"MaMb",
+         {{'A', 0, 2}, {'B', 2, 2}},
+         0},
+        {"ranges a character after their marks, ending at the next",
+         L"Maa|Mbb|Mcc",
+         {{'A', 1, 3}, {'B', 5, 3}, {'A', 9, 2}},
+         L"Maa|Mbb|Mcc",
+         turns,
+         0},
+        {"ranges a character before their marks, ending at the next",
+         L"Maa|Mbb|Mcc",
+         {{'A', 0, 4}, {'B', 3, 5}, {'A', 7, 4}},
+         L"Maa|Mbb|Mcc",
+         turns,
+         0},
+    };
+    const auto marked = [](std::wstring content) {
+        std::replace(content.begin(), content.end(), L'M', PERSON_CHAR);
+        std::replace(content.begin(), content.end(), L'|', PAR_CHAR);
+        return content;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string paragraphs;
+        for (const wxString& paragraph : wxSplit(wxString(marked(c.content)), PAR_CHAR, '\0')) {
+            paragraphs += "<q7:p>" + paragraph.utf8_string() + "</q7:p>";
+        }
+        std::string ranges;
+        for (std::size_t i = 0; i < c.ranges.size(); ++i) {
+            ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
+                      std::to_string(c.ranges[i].start) + "\" length=\"" +
+                      std::to_string(c.ranges[i].length) + "\" metaInfo=\"mi_" +
+                      (c.ranges[i].person == 'A' ? "0" : "1") + "\"/>";
+        }
+        const std::string texts =
+            text("Interview", paragraphs,
+                 ranges.empty() ? "" : "<q7:metaInfoRanges>" + ranges + "</q7:metaInfoRanges>");
+        const auto project = newProject();
+        Q7ProjectLoader loader(project);
+        ASSERT_TRUE(loader.loadProject(m_dir.writeFile(
+            "p.q7project",
+            v3File({.persons = "<q7:person id=\"per_0\" name=\"Anna\" document=\"Interview\"/>"
+                               "<q7:person id=\"per_1\" name=\"Ben\" document=\"Interview\"/>",
+                    .metaInfos = "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
+                                 "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/>",
+                    .texts = texts}))));
+        const auto loaded = DocumentRegistry::getAllTexts(project).front();
+        EXPECT_EQ(loaded->getContent(), marked(c.expected));
+        std::vector<Speaker> speakers;
+        for (const auto& range : PersonRegistry::getSpeakerRanges(loaded)) {
+            const auto person = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
+            speakers.push_back({person->getPerson()->getName() == L"Anna" ? 'A' : 'B',
+                                range->getStart(), range->getLength()});
+        }
+        EXPECT_EQ(speakers, c.speakers);
+        const LoadResult& result = loader.getResult();
+        EXPECT_EQ(result.changesTheFile(), c.removed > 0);
+        std::vector<std::string> expectedWarnings;
+        if (c.removed > 0) {
+            expectedWarnings.push_back(
+                LoadResult::formatUtf8(c.removed == 1 ? "LOAD_WARNING_SPEAKER_MARK_REMOVED"
+                                                      : "LOAD_WARNING_SPEAKER_MARKS_REMOVED",
+                                       {"Interview", wxString::Format("%d", c.removed)}));
+        }
+        EXPECT_EQ(result.getWarnings(), expectedWarnings) << "nothing else was fixed";
     }
 }
 

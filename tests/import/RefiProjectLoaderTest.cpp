@@ -19,6 +19,8 @@
 #include "import/RefiImportHooks.h"
 #include "import/RefiTestSupport.h"
 #include "import/XmlTestSupport.h"
+#include "support/HostileReaderInputs.h"
+#include "support/ResidentMemory.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
 #include "utils/ScopedHook.h"
@@ -26,6 +28,9 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -90,6 +95,48 @@ public:
 
     std::shared_ptr<int> locks = std::make_shared<int>(0);
     std::shared_ptr<int> taken = std::make_shared<int>(0);
+};
+
+/// Runs the work aside as the main window does (here on the calling thread), noting what it
+/// changed in the project, and counts the steps between which the window answers; a quit can
+/// be asked before the read or at a step of the filling.
+class QuitAtStepHooks : public ProjectLoadHooks {
+public:
+    void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
+    {
+        ++*asideRuns;
+        const auto before = countItems();
+        if (quitWhileReading && stop != nullptr) {
+            stop->store(true);
+        }
+        // As the window's hooks do, a work that a quit ended ends the load, whatever it threw.
+        try {
+            work();
+        } catch (...) {
+            if (!quitWhileReading) {
+                throw;
+            }
+        }
+        if (countItems() != before) {
+            ++*filledAside;
+        }
+        if (quitWhileReading) {
+            throw LoadInterrupted();
+        }
+    }
+    void answerWhenDue() override
+    {
+        if (++*steps == quitAtStep) {
+            throw LoadInterrupted();
+        }
+    }
+
+    std::function<std::pair<std::size_t, std::size_t>()> countItems;
+    bool quitWhileReading = false;
+    int quitAtStep = -1;
+    std::shared_ptr<int> asideRuns = std::make_shared<int>(0);
+    std::shared_ptr<int> filledAside = std::make_shared<int>(0);
+    std::shared_ptr<int> steps = std::make_shared<int>(0);
 };
 
 class RefiProjectLoaderTest : public XmlTest {
@@ -394,6 +441,113 @@ TEST_F(RefiProjectLoaderTest, HostileArchiveEntriesAreNotWrittenOutside)
     EXPECT_TRUE(hasWarning(loader, "/tmp/" + evil)) << warningsOf(loader);
     EXPECT_TRUE(hasWarning(loader, "..\\..\\" + evil)) << warningsOf(loader);
     ASSERT_EQ(texts(loader.getProject()).size(), 1u) << "the sound entries are read";
+}
+
+TEST_F(RefiProjectLoaderTest, ATextSourceLargerThanAnyTranscriptIsRefusedUnreadWithItsSize)
+{
+    // An archive of about a megabyte whose source inflates to 1 GiB, and a project document
+    // whose rich text beside it is a file of 300 MiB (sparse) while its plain text is small.
+    const EnglishTexts english;
+    m_dir.writeFile("bomb.qdpx", HostileReaderInputs::archiveInflatingTo(1024));
+    ASSERT_LT(boost::filesystem::file_size(m_dir / "bomb.qdpx"), 2u << 20);
+    m_dir.writeFile("small.txt", "Anna: hello\n");
+    {
+        std::ofstream(m_dir.path() / "huge.rtf");
+        boost::filesystem::resize_file(m_dir / "huge.rtf", std::uintmax_t{300} << 20);
+    }
+    m_dir.writeFile("beside.qde",
+                    refiProject("<Sources><TextSource guid=\"" + refiGuid(10) +
+                                "\" name=\"Beside\" richTextPath=\"relative://huge.rtf\" "
+                                "plainTextPath=\"relative://small.txt\"/></Sources>\n"));
+    struct Case {
+        const char* file;
+        std::string warning;
+        std::size_t texts;
+    };
+    const Case cases[] = {
+        {"bomb.qdpx",
+         LoadResult::formatUtf8(
+             "REFI_SOURCE_TOO_LARGE",
+             {"Interview", "internal://" + refiGuid(1) + ".txt", "1024.0", "64"}),
+         0},
+        {"beside.qde",
+         LoadResult::formatUtf8("REFI_SOURCE_TOO_LARGE",
+                                {"Beside", "relative://huge.rtf", "300.0", "64"}),
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::uint64_t resident = testsupport::residentBytes("VmRSS");
+        testsupport::startResidentPeak();
+        RefiProjectLoader loader;
+        ASSERT_TRUE(loader.loadProject(m_dir / c.file)) << loader.getResult().message();
+        EXPECT_LT(testsupport::residentPeakSince(resident), std::uint64_t{64} << 20)
+            << "nothing of the source was read";
+        EXPECT_TRUE(hasWarning(loader, c.warning)) << warningsOf(loader);
+        EXPECT_EQ(loader.getWarnings().size(), 1u) << warningsOf(loader);
+        EXPECT_EQ(texts(loader.getProject()).size(), c.texts);
+    }
+}
+
+TEST_F(RefiProjectLoaderTest, TheFileIsReadAsideAndTheProjectFilledInStepsThatAQuitEnds)
+{
+    // 2,000 coded selections of one code in a transcript of 2,000 lines.
+    std::string plain;
+    std::string selections;
+    for (int i = 0; i < 2000; ++i) {
+        const int start = static_cast<int>(plain.size());
+        plain += "Anna: line " + std::to_string(i) + "\n";
+        selections += coding(1000 + 2 * i, 1, start + 6, start + 10);
+    }
+    const std::string codes = "<Code guid=\"" + refiGuid(1) + "\" name=\"C\" isCodable=\"true\"/>";
+    const auto archive = interviewArchive("steps.qdpx", codes, selections, plain);
+    struct Case {
+        const char* name;
+        bool quitWhileReading;
+        int quitAtStep;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"no quit", false, -1, true},
+        {"a quit while the archive is read", true, -1, false},
+        {"a quit while the project is filled", false, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hooks = std::make_unique<QuitAtStepHooks>();
+        hooks->quitWhileReading = c.quitWhileReading;
+        hooks->quitAtStep = c.quitAtStep;
+        const auto asideRuns = hooks->asideRuns;
+        const auto filledAside = hooks->filledAside;
+        const auto steps = hooks->steps;
+        QuitAtStepHooks* installed = hooks.get();
+        const ScopedHook loadHooks(&ProjectLoadHooks::set, std::move(hooks));
+        RefiProjectLoader loader;
+        const std::shared_ptr<Project> project = loader.getProject();
+        installed->countItems = [project] {
+            return std::make_pair(DocumentRegistry::getAllTexts(project).size(),
+                                  project->getCodes().size());
+        };
+        if (c.loads) {
+            ASSERT_TRUE(loader.loadProject(archive)) << warningsOf(loader);
+            ASSERT_EQ(texts(project).size(), 1u);
+            EXPECT_EQ(PassageRegistry::getCodings(texts(project).front()).size(), 2000u);
+            EXPECT_GE(*steps, 2000 / 64) << "the window answers between the selections";
+        } else {
+            EXPECT_THROW(loader.loadProject(archive), LoadInterrupted);
+        }
+        EXPECT_GE(*asideRuns, 1);
+        EXPECT_EQ(*filledAside, 0) << "what runs aside only reads";
+        if (c.quitWhileReading) {
+            EXPECT_EQ(*asideRuns, 1) << "nothing is read after the quit";
+            EXPECT_TRUE(texts(project).empty());
+            EXPECT_EQ(*steps, 0);
+        }
+        if (c.quitAtStep > 0) {
+            EXPECT_EQ(*steps, c.quitAtStep) << "no step after the quit";
+        }
+        ProjectRegistry::remove(project);
+    }
 }
 
 TEST_F(RefiProjectLoaderTest, OversizedOrDamagedArchivesFailCleanly)

@@ -76,18 +76,21 @@ inline void writeZip(const boost::filesystem::path& target, const std::vector<Zi
 }
 
 /// One entry of an archive written byte for byte (`writeStoredZip`): its name as stored, the
-/// general purpose flags (bit 11: the name is UTF-8) and the extra field.
+/// general purpose flags (bit 11: the name is UTF-8) and the extra field. A deflated entry's
+/// `content` is its raw deflate data, which unpacks to `size` bytes with the checksum `crc`.
 struct StoredZipEntry {
     std::string name;
     std::string content;
     std::uint16_t flags = 0;
     std::string extra = {};
+    bool deflated = false;
+    std::uint32_t size = 0;
+    std::uint32_t crc = 0;
 };
 
-/// An archive of uncompressed entries, each record as given: for names in another encoding than
-/// UTF-8, which the zip library always writes.
-inline void writeStoredZip(const boost::filesystem::path& target,
-                           const std::vector<StoredZipEntry>& entries)
+/// The bytes of an archive of the entries, each record as given: for names in another encoding
+/// than UTF-8, which the zip library always writes, and for data made by hand.
+inline std::string storedZip(const std::vector<StoredZipEntry>& entries)
 {
     const auto put16 = [](std::string& out, std::uint32_t value) {
         out.push_back(static_cast<char>(value & 0xFF));
@@ -108,12 +111,12 @@ inline void writeStoredZip(const boost::filesystem::path& target,
         std::string common;
         put16(common, 20);
         put16(common, entry.flags);
-        put16(common, 0);     // stored
-        put16(common, 0);     // time
-        put16(common, 0x21);  // 1980-01-01
-        put32(common, crc.checksum());
+        put16(common, entry.deflated ? 8 : 0);  // deflated or stored
+        put16(common, 0);                       // time
+        put16(common, 0x21);                    // 1980-01-01
+        put32(common, entry.deflated ? entry.crc : crc.checksum());
         put32(common, size);
-        put32(common, size);
+        put32(common, entry.deflated ? entry.size : size);
         put16(common, static_cast<std::uint32_t>(entry.name.size()));
         put16(common, static_cast<std::uint32_t>(entry.extra.size()));
         put32(archive, 0x04034b50);
@@ -138,7 +141,14 @@ inline void writeStoredZip(const boost::filesystem::path& target,
     put32(archive, static_cast<std::uint32_t>(directory.size()));
     put32(archive, directoryOffset);
     put16(archive, 0);
-    std::ofstream(target.string(), std::ios::binary | std::ios::trunc) << archive;
+    return archive;
+}
+
+/// An archive of the entries (`storedZip`) at `target`.
+inline void writeStoredZip(const boost::filesystem::path& target,
+                           const std::vector<StoredZipEntry>& entries)
+{
+    std::ofstream(target.string(), std::ios::binary | std::ios::trunc) << storedZip(entries);
 }
 
 /// A REFI-QDA project document around `body`.

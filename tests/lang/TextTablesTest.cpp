@@ -29,8 +29,10 @@ namespace {
 // left-out selections, a rich text or source that gave no text and the reader's warnings before
 // a merge (6); the hints of the start page's cards while a side column is closed (3); an AI
 // answer ended by the service's error and one interrupted when q7 closed (2); a recording
-// that got no job, by its reason (4); the job list while its jobs are read (1).
-constexpr std::size_t kKeyCount = 1088;
+// that got no job, by its reason (4); the speaker marks removed for want of a range, counted
+// and singular, and what lay on them alone (3); a text source refused for its size, imported
+// and in a REFI-QDA file (2); the job list while its jobs are read (1).
+constexpr std::size_t kKeyCount = 1093;
 
 class TextTablesTest : public ::testing::Test {
 protected:

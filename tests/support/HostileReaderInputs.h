@@ -8,6 +8,9 @@
 // (see ReaderRegressionInputsTest).
 
 #include "import/ImportTestSupport.h"
+#include "import/RefiTestSupport.h"
+
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -179,20 +182,68 @@ inline void declareSize(std::string& zip, const std::string& name, std::uint32_t
     }
 }
 
+/// The GUID of the one text source of `oneSourceDocument`.
+inline const std::string ONE_SOURCE_GUID = "00000000-0000-4000-8000-000000000001";
+
+/// A REFI-QDA project document of one text source `name`, whose plain text is the archive's
+/// entry "sources/<ONE_SOURCE_GUID>.txt".
+inline std::string oneSourceDocument(const std::string& name)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"p\" origin=\"o\">"
+           "<Sources><TextSource guid=\"" +
+           ONE_SOURCE_GUID + "\" name=\"" + name + "\" plainTextPath=\"internal://" +
+           ONE_SOURCE_GUID + ".txt\"/></Sources></Project>\n";
+}
+
 /// A REFI-QDA project archive whose one source entry declares 100 bytes but unpacks to
 /// `unpacked` bytes.
 inline std::string archiveWithLyingEntry(std::size_t unpacked)
 {
-    const std::string guid = "00000000-0000-4000-8000-000000000001";
-    const std::string qde = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<Project xmlns=\"urn:QDA-XML:project:1.0\" name=\"p\" origin=\"o\">"
-                            "<Sources><TextSource guid=\"" +
-                            guid + "\" name=\"T\" plainTextPath=\"internal://" + guid +
-                            ".txt\"/></Sources></Project>\n";
-    const std::string entry = "sources/" + guid + ".txt";
+    const std::string qde = oneSourceDocument("T");
+    const std::string entry = "sources/" + ONE_SOURCE_GUID + ".txt";
     std::string zip = zipPackage({{"project.qde", qde}, {entry, std::string(unpacked, 'a')}});
     declareSize(zip, entry, 100);
     return zip;
+}
+
+/// A REFI-QDA project archive of a few hundred kilobytes to a megabyte whose one text source
+/// honestly declares and inflates to `mebibytes` MiB of zero bytes: one MiB deflated on its own
+/// and repeated, so that making it costs no more than its size.
+inline std::string archiveInflatingTo(std::uint32_t mebibytes)
+{
+    constexpr std::uint32_t MIB = 1u << 20;
+    const std::string zeros(MIB, '\0');
+    const auto deflated = [](const std::string& in, int flush) {
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+        std::string out(in.size() / 100 + 64, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        stream.avail_in = static_cast<uInt>(in.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, flush);
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+        return out;
+    };
+    // Each block ends aligned with its own dictionary: the blocks can follow one another.
+    const std::string block = deflated(zeros, Z_FULL_FLUSH);
+    std::string data;
+    data.reserve(block.size() * mebibytes + 16);
+    const uLong blockCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), MIB);
+    uLong crc = 0;
+    for (std::uint32_t i = 0; i < mebibytes; ++i) {
+        data += block;
+        crc = i == 0 ? blockCrc : crc32_combine(crc, blockCrc, MIB);
+    }
+    data += deflated(std::string(), Z_FINISH);
+
+    StoredZipEntry text{"sources/" + ONE_SOURCE_GUID + ".txt", data};
+    text.deflated = true;
+    text.size = mebibytes * MIB;
+    text.crc = static_cast<std::uint32_t>(crc);
+    return storedZip({{"project.qde", oneSourceDocument("Interview")}, text});
 }
 
 /// A regression input: the fuzz target's folder, the file name and its bytes.

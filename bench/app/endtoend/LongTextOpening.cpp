@@ -4,16 +4,22 @@
 #include "Programs.h"
 #include "ScreenProbe.h"
 
+#include "support/RefiSelectionsDocument.h"
 #include "support/TranscriptProjectFile.h"
 
+#include <Poco/DateTime.h>
+#include <Poco/Path.h>
+#include <Poco/Zip/Compress.h>
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,6 +79,18 @@ const std::vector<Opened>& openings()
          "shows",
          "marks-100k.q7project",
          [] { return transcriptProjectFile(100000, TranscriptSpeakers::MARKS_WITHOUT_RANGES); }},
+        {"open 20,000 turns whose speaker ranges start a character late until their first lines "
+         "are painted",
+         "open 20,000 turns whose speaker ranges start a character late: longest main-loop pause "
+         "after the window shows",
+         "late-20k.q7project",
+         [] { return transcriptProjectFile(20000, TranscriptSpeakers::RANGES_START_LATE); }},
+        {"open 10,000 turns whose speaker ranges are a character too long until their first "
+         "lines are painted",
+         "open 10,000 turns whose speaker ranges are a character too long: longest main-loop "
+         "pause after the window shows",
+         "long-10k.q7project",
+         [] { return transcriptProjectFile(10000, TranscriptSpeakers::RANGES_END_LATE); }},
         {"import a 100,000-line .txt until painted",
          "import a 100,000-line .txt: longest main-loop pause after the window shows",
          "lines-100k.txt", [] { return speakerLines(100000); }},
@@ -100,6 +118,17 @@ void writeLongTextConfig(const fs::path& config)
     fs::create_directories(config / "q7");
     std::ofstream out((config / "q7" / "prefs.pref").string(), std::ios::trunc);
     out << "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=1\nAI_ENABLED=0\n";
+}
+
+/// The environment of a start with the settings folder `config`.
+std::map<std::string, std::string> environmentOf(const LongTextOpeningRun& run,
+                                                 const fs::path& config)
+{
+    return {{"XDG_CONFIG_HOME", config.string()},
+            {"HOME", run.files.home.string()},
+            {"NO_AT_BRIDGE", "1"},
+            {"GDK_GL", "disable"},
+            {"LANG", "C.UTF-8"}};
 }
 
 /// Whether paragraph numbers stand in the gutter of the window's editor page: its lines show.
@@ -130,6 +159,8 @@ bool textOnPage(ScreenProbe& probe, const ScreenRect& window)
 struct Start {
     double textMs = -1;
     double pauseMs = -1;
+    /// The notices answered on the way.
+    int notices = 0;
 };
 
 Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::string& name)
@@ -140,12 +171,7 @@ Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::
     PingProbe pings;
     Start start;
     const double startMs = nowMs();
-    Program q7({run.q7, file.string()},
-               {{"XDG_CONFIG_HOME", config.string()},
-                {"HOME", run.files.home.string()},
-                {"NO_AT_BRIDGE", "1"},
-                {"GDK_GL", "disable"},
-                {"LANG", "C.UTF-8"}},
+    Program q7({run.q7, file.string()}, environmentOf(run, config),
                run.shots + "/q7-" + name + ".log");
     ScreenRect frame;
     unsigned long window = 0;
@@ -164,6 +190,14 @@ Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::
         if (textOnPage(probe, frame)) {
             textMs = nowMs();
             break;
+        }
+        // The notice of what the reading had to leave out is answered as soon as it shows: the
+        // wait is the program's, not the reader's.
+        if (const unsigned long notice = findOtherWindow(probe.display(), q7.pid(), window)) {
+            focusWindow(probe.display(), notice);
+            probe.key("Return");
+            ++start.notices;
+            sleepMs(50);
         }
         sleepMs(10);
     }
@@ -188,6 +222,83 @@ Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::
     sleepMs(50);
     return start;
 }
+
+/// A REFI-QDA project archive of one code and one transcript whose plain text carries
+/// `selections` coded words, as another program exports a coded interview.
+std::string refiArchive(long selections)
+{
+    std::string plain;
+    std::string entry;
+    const std::string document = testsupport::refiSelectionsDocument(selections, &plain, &entry);
+    std::ostringstream out;
+    Poco::Zip::Compress zip(out, true);
+    for (const auto& [name, content] :
+         {std::pair<std::string, const std::string*>{"project.qde", &document},
+          std::pair<std::string, const std::string*>{entry, &plain}}) {
+        std::istringstream in(*content);
+        zip.addFile(in, Poco::DateTime(), Poco::Path(name, Poco::Path::PATH_UNIX));
+    }
+    zip.close();
+    return out.str();
+}
+
+/// One start with the archive: to the window's first answer, to the save's chooser that
+/// follows the read and the filling, and the longest pause between the two.
+struct RefiStart {
+    double shownMs = -1;
+    double chooserMs = -1;
+    double pauseMs = -1;
+};
+
+RefiStart startWithRefi(const LongTextOpeningRun& run, const fs::path& file)
+{
+    const fs::path config = run.files.folder / "config-refi";
+    writeLongTextConfig(config);
+    {
+        std::ofstream prefs((config / "q7" / "prefs.pref").string(), std::ios::app);
+        prefs << "HIDE_REFI_IMPORT_HINT=1\n";
+    }
+    ScreenProbe probe;
+    PingProbe pings;
+    RefiStart start;
+    const double startMs = nowMs();
+    Program q7({run.q7, file.string()}, environmentOf(run, config), run.shots + "/q7-refi.log");
+    unsigned long window = 0;
+    const double answered = pings.untilFirstReply(
+        [&] {
+            const ScreenRect frame = findWindow(probe.display(), q7.pid(), "", 1, &window, 0);
+            return frame.width > 0 ? window : 0UL;
+        },
+        LONG_TEXT_LIMIT_MS);
+    if (answered < 0) {
+        return start;
+    }
+    const double shownMs = nowMs();
+    start.shownMs = shownMs - startMs;
+    while (nowMs() - startMs < LONG_TEXT_LIMIT_MS) {
+        if (findOtherWindow(probe.display(), q7.pid(), window) != 0) {
+            start.chooserMs = nowMs() - startMs;
+            break;
+        }
+        sleepMs(10);
+    }
+    if (start.chooserMs >= 0) {
+        start.pauseMs = pings.longestGap(shownMs, nowMs());
+    }
+    pings.ping(0);
+    sleepMs(50);
+    return start;
+}
+
+/// The rows of the archive's import.
+const char* const REFI_ROWS[] = {
+    "import a REFI-QDA archive of 1,000,000 coded selections named on the command line: to the "
+    "window shown and answering",
+    "import a REFI-QDA archive of 1,000,000 coded selections: to the save's chooser after the "
+    "read and the filling",
+    "import a REFI-QDA archive of 1,000,000 coded selections: longest main-loop pause from the "
+    "window's first answer until the chooser",
+};
 
 double middleOf(std::vector<double> values)
 {
@@ -230,13 +341,18 @@ void measureLongTextOpening(const LongTextOpeningRun& run,
         const std::string name = fs::path(opened.file).stem().string();
         std::vector<double> text;
         std::vector<double> pause;
+        int notices = 0;
         for (int s = 0; s < run.samples; ++s) {
             const Start start = startWith(run, file, name);
             text.push_back(start.textMs);
             pause.push_back(start.pauseMs);
+            notices += start.notices;
         }
         medians[opened.file] = middleOf(text);
         std::string cell = timesCell(text);
+        if (notices > 0) {
+            cell += "; the notice of what the reading left out answered at once";
+        }
         if (std::string(opened.file) == "turns-400k.q7project" &&
             medians["turns-100k.q7project"] > 0) {
             char ratio[64];
@@ -249,6 +365,30 @@ void measureLongTextOpening(const LongTextOpeningRun& run,
         boost::system::error_code error;
         fs::remove(file, error);
     }
+    const fs::path archive = run.files.folder / "refi-1m.qdpx";
+    {
+        const std::string bytes = refiArchive(1000000);
+        std::ofstream out(archive.string(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<double> shown;
+    std::vector<double> chooser;
+    std::vector<double> pause;
+    for (int s = 0; s < run.samples; ++s) {
+        const RefiStart start = startWithRefi(run, archive);
+        shown.push_back(start.shownMs);
+        chooser.push_back(start.chooserMs);
+        pause.push_back(start.pauseMs);
+    }
+    char cell[96];
+    std::snprintf(cell, sizeof cell, "%.0f ms (%.0f-%.0f)", middleOf(shown),
+                  *std::min_element(shown.begin(), shown.end()),
+                  *std::max_element(shown.begin(), shown.end()));
+    set(REFI_ROWS[0], middleOf(shown) < 0 ? std::string("not seen") : std::string(cell));
+    set(REFI_ROWS[1], timesCell(chooser));
+    set(REFI_ROWS[2], pausesCell(pause));
+    boost::system::error_code error;
+    fs::remove(archive, error);
 }
 
 std::vector<std::string> longTextOpeningRows()
@@ -260,5 +400,6 @@ std::vector<std::string> longTextOpeningRows()
     for (const Opened& opened : openings()) {
         rows.emplace_back(opened.pauseRow);
     }
+    rows.insert(rows.end(), std::begin(REFI_ROWS), std::end(REFI_ROWS));
     return rows;
 }

@@ -8,11 +8,12 @@
 
 /// The rows of opening one long text through the window, each file named on the command line
 /// of a fresh start: saved transcripts of 100,000 and 400,000 speaker turns, 100,000 paragraphs
-/// without speakers, 100,000 speaker marks whose ranges were lost, and a plain text of 100,000
-/// speaker lines imported as a new text. Per file: from the start to its first lines painted on
-/// the editor's page and the window answering a window manager's ping after that, and the
-/// longest main-loop pause (`PingProbe`) from the window's first answer until three seconds
-/// after the text showed. Each the median (smallest-largest) of `samples` starts.
+/// without speakers, 100,000 speaker marks whose ranges were lost, 20,000 turns whose ranges
+/// start a character after their marks, 10,000 whose ranges are a character too long, and a
+/// plain text of 100,000 speaker lines imported as a new text. Per file: from the start to its
+/// first lines painted on the editor's page and the window answering a window manager's ping after
+/// that, and the longest main-loop pause (`PingProbe`) from the window's first answer until three
+/// seconds after the text showed. Each the median (smallest-largest) of `samples` starts.
 struct LongTextOpeningRun {
     std::string q7;
     EndToEndFixture files;

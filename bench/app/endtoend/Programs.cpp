@@ -219,6 +219,30 @@ ScreenRect findWindow(Display* display, pid_t pid, const std::string& title, int
     return {};
 }
 
+unsigned long findOtherWindow(Display* display, pid_t pid, unsigned long except)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attributes{};
+            if (children[i] != except &&
+                XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable && attributes.width >= 100 &&
+                windowPid(display, children[i]) == pid) {
+                found = children[i];
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
 void focusWindow(Display* display, unsigned long window)
 {
     XRaiseWindow(display, window);

@@ -49,6 +49,9 @@ ScreenRect findWindow(Display* display, pid_t pid, const std::string& title, int
 /// As above, and ends the wait at once when `program` ends first.
 ScreenRect findWindowOf(const Program& program, Display* display, const std::string& title,
                         int timeoutMs, unsigned long* window = nullptr);
+/// A shown top-level window of the process other than `except` (a dialog over its main
+/// window); 0 when there is none.
+unsigned long findOtherWindow(Display* display, pid_t pid, unsigned long except);
 /// Gives the window the keyboard focus.
 void focusWindow(Display* display, unsigned long window);
 

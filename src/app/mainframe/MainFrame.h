@@ -576,6 +576,9 @@ private:
     /// Empties what a load step that threw may have left (a path or read content).
     void discardFailedLoad();
     void afterSuccessfulRead(const boost::filesystem::path& path);
+    /// The project just read differs from its file (the read removed what it could not keep):
+    /// it counts as changed.
+    void markChangedByTheRead();
     /// The side panels and views follow the project that was (or failed to be) loaded.
     void refreshAfterLoad();
     void importDocuments(const wxArrayString& paths);
@@ -605,6 +608,9 @@ private:
         bool active = false;
         bool quit = false;
         bool keysRefused = false;
+        /// A quit was requested from outside before the opening began (start-up finishes it,
+        /// a recovered project among it, and then quits): only one that comes later ends it.
+        bool quitRequestedBefore = false;
     };
     Opening m_opening;
 
@@ -657,7 +663,10 @@ public:
     /// active one, proposes `proposeImportSavePath` and forces a save as, then lists the
     /// reader's warnings. A file that cannot be read shows the file error and
     /// "PROJECT_LOAD_FAILED" and leaves the emptied project active. The side panels follow in
-    /// every case.
+    /// every case. The file is read as a project file is (the window shows "Loading project"
+    /// and answers, the read runs aside). A quit ends the flow where it arrives: before the
+    /// read it does not begin, during it the read ends, at the save's chooser the import the
+    /// user has not seen goes, and no question after it opens.
     void loadRefiFile(const std::string& extension, const boost::filesystem::path& path);
     /// The save path proposed for an imported REFI-QDA file: in its file name only (letter case
     /// ignored) every ".qdc", ".qdpx", ".qde" and ".zip" becomes "_qdc", "_qdpx", ... and
@@ -714,6 +723,16 @@ public:
 
 private:
     void runRefiImportJob(const std::string& extension, const boost::filesystem::path& path);
+    /// The part of the import after its questions: reads the file into a project of its own
+    /// (the window painting, a quit ending it), makes that the active one and has it saved.
+    void importRefiFile(const boost::filesystem::path& path);
+    /// Whether the program is to quit: the quit key or the window's close while a project
+    /// opened or the import asked, the window closing, or a quit requested from outside (a
+    /// signal) before or since the main loop ran. A flow of questions and steps looks here
+    /// before each step and takes none once it is true.
+    bool quitUnderWay() const;
+    /// The quit key in a question of the import: the program quits as from the main window.
+    void quitFromImportQuestion();
     /// Reads the chosen file into a source project and merges it; the file dialog was answered.
     void mergeFromFile(const boost::filesystem::path& path);
     /// The Word export of a document: asks for the target of kind `kind` (no options) and runs

@@ -168,7 +168,7 @@ void MainFrame::showImportWithWarningsDlg(const std::list<std::string>& warnings
 
 MainFrame::OpeningScope::OpeningScope(MainFrame& frame) : m_frame(frame)
 {
-    m_frame.m_opening = Opening{true, false, false};
+    m_frame.m_opening = Opening{true, false, false, m_frame.quitUnderWay()};
     if (TextViewArea* area = m_frame.getTextViewArea()) {
         area->showOpeningProject(true);
     }
@@ -231,6 +231,10 @@ bool MainFrame::takeInputWhileOpening()
             }
         }
     });
+    // A quit signal that comes while the project opens ends the opening as the quit key does.
+    if (!m_opening.quitRequestedBefore && quitUnderWay()) {
+        m_opening.quit = true;
+    }
     return m_opening.quit;
 }
 
@@ -280,6 +284,9 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
         result = loader.getResult();
         if (loaded) {
             afterSuccessfulRead(path);
+            if (result->changesTheFile()) {
+                markChangedByTheRead();
+            }
         }
     } catch (const LoadInterrupted&) {
         loaded = false;
@@ -368,6 +375,14 @@ void MainFrame::afterSuccessfulRead(const boost::filesystem::path& path)
     }
 }
 
+void MainFrame::markChangedByTheRead()
+{
+    // The file holds what the read left out: its next save, or the close's question, is the
+    // user's to choose.
+    CommandRegistry::setDirty(true);
+    CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
+}
+
 void MainFrame::refreshAfterLoad()
 {
     // Each step of a large project takes its own share of a second: the window paints between
@@ -401,6 +416,8 @@ void MainFrame::importDocuments(const wxArrayString& paths)
 {
     TextImporter importer(Project::getActiveProject(), nullptr);
     const bool imported = importer.import(paths);
+    // The reading's copies of a long text are freed by now: their pages go back to the system.
+    FreedMemory::giveBackInBackground();
     const std::shared_ptr<Text> text = importer.getTextToAutoLoad();
     if (imported && text && getViewSelector()->getSelectedViewId() == TextViewArea::VIEW_ID) {
         getTextManager()->select(text);

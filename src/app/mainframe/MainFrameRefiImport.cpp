@@ -2,6 +2,8 @@
 // then saves as a project of this program.
 #include "app/mainframe/MainFrame.h"
 
+#include "app/Q7App.h"
+#include "app/QuitRequest.h"
 #include "app/mainframe/MainTexts.h"
 #include "app/mainframe/SidePanelManagers.h"
 #include "commands/CommandRegistry.h"
@@ -21,11 +23,14 @@
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/path.hpp>
+#include <wx/event.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include <exception>
+#include <functional>
 #include <list>
+#include <utility>
 
 wxString MainFrame::proposeImportSavePath(const wxString& path)
 {
@@ -52,57 +57,142 @@ void MainFrame::loadRefiFile(const std::string& extension, const boost::filesyst
                    [this, extension, path](OpToken::Lease) { runRefiImportJob(extension, path); });
 }
 
+namespace {
+
+/// While it lives, the quit key pressed in any window (a question that holds the toolkit's grab
+/// takes the main window's keys too) goes to `onQuitKey` instead of the focused control.
+class QuitKeyFilter : public wxEventFilter {
+public:
+    QuitKeyFilter(std::function<bool(const wxKeyEvent&)> isQuitKey, std::function<void()> onQuitKey)
+        : m_isQuitKey(std::move(isQuitKey)), m_onQuitKey(std::move(onQuitKey))
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~QuitKeyFilter() override { wxEvtHandler::RemoveFilter(this); }
+    QuitKeyFilter(const QuitKeyFilter&) = delete;
+    QuitKeyFilter& operator=(const QuitKeyFilter&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_CHAR_HOOK ||
+            !m_isQuitKey(static_cast<const wxKeyEvent&>(event))) {
+            return Event_Skip;
+        }
+        m_onQuitKey();
+        return Event_Processed;
+    }
+
+private:
+    std::function<bool(const wxKeyEvent&)> m_isQuitKey;
+    std::function<void()> m_onQuitKey;
+};
+
+/// The busy cursor of the import, reset when the job leaves.
+class ImportCursor {
+public:
+    explicit ImportCursor(wxWindow* window) { CursorManager::getInstance()->busy(window, nullptr); }
+    ~ImportCursor() { CursorManager::getInstance()->reset(nullptr); }
+    ImportCursor(const ImportCursor&) = delete;
+    ImportCursor& operator=(const ImportCursor&) = delete;
+};
+
+}  // namespace
+
+bool MainFrame::quitUnderWay() const
+{
+    const Q7App* app = Q7App::get();
+    return m_opening.quit || isClosing() || (app != nullptr && app->isQuitRequested());
+}
+
+void MainFrame::quitFromImportQuestion()
+{
+    if (quitUnderWay()) {
+        return;
+    }
+    m_opening.quit = true;
+    if (Q7App* app = Q7App::get()) {
+        // As a quit signal: the questions end with what changes nothing, then the window closes.
+        app->requestQuit();
+        return;
+    }
+    QuitRequest::cancelModalDialogs();
+    CallAfter([this] { Close(false); });
+}
+
 void MainFrame::runRefiImportJob(const std::string& extension, const boost::filesystem::path& path)
 {
     const ProjectSwitch::Scope switching;
-    if (!saveIfDirty()) {
+    // A quit asked for before this job began, or while one of its questions was open, ends the
+    // flow: no question after it opens and no step after it runs.
+    m_opening.quit = false;
+    const QuitKeyFilter quitKey(
+        [this](const wxKeyEvent& key) { return isQuitKey(key.GetKeyCode(), key.GetModifiers()); },
+        [this] { quitFromImportQuestion(); });
+    if (quitUnderWay() || !saveIfDirty() || quitUnderWay()) {
         return;
     }
     MessageDlg::notifyWithLink(this, mainText("REFI_IMPORT_HINT"), REFI_INFO_LINK,
                                PREFID_HIDE_REFI_IMPORT_HINT);
+    if (quitUnderWay()) {
+        return;
+    }
     // Other programs name their archives ".zip", and a project document may come on its own.
     if (extension != ".qdc" && extension != ".qdpx" && extension != ".qde" && extension != ".zip") {
         return;
     }
-    CursorManager::getInstance()->busy(this, nullptr);
-    const OpeningScope opening(*this);
-    // The file is read into a project of its own before the open project is closed: one that
-    // cannot be read leaves the window, its project and that project's changes as they were.
-    StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
-    std::shared_ptr<Project> aside;
+    importRefiFile(path);
+}
+
+void MainFrame::importRefiFile(const boost::filesystem::path& path)
+{
+    wxLogMessage("Reading the REFI-QDA file %s", wxString(path.wstring()));
+    const ImportCursor cursor(this);
     std::shared_ptr<Project> loaded;
     std::list<std::string> warnings;
     wxString refusal;
-    try {
-        RefiProjectLoader loader;
-        aside = loader.getProject();
-        if (loader.loadProject(path)) {
-            loaded = aside;
-        } else {
-            // The reader's reason, in the user's language, names the file.
-            refusal = loader.getResult().message();
+    {
+        const OpeningScope opening(*this);
+        // The file is read into a project of its own before the open project is closed: one
+        // that cannot be read leaves the window, its project and that project's changes as
+        // they were.
+        StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
+        std::shared_ptr<Project> aside;
+        try {
+            RefiProjectLoader loader;
+            aside = loader.getProject();
+            if (loader.loadProject(path)) {
+                loaded = aside;
+            } else {
+                // The reader's reason, in the user's language, names the file.
+                refusal = loader.getResult().message();
+            }
+            warnings.assign(loader.getWarnings().begin(), loader.getWarnings().end());
+        } catch (const LoadInterrupted&) {
+            loaded.reset();
+        } catch (const std::exception& e) {
+            wxLogError("Importing %s failed: %s", wxString(path.wstring()), e.what());
+            loaded.reset();
         }
-        warnings.assign(loader.getWarnings().begin(), loader.getWarnings().end());
-    } catch (const LoadInterrupted&) {
-        loaded.reset();
-    } catch (const std::exception& e) {
-        wxLogError("Importing %s failed: %s", wxString(path.wstring()), e.what());
-        loaded.reset();
+        if (!loaded && aside) {
+            ProjectRegistry::remove(aside);
+        }
     }
-    if (!loaded && aside) {
-        ProjectRegistry::remove(aside);
+    // The end of the opening takes what was pressed meanwhile: a quit among it ends the flow
+    // as one during the read does. Nothing of the read stays and nothing is asked.
+    if (quitUnderWay()) {
+        if (loaded) {
+            ProjectRegistry::remove(loaded);
+        }
+        return;
     }
     if (!loaded) {
-        CursorManager::getInstance()->reset(nullptr);
-        if (m_opening.quit) {
-            return;
-        }
         if (refusal.empty()) {
             showFileErrorDlg(wxString(path.filename().wstring()));
         } else {
             MessageDlg::notify(this, refusal, wxString());
         }
         StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
+        refreshAfterLoad();
         return;
     }
     try {
@@ -119,8 +209,16 @@ void MainFrame::runRefiImportJob(const std::string& extension, const boost::file
         Project::setActiveProject(loaded);
         CommandRegistry::cleanUp(loaded);
         ProjectMutator::getInstance().setEmpty(loaded, true);
+        const bool saved = saveProject(true);
+        if (quitUnderWay()) {
+            // The user never saw the import: it goes with the quit, and the quit asks nothing
+            // about it.
+            newProject();
+            CommandRegistry::setDirty(Project::getActiveProject(), false);
+            return;
+        }
         // A cancelled or failed save leaves the imported project open and dirty.
-        CommandRegistry::setDirty(loaded, !saveProject(true));
+        CommandRegistry::setDirty(loaded, !saved);
         if (!warnings.empty()) {
             showImportWithWarningsDlg(warnings);
         }
@@ -128,6 +226,5 @@ void MainFrame::runRefiImportJob(const std::string& extension, const boost::file
         wxLogError("Opening the import of %s failed: %s", wxString(path.wstring()), e.what());
         StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
     }
-    CursorManager::getInstance()->reset(nullptr);
     refreshAfterLoad();
 }

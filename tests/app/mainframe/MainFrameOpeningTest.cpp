@@ -4,20 +4,32 @@
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/SidePanelManagers.h"
 #include "data/DocumentRegistry.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
 #include "data/ProjectMutator.h"
 #include "data/Text.h"
 #include "gui/frame/FileDropPanel.h"
+#include "import/LoadResult.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/TextImportQuestions.h"
 #include "support/HostileReaderInputs.h"
+#include "support/ResidentMemory.h"
+#include "support/TranscriptProjectFile.h"
 #include "utils/ScopedHook.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <list>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace openingtest;
 
@@ -46,6 +58,24 @@ protected:
     }
 
     static wxString asString(const boost::filesystem::path& path) { return {path.wstring()}; }
+
+    /// Ctrl+S in the main window, in the main loop (where the save's end arrives), until the
+    /// project file `name` in the test's folder was written anew.
+    void saveWithTheKey(const std::string& name)
+    {
+        const std::string before = dir.readFile(name);
+        mainframetest::inMainLoop([&] {
+            main->SetFocus();
+            testsupport::waitForInputHandled();
+            wxUIActionSimulator simulator;
+            simulator.Char('S', wxMOD_CONTROL);
+            testsupport::waitForInputHandled();
+            EXPECT_TRUE(waitFor([&] {
+                return !main->isSaveInProgress() && !main->getOpToken().isBusy() &&
+                       dir.readFile(name) != before;
+            }));
+        });
+    }
 };
 
 /// Records what the text import tells instead of showing it.
@@ -379,4 +409,164 @@ TEST_F(MainFrameOpeningTest, PlainTextsOpenWholeAndTheirChangesAreToldOnce)
                               wxString::Format(text("IMPORT_TXT_BYTES_NOT_UTF8"), "mixed.txt", "1");
     EXPECT_EQ(*messages, std::vector<wxString>{expected});
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOpenWithEverySpeakerAndKeepThemAfterASave)
+{
+    // Each turn's speaker range starts a character after its mark, or reaches a character into
+    // the next turn: every turn keeps its speaker, on screen, in the project and in the file that
+    // Ctrl+S writes.
+    struct Case {
+        const char* name;
+        int turns;
+        TranscriptSpeakers speakers;
+    };
+    const Case cases[] = {
+        {"late-20k.q7project", 20000, TranscriptSpeakers::RANGES_START_LATE},
+        {"long-10k.q7project", 10000, TranscriptSpeakers::RANGES_END_LATE},
+    };
+    const AppFilter filter(main);
+    controlstest::showAndActivate(main);
+    const auto speakersOf = [](const std::shared_ptr<Text>& text) {
+        std::vector<std::pair<int, std::wstring>> speakers;
+        for (const auto& range : PersonRegistry::getSpeakerRanges(text)) {
+            const auto person = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
+            speakers.emplace_back(range->getStart(), person->getPerson()->getName());
+        }
+        return speakers;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.writeFile(c.name, transcriptProjectFile(c.turns, c.speakers));
+        MessageAnswers messages;
+        main->open(wxArrayString(1, asString(file)));
+        waitIdle();
+        EXPECT_TRUE(messages.messages.empty()) << "nothing was left out";
+        const auto text = DocumentRegistry::getAllTexts(Project::getActiveProject()).front();
+        const auto speakers = speakersOf(text);
+        const std::list<int> marks = text->getPersonCharPositions();
+        ASSERT_EQ(speakers.size(), static_cast<std::size_t>(c.turns));
+        ASSERT_EQ(marks.size(), static_cast<std::size_t>(c.turns));
+        auto mark = marks.begin();
+        for (std::size_t i = 0; i < speakers.size(); ++i, ++mark) {
+            ASSERT_EQ(speakers[i].first, *mark) << "turn " << i << " opens at its mark";
+            ASSERT_EQ(speakers[i].second, i % 2 == 0 ? L"Anna" : L"Ben") << "turn " << i;
+        }
+        EXPECT_FALSE(Project::getActiveProject()->isDirty()) << "nothing was lost on the way";
+        if (&c == &cases[0]) {
+            testsupport::waitForInputHandled();
+            mainframetest::saveScreenshot(main, "speakers-a-character-late");
+        }
+
+        saveWithTheKey(c.name);
+        const std::shared_ptr<Project> saved = ProjectRegistry::create();
+        {
+            Q7ProjectLoader loader(saved);
+            ASSERT_TRUE(loader.loadProject(file));
+            EXPECT_TRUE(loader.getResult().getWarnings().empty());
+        }
+        EXPECT_EQ(speakersOf(DocumentRegistry::getAllTexts(saved).front()), speakers)
+            << "the saved file holds every speaker at its mark";
+        ProjectRegistry::remove(saved);
+    }
+}
+
+TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedUntilASaveRemovesIt)
+{
+    // Anna's range covers the second turn's mark too; the third turn's mark has no range at all.
+    const std::string mark = "\xEF\x91\xB6";
+    const std::string project =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
+        "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
+        "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/></q7:persons><q7:metaInfos>"
+        "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/></q7:metaInfos><q7:texts>"
+        "<q7:text id=\"t_0\" title=\"Interview\"><q7:content><q7:p>" +
+        mark + "one</q7:p><q7:p>" + mark + "two</q7:p><q7:p>" + mark +
+        "three</q7:p></q7:content><q7:metaInfoRanges><q7:metaInfoRange id=\"mir_0\" start=\"0\" "
+        "length=\"9\" metaInfo=\"mi_0\"/></q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/>"
+        "<q7:codes/><q7:groups/></q7:project>\n";
+    const auto file = dir.writeFile("marks.q7project", project);
+    const AppFilter filter(main);
+    controlstest::showAndActivate(main);
+    MessageAnswers messages;
+    main->open(wxArrayString(1, asString(file)));
+    waitIdle();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages.front().Find(
+                  wxString::Format(text("LOAD_WARNING_SPEAKER_MARKS_REMOVED"), "Interview", "2")),
+              wxNOT_FOUND)
+        << messages.messages.front();
+    EXPECT_TRUE(Project::getActiveProject()->isDirty()) << "the file still holds the marks";
+    EXPECT_EQ(CrashGuard::getInstance()->readMap()[CrashGuard::KEY_DIRTY_STATE],
+              CrashGuard::VALUE_DIRTY);
+    EXPECT_EQ(dir.readFile("marks.q7project"), project) << "nothing is written before a save";
+
+    saveWithTheKey("marks.q7project");
+    EXPECT_FALSE(Project::getActiveProject()->isDirty());
+    const std::shared_ptr<Project> saved = ProjectRegistry::create();
+    {
+        Q7ProjectLoader loader(saved);
+        ASSERT_TRUE(loader.loadProject(file));
+        EXPECT_TRUE(loader.getResult().getWarnings().empty()) << "the save removed them";
+    }
+    EXPECT_EQ(DocumentRegistry::getAllTexts(saved).front()->getPersonCharPositions().size(), 1u);
+    ProjectRegistry::remove(saved);
+}
+
+TEST_F(MainFrameOpeningTest, SourcesLargerThanAnyTranscriptAreRefusedAtOnceWithTheirSizeAndTheLimit)
+{
+    // An archive of a megabyte whose text inflates to 1 GiB, a plain text of 300 MiB and an RTF
+    // file of 200 MiB (both sparse): each is refused before a byte of its text is read.
+    const std::string limit = "64";
+    dir.writeFile("bomb.qdpx", HostileReaderInputs::archiveInflatingTo(1024));
+    for (const auto& [name, size] : {std::pair{"huge.txt", 300}, std::pair{"huge.rtf", 200}}) {
+        std::ofstream(dir.path() / name);
+        boost::filesystem::resize_file(dir / name, std::uintmax_t(size) << 20);
+    }
+    struct Case {
+        const char* file;
+        bool throughImportMenu;
+        wxString message;
+    };
+    const Case cases[] = {
+        {"bomb.qdpx", false,
+         LoadResult::format("REFI_SOURCE_TOO_LARGE", {"Interview",
+                                                      "internal://00000000-0000-4000-8000-"
+                                                      "000000000001.txt",
+                                                      "1024.0", limit})},
+        {"huge.txt", false,
+         wxString::Format(text("IMPORT_SOURCE_TOO_LARGE"), "huge.txt", "300.0", limit)},
+        {"huge.rtf", true,
+         wxString::Format(text("IMPORT_SOURCE_TOO_LARGE"), "huge.rtf", "200.0", limit)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MessageAnswers messages;
+        auto recording = std::make_unique<RecordedImportChanges>();
+        const std::shared_ptr<std::vector<wxString>> told = recording->messages;
+        const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,
+                                                                         std::move(recording)};
+        DialogAnswers answers;  // the import's save is cancelled
+        const std::uint64_t resident = testsupport::residentBytes("VmRSS");
+        testsupport::startResidentPeak();
+        if (c.throughImportMenu) {
+            answers.choose({dir / c.file});
+            wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);
+            main->ProcessWindowEvent(command);
+        } else {
+            main->open(wxArrayString(1, asString(dir / c.file)));
+        }
+        waitIdle();
+        EXPECT_LT(testsupport::residentPeakSince(resident), std::uint64_t{200} << 20)
+            << "nothing of the text was read";
+        std::vector<wxString> shown = messages.messages;
+        shown.insert(shown.end(), told->begin(), told->end());
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&c](const wxString& message) {
+            return message.Find(c.message) != wxNOT_FOUND;
+        })) << c.message;
+        EXPECT_EQ(textCount(), 0u);
+    }
 }

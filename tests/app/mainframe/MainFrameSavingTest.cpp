@@ -15,8 +15,8 @@
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
-#include "features/FeatureSwitch.h"
 #include "export/Q7ProjectXmlBuilder.h"
+#include "features/FeatureSwitch.h"
 #include "files/SafeWriteHook.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
@@ -60,20 +60,11 @@
 using controlstest::settle;
 using controlstest::waitFor;
 using dialogtest::WhenShown;
+using mainframetest::inMainLoop;
 
 namespace fs = boost::filesystem;
 
 namespace {
-
-/// Runs `body` inside the application's main loop, where the workers' completions arrive.
-void inMainLoop(const std::function<void()>& body)
-{
-    wxTheApp->CallAfter([&body] {
-        body();
-        wxTheApp->ExitMainLoop();
-    });
-    wxTheApp->MainLoop();
-}
 
 /// A safe-write hook that holds the writing thread, once the temporary file is complete, until
 /// the test lets it go; it records in which thread and in which order writes arrive.

@@ -22,12 +22,26 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <functional>
 #include <wx/filename.h>
 #include <wx/image.h>
 
 #include <cstdlib>
 
 namespace mainframetest {
+
+/// Runs `body` inside the application's main loop, where the workers' completions arrive (a save's
+/// end, for one).
+inline void inMainLoop(const std::function<void()>& body)
+{
+    wxTheApp->CallAfter([&body] {
+        body();
+        wxTheApp->ExitMainLoop();
+    });
+    wxTheApp->MainLoop();
+}
 
 /// The main preferences with their defaults and the English text table, in a folder of their
 /// own, made once per program.
