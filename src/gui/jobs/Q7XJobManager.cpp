@@ -686,6 +686,8 @@ void Q7XJobManager::showJobStates()
         // Only the rows that look otherwise are measured again; the others move.
         disableToolBars();
         m_canvas->reLayout(LayoutMode::DirtyOnly);
+        // The layout forgets the hovered row: a resting pointer gets its tool bar back.
+        m_canvas->pushMouseMotionEvent();
         ++m_stateLayouts;
     } else {
         m_canvas->Refresh();

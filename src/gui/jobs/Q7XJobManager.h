@@ -70,6 +70,8 @@ public:
     PaintedLabel* getReadingLabel() const { return m_readingLabel; }
     /// How often the rows were laid out again for changed states.
     int getStateLayouts() const { return m_stateLayouts; }
+    /// Whether job states arrived that the rows show only after the events queued so far.
+    bool areStatesPending() const { return m_statesPending; }
 
 protected:
     void initControllers() override {}

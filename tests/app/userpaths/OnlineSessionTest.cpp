@@ -700,7 +700,9 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
             session.results.provide(a, TRANSCRIPT);
             session.results.provide(b, TRANSCRIPT);
             session.poll();
-            ASSERT_TRUE(waitFor([&] { return panel->getJobRows().size() == 2; }, 4000));
+            ASSERT_TRUE(waitFor(
+                [&] { return panel->getJobRows().size() == 2 && !panel->areStatesPending(); },
+                4000));
             PaintedQ7XJob* row = jobRow(*panel, 0);
             ASSERT_NE(row, nullptr);
 

@@ -73,6 +73,22 @@ protected:
     }
 
     std::size_t textCount() const { return DocumentRegistry::getAllTexts(project).size(); }
+    /// The rows show the states of a poll or an upload after the burst of their events.
+    void poll()
+    {
+        ServiceTest::poll();
+        waitForShownStates();
+    }
+    void settleJobs()
+    {
+        ServiceTest::settleJobs();
+        waitForShownStates();
+    }
+    void waitForShownStates()
+    {
+        controlstest::waitFor([this] { return !manager->areStatesPending(); });
+        testsupport::waitForInputHandled();
+    }
     /// Every named job gets a finished result at the service and is polled as ready.
     void makeReady(const std::vector<std::string>& technicalIds)
     {
@@ -412,9 +428,10 @@ TEST_F(Q7XJobManagerTest, NamesThatShareALongBeginningAreCutWhereTheyStayApart)
 TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
 {
     login();
-    createJobs({"ready.wav", "failed.wav"});
+    createJobs({"ready.wav", "failed.wav", "queued.wav"});
     jobService.setStates("job1", {"TRANSCRIPT_PROVIDED"});
     jobService.setStates("job2", {"JOB_ERROR"});
+    jobService.setStates("job3", {"JOB_QUEUED", "TRANSCRIPT_PROVIDED"});
     poll();
     Q7Canvas* canvas = manager->getCanvas();
     const auto hover = [&](int index) {
@@ -437,6 +454,12 @@ TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
     hover(1);
     ASSERT_TRUE(manager->getToolBar()->isEnabled());
     EXPECT_EQ(manager->getToolBar()->getBusinessId(), 1);
+    // Another row that changes its look under the resting pointer leaves the bar where it is.
+    const int layouts = manager->getStateLayouts();
+    poll();
+    ASSERT_EQ(manager->getStateLayouts(), layouts + 1) << "the queued job became ready";
+    ASSERT_TRUE(manager->getToolBar()->isEnabled());
+    EXPECT_EQ(manager->getToolBar()->getBusinessId(), 1);
     Painted* deleteButton = manager->getToolBar()
                                 ->getButtonSizer()
                                 ->getSizerItems()
@@ -448,20 +471,20 @@ TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
     ASSERT_TRUE(clickOn(simulator, canvas, *manager->getToolBar(), deleteButton, JOB_SCOPE_DELETE));
     settleJobs();
     const auto jobs = jobService.jobs();
-    ASSERT_EQ(jobs.size(), 2U);
+    ASSERT_EQ(jobs.size(), 3U);
     EXPECT_EQ(jobs[1].deletes, 1);
-    EXPECT_EQ(jobs[0].deletes, 0);
+    EXPECT_EQ(jobs[0].deletes + jobs[2].deletes, 0);
     // Under the resting pointer the deleted row keeps its place; the list closes up once the
     // pointer left it.
-    ASSERT_EQ(manager->getJobRows().size(), 2U);
+    ASSERT_EQ(manager->getJobRows().size(), 3U);
     EXPECT_TRUE(row(1)->isGone());
     EXPECT_EQ(jobstest::screenRectOf(canvas, *row(0), row(0)->getJobEntity(), SCOPE_FULL),
               readyRow);
     WindowCapture::movePointerAway();
-    ASSERT_TRUE(controlstest::waitFor([&] { return manager->getJobRows().size() == 1U; }));
-    ASSERT_EQ(manager->getJobRows().size(), 1U);
-    EXPECT_EQ(manager->getJobRows().begin()->first, 0) << "the rows are counted anew";
-    EXPECT_EQ(row(0)->getJobEntity()->getBusinessId(), 0);
+    ASSERT_TRUE(controlstest::waitFor([&] { return manager->getJobRows().size() == 2U; }));
+    ASSERT_EQ(manager->getJobRows().size(), 2U);
+    EXPECT_EQ(manager->getJobRows().rbegin()->first, 1) << "the rows are counted anew";
+    EXPECT_EQ(row(1)->getJobEntity()->getBusinessId(), 1);
 }
 
 TEST_F(Q7XJobManagerTest, FailedCreationIsShownOnce)
