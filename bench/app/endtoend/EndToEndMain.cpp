@@ -20,12 +20,12 @@
 // lines painted. The saved transcripts of 1,000 and 100,000 speaker turns (LongTurns.h): edits at
 // their end and, for 100,000, a resize. First of all, with the AI features on against a loopback
 // service, the longest main-loop pauses while an AI impulse's answer comes in one burst
-// (AIAnswerRows.h).
+// (AIAnswerRows.h), and at a login with 100 jobs and a later poll (JobRows.h).
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
 //                     [--saving-scales LIST] [--saving-turns LIST] [--only-saving]
-//                     [--only-opening] [--only-ai]
+//                     [--only-opening] [--only-ai] [--only-jobs]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
 //                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
 //                     [--only-long-work]
@@ -33,6 +33,7 @@
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
 #include "EndToEndFixture.h"
+#include "JobRows.h"
 #include "LongTextOpening.h"
 #include "LongTurns.h"
 #include "LongWorkRows.h"
@@ -103,8 +104,9 @@ struct Options {
     bool onlySaving = false;
     /// Only the opening rows, each over `samples` starts (no save, no autosave, no memory).
     bool onlyOpening = false;
-    /// Only the AI answers' rows.
+    /// Only the AI answers' rows (with `onlyJobs`: only the job panel's).
     bool onlyAI = false;
+    bool onlyJobs = false;
     /// The transcripts of 1,000 and 100,000 speaker turns (`LongTurns.h`).
     bool longTurns = true;
     bool onlyLongTurns = false;
@@ -742,6 +744,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : aiAnswerRowNames()) {
         rows.push_back(std::move(row));
     }
+    for (std::string& row : jobLoginRowNames()) {
+        rows.push_back(std::move(row));
+    }
     for (const char* turn : TYPING_TURNS) {
         for (const char* key : TYPING_KEYS) {
             for (const char* place : TYPING_PLACES) {
@@ -833,6 +838,10 @@ Options parse(int argc, char** argv)
         } else if (arg == "--only-ai") {
             options.onlyAI = true;
             options.others = false;
+        } else if (arg == "--only-jobs") {
+            options.onlyAI = true;
+            options.onlyJobs = true;
+            options.others = false;
         } else if (arg == "--no-long-turns") {
             options.longTurns = false;
         } else if (arg == "--only-long-turns") {
@@ -876,7 +885,7 @@ Options parse(int argc, char** argv)
                 "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
                 "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                 "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
-                "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns] "
+                "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
                 "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
                 "[--long-work-starts N] [--only-long-work]\n");
             std::exit(2);
@@ -910,9 +919,15 @@ int main(int argc, char** argv)
             const bool onlyAI = options.onlyAI;
             const bool onlySome = options.onlyLarge || options.onlySaving || options.onlySearch ||
                                   options.onlyLongTurns || options.onlyTyping;
-            if (onlyAI || !onlySome) {
+            if (!options.onlyJobs && (onlyAI || !onlySome)) {
                 for (const auto& [row, value] : measureAIAnswers(options.q7, files, options.samples,
                                                                  folder.string() + "/q7-ai")) {
+                    q7.set(row, value);
+                }
+            }
+            if (options.onlyJobs || (!onlyAI && !onlySome)) {
+                for (const auto& [row, value] : measureJobLogins(options.q7, files, options.samples,
+                                                                 folder.string() + "/q7-jobs")) {
                     q7.set(row, value);
                 }
             }
