@@ -238,13 +238,22 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
     // one past the end.
     if (dynamic_cast<const Text*>(document.get()) != nullptr) {
         std::vector<Range*> speakers;
-        for (ReadRange& each : read) {
+        std::vector<std::size_t> speakerAt;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            ReadRange& each = read[i];
             if (each.metaInfo != nullptr &&
                 std::dynamic_pointer_cast<PersonMetaInfo>(*each.metaInfo) != nullptr) {
                 speakers.push_back(&each.range);
+                speakerAt.push_back(i);
             }
         }
-        fitSpeakerRangesToMarks(document->getContent(), speakers);
+        // A speaker's turns that the file joined in one range come back as a range each, of the
+        // same speaker and times.
+        for (const auto& [from, turn] : fitSpeakerRangesToMarks(document->getContent(), speakers)) {
+            ReadRange piece = read[speakerAt[from]];
+            piece.range = turn;
+            read.push_back(piece);
+        }
     }
     const int length = document->getContentLength();
     for (ReadRange& each : read) {
