@@ -411,19 +411,23 @@ TEST_F(MainFrameOpeningTest, PlainTextsOpenWholeAndTheirChangesAreToldOnce)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOpenWithEverySpeakerAndKeepThemAfterASave)
+TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOrOverTwoTurnsOpenWithEverySpeakerAndKeepThemAfterASave)
 {
     // Each turn's speaker range starts a character after its mark, or reaches a character into
-    // the next turn: every turn keeps its speaker, on screen, in the project and in the file that
-    // Ctrl+S writes.
+    // the next turn, or one range holds a speaker's two turns in a row: every turn keeps its
+    // speaker, on screen, in the project and in the file that Ctrl+S writes.
+    // A file that holds each speaker's two turns in a row in one range: every turn keeps its
+    // mark and gets its own range.
     struct Case {
         const char* name;
         int turns;
         TranscriptSpeakers speakers;
+        int turnsEach;
     };
     const Case cases[] = {
-        {"late-20k.q7project", 20000, TranscriptSpeakers::RANGES_START_LATE},
-        {"long-10k.q7project", 10000, TranscriptSpeakers::RANGES_END_LATE},
+        {"late-20k.q7project", 20000, TranscriptSpeakers::RANGES_START_LATE, 1},
+        {"long-10k.q7project", 10000, TranscriptSpeakers::RANGES_END_LATE, 1},
+        {"joined-20k.q7project", 20000, TranscriptSpeakers::JOINED_TURNS, 2},
     };
     const AppFilter filter(main);
     controlstest::showAndActivate(main);
@@ -450,7 +454,8 @@ TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOpenWithEverySpeakerAndKeepT
         auto mark = marks.begin();
         for (std::size_t i = 0; i < speakers.size(); ++i, ++mark) {
             ASSERT_EQ(speakers[i].first, *mark) << "turn " << i << " opens at its mark";
-            ASSERT_EQ(speakers[i].second, i % 2 == 0 ? L"Anna" : L"Ben") << "turn " << i;
+            ASSERT_EQ(speakers[i].second, i / c.turnsEach % 2 == 0 ? L"Anna" : L"Ben")
+                << "turn " << i;
         }
         EXPECT_FALSE(Project::getActiveProject()->isDirty()) << "nothing was lost on the way";
         if (&c == &cases[0]) {
@@ -473,7 +478,8 @@ TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOpenWithEverySpeakerAndKeepT
 
 TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedUntilASaveRemovesIt)
 {
-    // Anna's range covers the second turn's mark too; the third turn's mark has no range at all.
+    // Anna's range covers the second turn too, which is her turn; the third turn's mark has no
+    // range at all.
     const std::string mark = "\xEF\x91\xB6";
     const std::string project =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -496,7 +502,7 @@ TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedU
     waitIdle();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages.front().Find(
-                  wxString::Format(text("LOAD_WARNING_SPEAKER_MARKS_REMOVED"), "Interview", "2")),
+                  wxString::Format(text("LOAD_WARNING_SPEAKER_MARK_REMOVED"), "Interview", "1")),
               wxNOT_FOUND)
         << messages.messages.front();
     EXPECT_TRUE(Project::getActiveProject()->isDirty()) << "the file still holds the marks";
@@ -512,7 +518,10 @@ TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedU
         ASSERT_TRUE(loader.loadProject(file));
         EXPECT_TRUE(loader.getResult().getWarnings().empty()) << "the save removed them";
     }
-    EXPECT_EQ(DocumentRegistry::getAllTexts(saved).front()->getPersonCharPositions().size(), 1u);
+    EXPECT_EQ(DocumentRegistry::getAllTexts(saved).front()->getPersonCharPositions(),
+              (std::list<int>{0, 5}));
+    EXPECT_EQ(PersonRegistry::getSpeakerRanges(DocumentRegistry::getAllTexts(saved).front()).size(),
+              2u);
     ProjectRegistry::remove(saved);
 }
 
