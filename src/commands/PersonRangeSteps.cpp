@@ -348,6 +348,19 @@ void PersonRangeSteps::chainAdjustPersonRanges(CommandChain& chain,
         }
         chain.addDeferred(
             [range](CommandChain& nested) { chainDeletePersonRangeSteps(nested, range); });
+        // A mark that stays, now inside a paragraph, still opens a turn: the range that took
+        // the text over ends at it, and the turn goes on in a range of that speaker.
+        if (document->isPersonCharAt(r.getStart())) {
+            const int mark = r.getStart();
+            chain.addDeferred([document, mark](CommandChain& nested) {
+                for (const auto& over : personRanges(document, Range(mark, 0))) {
+                    if (over->getStart() < mark && mark < over->getEnd()) {
+                        chainSplitPersonRangeAt(nested, over, mark);
+                        return;
+                    }
+                }
+            });
+        }
         // The first later paragraph of the range that opens with a mark goes back to the person.
         int marked = -1;
         for (int p = r.getStart() + 1; p < r.getEnd(); ++p) {

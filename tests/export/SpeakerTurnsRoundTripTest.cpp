@@ -1,6 +1,7 @@
 // One speaker's consecutive turns, made by the commands a user reaches, survive a save and the
 // next opening: every mark the text shows is still there, with its own range and its speaker.
 #include "commands/AssignPersonCommand.h"
+#include "commands/CommandChain.h"
 #include "commands/ProjectSnapshotCommand.h"
 #include "commands/SpeakerTexts.h"
 #include "data/DocRange.h"
@@ -48,6 +49,20 @@ protected:
         return out;
     }
 
+    /// Each mark opens a range, and no range holds a mark after its start.
+    static void expectOneRangePerTurn(const std::shared_ptr<Text>& text)
+    {
+        for (const auto& range : PersonRegistry::getSpeakerRanges(text)) {
+            EXPECT_TRUE(text->isPersonCharAt(range->getStart())) << range->getStart();
+            for (int p = range->getStart() + 1; p < range->getEnd(); ++p) {
+                EXPECT_FALSE(text->isPersonCharAt(p)) << "a mark inside a range at " << p;
+            }
+        }
+        for (const int mark : text->getPersonCharPositions()) {
+            EXPECT_TRUE(PersonRegistry::getPerson(text, mark).has_value()) << mark;
+        }
+    }
+
     /// Saves a snapshot of the project as Ctrl+S does, opens the file into a new project and
     /// compares the text with `text`.
     void expectKeptBySaveAndReopen(const std::shared_ptr<Text>& text, const char* when)
@@ -69,13 +84,7 @@ protected:
         ASSERT_TRUE(loaded);
         EXPECT_EQ(notation(loaded->getContent()), notation(text->getContent()));
         EXPECT_EQ(speakerOfEachMark(loaded), speakerOfEachMark(text));
-        // One range per turn: each mark opens one, and no range holds a mark after its start.
-        for (const auto& range : PersonRegistry::getSpeakerRanges(loaded)) {
-            EXPECT_TRUE(loaded->isPersonCharAt(range->getStart())) << range->getStart();
-            for (int p = range->getStart() + 1; p < range->getEnd(); ++p) {
-                EXPECT_FALSE(loaded->isPersonCharAt(p)) << "a mark inside a range at " << p;
-            }
-        }
+        expectOneRangePerTurn(loaded);
         EXPECT_TRUE(loader.getResult().getWarnings().empty());
         EXPECT_FALSE(loader.getResult().changesTheFile());
         ProjectRegistry::remove(project);
@@ -144,6 +153,19 @@ TEST_F(SpeakerTurnsRoundTripTest, OneSpeakersTurnsKeepTheirMarksThroughSaveAndRe
              DocumentCommand::createDeleteContentCommand(text, Range(5, 1))->execute();
          },
          3},
+        {"two turns of the speaker before pasted after that speaker's turn", L"ABC",
+         [&](Self&, const auto& text) {
+             CommandChain chain(text->getProject(), 0);
+             const std::wstring pasted = expand(L"@xx|@yy|");
+             chain.add([text, pasted] {
+                 return DocumentCommand::createInsertTextCommand(text, 12, pasted, {4, 8});
+             });
+             AssignPersonCommand::chainPastedPersons(
+                 chain, text, Range(12, static_cast<int>(pasted.size())),
+                 {{12, person(text, L"B")}, {16, person(text, L"B")}});
+             chain.execute();
+         },
+         5},
         {"a speaker renamed to the name of the other", L"ABA",
          [&](Self&, const auto& text) {
              PersonCommand::executeRenamePerson(person(text, L"B"), L"A");
@@ -166,6 +188,7 @@ TEST_F(SpeakerTurnsRoundTripTest, OneSpeakersTurnsKeepTheirMarksThroughSaveAndRe
         }
         c.act(*this, text);
         EXPECT_EQ(text->getPersonCharPositions().size(), c.marksAfter);
+        expectOneRangePerTurn(text);
         expectKeptBySaveAndReopen(text, "after the action");
         if (!c.undoable) {
             continue;
