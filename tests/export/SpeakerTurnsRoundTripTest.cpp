@@ -123,14 +123,12 @@ TEST_F(SpeakerTurnsRoundTripTest, OneSpeakersTurnsKeepTheirMarksThroughSaveAndRe
         // The import gives the turns their speakers one after the other, with no undo.
         {"turns given their speakers as the import gives them", L"",
          [&](Self&, const auto& text) {
-             for (const auto& [name, turn] :
-                  std::vector<std::pair<const wchar_t*, Range>>{
+             for (const auto& [name, turn] : std::vector<std::pair<const wchar_t*, Range>>{
                       {L"A", Range(0, 6)}, {L"A", Range(6, 6)}, {L"B", Range(12, 5)}}) {
                  TextImportHooks::get().assignToPerson(person(text, name), text, turn);
              }
          },
-         3,
-         false},
+         3, false},
         {"the speaker of the turn before assigned at the caret", L"ABC",
          [&](Self&, const auto& text) {
              AssignPersonCommand::executeAssignPerson(

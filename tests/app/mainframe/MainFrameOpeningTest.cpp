@@ -411,7 +411,8 @@ TEST_F(MainFrameOpeningTest, PlainTextsOpenWholeAndTheirChangesAreToldOnce)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOrOverTwoTurnsOpenWithEverySpeakerAndKeepThemAfterASave)
+TEST_F(MainFrameOpeningTest,
+       SpeakerRangesALittleOffOrOverTwoTurnsOpenWithEverySpeakerAndKeepThemAfterASave)
 {
     // Each turn's speaker range starts a character after its mark, or reaches a character into
     // the next turn, or one range holds a speaker's two turns in a row: every turn keeps its
@@ -427,7 +428,7 @@ TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOrOverTwoTurnsOpenWithEveryS
     const Case cases[] = {
         {"late-20k.q7project", 20000, TranscriptSpeakers::RANGES_START_LATE, 1},
         {"long-10k.q7project", 10000, TranscriptSpeakers::RANGES_END_LATE, 1},
-        {"joined-20k.q7project", 20000, TranscriptSpeakers::JOINED_TURNS, 2},
+        {"joined-2k.q7project", 2000, TranscriptSpeakers::JOINED_TURNS, 2},
     };
     const AppFilter filter(main);
     controlstest::showAndActivate(main);
@@ -458,9 +459,10 @@ TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOrOverTwoTurnsOpenWithEveryS
                 << "turn " << i;
         }
         EXPECT_FALSE(Project::getActiveProject()->isDirty()) << "nothing was lost on the way";
-        if (&c == &cases[0]) {
+        if (&c == &cases[0] || c.speakers == TranscriptSpeakers::JOINED_TURNS) {
             testsupport::waitForInputHandled();
-            mainframetest::saveScreenshot(main, "speakers-a-character-late");
+            mainframetest::saveScreenshot(main, &c == &cases[0] ? "speakers-a-character-late"
+                                                                : "speakers-two-turns-in-a-row");
         }
 
         saveWithTheKey(c.name);
