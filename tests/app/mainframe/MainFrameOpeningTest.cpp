@@ -10,7 +10,9 @@
 #include "data/PersonRegistry.h"
 #include "data/ProjectMutator.h"
 #include "data/Text.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/frame/FileDropPanel.h"
+#include "gui/textview/TextViewArea.h"
 #include "import/LoadResult.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
@@ -524,6 +526,71 @@ TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedU
               (std::list<int>{0, 5}));
     EXPECT_EQ(PersonRegistry::getSpeakerRanges(DocumentRegistry::getAllTexts(saved).front()).size(),
               2u);
+    ProjectRegistry::remove(saved);
+}
+
+TEST_F(MainFrameOpeningTest, ASpeakerTypedForTheNextParagraphOfHerTurnKeepsBothTurnsAfterASave)
+{
+    // Anna's turn runs over two paragraphs, Ben's follows. Typing "Anna:" at the start of her
+    // second paragraph makes it a turn of its own: after Ctrl+S the file opens with both of
+    // her turns, each at its mark, and nothing to warn about.
+    const std::string mark = "\xEF\x91\xB6";
+    const std::string project =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
+        "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
+        "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>"
+        "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/></q7:persons><q7:metaInfos>"
+        "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
+        "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/></q7:metaInfos><q7:texts>"
+        "<q7:text id=\"t_0\" title=\"Interview\"><q7:content><q7:p>" +
+        mark + "one</q7:p><q7:p>two</q7:p><q7:p>" + mark +
+        "three</q7:p></q7:content><q7:metaInfoRanges>"
+        "<q7:metaInfoRange id=\"mir_0\" start=\"0\" length=\"9\" metaInfo=\"mi_0\"/>"
+        "<q7:metaInfoRange id=\"mir_1\" start=\"9\" length=\"6\" metaInfo=\"mi_1\"/>"
+        "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
+        "</q7:project>\n";
+    const auto file = dir.writeFile("turns.q7project", project);
+    const AppFilter filter(main);
+    controlstest::showAndActivate(main);
+    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+    MessageAnswers messages;
+    main->open(wxArrayString(1, asString(file)));
+    waitIdle();
+    EXPECT_TRUE(messages.messages.empty());
+    const auto text = DocumentRegistry::getAllTexts(Project::getActiveProject()).front();
+    Editor* editor = main->getTextViewArea()->getEditor();
+    ASSERT_TRUE(controlstest::focusAndWait(editor));
+    editor->setCaretPosition(5, text.get(), true);
+    wxUIActionSimulator simulator;
+    simulator.Text("Anna:");
+    testsupport::waitForInputHandled();
+    // The typed name goes, a mark takes its place before the paragraph's words.
+    ASSERT_TRUE(waitFor([&] { return text->isPersonCharAt(5); }));
+    const auto speakersOf = [](const std::shared_ptr<Text>& shown) {
+        std::vector<std::pair<int, std::wstring>> speakers;
+        for (const auto& range : PersonRegistry::getSpeakerRanges(shown)) {
+            const auto person = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
+            speakers.emplace_back(range->getStart(), person->getPerson()->getName());
+        }
+        return speakers;
+    };
+    const std::vector<std::pair<int, std::wstring>> turns = {
+        {0, L"Anna"}, {5, L"Anna"}, {10, L"Ben"}};
+    EXPECT_EQ(speakersOf(text), turns);
+
+    saveWithTheKey("turns.q7project");
+    const std::shared_ptr<Project> saved = ProjectRegistry::create();
+    {
+        Q7ProjectLoader loader(saved);
+        ASSERT_TRUE(loader.loadProject(file));
+        EXPECT_TRUE(loader.getResult().getWarnings().empty());
+    }
+    const auto reopened = DocumentRegistry::getAllTexts(saved).front();
+    EXPECT_EQ(reopened->getPersonCharPositions(), (std::list<int>{0, 5, 10}));
+    EXPECT_EQ(speakersOf(reopened), turns);
     ProjectRegistry::remove(saved);
 }
 
