@@ -33,6 +33,7 @@
 #include "utils/OsInfo.h"
 #include "utils/ProcessFinder.h"
 #include "utils/ProgramEnd.h"
+#include "utils/QuitState.h"
 #include "utils/ThreadName.h"
 #include "utils/xml/XmlUtils.h"
 
@@ -372,9 +373,17 @@ bool Q7App::initializeApplication()
         hooks.createTestHotkeyController();
     }
 
+    // A quit asked for during the crash notice lets the recovery reopen the crashed session's
+    // changes, which the quit's save question then asks about. From here on a quit is the
+    // program's state at once: no later step of start-up begins, the opening of the files of
+    // the command line ends at its next step, and no notice opens.
     evaluateCrashGuard(m_filesToOpen.empty(), lastVersion);
     CrashGuard::removeStaleTemporaryFilesIn(Converter::wxstr2BoostPath(settingsDirectory));
-    if (!m_filesToOpen.empty() && m_mainFrame != nullptr) {
+    m_quitEndsStartup = true;
+    if (m_quitRequested) {
+        QuitState::begin();
+    }
+    if (!m_filesToOpen.empty() && m_mainFrame != nullptr && !QuitState::isUnderWay()) {
         m_mainFrame->open(m_filesToOpen);
     }
     hooks.dropPrefetchedFiles();
@@ -542,6 +551,12 @@ void Q7App::requestQuit()
         return;
     }
     if (m_state != 2) {
+        // During start-up: its questions are cancelled, and once the crash recovery is done its
+        // waits end too (the opening of a project named on the command line, at its next
+        // step); the window closes once start-up has finished.
+        if (m_quitEndsStartup) {
+            QuitState::begin();
+        }
         QuitRequest::cancelModalDialogs();
         m_quitRequested = true;
         return;

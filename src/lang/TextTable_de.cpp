@@ -484,6 +484,7 @@ const TextEntry kGermanEntries[] = {
     {"Q7X_FILE_NAME", "Dateiname"},
     {"Q7X_I_ACCEPT_AGB", "Ich akzeptiere den Hauptvertrag und "},
     {"Q7X_JOB_OVERVIEW", "Auftragsabgabe"},
+    {"Q7X_JOBS_BEING_READ", "Aufträge werden gelesen…"},
     {"Q7X_LOGIN", "Login"},
     {"Q7X_LOGIN_VALIDATION_FAILED", "Bitte gib eine E-Mail-Adresse und ein Passwort ein."},
     {"Q7X_LOGIN_WORKING", "Anmeldung läuft…"},

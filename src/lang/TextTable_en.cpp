@@ -484,6 +484,7 @@ const TextEntry kEnglishEntries[] = {
     {"Q7X_FILE_NAME", "File name"},
     {"Q7X_I_ACCEPT_AGB", "I accept the contract and "},
     {"Q7X_JOB_OVERVIEW", "Job overview"},
+    {"Q7X_JOBS_BEING_READ", "Reading your jobs…"},
     {"Q7X_LOGIN", "Log in"},
     {"Q7X_LOGIN_VALIDATION_FAILED", "Please enter an e-mail address and a password."},
     {"Q7X_LOGIN_WORKING", "Signing in…"},

@@ -449,6 +449,7 @@ const TextEntry kSpanishEntries[] = {
     {"Q7X_FILE_NAME", "Nombre del archivo"},
     {"Q7X_I_ACCEPT_AGB", "Acepto el contrato y "},
     {"Q7X_JOB_OVERVIEW", "Resumen de trabajos"},
+    {"Q7X_JOBS_BEING_READ", "Leyendo los trabajos…"},
     {"Q7X_LOGIN", "Iniciar sesión"},
     {"Q7X_LOGIN_VALIDATION_FAILED", "Introduce una dirección de correo electrónico y una contraseña."},
     {"Q7X_LOGIN_WORKING", "Iniciando sesión…"},

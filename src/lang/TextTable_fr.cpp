@@ -482,6 +482,7 @@ const TextEntry kFrenchEntries[] = {
     {"Q7X_FILE_NAME", "Nom du fichier"},
     {"Q7X_I_ACCEPT_AGB", "J'accepte le contrat et "},
     {"Q7X_JOB_OVERVIEW", "Aperçu des tâches"},
+    {"Q7X_JOBS_BEING_READ", "Lecture des tâches…"},
     {"Q7X_LOGIN", "Connexion"},
     {"Q7X_LOGIN_VALIDATION_FAILED", "Veuillez saisir une adresse e-mail et un mot de passe."},
     {"Q7X_LOGIN_WORKING", "Connexion en cours…"},

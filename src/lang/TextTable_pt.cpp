@@ -449,6 +449,7 @@ const TextEntry kPortugueseEntries[] = {
     {"Q7X_FILE_NAME", "Nome do arquivo"},
     {"Q7X_I_ACCEPT_AGB", "Eu aceito o contrato e "},
     {"Q7X_JOB_OVERVIEW", "Visão geral dos trabalhos"},
+    {"Q7X_JOBS_BEING_READ", "Lendo os trabalhos…"},
     {"Q7X_LOGIN", "Iniciar sessão"},
     {"Q7X_LOGIN_VALIDATION_FAILED", "Insira um endereço de e-mail e uma senha."},
     {"Q7X_LOGIN_WORKING", "Iniciando sessão…"},

@@ -449,6 +449,7 @@ const TextEntry kTurkishEntries[] = {
     {"Q7X_FILE_NAME", "Dosya adı"},
     {"Q7X_I_ACCEPT_AGB", "Sözleşmeyi kabul ediyorum ve "},
     {"Q7X_JOB_OVERVIEW", "İş genel görünümü"},
+    {"Q7X_JOBS_BEING_READ", "İşler okunuyor…"},
     {"Q7X_LOGIN", "Oturum aç"},
     {"Q7X_LOGIN_VALIDATION_FAILED", "Lütfen bir e-posta adresi ve parola girin."},
     {"Q7X_LOGIN_WORKING", "Oturum açılıyor…"},

@@ -49,6 +49,7 @@
 #include "media/FootSwitch.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/QuitState.h"
 
 #include <wx/panel.h>
 
@@ -70,6 +71,10 @@ MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
     m_scaledGroupManagerMinSize = addScalableSize(BaseSize<wxSize>(wxSize(-1, 150)));
     m_scaledMinWidth = addScalableSize(BaseSize<int>(960));
 
+    // A quit ends the window it began in: a window built anew begins without one (a test
+    // program builds one after another; the program's start asks again for a quit that came
+    // before its window).
+    QuitState::reset();
     // Full screen needs nothing to be enabled on this platform (`ShowFullScreen`).
     ProjectMutator::getInstance();
     GroupRegistryUpdater::getInstance();

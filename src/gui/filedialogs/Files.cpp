@@ -7,9 +7,11 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/QuitState.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/toplevel.h>
 
 #include <memory>
@@ -97,6 +99,11 @@ bool Files::takeQuitAfterAnswer()
 
 Files::DialogOutcome Files::run(wxFileDialog& dialog)
 {
+    if (!QuitState::mayAsk()) {
+        // The program quits: no chooser opens but one the quit's save asks for.
+        wxLogMessage("A file chooser was not shown: the program quits");
+        return DialogOutcome{wxID_CANCEL, {}, {}, 0};
+    }
     return runner() ? runner()(dialog) : showModally(dialog);
 }
 

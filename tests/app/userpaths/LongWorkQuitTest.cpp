@@ -7,6 +7,7 @@
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
+#include "app/userpaths/QuitTable.h"
 #include "app/userpaths/UserPathsTestSupport.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
@@ -28,12 +29,9 @@
 #include "utils/MainWindowId.h"
 
 #include <boost/filesystem/operations.hpp>
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
 
-#include <X11/Xlib.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
@@ -53,126 +51,14 @@ namespace fs = boost::filesystem;
 
 namespace longworkquit {
 
-using Clock = std::chrono::steady_clock;
-
-/// The roads of a quit: the quit key where the focus is, the window manager's close request of
-/// the main window, and the two quit signals of the session's end and of Ctrl+C in a terminal.
-enum class Road { QUIT_KEY, WINDOW_CLOSE, TERMINATE, INTERRUPT };
-
-const char* nameOf(Road road)
-{
-    switch (road) {
-    case Road::QUIT_KEY:
-        return "Ctrl+Q";
-    case Road::WINDOW_CLOSE:
-        return "the window's close";
-    case Road::TERMINATE:
-        return "SIGTERM";
-    case Road::INTERRUPT:
-        return "SIGINT";
-    }
-    return "?";
-}
-
-wxString uiText(const char* key)
-{
-    return languagePrefs->GetPref(key);
-}
-
-/// The close action of the save question's "Don't save".
-constexpr int DISCARD = 5104;
-
-wxString textOf(MessageDlg* dialog)
-{
-    wxString text;
-    for (Q7ExtendedLabel* label : dialog->getLabels()) {
-        text += (text.empty() ? "" : "|") + label->getLabelText();
-    }
-    return text;
-}
-
-/// The window manager's close request of the main window, as a close button sends it.
-void closeByWindowManager(wxWindow* window)
-{
-    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
-    Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(gdkWindow));
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = gdk_x11_window_get_xid(gdkWindow);
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XSync(display, False);
-}
-
-/// What opens once the quit was asked for, by its text (a message dialog) or class. The save
-/// question is answered "Don't save", the notices that are `allowed` are left to close by
-/// themselves, any other with its Cancel.
-class OpenedAfterQuit : public wxEventFilter {
-public:
-    explicit OpenedAfterQuit(std::vector<wxString> allowed) : m_allowed(std::move(allowed))
-    {
-        wxEvtHandler::AddFilter(this);
-        m_answering.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { answer(); });
-        m_answering.Start(30);
-    }
-    ~OpenedAfterQuit() override
-    {
-        m_answering.Stop();
-        wxEvtHandler::RemoveFilter(this);
-    }
-    OpenedAfterQuit(const OpenedAfterQuit&) = delete;
-    OpenedAfterQuit& operator=(const OpenedAfterQuit&) = delete;
-
-    void quitAsked() { m_counting = true; }
-    const std::vector<wxString>& opened() const { return m_opened; }
-    bool isAllowed(const wxString& text) const
-    {
-        return std::any_of(m_allowed.begin(), m_allowed.end(),
-                           [&text](const wxString& each) { return text.Contains(each); });
-    }
-
-    int FilterEvent(wxEvent& event) override
-    {
-        if (event.GetEventType() != wxEVT_SHOW) {
-            return Event_Skip;
-        }
-        auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
-        if (window == nullptr || window->GetId() == MAIN_WINDOW_ID || !m_counting ||
-            !static_cast<wxShowEvent&>(event).IsShown()) {
-            return Event_Skip;
-        }
-        auto* message = dynamic_cast<MessageDlg*>(window);
-        m_opened.push_back(message != nullptr ? textOf(message)
-                                              : wxString(window->GetClassInfo()->GetClassName()));
-        return Event_Skip;
-    }
-
-private:
-    void answer()
-    {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<MessageDlg*>(window);
-            if (dialog == nullptr || !dialog->IsShownOnScreen() || !dialog->isOpen()) {
-                continue;
-            }
-            const wxString text = textOf(dialog);
-            if (text.Contains(uiText("SAVE_DIRTY_PROJECT"))) {
-                dialog->close(DISCARD);
-            } else if (!isAllowed(text)) {
-                dialog->close(wxID_CANCEL);
-            }
-            return;
-        }
-    }
-
-    std::vector<wxString> m_allowed;
-    bool m_counting = false;
-    std::vector<wxString> m_opened;
-    wxTimer m_answering;
-};
+using quittable::Clock;
+using quittable::DISCARD;
+using quittable::nameOf;
+using quittable::OpenedAfterQuit;
+using quittable::Road;
+using quittable::textOf;
+using quittable::uiText;
+using userpaths::closeByWindowManager;
 
 /// Asks for the quit while a long work that `matches` runs: at the `answers`th time the window
 /// answers between its steps, and then lets the window answer there until the work has the
@@ -205,7 +91,15 @@ private:
             : matches(std::move(m)), quit(std::move(q)), left(a)
         {
         }
-        void begin(LongWork& work) override { real->begin(work); }
+        void begin(LongWork& work) override
+        {
+            if (matches(work)) {
+                // The window answers at every step, so that the quit comes in the middle of the
+                // work however fast the machine runs it.
+                work.setPeriod(std::chrono::milliseconds(0));
+            }
+            real->begin(work);
+        }
         void showProgress(LongWork& work, int percent) override
         {
             real->showProgress(work, percent);

@@ -72,10 +72,7 @@ const std::wstring FOUND_SECOND =
     L"Iterative Design Moves: the second round kept the (LENA) approach and added interviews.";
 const std::wstring TYPED_MEMO = L"LENA: the method";
 
-wxString uiText(const char* key)
-{
-    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
-}
+using userpaths::uiText;
 
 class FoundPassageTest : public UserPathTest {
 protected:

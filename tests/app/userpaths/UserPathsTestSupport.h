@@ -36,6 +36,7 @@
 #include "gui/painted/rows/PaintedEntity.h"
 #include "gui/views/ViewSelector.h"
 #include "import/Q7ProjectLoader.h"
+#include "settings/PreferenceManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -53,6 +54,13 @@
 #include <vector>
 
 namespace userpaths {
+
+/// A text of the user interface in the current language; the key itself before the texts are
+/// read.
+inline wxString uiText(const char* key)
+{
+    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
+}
 
 using apptest::ApplicationFilter;
 using controlstest::settle;
