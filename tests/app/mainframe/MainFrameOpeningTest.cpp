@@ -61,6 +61,44 @@ protected:
 
     static wxString asString(const boost::filesystem::path& path) { return {path.wstring()}; }
 
+    /// A project file of the one text "Interview" that Anna speaks in, and Ben with `withBen`;
+    /// `content` and `ranges` are its paragraph and speaker range elements, "@" standing for
+    /// the speaker mark.
+    static std::string interviewProject(bool withBen, std::string content,
+                                        const std::string& ranges)
+    {
+        for (std::size_t at = content.find('@'); at != std::string::npos;
+             at = content.find('@', at)) {
+            content.replace(at, 1, "\xEF\x91\xB6");
+        }
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 "
+               "q7project-V3-project.xsd\">"
+               "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
+               "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>" +
+               std::string(withBen ? "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/>"
+                                   : "") +
+               "</q7:persons><q7:metaInfos><q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>" +
+               std::string(withBen ? "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/>" : "") +
+               "</q7:metaInfos><q7:texts><q7:text id=\"t_0\" title=\"Interview\"><q7:content>" +
+               content + "</q7:content><q7:metaInfoRanges>" + ranges +
+               "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
+               "</q7:project>\n";
+    }
+
+    /// Where each speaker range of the text starts, with its speaker's name.
+    static std::vector<std::pair<int, std::wstring>> speakersOf(const std::shared_ptr<Text>& text)
+    {
+        std::vector<std::pair<int, std::wstring>> speakers;
+        for (const auto& range : PersonRegistry::getSpeakerRanges(text)) {
+            const auto person = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
+            speakers.emplace_back(range->getStart(), person->getPerson()->getName());
+        }
+        return speakers;
+    }
+
     /// Ctrl+S in the main window, in the main loop (where the save's end arrives), until the
     /// project file `name` in the test's folder was written anew.
     void saveWithTheKey(const std::string& name)
@@ -434,14 +472,6 @@ TEST_F(MainFrameOpeningTest,
     };
     const AppFilter filter(main);
     controlstest::showAndActivate(main);
-    const auto speakersOf = [](const std::shared_ptr<Text>& text) {
-        std::vector<std::pair<int, std::wstring>> speakers;
-        for (const auto& range : PersonRegistry::getSpeakerRanges(text)) {
-            const auto person = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
-            speakers.emplace_back(range->getStart(), person->getPerson()->getName());
-        }
-        return speakers;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = dir.writeFile(c.name, transcriptProjectFile(c.turns, c.speakers));
@@ -484,20 +514,9 @@ TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedU
 {
     // Anna's range covers the second turn too, which is her turn; the third turn's mark has no
     // range at all.
-    const std::string mark = "\xEF\x91\xB6";
-    const std::string project =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
-        "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
-        "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/></q7:persons><q7:metaInfos>"
-        "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/></q7:metaInfos><q7:texts>"
-        "<q7:text id=\"t_0\" title=\"Interview\"><q7:content><q7:p>" +
-        mark + "one</q7:p><q7:p>" + mark + "two</q7:p><q7:p>" + mark +
-        "three</q7:p></q7:content><q7:metaInfoRanges><q7:metaInfoRange id=\"mir_0\" start=\"0\" "
-        "length=\"9\" metaInfo=\"mi_0\"/></q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/>"
-        "<q7:codes/><q7:groups/></q7:project>\n";
+    const std::string project = interviewProject(
+        false, "<q7:p>@one</q7:p><q7:p>@two</q7:p><q7:p>@three</q7:p>",
+        "<q7:metaInfoRange id=\"mir_0\" start=\"0\" length=\"9\" metaInfo=\"mi_0\"/>");
     const auto file = dir.writeFile("marks.q7project", project);
     const AppFilter filter(main);
     controlstest::showAndActivate(main);
@@ -534,24 +553,10 @@ TEST_F(MainFrameOpeningTest, ASpeakerTypedForTheNextParagraphOfHerTurnKeepsBothT
     // Anna's turn runs over two paragraphs, Ben's follows. Typing "Anna:" at the start of her
     // second paragraph makes it a turn of its own: after Ctrl+S the file opens with both of
     // her turns, each at its mark, and nothing to warn about.
-    const std::string mark = "\xEF\x91\xB6";
-    const std::string project =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
-        "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
-        "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>"
-        "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/></q7:persons><q7:metaInfos>"
-        "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
-        "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/></q7:metaInfos><q7:texts>"
-        "<q7:text id=\"t_0\" title=\"Interview\"><q7:content><q7:p>" +
-        mark + "one</q7:p><q7:p>two</q7:p><q7:p>" + mark +
-        "three</q7:p></q7:content><q7:metaInfoRanges>"
+    const std::string project = interviewProject(
+        true, "<q7:p>@one</q7:p><q7:p>two</q7:p><q7:p>@three</q7:p>",
         "<q7:metaInfoRange id=\"mir_0\" start=\"0\" length=\"9\" metaInfo=\"mi_0\"/>"
-        "<q7:metaInfoRange id=\"mir_1\" start=\"9\" length=\"6\" metaInfo=\"mi_1\"/>"
-        "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
-        "</q7:project>\n";
+        "<q7:metaInfoRange id=\"mir_1\" start=\"9\" length=\"6\" metaInfo=\"mi_1\"/>");
     const auto file = dir.writeFile("turns.q7project", project);
     const AppFilter filter(main);
     controlstest::showAndActivate(main);
@@ -569,14 +574,6 @@ TEST_F(MainFrameOpeningTest, ASpeakerTypedForTheNextParagraphOfHerTurnKeepsBothT
     testsupport::waitForInputHandled();
     // The typed name goes, a mark takes its place before the paragraph's words.
     ASSERT_TRUE(waitFor([&] { return text->isPersonCharAt(5); }));
-    const auto speakersOf = [](const std::shared_ptr<Text>& shown) {
-        std::vector<std::pair<int, std::wstring>> speakers;
-        for (const auto& range : PersonRegistry::getSpeakerRanges(shown)) {
-            const auto person = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
-            speakers.emplace_back(range->getStart(), person->getPerson()->getName());
-        }
-        return speakers;
-    };
     const std::vector<std::pair<int, std::wstring>> turns = {
         {0, L"Anna"}, {5, L"Anna"}, {10, L"Ben"}};
     EXPECT_EQ(speakersOf(text), turns);
