@@ -44,6 +44,9 @@ namespace {
 constexpr wchar_t PARAGRAPH_SEPARATOR = 0x2029;
 /// How many speaker ranges are planned between two looks at whether the window is due to answer.
 constexpr std::size_t PLANS_BETWEEN_ANSWERS = 256;
+/// How many passages one command replaces at most: a long transcript's take longer together
+/// than a pause the user does not notice.
+constexpr std::size_t REPLACEMENTS_PER_COMMAND = 8192;
 
 /// The header line written ahead of content that a merge with an identifier appends.
 std::wstring headerLine(const std::wstring& identifier)
@@ -88,7 +91,16 @@ public:
         if (m_pending.empty()) {
             return;
         }
-        std::make_shared<PassageReplacementCommand>(std::exchange(m_pending, {}))->execute();
+        // In parts, so that the window answers between them.
+        std::vector<PassageReplacementCommand::Replacement> pending = std::exchange(m_pending, {});
+        for (std::size_t begin = 0; begin < pending.size(); begin += REPLACEMENTS_PER_COMMAND) {
+            const std::size_t end = std::min(pending.size(), begin + REPLACEMENTS_PER_COMMAND);
+            std::make_shared<PassageReplacementCommand>(
+                std::vector<PassageReplacementCommand::Replacement>(
+                    std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(begin)),
+                    std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(end))))
+                ->execute();
+        }
     }
 
 private:

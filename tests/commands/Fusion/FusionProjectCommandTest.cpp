@@ -352,15 +352,18 @@ TEST_F(FusionProjectCommandTest, ALongTranscriptMergedIntoItsCopyIsUndoneAndRedo
     struct Case {
         const char* name;
         bool changed;
+        int turns;
     };
     const Case cases[] = {
-        {"the same transcript", false},
-        {"one turn given to the other speaker and one coding longer", true},
+        {"the same transcript", false, 120},
+        {"one turn given to the other speaker and one coding longer", true, 120},
+        // More speaker ranges than one command replaces: they are replaced in parts.
+        {"a transcript of more turns than one replacement takes", true, 8300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_target = keep(transcriptProject(120, false));
-        m_source = keep(transcriptProject(120, c.changed));
+        m_target = keep(transcriptProject(c.turns, false));
+        m_source = keep(transcriptProject(c.turns, c.changed));
         m_source->setProjectType(ProjectType::FUSION_SOURCE);
         Project::setActiveProject(m_target);
         const auto before = registries(m_target, true);
