@@ -209,7 +209,10 @@ void MainFrame::importRefiFile(const boost::filesystem::path& path)
         Project::setActiveProject(loaded);
         CommandRegistry::cleanUp(loaded);
         ProjectMutator::getInstance().setEmpty(loaded, true);
-        const bool saved = saveProject(true);
+        // The window shows the new project before the chooser, whose making takes a while of its
+        // own; a quit meanwhile opens none.
+        ProjectLoadHooks::get().letWindowPaint();
+        const bool saved = !quitUnderWay() && saveProject(true);
         if (quitUnderWay()) {
             // The user never saw the import: it goes with the quit, and the quit asks nothing
             // about it.
