@@ -72,7 +72,11 @@ int AppEventFilter::filter(wxEvent& event, MainWindowLink* mainWindow)
         event.SetId(window->GetId());
     }
     const wxEventType type = event.GetEventType();
-    if (mainWindow != nullptr && mainWindow->isLocked() && isBusyLockInputEvent(type)) {
+    // The close of the main window itself is a quit, which ends the waits first: no lock keeps
+    // it away.
+    const bool quit = type == wxEVT_CLOSE_WINDOW && mainWindow != nullptr && window != nullptr &&
+                      window == mainWindow->getWindow();
+    if (mainWindow != nullptr && mainWindow->isLocked() && isBusyLockInputEvent(type) && !quit) {
         if (mainWindow->blockEventsFor(window)) {
             return 1;
         }

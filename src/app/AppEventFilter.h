@@ -16,7 +16,8 @@ public:
     ///
     /// In order: an event from a window with id 0 gets the window's id; while the main window
     /// holds a busy lock, the input events (mouse buttons, keys, close) of windows inside it
-    /// but outside the newest lock's excepted window are swallowed, and the other input events
+    /// but outside the newest lock's excepted window are swallowed, but the close of the main
+    /// window itself, which is a quit (it ends the waits first), and the other input events
     /// go to the catchers limited to that window (no hotkeys then); every other event goes to
     /// the catchers, and a consumed one ends there; a key press that is the hotkey of undo,
     /// redo, save, save as, new text, new group or load goes to the main window's key handler,

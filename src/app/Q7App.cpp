@@ -32,6 +32,8 @@
 #include "utils/LogManager.h"
 #include "utils/OsInfo.h"
 #include "utils/ProcessFinder.h"
+#include "utils/ProgramEnd.h"
+#include "utils/QuitState.h"
 #include "utils/ThreadName.h"
 #include "utils/xml/XmlUtils.h"
 
@@ -93,6 +95,8 @@ bool Q7App::OnInit()
         return true;  // `OnRun` ends with the exit code, without a main loop
     }
     m_options = CommandLineOptions::fromParser(parser);
+    // The process ends with its main window: what is left only to free then goes to the system.
+    ProgramEnd::allowLeavingMemory();
     watchQuitSignals();
     if (!initializeApplication() || m_state != 0) {
         cleanupApplication(true, false);
@@ -369,9 +373,17 @@ bool Q7App::initializeApplication()
         hooks.createTestHotkeyController();
     }
 
+    // A quit asked for during the crash notice lets the recovery reopen the crashed session's
+    // changes, which the quit's save question then asks about. From here on a quit is the
+    // program's state at once: no later step of start-up begins, the opening of the files of
+    // the command line ends at its next step, and no notice opens.
     evaluateCrashGuard(m_filesToOpen.empty(), lastVersion);
     CrashGuard::removeStaleTemporaryFilesIn(Converter::wxstr2BoostPath(settingsDirectory));
-    if (!m_filesToOpen.empty() && m_mainFrame != nullptr) {
+    m_quitEndsStartup = true;
+    if (m_quitRequested) {
+        QuitState::begin();
+    }
+    if (!m_filesToOpen.empty() && m_mainFrame != nullptr && !QuitState::isUnderWay()) {
         m_mainFrame->open(m_filesToOpen);
     }
     hooks.dropPrefetchedFiles();
@@ -539,6 +551,12 @@ void Q7App::requestQuit()
         return;
     }
     if (m_state != 2) {
+        // During start-up: its questions are cancelled, and once the crash recovery is done its
+        // waits end too (the opening of a project named on the command line, at its next
+        // step); the window closes once start-up has finished.
+        if (m_quitEndsStartup) {
+            QuitState::begin();
+        }
         QuitRequest::cancelModalDialogs();
         m_quitRequested = true;
         return;

@@ -27,11 +27,14 @@ class QuitSignalWatch;
 /// unknown option or a missing value prints one error line and the usage and ends it with 2,
 /// before anything is created.
 ///
-/// SIGTERM and SIGINT (the session ending, Ctrl+C) ask for a normal quit: a changed project's
-/// recovery copy is written first, open modal dialogs are cancelled and the main window is
-/// closed, so the shut-down saves and removes the lock file as after a quit from the menu. The
-/// signal only wakes the main loop, which handles the request at once, whether it was idle or
-/// not. While one quit is being handled (its questions open) or the window is closing, a
+/// SIGTERM and SIGINT (the session ending, Ctrl+C) ask for a normal quit: the program's quit
+/// begins (`QuitState`), a changed project's recovery copy is written first, open modal dialogs
+/// are cancelled and the main window is closed, so the shut-down saves and removes the lock file
+/// as after a quit from the menu. The signal only wakes the main loop, which handles the request
+/// at once, whether it was idle or not (inside the paint between two steps of an opening the
+/// opening ends first). During start-up the request ends start-up's waits (the opening of a
+/// project named on the command line among them) and the window closes once start-up has
+/// finished. While one quit is being handled (its questions open) or the window is closing, a
 /// further request changes nothing. Main thread only.
 class Q7App : public wxApp {
 public:
@@ -119,4 +122,6 @@ private:
     bool m_crashGuardInitialised = false;
     bool m_crashHandlerSetUp = false;
     bool m_quitRequested = false;
+    /// Start-up is past the crash recovery: a quit asked for now ends start-up's waits at once.
+    bool m_quitEndsStartup = false;
 };

@@ -3,24 +3,21 @@
 #include "AppHooks.h"
 #include "MainWindowLink.h"
 
+#include "gui/utils/MainLoopCall.h"
+#include "utils/QuitState.h"
+
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
 
 #include <utility>
 
 QuitRequest::QuitRequest(std::function<MainWindowLink*()> mainWindow)
-    : m_mainWindow(std::move(mainWindow))
+    : m_mainWindow(std::move(mainWindow)), m_alive(std::make_shared<bool>(true))
 {
 }
 
-QuitRequest::~QuitRequest()
-{
-    if (m_closeWhenIdle && wxTheApp != nullptr) {
-        wxTheApp->Unbind(wxEVT_IDLE, &QuitRequest::onIdleClose, this);
-    }
-}
+QuitRequest::~QuitRequest() = default;
 
 void QuitRequest::request()
 {
@@ -30,6 +27,27 @@ void QuitRequest::request()
     }
     MainWindowLink* mainWindow = m_mainWindow();
     if (mainWindow == nullptr) {
+        return;
+    }
+    // From now on every wait ends and no question opens but the close's own.
+    QuitState::begin();
+    if (mainWindow->handQuitToRunningWork()) {
+        // The long work under way ends at its next step (a save the user asked for finishes),
+        // and the window then closes as a quit from outside closes it.
+        return;
+    }
+    if (MainLoopCall::isYielding()) {
+        // Inside the paint between two steps of work (an opening's filling, inside which the
+        // toolkit dispatches the signal): the work ends at its next step, and the request goes
+        // on from the main loop, once the project is whole again. Nothing is copied, cancelled
+        // or closed from inside the step.
+        m_waitsForMainLoop = true;
+        MainLoopCall::run([alive = std::weak_ptr<bool>(m_alive), this] {
+            if (alive.lock()) {
+                m_waitsForMainLoop = false;
+                request();
+            }
+        });
         return;
     }
     // The AI answers still streaming are cancelled first, so that the copy holds no cut
@@ -54,33 +72,23 @@ void QuitRequest::closeMainWindowFromMainLoop()
     if (wxTheApp == nullptr) {
         return;
     }
-    if (wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop()) {
-        if (!m_closeWhenIdle) {
-            m_closeWhenIdle = true;
-            wxTheApp->Bind(wxEVT_IDLE, &QuitRequest::onIdleClose, this);
+    // A dialog's own loop that is still unwinding would destroy the window, and the dialog with
+    // it, at its next idle time: the window closes from the main loop.
+    m_waitsForMainLoop = true;
+    MainLoopCall::run([alive = std::weak_ptr<bool>(m_alive), this] {
+        if (!alive.lock()) {
+            return;
         }
+        m_waitsForMainLoop = false;
+        MainWindowLink* mainWindow = m_mainWindow();
+        if (mainWindow == nullptr || mainWindow->isClosing()) {
+            return;
+        }
+        mainWindow->getWindow()->Close(true);
+        // The closed window is destroyed, and the loop ended, at the next idle time, which a
+        // program waiting for input would not reach by itself.
         wxWakeUpIdle();
-        return;
-    }
-    MainWindowLink* mainWindow = m_mainWindow();
-    if (mainWindow == nullptr || mainWindow->isClosing()) {
-        return;
-    }
-    mainWindow->getWindow()->Close(true);
-    // The closed window is destroyed, and the loop ended, at the next idle time, which a
-    // program waiting for input would not reach by itself.
-    wxWakeUpIdle();
-}
-
-void QuitRequest::onIdleClose(wxIdleEvent& event)
-{
-    event.Skip();
-    if (wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop()) {
-        return;
-    }
-    m_closeWhenIdle = false;
-    wxTheApp->Unbind(wxEVT_IDLE, &QuitRequest::onIdleClose, this);
-    closeMainWindowFromMainLoop();
+    });
 }
 
 void QuitRequest::cancelModalDialogs()

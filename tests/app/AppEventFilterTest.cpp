@@ -128,7 +128,9 @@ TEST_F(AppEventFilterTest, BusyLockWithExceptionWindow)
     };
     const Case cases[] = {
         {"click on the main window's panel", wxEVT_LEFT_DOWN, m_panel, false, 1},
-        {"close of the main window", wxEVT_CLOSE_WINDOW, m_main, false, 1},
+        // A quit, which ends the waits (the dialog among them) before the window closes.
+        {"close of the main window", wxEVT_CLOSE_WINDOW, m_main, false, -1},
+        {"close of a panel of the main window", wxEVT_CLOSE_WINDOW, m_panel, false, 1},
         {"click inside the excepted window", wxEVT_LEFT_DOWN, m_dialogButton, false, -1},
         {"key inside the excepted window", wxEVT_KEY_DOWN, m_dialog, false, -1},
         {"click on an outside window, no catcher", wxEVT_RIGHT_UP, m_other, false, -1},

@@ -6,6 +6,7 @@
 #include "support/Prerequisite.h"
 #include "support/RefiSelectionsDocument.h"
 #include "support/TempDir.h"
+#include "support/TranscriptProjectFile.h"
 #include "support/service/TestService.h"
 #include "utils/ProcessFinder.h"
 
@@ -520,21 +521,41 @@ std::vector<unsigned long> shownWindows(pid_t pid)
     return windows;
 }
 
+/// Starts the program and opens the open command's file chooser, a dialog of the toolkit, over
+/// the main window once the program waits for input; the chooser's window, or 0 (with the
+/// failure).
+unsigned long openTheOpenCommandsChooser(pid_t pid)
+{
+    if (!waitUntilIdle(pid)) {
+        ADD_FAILURE() << "the program never waited for input";
+        return 0;
+    }
+    const std::vector<unsigned long> before = shownWindows(pid);
+    if (before.empty()) {
+        ADD_FAILURE() << "no main window";
+        return 0;
+    }
+    const std::string open =
+        "xdotool windowfocus --sync " + std::to_string(before.front()) + " key ctrl+o";
+    EXPECT_EQ(std::system(open.c_str()), 0) << open;
+    unsigned long chooser = 0;
+    waitFor(
+        [&] {
+            for (const unsigned long window : shownWindows(pid)) {
+                chooser = window != before.front() ? window : chooser;
+            }
+            return chooser != 0;
+        },
+        std::chrono::seconds(60));
+    EXPECT_NE(chooser, 0u) << "no file chooser";
+    return chooser != 0 && waitUntilIdle(pid) ? chooser : 0;
+}
+
 TEST_F(ProgramTest, TheSessionsEndWhileAFileChooserIsOpenEndsTheProgram)
 {
     const pid_t pid = start();
     ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
-    ASSERT_TRUE(waitUntilIdle(pid));
-    const std::vector<unsigned long> before = shownWindows(pid);
-    ASSERT_FALSE(before.empty());
-    // The open command's file chooser, a dialog of the toolkit, over the main window.
-    const std::string open =
-        "xdotool windowfocus --sync " + std::to_string(before.front()) + " key ctrl+o";
-    ASSERT_EQ(std::system(open.c_str()), 0) << open;
-    ASSERT_TRUE(
-        waitFor([&] { return shownWindows(pid).size() > before.size(); }, std::chrono::seconds(60)))
-        << "no file chooser";
-    ASSERT_TRUE(waitUntilIdle(pid));
+    ASSERT_NE(openTheOpenCommandsChooser(pid), 0u);
     const auto signalled = std::chrono::steady_clock::now();
     ::kill(pid, SIGTERM);
     EXPECT_EQ(waitForExit(pid), 0) << logOf(pid);
@@ -697,6 +718,102 @@ TEST_F(ProgramTest, ItsFilesAndItsProcessKeepTheirSecretsFromOtherUsers)
         files += fs::is_regular_file(it->path()) ? 1 : 0;
     }
     EXPECT_GE(files, 4U);
+}
+
+// The session ends while a project opens, from the command line or from the open command: the
+// signal ends the read or the filling where it is, as the quit key does, and the program ends
+// at once, with a clean shut-down, without a question, leaving the file as it was.
+TEST_F(ProgramTest, AQuitSignalEndsAnOpeningWhereverItIs)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    // Opened in several seconds under the sanitizers: the moments fall into the read, the
+    // filling and the steps after it.
+    const fs::path project = m_dir / "home" / "long.q7project";
+    {
+        std::ofstream out(project.string(), std::ios::binary);
+        out << transcriptProjectFile(100000, TranscriptSpeakers::RANGES);
+    }
+    const std::string bytes = readAll(project);
+    struct Case {
+        const char* name;
+        bool commandLine;
+        int signal;
+        Clock::duration after;
+        /// The moment falls into the opening: it ends before the project is open.
+        bool duringTheOpening;
+    };
+    const Case cases[] = {
+        {"SIGTERM 0.5 s into a start with the project", true, SIGTERM, 500ms, true},
+        {"SIGTERM 2 s into it", true, SIGTERM, 2s, true},
+        {"SIGINT 2 s into it", true, SIGINT, 2s, true},
+        {"SIGTERM 5 s into it", true, SIGTERM, 5s, false},
+        {"SIGTERM 0.5 s after the open command's Enter", false, SIGTERM, 500ms, true},
+        {"SIGTERM 2 s after it", false, SIGTERM, 2s, true},
+        {"SIGINT 2 s after it", false, SIGINT, 2s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No recent projects from the case before.
+        m_dir.writeFile("config/q7/prefs.pref", "LANGUAGE=en\nRESOLUTION_HINT=1\n");
+        pid_t pid = 0;
+        Clock::time_point from;
+        if (c.commandLine) {
+            pid = start({project.string()});
+            // From its log file on, the program routes the signals to its quit (a signal
+            // before, at the very start, ends it as a signal does, with nothing to close).
+            ASSERT_TRUE(waitFor([&] { return !logOf(pid).empty(); }, std::chrono::seconds(60)));
+            from = Clock::now();
+        } else {
+            pid = start();
+            ASSERT_TRUE(waitForLog(pid, "q7 start finished")) << readAll(m_dir / "stderr.txt");
+            const unsigned long chooser = openTheOpenCommandsChooser(pid);
+            ASSERT_NE(chooser, 0u);
+            // The path typed into the chooser's location, and Enter.
+            const std::string choose = "xdotool windowfocus --sync " + std::to_string(chooser) +
+                                       " type --delay 20 '" + project.string() + "'";
+            ASSERT_EQ(std::system(choose.c_str()), 0) << choose;
+            ASSERT_TRUE(waitUntilIdle(pid));
+            ASSERT_EQ(std::system(
+                          ("xdotool windowfocus --sync " + std::to_string(chooser) + " key Return")
+                              .c_str()),
+                      0);
+            from = Clock::now();
+        }
+        std::this_thread::sleep_until(from + c.after);
+        const auto signalled = Clock::now();
+        ::kill(pid, c.signal);
+        // No question opens while the program ends.
+        unsigned long question = 0;
+        int status = 0;
+        const bool ended = waitFor(
+            [&] {
+                question = question != 0 ? question : questionWindow(pid);
+                return ::waitpid(pid, &status, WNOHANG) == pid;
+            },
+            std::chrono::seconds(60));
+        const auto took = Clock::now() - signalled;
+        ASSERT_TRUE(ended) << logOf(pid);
+        m_children.erase(std::remove(m_children.begin(), m_children.end(), pid), m_children.end());
+        std::printf("[ figures  ] %s: the program ended %lld ms after the signal\n", c.name,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << logOf(pid);
+        // "Ends within 2 s" is the goal: under the sanitizers on a loaded machine the end of a
+        // program that holds a long transcript takes some seconds.
+        EXPECT_LT(took, 15s);
+        if (c.duringTheOpening) {
+            // The opening ended where it was: the project never opened, so it is not among the
+            // recent ones that the shut-down keeps.
+            EXPECT_EQ(
+                readAll(settings() / "prefs.pref").find("LAST_PROJECT_01=" + project.string()),
+                std::string::npos);
+        }
+        EXPECT_EQ(question, 0u) << "a question opened while the program ended";
+        EXPECT_FALSE(fs::exists(lockFile(pid))) << "a clean shut-down removes the lock file";
+        EXPECT_EQ(logOf(pid).find("Cleanup "), std::string::npos) << logOf(pid);
+        EXPECT_EQ(readAll(project), bytes) << "the project file stays as it was";
+    }
 }
 
 namespace {

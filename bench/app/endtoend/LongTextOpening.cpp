@@ -13,6 +13,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -330,6 +331,81 @@ std::string pausesCell(std::vector<double> values)
     return text;
 }
 
+/// The moments of the quit signal in the opening of the 400,000 turns: after the start, and
+/// as the text's first lines are painted (the last steps of the opening); a negative time
+/// stands for the latter.
+struct QuitMoment {
+    const char* row;
+    double afterMs;
+};
+
+const std::vector<QuitMoment>& quitMoments()
+{
+    static const std::vector<QuitMoment> all = {
+        {"open a 400,000-turn transcript, SIGTERM 0.5 s after the start: the program's end", 500},
+        {"open a 400,000-turn transcript, SIGTERM 2 s after the start: the program's end", 2000},
+        {"open a 400,000-turn transcript, SIGTERM 5 s after the start: the program's end", 5000},
+        {"open a 400,000-turn transcript, SIGTERM as its first lines are painted: the program's "
+         "end",
+         -1},
+    };
+    return all;
+}
+
+/// One start with `file` that is sent SIGTERM at `moment`: from the signal to the end of the
+/// process; -1 when the moment or the end did not come.
+double quitTime(const LongTextOpeningRun& run, const fs::path& file, const QuitMoment& moment,
+                int sample)
+{
+    const fs::path config = run.files.folder / "config-quit";
+    writeLongTextConfig(config);
+    ScreenProbe probe;
+    const double startMs = nowMs();
+    Program q7({run.q7, file.string()}, environmentOf(run, config),
+               run.shots + "/q7-quit-" + std::to_string(sample) + ".log");
+    if (moment.afterMs >= 0) {
+        while (nowMs() - startMs < moment.afterMs) {
+            sleepMs(1);
+        }
+    } else {
+        const ScreenRect frame = findWindowOf(q7, probe.display(), "", LONG_TEXT_LIMIT_MS);
+        bool shown = false;
+        while (!shown && frame.width > 0 && q7.running() &&
+               nowMs() - startMs < LONG_TEXT_LIMIT_MS) {
+            shown = textOnPage(probe, frame);
+            sleepMs(shown ? 0 : 5);
+        }
+        if (!shown) {
+            return -1;
+        }
+    }
+    if (!q7.running()) {
+        return -1;
+    }
+    const double signalledMs = nowMs();
+    kill(q7.pid(), SIGTERM);
+    while (q7.running()) {
+        if (nowMs() - signalledMs > LONG_TEXT_LIMIT_MS) {
+            return -1;
+        }
+        sleepMs(1);
+    }
+    return nowMs() - signalledMs;
+}
+
+std::string quitCell(std::vector<double> values)
+{
+    if (values.empty() ||
+        std::any_of(values.begin(), values.end(), [](double v) { return v < 0; })) {
+        return "not seen";
+    }
+    std::sort(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f ms (%.0f-%.0f)", middleOf(values), values.front(),
+                  values.back());
+    return text;
+}
+
 }  // namespace
 
 void measureLongTextOpening(const LongTextOpeningRun& run,
@@ -362,6 +438,15 @@ void measureLongTextOpening(const LongTextOpeningRun& run,
         }
         set(opened.row, cell);
         set(opened.pauseRow, pausesCell(pause));
+        if (std::string(opened.file) == "turns-400k.q7project") {
+            for (const QuitMoment& moment : quitMoments()) {
+                std::vector<double> ends;
+                for (int s = 0; s < run.samples; ++s) {
+                    ends.push_back(quitTime(run, file, moment, s));
+                }
+                set(moment.row, quitCell(ends));
+            }
+        }
         boost::system::error_code error;
         fs::remove(file, error);
     }
@@ -399,6 +484,9 @@ std::vector<std::string> longTextOpeningRows()
     }
     for (const Opened& opened : openings()) {
         rows.emplace_back(opened.pauseRow);
+    }
+    for (const QuitMoment& moment : quitMoments()) {
+        rows.emplace_back(moment.row);
     }
     rows.insert(rows.end(), std::begin(REFI_ROWS), std::end(REFI_ROWS));
     return rows;

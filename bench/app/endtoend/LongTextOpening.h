@@ -13,7 +13,9 @@
 /// plain text of 100,000 speaker lines imported as a new text. Per file: from the start to its
 /// first lines painted on the editor's page and the window answering a window manager's ping after
 /// that, and the longest main-loop pause (`PingProbe`) from the window's first answer until three
-/// seconds after the text showed. Each the median (smallest-largest) of `samples` starts.
+/// seconds after the text showed. Each the median (smallest-largest) of `samples` starts. And for the
+/// 400,000 turns, SIGTERM sent 0.5, 2 and 5 s after the start and as the text's first lines are
+/// painted (the opening's last steps): from the signal to the end of the process.
 struct LongTextOpeningRun {
     std::string q7;
     EndToEndFixture files;

@@ -13,6 +13,7 @@
 #include "gui/contentviews/SummaryViewArea.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/filters/FilterManagerControllers.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
@@ -48,6 +49,7 @@
 #include "media/FootSwitch.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/QuitState.h"
 
 #include <wx/panel.h>
 
@@ -69,6 +71,10 @@ MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
     m_scaledGroupManagerMinSize = addScalableSize(BaseSize<wxSize>(wxSize(-1, 150)));
     m_scaledMinWidth = addScalableSize(BaseSize<int>(960));
 
+    // A quit ends the window it began in: a window built anew begins without one (a test
+    // program builds one after another; the program's start asks again for a quit that came
+    // before its window).
+    QuitState::reset();
     // Full screen needs nothing to be enabled on this platform (`ShowFullScreen`).
     ProjectMutator::getInstance();
     GroupRegistryUpdater::getInstance();
@@ -111,6 +117,7 @@ MainFrame::~MainFrame()
         m_preferenceDlg = nullptr;
     }
     m_autosaveTimer.Stop();
+    Files::setQuitKeyTest(nullptr);
     disconnectFromControllers();
 }
 

@@ -125,10 +125,9 @@ public:
     // The busy lock, answered from the lock stack.
     bool isLocked() const override { return MainLockStack::isLocked(); }
     wxWindow* getLockException() const override { return MainLockStack::getLockException(); }
-    bool blockEventsFor(wxWindow* window) const override
-    {
-        return MainLockStack::blockEventsFor(window);
-    }
+    /// As the lock stack answers; but while a long work runs under a lock of one of this
+    /// window's panels, the window's own close is not blocked (MainFrameLongWork.cpp).
+    bool blockEventsFor(wxWindow* window) const override;
 
     wxSize getMainFrameSize() const override { return GetSize(); }
     bool isMainFrameDuringStartup() const override { return m_duringStartup; }
@@ -516,11 +515,15 @@ public:
     void onLoadMenu(wxCommandEvent& event);
     /// New text, new text for a media file, import of text documents.
     void onTextMenu(wxCommandEvent& event);
-    /// The close handler: drops waiting jobs, asks the due questions, waits for a running save
-    /// and tears the project down before the window goes. A close requested while the questions
-    /// are open, or after the close went through, is refused: the first one decides.
+    /// The close handler: begins the program's quit, drops waiting jobs, asks the due questions,
+    /// waits for a running save and tears the project down before the window goes. A close
+    /// requested while the questions are open, or after the close went through, is refused: the
+    /// first one decides. A close that comes inside a wait (a loop of its own, a paint between
+    /// two steps of work) ends the waits and closes the window from the main loop. Cancel to a
+    /// question withdraws the quit.
     void onQuit(wxCloseEvent& event);
     bool isClosing() const override { return m_closing != Closing::NO; }
+    bool handQuitToRunningWork() override { return handQuitToLongWork(true); }
     /// While a project opens (from the read of its file until its text is on screen), called at
     /// each paint of the load: takes the user's keys, clicks and wheel turns out of the display's
     /// queue, so that none lands on the start page or waits for a window or question that the
@@ -613,6 +616,35 @@ private:
         bool quitRequestedBefore = false;
     };
     Opening m_opening;
+    /// A quit skipped the steps after a load; they run should the user keep the window.
+    bool m_refreshAfterQuit = false;
+
+    // ---- Long work: a search, a save, an export, a merge (MainFrameLongWork.cpp) ----
+
+public:
+    /// A quit of the program while long work runs (`LongWork`): the quit is handed to the work
+    /// (a search, an export or a merge stops at its next step, a save the user asked for goes
+    /// on) and true is returned; the close is to be refused now and comes again, forced when
+    /// `forced`, once the outermost work has ended. False when no long work runs.
+    bool handQuitToLongWork(bool forced);
+    /// While a long work that lets the window only paint runs, called at each of its paints:
+    /// takes the user's keys, clicks and wheel turns out of the display's queue; the quit key and
+    /// a close request of the window are handed to the work (`handQuitToLongWork`), other keys
+    /// are refused (the status line says so once the work has ended). Returns whether the user
+    /// asked to quit; false when no such work runs.
+    bool takeInputDuringLongWork();
+    /// The outermost long work ends: after a quit the window closes from the main loop, else a
+    /// refused key is told in the status line.
+    void endLongWork();
+
+private:
+    /// What happened during the running long work that its end acts on.
+    struct AfterLongWork {
+        bool quit = false;
+        bool forced = false;
+        bool keysRefused = false;
+    };
+    AfterLongWork m_afterLongWork;
 
     /// Where the window's close stands: none, asking its questions, or gone through.
     enum class Closing { NO, ASKING, DONE };
@@ -727,9 +759,9 @@ private:
     /// (the window painting, a quit ending it), makes that the active one and has it saved.
     void importRefiFile(const boost::filesystem::path& path);
     /// Whether the program is to quit: the quit key or the window's close while a project
-    /// opened or the import asked, the window closing, or a quit requested from outside (a
-    /// signal) before or since the main loop ran. A flow of questions and steps looks here
-    /// before each step and takes none once it is true.
+    /// opened or the import asked, the window closing, the program's quit (`QuitState`), or a
+    /// quit requested from outside (a signal) before or since the main loop ran. A flow of
+    /// questions and steps looks here before each step and takes none once it is true.
     bool quitUnderWay() const;
     /// The quit key in a question of the import: the program quits as from the main window.
     void quitFromImportQuestion();

@@ -1,5 +1,6 @@
 #include "app/mainframe/MainFrame.h"
 
+#include "app/AppHooks.h"
 #include "app/mainframe/ActiveEditorEditTarget.h"
 #include "app/mainframe/FileDropPanelMainFrameController.h"
 #include "app/mainframe/MainCommandIds.h"
@@ -15,22 +16,28 @@
 #include "gui/dnd/DnDController.h"
 #include "gui/editorwindow/UserInputTracker.h"
 #include "gui/filedialogs/FileHistory.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/frame/FileDropPanel.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
 #include "gui/utils/GuiUtils.h"
+#include "gui/utils/MainLoopCall.h"
 #include "services/transcription/Q7XClient.h"
 #include "settings/HotkeyManager.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/ProgramEnd.h"
+#include "utils/QuitState.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/log.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 #include <wx/wupdlock.h>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -60,6 +67,9 @@ void MainFrame::setUpMenusAndDispatch()
     bindButtonCommands();
     createFileDrop();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onQuit, this);
+    // A save chooser takes no quit key itself: it tells it on to the work after its answer.
+    Files::setQuitKeyTest(
+        [this](std::uint32_t character, int modifiers) { return isQuitKey(character, modifiers); });
 }
 
 void MainFrame::createFileDrop()
@@ -427,10 +437,41 @@ void MainFrame::onQuit(wxCloseEvent& event)
         }
         return;
     }
+    // From here on the program quits: every wait ends, and no question opens but the close's
+    // own.
+    QuitState::begin();
+    if (handQuitToLongWork(!event.CanVeto())) {
+        // The work ends first (a save the user asked for finishes); the close comes again then.
+        if (event.CanVeto()) {
+            event.Veto();
+        }
+        return;
+    }
+    if (!MainLoopCall::isMainLoopInCharge()) {
+        // A close from inside a wait (the terms check's loop, a paint between two steps of
+        // work): the waits end first, then the window closes from the main loop, where nothing
+        // uses the project any more.
+        if (event.CanVeto()) {
+            event.Veto();
+        }
+        AppHooks::get().cancelWaitingDialogs();
+        MainLoopCall::run([window = wxWeakRef<MainFrame>(this)] {
+            if (window && !window->isClosing()) {
+                window->Close(false);
+            }
+        });
+        return;
+    }
     m_closing = Closing::ASKING;
+    const QuitState::Asking closeQuestions;
     const ProjectSwitch::Scope switching;
     const auto refuse = [this, &event] {
         m_closing = Closing::NO;
+        // The user keeps the program: the quit is over, and the steps it skipped run.
+        QuitState::withdraw();
+        if (std::exchange(m_refreshAfterQuit, false)) {
+            CallAfter([this] { refreshAfterLoad(); });
+        }
         if (event.CanVeto()) {
             event.Veto();
         }
@@ -449,6 +490,7 @@ void MainFrame::onQuit(wxCloseEvent& event)
         return;
     }
     m_closing = Closing::DONE;
+    ProgramEnd::begin();
     wxWindowUpdateLocker freeze(getMainPanel());
     persistWindowSize();
     clearRegistries(true);

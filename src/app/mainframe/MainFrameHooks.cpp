@@ -10,9 +10,12 @@
 #include "gui/dialogs/MainLockStack.h"
 #include "gui/frame/StatusController.h"
 #include "gui/ppi/PPISupport.h"
+#include "gui/utils/TimerHold.h"
 #include "import/ProjectLoadHooks.h"
+#include "utils/LongWork.h"
 #include "utils/MainThread.h"
 #include "utils/MainWindowId.h"
+#include "utils/QuitState.h"
 #include "utils/SafeThread.h"
 
 #include <wx/evtloop.h>
@@ -34,27 +37,36 @@ namespace {
 constexpr std::chrono::milliseconds PAINT_PERIOD_ASIDE{15};
 constexpr std::chrono::milliseconds PAINT_PERIOD_FILLING{50};
 
+}  // namespace
+
 /// Lets the window paint, lay out and answer the window manager, without user input, timers or
 /// the work queued for the main thread: those wait until the read has ended, so that nothing
-/// sees the project half read. Also before the main loop runs (a project named at start-up).
-/// While a project opens, the main window first takes the user's keys and clicks out of the
-/// queue (`MainFrame::takeInputWhileOpening`). True when the user asked to quit meanwhile.
+/// sees the project half read. The toolkit's yield runs every source of the main loop, the
+/// timers among them: their handlers are held until then (`TimerHold`). A quit signal that
+/// comes meanwhile begins the quit, which the work sees at its next step. Also before the main
+/// loop runs (a project named at start-up). While a project opens, the main window first takes
+/// the user's keys and clicks out of the queue (`MainFrame::takeInputWhileOpening`). True when
+/// the user asked to quit meanwhile.
 bool paintPendingWindows()
 {
     if (!MainThread::isCurrent()) {
         return false;
     }
     auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
-    const bool quit = main != nullptr && main->takeInputWhileOpening();
+    const bool quit =
+        main != nullptr && (main->takeInputWhileOpening() || main->takeInputDuringLongWork());
+    const TimerHold timers;
     if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
         active->YieldFor(wxEVT_CATEGORY_UI);
-        return quit;
+    } else {
+        wxGUIEventLoop startup;
+        const wxEventLoopActivator activate(&startup);
+        startup.YieldFor(wxEVT_CATEGORY_UI);
     }
-    wxGUIEventLoop startup;
-    const wxEventLoopActivator activate(&startup);
-    startup.YieldFor(wxEVT_CATEGORY_UI);
-    return quit;
+    return quit || (main != nullptr && QuitState::isUnderWay());
 }
+
+namespace {
 
 class MainFrameProjectLoadHooks : public ProjectLoadHooks {
 public:
@@ -81,7 +93,7 @@ public:
     {
         StatusController::getInstance()->setStatusText(text, -1, percent, wxNullColour);
         // The read goes on between two percentages: the window shows each step meanwhile.
-        if (paintNow()) {
+        if (paintNow() || quitAsked()) {
             throw LoadInterrupted();
         }
     }
@@ -101,12 +113,16 @@ public:
     }
     void letWindowPaint() override
     {
-        // A quit asked for now is kept for the end of the load, which closes the window.
+        // A quit asked for now is kept for the steps, which look at it between them, and for
+        // the end of the load, which closes the window.
         paintPendingWindows();
         m_lastPaint = std::chrono::steady_clock::now();
     }
     void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
     {
+        if (quitAsked()) {
+            throw LoadInterrupted();
+        }
         std::mutex mutex;
         std::condition_variable ended;
         bool done = false;
@@ -129,8 +145,8 @@ public:
             return;
         }
         // A window shown just before (the start with a project) gets its first paint now
-        // rather than after the first period.
-        bool quit = paintPendingWindows();
+        // rather than after the first period. A quit under way already ends the work at once.
+        bool quit = paintPendingWindows() || quitAsked();
         const auto stopWhenQuit = [&quit, stop] {
             if (quit && stop != nullptr) {
                 // The work ends at its next step; the window paints until it has.
@@ -141,7 +157,7 @@ public:
         std::unique_lock<std::mutex> lock(mutex);
         while (!ended.wait_for(lock, PAINT_PERIOD_ASIDE, [&done] { return done; })) {
             lock.unlock();
-            quit = paintPendingWindows() || quit;
+            quit = paintPendingWindows() || quit || quitAsked();
             stopWhenQuit();
             lock.lock();
         }
@@ -157,10 +173,15 @@ public:
     }
 
 private:
+    /// Whether the main window quits: the quit key or the window's close taken while the
+    /// project opens, a quit signal, the quit key in a dialog. (Without a main window a reader
+    /// reads on: the quit has ended the window it was for.)
     static bool quitAsked()
     {
         const auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
-        return main != nullptr && main->isQuitAskedWhileOpening();
+        const LongWork* work = LongWork::current();
+        return (main != nullptr && (main->isQuitAskedWhileOpening() || QuitState::isUnderWay())) ||
+               (work != nullptr && work->isStopped());
     }
 
     /// Lets the window paint the progress, at most once per period; true when the user asked
@@ -206,6 +227,7 @@ ProjectCounts countActiveProject()
 void registerMainFrameHooks()
 {
     ProjectLoadHooks::set(createMainFrameProjectLoadHooks());
+    LongWork::setHooks(createMainFrameLongWorkHooks());
     AppHooks hooks = AppHooks::get();
     hooks.logGuiResourceInfo = [] { PPISupport::logGUIResourceInfo(); };
     hooks.projectCounts = [] { return countActiveProject(); };

@@ -30,6 +30,7 @@
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
 #include "utils/FreedMemory.h"
+#include "utils/QuitState.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/filename.h>
@@ -183,8 +184,11 @@ MainFrame::OpeningScope::~OpeningScope()
         area->showOpeningProject(false);
     }
     if (m_frame.m_opening.quit) {
-        // The quit key's usual way, once the load job has left the queue.
+        // The quit key's usual way, once the load job has left the queue. (A quit that began
+        // elsewhere, a signal, closes the window itself.)
         m_frame.CallAfter([frame = &m_frame] { frame->Close(false); });
+    } else if (QuitState::isUnderWay()) {
+        // Keys refused do not matter any more.
     } else if (m_frame.m_opening.keysRefused) {
         // After the reason why the project did not open, if there is one.
         StatusController::getInstance()->addErrorText(mainText("PROJECT_LOAD_KEYS_NOT_TAKEN"));
@@ -235,6 +239,11 @@ bool MainFrame::takeInputWhileOpening()
     if (!m_opening.quitRequestedBefore && quitUnderWay()) {
         m_opening.quit = true;
     }
+    if (m_opening.quit) {
+        // The quit is the program's from the key on: the opening's steps end at their next
+        // one, and so does every other wait.
+        QuitState::begin();
+    }
     return m_opening.quit;
 }
 
@@ -266,7 +275,7 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
     if (!readsAsProject(loader, path)) {
         // A quit while the file was read leaves the open project as it was, to the close's
         // questions.
-        if (!m_opening.quit) {
+        if (!m_opening.quit && !QuitState::isUnderWay()) {
             const LoadResult refusal = loader.getResult();
             showLoadFailureDlg(wxString(path.filename().wstring()), &refusal);
             StatusController::getInstance()->setErrorText(mainText("PROJECT_LOAD_FAILED"));
@@ -301,7 +310,7 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
         // The reader emptied what it had filled, but the fill had changed the project: the
         // window holds a new empty one, which nobody is asked to save.
         discardFailedLoad();
-        if (m_opening.quit) {
+        if (m_opening.quit || QuitState::isUnderWay()) {
             // The user ended the load: no question or notice keeps the program from ending.
             endLoadingState();
             return;
@@ -386,21 +395,41 @@ void MainFrame::markChangedByTheRead()
 void MainFrame::refreshAfterLoad()
 {
     // Each step of a large project takes its own share of a second: the window paints between
-    // them.
+    // them. A quit that comes meanwhile skips the steps left: the window closes, or, should the
+    // user keep it after all, takes them when the quit is withdrawn.
     ProjectLoadHooks& hooks = ProjectLoadHooks::get();
+    const auto paintUnlessQuitting = [this, &hooks] {
+        hooks.letWindowPaint();
+        if (QuitState::isUnderWay()) {
+            m_refreshAfterQuit = true;
+            return false;
+        }
+        return true;
+    };
+    m_refreshAfterQuit = false;
     try {
         updateAIReadFeatureConditions();
-        hooks.letWindowPaint();
+        if (!paintUnlessQuitting()) {
+            return;
+        }
         getCodeManager()->initManager([&hooks] { hooks.letWindowPaint(); });
-        hooks.letWindowPaint();
+        if (!paintUnlessQuitting()) {
+            return;
+        }
         getTextManager()->initManager();
-        hooks.letWindowPaint();
+        if (!paintUnlessQuitting()) {
+            return;
+        }
         getGroupManager()->initManager();
         getAIDialogManager()->initManager();
         updateLeftManagerBook();
-        hooks.letWindowPaint();
+        if (!paintUnlessQuitting()) {
+            return;
+        }
         ProjectRegistry::afterInitNotification(Project::getActiveProject());
-        hooks.letWindowPaint();
+        if (!paintUnlessQuitting()) {
+            return;
+        }
         // A long first text is put into the editor in batches of blocks with the window
         // painting between them.
         const Editor::BlockBatchPause pause([&hooks] { hooks.letWindowPaint(); });

@@ -20,6 +20,7 @@
 #include "import/ProjectLoadHooks.h"
 #include "import/RefiProjectLoader.h"
 #include "settings/PreferenceManager.h"
+#include "utils/QuitState.h"
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/path.hpp>
@@ -101,7 +102,8 @@ public:
 bool MainFrame::quitUnderWay() const
 {
     const Q7App* app = Q7App::get();
-    return m_opening.quit || isClosing() || (app != nullptr && app->isQuitRequested());
+    return m_opening.quit || isClosing() || QuitState::isUnderWay() ||
+           (app != nullptr && app->isQuitRequested());
 }
 
 void MainFrame::quitFromImportQuestion()
@@ -110,6 +112,7 @@ void MainFrame::quitFromImportQuestion()
         return;
     }
     m_opening.quit = true;
+    QuitState::begin();
     if (Q7App* app = Q7App::get()) {
         // As a quit signal: the questions end with what changes nothing, then the window closes.
         app->requestQuit();

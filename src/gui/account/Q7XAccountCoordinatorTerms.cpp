@@ -3,6 +3,7 @@
 #include "gui/draw/CursorManager.h"
 #include "services/transport/BackgroundFetch.h"
 #include "services/transport/Q7Error.h"
+#include "utils/QuitState.h"
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>
@@ -34,6 +35,10 @@ private:
 bool Q7XAccountCoordinator::waitForTermsRequest(const std::shared_ptr<Q7RestClient>& restClient,
                                                 std::function<void()> request)
 {
+    if (QuitState::isUnderWay()) {
+        // The program quits: nothing more is asked of the service.
+        return false;
+    }
     if (!m_termsFetch) {
         m_termsFetch = std::make_unique<BackgroundFetch>("Q7XAccountCoordinator::terms");
     }
@@ -49,6 +54,8 @@ bool Q7XAccountCoordinator::waitForTermsRequest(const std::shared_ptr<Q7RestClie
         return false;
     }
     m_termsWait = wait;
+    // A quit cuts the request at once; the wait ends at its next check.
+    const QuitState::Listener quit([this] { stopTermsRequest(); });
     CursorManager::getInstance()->busy(nullptr, nullptr);
     // The main loop runs on meanwhile. The toolkit ends only the innermost loop, so a dialog
     // opened meanwhile returns first and the next check ends this one.
@@ -99,7 +106,7 @@ int Q7XAccountCoordinator::confirmAGBFromError(const Q7RestError& error, wxTopLe
     if (!waitForTermsRequest(
             restClient,
             [this, restClient, &read] { read.emplace(client()->getValidAGB(restClient)); }) ||
-        !read) {
+        !read || QuitState::isUnderWay()) {
         return TERMS_NOT_DONE;
     }
     const auto& terms = *read;
@@ -118,7 +125,7 @@ int Q7XAccountCoordinator::confirmAGBFromError(const Q7RestError& error, wxTopLe
                                  [this, restClient, &confirmed] {
                                      confirmed.emplace(client()->confirmAGB(restClient));
                                  }) ||
-            !confirmed) {
+            !confirmed || QuitState::isUnderWay()) {
             return TERMS_NOT_DONE;
         }
         if (confirmed->outcome != AGBConfirmOutcome::OK) {

@@ -240,17 +240,8 @@ void Q7XLoginDlg::onLogin(wxCommandEvent& /*event*/)
 
 void Q7XLoginDlg::onQuitKey(wxKeyEvent& event)
 {
-    wxFrame* frame = nullptr;
-    for (wxWindow* window = GetParent(); window != nullptr && frame == nullptr;
-         window = window->GetParent()) {
-        frame = dynamic_cast<wxFrame*>(window);
-    }
-    wxMenuItem* quit = frame != nullptr && frame->GetMenuBar() != nullptr
-                           ? frame->GetMenuBar()->FindItem(wxID_EXIT)
-                           : nullptr;
-    const std::unique_ptr<wxAcceleratorEntry> key(quit != nullptr ? quit->GetAccel() : nullptr);
-    if (!key || event.GetModifiers() != key->GetFlags() ||
-        event.GetKeyCode() != key->GetKeyCode()) {
+    wxFrame* frame = quitKeyTarget(GetParent(), event);
+    if (frame == nullptr) {
         event.Skip();
         return;
     }

@@ -4,6 +4,7 @@
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MainLockStack.h"
+#include "gui/dialogs/ToolkitInnerDialogs.h"
 #include "gui/dialogs/WaitingDialogs.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/images/Q7IconBundle.h"
@@ -13,12 +14,15 @@
 #include "gui/utils/GuiUtils.h"
 #include "gui/utils/QueuedInput.h"
 #include "utils/GlobalEventManager.h"
+#include "utils/MainWindowId.h"
+#include "utils/QuitState.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -114,6 +118,13 @@ int Q7DialogBase::open(const wxPoint& pos)
     }
     m_openResult = -1;
     m_lastAction = -3;
+    if ((m_modal || m_pseudoModal) && !QuitState::mayAsk()) {
+        // The program quits: no question opens but the quit's own. It is answered as the quit
+        // answers those it finds open, with what changes nothing.
+        wxLogMessage("A dialog was not shown: the program quits");
+        close(wxID_CANCEL);
+        return m_openResult;
+    }
 
     if (m_alignToTriggerOnOpen && m_trigger) {
         alignToTrigger();
@@ -240,7 +251,10 @@ void Q7DialogBase::closeWaitingDialogs(int action)
             wait->dialog->close(action);
             continue;
         }
-        // A dialog of the toolkit (a file chooser) is cancelled as its own Cancel button does.
+        // A dialog of the toolkit (a file chooser) is cancelled as its own Cancel button does,
+        // after the questions the toolkit asks over it (whether to replace a file), which run
+        // loops of their own.
+        ToolkitInnerDialogs::cancelOver(window);
         const bool innermost = WaitingDialogs::isInnermost(window);
         if (auto* toolkitDialog = dynamic_cast<wxDialog*>(window);
             toolkitDialog != nullptr && toolkitDialog->IsModal()) {
@@ -525,6 +539,30 @@ bool Q7DialogBase::isParentDialogEventProviderEvent(const wxEvent& event) const
            GuiUtils::isChildOf(object, m_window);
 }
 
+wxFrame* Q7DialogBase::quitKeyTarget(const wxWindow* window, const wxKeyEvent& event)
+{
+    wxFrame* frame = nullptr;
+    for (const wxWindow* parent = window; parent != nullptr && frame == nullptr;
+         parent = parent->GetParent()) {
+        frame = dynamic_cast<wxFrame*>(const_cast<wxWindow*>(parent));
+        if (frame != nullptr && frame->GetMenuBar() == nullptr) {
+            frame = nullptr;
+        }
+    }
+    if (frame == nullptr) {
+        frame = dynamic_cast<wxFrame*>(wxWindow::FindWindowById(MAIN_WINDOW_ID));
+    }
+    wxMenuItem* quit = frame != nullptr && frame->GetMenuBar() != nullptr
+                           ? frame->GetMenuBar()->FindItem(wxID_EXIT)
+                           : nullptr;
+    const std::unique_ptr<wxAcceleratorEntry> key(quit != nullptr ? quit->GetAccel() : nullptr);
+    if (!key || event.GetModifiers() != key->GetFlags() ||
+        event.GetKeyCode() != key->GetKeyCode()) {
+        return nullptr;
+    }
+    return frame;
+}
+
 bool Q7DialogBase::isOwnKey(const wxEvent& event) const
 {
     auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
@@ -607,6 +645,15 @@ bool Q7DialogBase::handleEvent(wxEvent& event)
     }
     if (type == wxEVT_KEY_DOWN && isOwnKey(event)) {
         const auto& key = static_cast<const wxKeyEvent&>(event);
+        if (m_modal || m_pseudoModal) {
+            // The quit key of the main window quits from a question too: the question ends as
+            // cancelled, then the quit command runs, with the questions it asks itself.
+            if (wxFrame* frame = quitKeyTarget(m_window, key)) {
+                close(wxID_CANCEL);
+                wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
+                return false;
+            }
+        }
         if (key.GetUnicodeKey() == 'M' && key.CmdDown()) {
             for (wxWindow* parent = m_window->GetParent(); parent != nullptr;
                  parent = parent->GetParent()) {

@@ -36,6 +36,7 @@ class wxMouseEvent;
 class wxPanel;
 class wxCommandEvent;
 class wxDialog;
+class wxFrame;
 class wxShowEvent;
 class wxSizeEvent;
 class wxSizerItem;
@@ -127,6 +128,10 @@ public:
     static int getCreatedCount();
     /// The dialog whose window is `window`, or null.
     static Q7DialogBase* fromWindow(wxWindow* window);
+    /// The frame whose quit command (the menu bar's wxID_EXIT) has the key of `event` as its
+    /// accelerator: the first frame with a menu bar up from `window`, else the main window;
+    /// null when the key is not its quit key. A waiting dialog forwards that key to the frame.
+    static wxFrame* quitKeyTarget(const wxWindow* window, const wxKeyEvent& event);
 
     /// Re-does the event wiring for the window's current visibility.
     void updateConnections();

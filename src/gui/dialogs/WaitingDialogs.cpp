@@ -1,10 +1,13 @@
 #include "gui/dialogs/WaitingDialogs.h"
 
 #include "gui/dialogs/Q7DialogBase.h"
+#include "gui/dialogs/ToolkitInnerDialogs.h"
+#include "utils/QuitState.h"
 
 #include <wx/dialog.h>
 #include <wx/event.h>
 #include <wx/evtloop.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
 
 #include <algorithm>
@@ -83,6 +86,11 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         if (Q7DialogBase::fromWindow(dialog) == nullptr) {
+            if (!QuitState::mayAsk()) {
+                // The program quits: the toolkit's dialog is not shown and ends as cancelled.
+                wxLogMessage("A dialog of the toolkit was not shown: the program quits");
+                return wxID_CANCEL;
+            }
             WaitingDialogs::begin(dialog, nullptr);
         }
         return wxID_NONE;
@@ -159,5 +167,6 @@ void WaitingDialogs::recordToolkitDialogs()
     if (!registered) {
         registered = true;
         hook.Register();
+        ToolkitInnerDialogs::forwardQuitKey();
     }
 }

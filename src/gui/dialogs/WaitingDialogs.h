@@ -46,6 +46,8 @@ public:
     /// the newer loops have returned; a loop not yet known ends as soon as it is known.
     static void exitLoop(const wxWindow* window);
     /// From now on the toolkit's modal dialogs (`wxDialog::ShowModal` of a dialog without the
-    /// mixin, a file chooser) wait here too. Once is enough; later calls change nothing.
+    /// mixin, a file chooser) wait here too, none opens while the program quits, and the main
+    /// window's quit key pressed in one quits (`ToolkitInnerDialogs::forwardQuitKey`). Once is
+    /// enough; later calls change nothing.
     static void recordToolkitDialogs();
 };

@@ -576,6 +576,7 @@ void AIStreamingSupport::timeoutCheckLoop()
         }
         for (const std::shared_ptr<Document>& document : expired) {
             notify(Q7AIStreamingSupportEvent::AI_TIMEOUT, AIEventData{document, nullptr, nullptr});
+            ++m_postedTimeouts;
         }
         // A second between checks; a stop wakes the checker at once, so quitting never waits.
         std::unique_lock lock(m_checkerWakeMutex);

@@ -101,6 +101,8 @@ public:
     void stopTimeoutThread();
     /// Whether the checker thread runs.
     bool isTimeoutThreadRunning() const { return m_timeoutThread.joinable(); }
+    /// How many time-outs the checker has posted so far (tests wait for its run). Any thread.
+    std::size_t getPostedTimeouts() const { return m_postedTimeouts.load(); }
 
     /// Ends the background work of `clients` (null entries are skipped) for the end of the
     /// process: their checkers are told to stop, which wakes them at once, and joined, then every
@@ -196,6 +198,7 @@ private:
     std::thread m_timeoutThread;
     mutable std::mutex m_timeoutMutex;
     std::atomic<bool> m_timeoutThreadRunning{false};
+    std::atomic<std::size_t> m_postedTimeouts{0};
     /// The checker's pause between checks, ended early by a stop.
     std::mutex m_checkerWakeMutex;
     std::condition_variable m_checkerWake;

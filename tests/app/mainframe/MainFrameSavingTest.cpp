@@ -390,8 +390,9 @@ TEST_F(MainFrameSavingTest, CloseDuringTheSaveWaitsWithAMessageAndClosesAfterIt)
         });
         mayClose = main->waitForRunningSaveBeforeClose(token.isBusy());
         EXPECT_TRUE(wait.sawDialog());
-        EXPECT_TRUE(waitFor([&] { return main.get() == nullptr; }));
     });
+    // The window closes from the main loop, once the handler that waited has returned.
+    EXPECT_TRUE(waitFor([&] { return main.get() == nullptr; }));
     EXPECT_FALSE(mayClose);
     EXPECT_EQ(shownText, text("PROJECT_SAVE_CLOSE_WAIT"));
     EXPECT_EQ(main.get(), nullptr);

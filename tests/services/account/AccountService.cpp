@@ -245,6 +245,9 @@ AccountService::AccountService(TestService& service) : m_service(service)
 
 AccountService::~AccountService()
 {
+    // Its routes read this object, which goes before the service does: the service stops
+    // answering first.
+    m_service.stop();
     for (const auto& [method, below] : {std::pair{"GET", "myuser"},
                                         {"PUT", "myuser"},
                                         {"PATCH", "myuser"},

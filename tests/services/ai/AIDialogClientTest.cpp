@@ -94,6 +94,8 @@ protected:
     }
     ~AIDialogClientTest() override
     {
+        // The service's connections read the answers, which go before the service does.
+        service.stop();
         client.getStreamingClient()->removeDocument(text());
         CommandRegistry::removeCommandStack(promptProject);
         TermsConfirmation::install(nullptr);

@@ -85,6 +85,8 @@ protected:
     }
     ~AIQueryClientTest() override
     {
+        // The service's connections read the answers, which go before the service does.
+        service.stop();
         client.getStreamingClient()->removeDocument(document);
         TermsConfirmation::install(nullptr);
         LLMManager::getInstance()->setLLMs({});

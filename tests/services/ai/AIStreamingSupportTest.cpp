@@ -50,7 +50,12 @@ protected:
 class AIStreamingSupportTest : public AIServiceFixture {
 protected:
     AIStreamingSupportTest() { answers.serve(service, QUERY_WS); }
-    ~AIStreamingSupportTest() override { support.getStreamingClient()->removeDocument(document); }
+    ~AIStreamingSupportTest() override
+    {
+        // The service's connections read the answers, which go before the service does.
+        service.stop();
+        support.getStreamingClient()->removeDocument(document);
+    }
 
     void request()
     {
@@ -303,8 +308,14 @@ TEST_F(AIStreamingSupportTest, AnAnswerThatCameIsNotTimedOutWhileItWaitsToBeWrit
     while (info->client->getIncomingCount() < 3 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(5ms);
     }
-    // The checker, a second apart, sees the phase expired meanwhile.
-    std::this_thread::sleep_for(1500ms);
+    // The checker, a second apart, sees the phase expired meanwhile and posts its time-out,
+    // which the main thread handles before the hand-over timer writes the rest.
+    const std::size_t posted = support.getPostedTimeouts();
+    const auto checked = std::chrono::steady_clock::now() + 20s;
+    while (support.getPostedTimeouts() == posted && std::chrono::steady_clock::now() < checked) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_GT(support.getPostedTimeouts(), posted) << "the checker never saw the phase expire";
     ASSERT_TRUE(pumpUntil([&] { return support.calls.size() == 2 || !support.errors.empty(); }));
     EXPECT_EQ(support.calls, (std::vector<std::string>{"begin", "end"}));
     EXPECT_TRUE(support.errors.empty());

@@ -155,6 +155,9 @@ Q7XAccountService::Q7XAccountService(TestService& service)
 
 Q7XAccountService::~Q7XAccountService()
 {
+    // Its routes read this object, which goes before the service does: the service stops
+    // answering first.
+    m_service.stop();
     for (const auto& route : OWN_ROUTES) {
         m_service.removeRoute(route[0], path(route[1]));
     }

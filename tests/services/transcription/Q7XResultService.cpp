@@ -39,6 +39,11 @@ Q7XResultService::Q7XResultService(TestService& service, Q7XJobService& jobs)
 {
 }
 
+Q7XResultService::~Q7XResultService()
+{
+    m_service.stop();
+}
+
 std::string Q7XResultService::encryptFor(const std::string& plain, const std::string& publicKey)
 {
     using namespace CryptoPP;

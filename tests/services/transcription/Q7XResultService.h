@@ -15,6 +15,8 @@ class Q7XJobService;
 class Q7XResultService {
 public:
     Q7XResultService(TestService& service, Q7XJobService& jobs);
+    /// Stops the service: its routes read this object, which goes before the service does.
+    ~Q7XResultService();
     Q7XResultService(const Q7XResultService&) = delete;
     Q7XResultService& operator=(const Q7XResultService&) = delete;
 

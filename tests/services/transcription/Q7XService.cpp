@@ -126,6 +126,11 @@ Q7XService::Q7XService(TestService& service) : m_service(service)
     m_service.setRoute("POST", path("passwordLoss/code"), judgeCode);
 }
 
+Q7XService::~Q7XService()
+{
+    m_service.stop();
+}
+
 std::string Q7XService::userBody() const
 {
     return TestService::halBody({{"self", path("myuser")},

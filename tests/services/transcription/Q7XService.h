@@ -17,6 +17,8 @@ public:
     static constexpr const char* EXPIRED_CODE = "000000";
 
     explicit Q7XService(TestService& service);
+    /// Stops the service: its routes read this object, which goes before the service does.
+    ~Q7XService();
     Q7XService(const Q7XService&) = delete;
     Q7XService& operator=(const Q7XService&) = delete;
 

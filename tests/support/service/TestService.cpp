@@ -402,8 +402,16 @@ void TestService::startSilentListener()
 
 TestService::~TestService()
 {
+    stop();
+}
+
+void TestService::stop()
+{
     {
         const std::lock_guard lock(m_mutex);
+        if (m_stop) {
+            return;
+        }
         m_stop = true;
     }
     m_stopping.notify_all();

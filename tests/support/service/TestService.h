@@ -146,12 +146,25 @@ public:
         options.connections = connections;
         return options;
     }
+    /// Options for a service without TLS.
+    static Options plainHttp()
+    {
+        Options options;
+        options.tls = false;
+        return options;
+    }
 
     TestService();
     explicit TestService(Options options);
     ~TestService();
     TestService(const TestService&) = delete;
     TestService& operator=(const TestService&) = delete;
+
+    /// Stops the service: it takes no new connection, and those it serves (their WebSocket
+    /// scripts and routes) have ended when this returns. What its scripts and routes read may go
+    /// from then on; a fixture whose scripts read its own members, which go before the service
+    /// does, stops it first. Once is enough; the destructor stops it too.
+    void stop();
 
     int port() const { return m_port; }
     /// "https://127.0.0.1:port" (or "http://").

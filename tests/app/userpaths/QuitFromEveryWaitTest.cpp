@@ -1,0 +1,695 @@
+// A quit ends the program from every wait it can be in, by every road: the quit key, the main
+// window's close, SIGTERM and SIGINT, each in a main window as start-up builds it (the table's
+// runner is QuitTable.h). The window is gone soon after the quit, no notice or question opens
+// after it but the save question of a change the user made, and nothing is written that the
+// user did not choose.
+#include "app/userpaths/QuitTable.h"
+
+#include "Q7XService.h"
+#include "Q7XTestTuning.h"
+#include "files/SafeWriteHook.h"
+#include "gui/account/Q7XAccountCoordinator.h"
+#include "gui/account/Q7XAccountManager.h"
+#include "gui/account/Q7XLoginDlg.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/filedialogs/Files.h"
+#include "gui/jobs/Q7XJobManager.h"
+#include "gui/jobs/Q7XUploadDlg.h"
+#include "gui/textview/TextViewArea.h"
+#include "import/ProjectLoadHooks.h"
+#include "import/XmlLoader.h"
+#include "services/transcription/Q7XClient.h"
+#include "services/transport/Credentials.h"
+#include "services/transport/RequestThreadCheck.h"
+#include "services/transport/StatusManager.h"
+#include "support/TempDir.h"
+#include "support/TranscriptProjectFile.h"
+#include "utils/Definitions.h"
+#include "utils/MainWindowId.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtk/gtk.h>
+#include <wx/filedlg.h>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+
+using namespace quittable;
+using controlstest::waitFor;
+namespace fs = boost::filesystem;
+
+namespace {
+
+// "Ends within 2 s" is the goal; under the sanitizers on a loaded machine a window takes some
+// seconds to tear down, while a quit that waits for its wait takes the wait's deadline (10 s
+// and more) or for ever.
+constexpr std::chrono::milliseconds BOUND{8000};
+
+std::string bytesOf(const fs::path& path)
+{
+    std::ifstream in(path.string(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The files of a folder, by name.
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder), end; it != end; ++it) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Calls `action` once, on the main thread, as soon as `condition` holds: the driver of a wait
+/// that runs a loop of its own.
+class WhenTrue {
+public:
+    WhenTrue(std::function<bool()> condition, std::function<void()> action)
+        : m_condition(std::move(condition)), m_action(std::move(action))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!m_done && m_condition()) {
+                m_done = true;
+                m_timer.Stop();
+                m_action();
+            }
+        });
+        m_timer.Start(20);
+    }
+    WhenTrue(const WhenTrue&) = delete;
+    WhenTrue& operator=(const WhenTrue&) = delete;
+
+private:
+    std::function<bool()> m_condition;
+    std::function<void()> m_action;
+    wxTimer m_timer;
+    bool m_done = false;
+};
+
+/// Answers the file dialogs with `file` while it lives.
+class ChosenFile {
+public:
+    explicit ChosenFile(const fs::path& file)
+    {
+        m_previous = Files::setDialogRunner([file](wxFileDialog&) {
+            return Files::DialogOutcome{wxID_OK, wxArrayString(1, wxString(file.wstring())),
+                                        wxString(file.parent_path().wstring()), 0};
+        });
+    }
+    ~ChosenFile() { Files::setDialogRunner(m_previous); }
+    ChosenFile(const ChosenFile&) = delete;
+    ChosenFile& operator=(const ChosenFile&) = delete;
+
+private:
+    Files::DialogRunner m_previous;
+};
+
+/// The program's load hooks, with the quit asked for at one step of an opening: in front of
+/// the read of the file, once the filling of the texts shows its first step, at the first
+/// paint between the steps after the filling, at the first paint while the first text goes
+/// into the editor in batches, or after the last paint of the opening (the `lastPaint`th),
+/// where only the opening's own end takes the user's input.
+class QuitAtStep {
+public:
+    enum class Step { READ, FILL, AFTER_FILLING, TEXT_BATCHES, AFTER_LAST_PAINT };
+
+    QuitAtStep(Step step, std::function<void()> quit, int lastPaint)
+        : m_step(step), m_quit(std::move(quit)), m_lastPaint(lastPaint)
+    {
+        m_real = ProjectLoadHooks::set(nullptr);
+        ProjectLoadHooks::set(std::make_unique<Forwarder>(*this));
+    }
+    ~QuitAtStep() { ProjectLoadHooks::set(std::move(m_real)); }
+    QuitAtStep(const QuitAtStep&) = delete;
+    QuitAtStep& operator=(const QuitAtStep&) = delete;
+
+    /// The paints between the steps after the filling so far.
+    int paints = 0;
+    bool interrupted = false;
+
+private:
+    class Forwarder : public ProjectLoadHooks {
+    public:
+        explicit Forwarder(QuitAtStep& owner) : m_owner(owner) {}
+        void addLock() override { m_owner.m_real->addLock(); }
+        void removeLock() override { m_owner.m_real->removeLock(); }
+        void showProgress(const wxString& text, int percent) override
+        {
+            if (m_owner.m_step == Step::FILL && percent >= 1 &&
+                text == quittable::uiText("PROJECT_LOAD_PROCESS_ITEM_TYPE_TEXT")) {
+                m_owner.quitOnce();
+                // The window takes the input now, as at a paint that is due.
+                m_owner.m_real->letWindowPaint();
+            }
+            note([&] { m_owner.m_real->showProgress(text, percent); });
+        }
+        void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
+        void letWindowPaint() override
+        {
+            ++m_owner.paints;
+            if (m_owner.m_step == Step::AFTER_FILLING) {
+                m_owner.quitOnce();
+            }
+            if (m_owner.m_step == Step::TEXT_BATCHES && textShown()) {
+                m_owner.quitOnce();
+            }
+            m_owner.m_real->letWindowPaint();
+            if (m_owner.m_step == Step::AFTER_LAST_PAINT && m_owner.paints == m_owner.m_lastPaint) {
+                m_owner.quitOnce();
+            }
+        }
+        void answerWhenDue() override
+        {
+            note([&] { m_owner.m_real->answerWhenDue(); });
+        }
+        void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
+        {
+            if (m_owner.m_step == Step::READ) {
+                m_owner.quitOnce();
+            }
+            note([&] { m_owner.m_real->runAside(work, stop); });
+        }
+
+    private:
+        static bool textShown()
+        {
+            auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(MAIN_WINDOW_ID));
+            return main != nullptr && main->getTextViewArea()->getShownText() != nullptr;
+        }
+        template <class Call> void note(Call&& call)
+        {
+            try {
+                call();
+            } catch (const LoadInterrupted&) {
+                m_owner.interrupted = true;
+                throw;
+            }
+        }
+        QuitAtStep& m_owner;
+    };
+
+    void quitOnce()
+    {
+        if (!m_quitAsked) {
+            m_quitAsked = true;
+            m_quit();
+        }
+    }
+
+    Step m_step;
+    std::function<void()> m_quit;
+    int m_lastPaint;
+    bool m_quitAsked = false;
+    std::unique_ptr<ProjectLoadHooks> m_real;
+};
+
+class QuitFromEveryWaitTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        xercesc::XMLPlatformUtils::Initialize();
+        Q7XTestTuning::install();
+    }
+    static void TearDownTestSuite()
+    {
+        Q7XTestTuning::remove();
+        XmlLoader::waitForReleasedTrees();
+        xercesc::XMLPlatformUtils::Terminate();
+    }
+    ~QuitFromEveryWaitTest() override { QuitState::reset(); }
+
+    TempDir dir;
+};
+
+}  // namespace
+
+namespace {
+
+/// The paints between the steps after the filling of an undisturbed opening of `file`.
+int paintsOfAnOpening(const fs::path& file)
+{
+    int paints = 0;
+    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    if (window == nullptr) {
+        ADD_FAILURE() << "no main window";
+        return 0;
+    }
+    window->newProject();
+    const wxWeakRef<wxWindow> alive(window);
+    {
+        const apptest::ApplicationFilter filter(window);
+        QuitAtStep counting(
+            QuitAtStep::Step::AFTER_LAST_PAINT, [] {}, -1);
+        const ChosenFile chosen(file);
+        wxUIActionSimulator().Char('O', wxMOD_CONTROL);
+        EXPECT_TRUE(
+            waitFor([&] { return counting.paints > 0 && !window->getOpToken().isBusy(); }, 240000));
+        paints = counting.paints;
+        window->newProject();
+    }
+    window->Close(true);
+    EXPECT_TRUE(waitFor([&] { return !alive; }, 20000));
+    testsupport::waitForInputHandled();
+    QuitState::reset();
+    return paints;
+}
+
+}  // namespace
+
+TEST_F(QuitFromEveryWaitTest, TheReadTheFillingAndEachStepOfAnOpening)
+{
+    // A long transcript, read and filled for a while, and a short one, whose steps after the
+    // filling paint the same number of times at every opening.
+    const fs::path longFile =
+        dir.writeFile("long.q7project", transcriptProjectFile(40000, TranscriptSpeakers::RANGES));
+    const fs::path shortFile =
+        dir.writeFile("short.q7project", transcriptProjectFile(200, TranscriptSpeakers::RANGES));
+    const std::string longBytes = bytesOf(longFile);
+    const std::string shortBytes = bytesOf(shortFile);
+    const int paints = paintsOfAnOpening(shortFile);
+    ASSERT_GE(paints, 6) << "the steps after the filling paint between them";
+
+    struct Case {
+        const char* name;
+        QuitAtStep::Step step;
+        const fs::path& file;
+    };
+    const Case steps[] = {
+        {"the read of an opening", QuitAtStep::Step::READ, longFile},
+        {"the filling of an opening", QuitAtStep::Step::FILL, longFile},
+        {"the steps after the filling", QuitAtStep::Step::AFTER_FILLING, longFile},
+        {"the first text's batches", QuitAtStep::Step::TEXT_BATCHES, longFile},
+        {"the end of an opening, after its last paint", QuitAtStep::Step::AFTER_LAST_PAINT,
+         shortFile},
+    };
+    std::vector<Row> rows;
+    for (const Case& c : steps) {
+        Row row;
+        row.name = c.name;
+        row.run = [&paints, step = c.step, file = c.file](MainFrame*,
+                                                          const std::function<void()>& quit) {
+            struct Opening {
+                Opening(QuitAtStep::Step step, const std::function<void()>& quit, int last,
+                        const fs::path& file)
+                    : hooks(step, quit, last), chosen(file)
+                {
+                }
+                QuitAtStep hooks;
+                ChosenFile chosen;
+            };
+            auto opening = std::make_shared<Opening>(step, quit, paints, file);
+            wxUIActionSimulator().Char('O', wxMOD_CONTROL);
+            return std::shared_ptr<void>(opening);
+        };
+        row.check = [&] {
+            EXPECT_EQ(bytesOf(longFile), longBytes) << "the project files stay as they were";
+            EXPECT_EQ(bytesOf(shortFile), shortBytes);
+            EXPECT_EQ(filesIn(dir.path()),
+                      (std::vector<std::string>{"long.q7project", "short.q7project"}));
+        };
+        rows.push_back(row);
+    }
+    runTable(rows, BOUND);
+}
+
+namespace {
+
+/// Whether the toolkit shows a question of its own over its file chooser (whether to replace a
+/// file): a visible dialog of the toolkit that is no window of this program.
+bool toolkitQuestionShown()
+{
+    bool shown = false;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item != nullptr; item = item->next) {
+        auto* window = static_cast<GtkWindow*>(item->data);
+        shown =
+            shown || (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+                      gtk_window_get_transient_for(window) != nullptr);
+    }
+    g_list_free(toplevels);
+    return shown;
+}
+
+/// The toolkit's file chooser that waits, shown; null while there is none.
+wxWindow* shownToolkitChooser()
+{
+    for (const WaitingDialogs::Wait& wait : WaitingDialogs::all()) {
+        if (dynamic_cast<wxFileDialog*>(wait.window) != nullptr && wait.window->IsShown()) {
+            return wait.window;
+        }
+    }
+    return nullptr;
+}
+
+/// Gives the keyboard to `window`, as a window manager gives it to a new dialog.
+void focus(wxWindow* window)
+{
+    gdk_window_focus(gtk_widget_get_window(window->GetHandle()), GDK_CURRENT_TIME);
+    testsupport::waitForInputHandled();
+}
+
+/// Holds every safe write once its temporary file is complete, until released.
+class HeldWrites {
+public:
+    HeldWrites()
+    {
+        setSafeWriteHook([this](const fs::path&) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_arrived;
+            m_changed.wait(lock, [this] { return m_released; });
+        });
+    }
+    ~HeldWrites()
+    {
+        release();
+        setSafeWriteHook({});
+    }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+
+    bool arrived()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_arrived > 0;
+    }
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_arrived = 0;
+    bool m_released = false;
+};
+
+}  // namespace
+
+TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAndASave)
+{
+    const fs::path existing = dir.writeFile("study.q7project", "the project of another day");
+    const fs::path saved = dir.path() / "saved.q7project";
+    std::vector<Row> rows;
+    // A modal dialog holds the toolkit's grab, under which the toolkit drops the window
+    // manager's close request of the window behind it: there the close is no road.
+    const std::vector<Road> underAModalDialog = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
+
+    Row notice;
+    notice.name = "a message box";
+    notice.roads = underAModalDialog;
+    notice.run = [](MainFrame* window, const std::function<void()>& quit) {
+        const WhenTrue shown([] { return dialogtest::findShown<MessageDlg>() != nullptr; }, quit);
+        MessageDlg::notify(window, "A notice.", wxString());
+        return std::shared_ptr<void>();
+    };
+    rows.push_back(notice);
+
+    Row nested;
+    nested.name = "nested dialogs";
+    nested.roads = underAModalDialog;
+    nested.unsavedChanges = true;
+    nested.run = [](MainFrame* window, const std::function<void()>& quit) {
+        const WhenTrue first([] { return dialogtest::findShown<MessageDlg>() != nullptr; },
+                             [window] { MessageDlg::notify(window, "Second.", wxString()); });
+        const WhenTrue both(
+            [] {
+                return std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                                     [](wxWindow* each) {
+                                         return dynamic_cast<MessageDlg*>(each) != nullptr &&
+                                                each->IsShownOnScreen();
+                                     }) == 2;
+            },
+            quit);
+        MessageDlg::notify(window, "First.", wxString());
+        return std::shared_ptr<void>();
+    };
+    rows.push_back(nested);
+
+    // Save As onto the file of another day: the toolkit asks whether to replace it.
+    Row replace;
+    replace.name = "a file chooser's own question";
+    replace.roads = underAModalDialog;
+    replace.unsavedChanges = true;
+    replace.run = [&](MainFrame* window, const std::function<void()>& quit) {
+        mainPrefs->ChangePref(PREFID_LAST_PATH, wxString(dir.path().wstring()));
+        window->setCurProjectFile(wxString(existing.wstring()));
+        struct Driver {
+            std::optional<WhenTrue> chooser;
+            std::optional<WhenTrue> question;
+        };
+        auto driver = std::make_shared<Driver>();
+        // The chooser proposes the project's file in its folder: the user takes it.
+        driver->chooser.emplace([] { return shownToolkitChooser() != nullptr; },
+                                [] {
+                                    focus(shownToolkitChooser());
+                                    wxUIActionSimulator simulator;
+                                    simulator.Char(WXK_RETURN);
+                                });
+        driver->question.emplace(toolkitQuestionShown, quit);
+        wxUIActionSimulator().Char('S', wxMOD_CONTROL | wxMOD_SHIFT);
+        return std::shared_ptr<void>(driver);
+    };
+    replace.check = [&] {
+        EXPECT_EQ(bytesOf(existing), "the project of another day") << "nothing was replaced";
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"study.q7project"});
+    };
+    rows.push_back(replace);
+
+    // Ctrl+S of a project with its file: the quit waits for the save and says so.
+    Row save;
+    save.name = "a save";
+    // The save reports back to the main thread through the program's main loop.
+    save.inMainLoop = true;
+    save.allowedAfterQuit = {"PROJECT_SAVE_CLOSE_WAIT"};
+    save.run = [&](MainFrame* window, const std::function<void()>& quit) {
+        fs::remove(saved);
+        window->setCurProjectFile(wxString(saved.wstring()));
+        ProjectMutator::getInstance().setDirty(Project::getActiveProject(), true);
+        struct Driver {
+            HeldWrites writes;
+            std::optional<WhenTrue> writing;
+            std::optional<WhenTrue> told;
+        };
+        auto driver = std::make_shared<Driver>();
+        driver->writing.emplace([d = driver.get()] { return d->writes.arrived(); }, quit);
+        driver->told.emplace(
+            [] {
+                MessageDlg* dialog = dialogtest::findShown<MessageDlg>();
+                return dialog != nullptr &&
+                       textOf(dialog).Contains(quittable::uiText("PROJECT_SAVE_CLOSE_WAIT"));
+            },
+            [d = driver.get()] { d->writes.release(); });
+        wxUIActionSimulator().Char('S', wxMOD_CONTROL);
+        return std::shared_ptr<void>(driver);
+    };
+    save.check = [&] {
+        EXPECT_TRUE(fs::exists(saved)) << "the save the user asked for was written";
+        EXPECT_NE(bytesOf(saved).find("q7:project"), std::string::npos);
+    };
+    rows.push_back(save);
+
+    runTable(rows, BOUND);
+}
+
+namespace {
+
+/// The process-wide transcription client pointed at a test service of its own, with the
+/// service's client credentials; the client rests and forgets the service again afterwards.
+struct OnlineService {
+    OnlineService()
+    {
+        client->clearServers();
+        client->addServer(service.baseUrl());
+        AppCredentialsProvider::getInstance()->setClientCredentials(credentials());
+    }
+    ~OnlineService()
+    {
+        client->cancelLogin();
+        client->stopAllInFlight();
+        client->joinWorkerThreads();
+        client->reopenWorkerThreads();
+        wxTheApp->ProcessPendingEvents();
+        client->clearServers();
+        client->resumeAfterShutdown();
+        StatusManager::getInstance()->reset();
+        AppCredentialsProvider::getInstance()->clearUserCredentials();
+    }
+    OnlineService(const OnlineService&) = delete;
+    OnlineService& operator=(const OnlineService&) = delete;
+
+    Credentials credentials() const
+    {
+        return Credentials(service.user(), SecretValue::fromUtf8(service.password()));
+    }
+
+    TestService service;
+    Q7XService resources{service};
+    Q7XClient* client = Q7XClient::getInstance();
+};
+
+}  // namespace
+
+TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAndAnUpload)
+{
+    std::vector<Row> rows;
+
+    // The login answers that the terms must be accepted, and the read of the terms waits for a
+    // service that never answers: the quit stops it at once and tells nothing of it.
+    Row terms;
+    terms.name = "the terms check";
+    terms.run = [](MainFrame*, const std::function<void()>& quit) {
+        struct Session {
+            mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
+            OnlineService online;
+            std::optional<WhenTrue> reading;
+        };
+        auto session = std::make_shared<Session>();
+        TestService& service = session->online.service;
+        const std::string validTerms = Q7XService::path("documents/agb/valid");
+        service.addFault("GET", Q7XService::path("myuser"),
+                         ScriptedFault::answer(
+                             403, TestService::halBody({{"self", Q7XService::path("myuser")},
+                                                        {"validAgb", validTerms},
+                                                        {"agb", Q7XService::path("myuser/agb")}},
+                                                       R"("reason": "Q7E02", "title": "Terms", )"
+                                                       R"("detail": "Accept the terms first.")"))
+                             .once());
+        service.addFault("GET", validTerms, ScriptedFault::stall());
+        session->reading.emplace(
+            [&service, validTerms] { return !service.requestsFor(validTerms).empty(); }, quit);
+        session->online.client->loginAsync(session->online.credentials());
+        return std::shared_ptr<void>(session);
+    };
+    rows.push_back(terms);
+
+    // A sign-in at a service that takes the connection and never answers, in the login
+    // dialog, which is modal: the window manager's close of the window behind is no road.
+    Row signIn;
+    signIn.name = "a sign-in";
+    signIn.roads = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
+    signIn.run = [](MainFrame*, const std::function<void()>& quit) {
+        struct Session {
+            mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
+            TestService stalling{TestService::connecting(TestService::Connections::STALL)};
+            std::optional<dialogtest::WhenShown<Q7XLoginDlg>> login;
+            std::optional<WhenTrue> working;
+            Q7XClient* client = Q7XClient::getInstance();
+            ~Session()
+            {
+                client->cancelLogin();
+                client->joinWorkerThreads();
+                client->reopenWorkerThreads();
+                client->clearServers();
+                client->resumeAfterShutdown();
+            }
+        };
+        auto session = std::make_shared<Session>();
+        session->client->clearServers();
+        session->client->addServer(session->stalling.baseUrl());
+        session->client->setLoggedIn(false);
+        // The account strip with its login button shows in transcription.
+        mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+        Q7XAccountManager* strip = MainFrame::getAccountManager();
+        EXPECT_TRUE(waitFor([&] { return strip->getLoginButton()->IsShownOnScreen(); }, 4000));
+        session->login.emplace([s = session.get(), quit](Q7XLoginDlg* dialog) {
+            dialog->setCredentials(
+                Credentials(s->stalling.user(), SecretValue::fromUtf8("secret")));
+            dialogtest::click(dialog->getLoginButton());
+            s->working.emplace([dialog] { return dialog->isWorking(); }, quit);
+        });
+        dialogtest::click(strip->getLoginButton());
+        return std::shared_ptr<void>(session);
+    };
+    rows.push_back(signIn);
+
+    // The upload dialog, which waits in a loop of its own under the main window's busy lock
+    // (pseudo-modal): the window's close reaches the window there.
+    Row upload;
+    upload.name = "a pseudo-modal dialog (the upload)";
+    upload.run = [](MainFrame*, const std::function<void()>& quit) {
+        struct Session {
+            mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
+            TempDir media;
+            Files::DialogRunner previous;
+            std::optional<dialogtest::WhenShown<Q7XUploadDlg>> shown;
+            ~Session()
+            {
+                Files::setDialogRunner(previous);
+                Q7XClient::getInstance()->setLoggedIn(false);
+            }
+        };
+        auto session = std::make_shared<Session>();
+        const fs::path recording = session->media.writeFile("interview.wav", "RIFF");
+        // The chooser before the dialog answers with a recording.
+        session->previous = Files::setDialogRunner([recording](wxFileDialog&) {
+            return Files::DialogOutcome{wxID_OK, wxArrayString(1, wxString(recording.wstring())),
+                                        wxString(recording.parent_path().wstring()), 0};
+        });
+        Q7XClient::getInstance()->setLoggedIn(true);
+        mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+        Q7XJobManager* jobs = MainFrame::getJobManager();
+        EXPECT_TRUE(waitFor([&] { return jobs->getHeadButton()->IsShownOnScreen(); }, 4000));
+        session->shown.emplace([quit](Q7XUploadDlg*) { quit(); });
+        dialogtest::click(jobs->getHeadButton());
+        return std::shared_ptr<void>(session);
+    };
+    rows.push_back(upload);
+
+    runTable(rows, BOUND);
+}
+
+// The toolkit runs every timer that comes due inside the paint between two steps of the
+// filling: its handler (the editor's, the status line's, the code system's search) waits until
+// the project is whole, and then runs once.
+TEST_F(QuitFromEveryWaitTest, ATimerDueWhileAProjectFillsRunsOnceTheProjectIsWhole)
+{
+    const fs::path file =
+        dir.writeFile("long.q7project", transcriptProjectFile(40000, TranscriptSpeakers::RANGES));
+    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    ASSERT_NE(window, nullptr);
+    window->newProject();
+    const wxWeakRef<wxWindow> alive(window);
+    {
+        const apptest::ApplicationFilter filter(window);
+        wxTimer timer;
+        int ticks = 0;
+        bool ranWhileFilling = false;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ++ticks;
+            const auto project = Project::getActiveProject();
+            ranWhileFilling =
+                ranWhileFilling ||
+                (project != nullptr && project->getProjectState() == ProjectState::LOADING);
+        });
+        bool started = false;
+        QuitAtStep hooks(
+            QuitAtStep::Step::FILL,
+            [&] {
+                started = true;
+                timer.StartOnce(1);
+            },
+            -1);
+        const ChosenFile chosen(file);
+        wxUIActionSimulator().Char('O', wxMOD_CONTROL);
+        ASSERT_TRUE(waitFor([&] { return started && !window->getOpToken().isBusy(); }, 240000));
+        EXPECT_TRUE(waitFor([&] { return ticks > 0; }, 5000));
+        testsupport::waitForInputHandled();
+        EXPECT_EQ(ticks, 1);
+        EXPECT_FALSE(ranWhileFilling) << "the handler ran into a project half filled";
+        EXPECT_FALSE(hooks.interrupted);
+        window->newProject();
+    }
+    window->Close(true);
+    ASSERT_TRUE(waitFor([&] { return !alive; }, 20000));
+    testsupport::waitForInputHandled();
+}
