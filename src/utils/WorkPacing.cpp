@@ -4,13 +4,13 @@
 
 namespace {
 
-WorkPacing::Hooks& installedHooks()
+WorkPacing::Hooks& pacingHooks()
 {
     static WorkPacing::Hooks hooks;
     return hooks;
 }
 
-thread_local int openScopes = 0;
+thread_local int openPacingScopes = 0;
 
 }  // namespace
 
@@ -19,15 +19,15 @@ void WorkPacing::pace()
     // A look at the clock costs more than a step: most calls only count.
     constexpr unsigned STEPS = 64;
     thread_local unsigned steps = 0;
-    if (openScopes > 0 && ++steps % STEPS == 0 && installedHooks().answerWhenDue) {
-        installedHooks().answerWhenDue();
+    if (openPacingScopes > 0 && ++steps % STEPS == 0 && pacingHooks().answerWhenDue) {
+        pacingHooks().answerWhenDue();
     }
 }
 
 void WorkPacing::runAside(const std::function<void()>& work, std::size_t size)
 {
-    if (openScopes > 0 && size >= ASIDE_FROM && installedHooks().runAside) {
-        installedHooks().runAside(work);
+    if (openPacingScopes > 0 && size >= ASIDE_FROM && pacingHooks().runAside) {
+        pacingHooks().runAside(work);
     } else {
         work();
     }
@@ -35,20 +35,20 @@ void WorkPacing::runAside(const std::function<void()>& work, std::size_t size)
 
 bool WorkPacing::isPaced()
 {
-    return openScopes > 0;
+    return openPacingScopes > 0;
 }
 
 WorkPacing::Hooks WorkPacing::set(Hooks hooks)
 {
-    return std::exchange(installedHooks(), std::move(hooks));
+    return std::exchange(pacingHooks(), std::move(hooks));
 }
 
 WorkPacing::Scope::Scope()
 {
-    ++openScopes;
+    ++openPacingScopes;
 }
 
 WorkPacing::Scope::~Scope()
 {
-    --openScopes;
+    --openPacingScopes;
 }
