@@ -20,8 +20,8 @@
 #include "import/ProjectLoadHooks.h"
 #include "import/RefiProjectLoader.h"
 #include "settings/PreferenceManager.h"
-#include "utils/Definitions.h"
 #include "utils/QuitState.h"
+#include "utils/Definitions.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/event.h>
