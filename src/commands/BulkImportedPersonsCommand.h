@@ -28,6 +28,12 @@ class Text;
 /// again. The text must not change between `create` and the first run, nor between undo and
 /// redo. Main thread only.
 ///
+/// A long transcript keeps the window answering (`WorkPacing`, inside a paced stretch of work
+/// such as an import): what only reads the text (the plan of `create`, the content a run
+/// installs, the labels its inverse puts back) is computed aside, and the ranges are made,
+/// stored and announced in small steps. Outside a paced stretch (an undo, a redo) a run is one
+/// step.
+///
 /// The step and its inverse hold the edits and what each puts in place (a mark, or the label it
 /// took), not the whole text before and after: an imported transcript costs what a loaded one
 /// costs, not three times its text.
@@ -58,29 +64,31 @@ public:
     static std::vector<TextReplacementMap::Edit>
     plannedEdits(const std::vector<PersonRegistry::PersonDesignator>& designators);
 
-    const State& getState() const { return m_state; }
-    const std::shared_ptr<const TextReplacementMap>& getReplacementMap() const
-    {
-        return m_replacementMap;
-    }
+    /// The persons the first run inserts (the names the text has no person for yet).
     const std::list<std::shared_ptr<Person>>& getNewPersons() const { return m_newPersons; }
-    /// The ranges the first run makes; empty once it has made them.
-    const std::list<std::pair<std::shared_ptr<Person>, Range>>& getPersonRanges() const
-    {
-        return m_personRanges;
-    }
 
 protected:
     std::shared_ptr<Command> doStuff() override;
 
 private:
+    /// One speaker range the first run makes: the index of its person in `m_speakers`.
+    struct PlannedRange {
+        std::size_t speaker;
+        Range range;
+    };
+
     void install();
+    /// Makes the ranges of the plan (first run), each person's item with them.
+    void makeRanges();
 
     std::shared_ptr<Text> m_text;
     State m_state;
     std::shared_ptr<const TextReplacementMap> m_replacementMap;
     std::list<std::shared_ptr<Person>> m_newPersons;
-    std::list<std::pair<std::shared_ptr<Person>, Range>> m_personRanges;
+    /// The person of each name of the plan, in the order the names first occur.
+    std::vector<std::shared_ptr<Person>> m_speakers;
+    /// The ranges the first run makes, in text order; empty once it has made them.
+    std::vector<PlannedRange> m_plannedRanges;
     /// The ranges of the persons, once made: shared with the inverse.
     std::shared_ptr<const std::vector<std::shared_ptr<MetaInfoRange>>> m_createdRanges;
     /// The person items this command made for its persons (registered through commands).

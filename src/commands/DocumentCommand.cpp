@@ -18,6 +18,7 @@
 #include "data/Project.h"
 #include "data/Text.h"
 #include "utils/Definitions.h"
+#include "utils/WorkPacing.h"
 #include "utils/timestamp/Timestamp.h"
 #include "utils/timestamp/TimestampFormatDetector.h"
 
@@ -612,7 +613,9 @@ std::shared_ptr<Command> DocumentCommand::findAndReplaceTimestamps()
     if (!text || m_replaceMode != 0) {
         return empty();
     }
-    const std::wstring content = text->getContent();
+    // Nothing changes the text before the search has ended: it is read in place, aside (a long
+    // text keeps the window answering).
+    const std::wstring& content = text->getContent();
     const int length = static_cast<int>(content.size());
     Range window = m_range == Range::NULL_RANGE ? Range(0, length) : m_range;
     const int windowStart = std::clamp(window.getStart(), 0, length);
@@ -621,6 +624,7 @@ std::shared_ptr<Command> DocumentCommand::findAndReplaceTimestamps()
     const auto end = content.begin() + windowEnd;
 
     if (m_timestampFormat.empty()) {
+        // The start of the text only, however long it is.
         const TimestampFormatDetector::Result detected =
             TimestampFormatDetector().detect(begin, end);
         if (!detected.found) {
@@ -643,26 +647,30 @@ std::shared_ptr<Command> DocumentCommand::findAndReplaceTimestamps()
         m_timestampFormat = detected.format;
     }
 
-    const boost::wregex expression(Timestamp::timeFormatToRegexStr(m_timestampFormat),
-                                   boost::regex::perl | boost::regex::icase);
+    const std::wstring pattern = Timestamp::timeFormatToRegexStr(m_timestampFormat);
     std::vector<BulkTimestampReplacementCommand::Entry> entries;
-    int previousEnd = windowStart;
-    for (boost::wsregex_iterator it(begin, end, expression), last; it != last; ++it) {
-        const int start = static_cast<int>((*it)[0].first - content.begin());
-        const int matchLength = static_cast<int>((*it)[0].length());
-        if (start < previousEnd || matchLength == 0) {
-            continue;
-        }
-        long millis = 0;
-        try {
-            millis = Timestamp::stringToMillis(it->str());
-        } catch (const std::exception&) {
-            // A number too large for a time (or digits of another script) is not a time.
-            continue;
-        }
-        entries.emplace_back(Range(start, matchLength), millis);
-        previousEnd = start + matchLength;
-    }
+    WorkPacing::runAside(
+        [&] {
+            const boost::wregex expression(pattern, boost::regex::perl | boost::regex::icase);
+            int previousEnd = windowStart;
+            for (boost::wsregex_iterator it(begin, end, expression), last; it != last; ++it) {
+                const int start = static_cast<int>((*it)[0].first - content.begin());
+                const int matchLength = static_cast<int>((*it)[0].length());
+                if (start < previousEnd || matchLength == 0) {
+                    continue;
+                }
+                long millis = 0;
+                try {
+                    millis = Timestamp::stringToMillis(it->str());
+                } catch (const std::exception&) {
+                    // A number too large for a time (or digits of another script) is not a time.
+                    continue;
+                }
+                entries.emplace_back(Range(start, matchLength), millis);
+                previousEnd = start + matchLength;
+            }
+        },
+        static_cast<std::size_t>(windowEnd - windowStart));
     const PassageRegistry::ReuseScope sameObjects(madePassages());
     if (auto bulk = BulkTimestampReplacementCommand::create(text, entries)) {
         bulk->execute();

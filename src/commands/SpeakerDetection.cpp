@@ -15,6 +15,7 @@
 #include "data/Project.h"
 #include "data/Text.h"
 #include "utils/Definitions.h"
+#include "utils/WorkPacing.h"
 
 #include <algorithm>
 #include <optional>
@@ -135,10 +136,16 @@ void SpeakerDetection::detectAndInsertPersonsForImport(const std::shared_ptr<Doc
         detectAndInsertPersons(document, limit, group);
         return;
     }
-    std::vector<PersonDesignator> designators =
-        PersonRegistry::detectPersonDesignators(document, limit);
-    // As in the step-by-step path, a paragraph that merely starts with a colon has no speaker.
-    std::erase_if(designators, [](const PersonDesignator& d) { return d.name.empty(); });
+    // The labels are looked for aside: a long transcript keeps the window answering.
+    std::vector<PersonDesignator> designators;
+    WorkPacing::runAside(
+        [&] {
+            designators = PersonRegistry::detectPersonDesignators(document, limit);
+            // As in the step-by-step path, a paragraph that merely starts with a colon has no
+            // speaker.
+            std::erase_if(designators, [](const PersonDesignator& d) { return d.name.empty(); });
+        },
+        static_cast<std::size_t>(document->getContentLength()));
     if (designators.empty()) {
         return;
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -164,6 +165,28 @@ void Document::insertTextWithParStarts(int pos, const std::wstring& text,
     insertParaStarts(pos, relStarts);
     notifyChange(Range(pos, static_cast<int>(text.size())), EditMode::INSERT,
                  DocumentProperty::CONTENT);
+}
+
+void Document::takeTextWithParStarts(std::wstring&& text, std::vector<int> relStarts)
+{
+    const bool ascending = (relStarts.empty() || relStarts.front() > 0) &&
+                           std::adjacent_find(relStarts.begin(), relStarts.end(),
+                                              std::greater_equal<int>()) == relStarts.end();
+    if (!isEmpty() || m_paraStarts != std::vector<int>{0} || !ascending) {
+        insertTextWithParStarts(0, text, std::move(relStarts));
+        return;
+    }
+    // As `insertText(0, text)` and `insertParaStarts(0, relStarts)` leave an empty document.
+    const int length = static_cast<int>(text.size());
+    m_content.assign(std::move(text));
+    m_personMarksKnown = false;
+    noteContentChange(0, 0);
+    if (!relStarts.empty()) {
+        const int lastStart = relStarts.back();
+        m_paraStarts.insert(m_paraStarts.end(), relStarts.begin(), relStarts.end());
+        noteContentChange(0, length - lastStart);
+    }
+    notifyChange(Range(0, length), EditMode::INSERT, DocumentProperty::CONTENT);
 }
 
 void Document::insertParaStarts(int pos, const std::vector<int>& relStarts)
@@ -332,7 +355,12 @@ void Document::setContent(const std::vector<std::wstring>& paragraphs)
 
 void Document::setContent(const std::wstring& content, std::vector<int> paraStarts)
 {
-    m_content.assign(content);
+    setContent(std::wstring(content), std::move(paraStarts));
+}
+
+void Document::setContent(std::wstring&& content, std::vector<int> paraStarts)
+{
+    m_content.assign(std::move(content));
     if (&paraStarts != &m_paraStarts) {
         m_paraStarts = std::move(paraStarts);
     }

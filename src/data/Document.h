@@ -117,6 +117,10 @@ public:
     /// `insertText`, then the starts pos + r for the ascending relative starts (a start that
     /// exists already is not added twice). Notifies (pos, length), `INSERT`, `CONTENT`.
     void insertTextWithParStarts(int pos, const std::wstring& text, std::vector<int> relStarts);
+    /// `insertTextWithParStarts(0, text, relStarts)` for an empty document, taking the characters
+    /// over instead of copying them (a long text converted aside); the same notification. A
+    /// document that is not empty, or starts that do not ascend, take the general way.
+    void takeTextWithParStarts(std::wstring&& text, std::vector<int> relStarts);
     /// Only the start insertion of `insertTextWithParStarts`.
     void insertParaStarts(int pos, const std::vector<int>& relStarts);
     /// Notifies (old length, text length), `APPEND`, `CONTENT`.
@@ -133,6 +137,8 @@ public:
     /// Replaces content and starts (an empty start list is derived from the content); stylings
     /// stay. Notifies nothing.
     void setContent(const std::wstring& content, std::vector<int> paraStarts);
+    /// The same, taking the characters over instead of copying them (a long text built aside).
+    void setContent(std::wstring&& content, std::vector<int> paraStarts);
     /// The content of an empty document becomes that of `source`, its characters shared until
     /// either document changes, with the source's paragraph starts; stylings stay. Notifies
     /// (0, length), `INSERT`, `CONTENT`. Throws `std::logic_error`, changing nothing, when this

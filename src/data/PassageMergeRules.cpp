@@ -11,8 +11,10 @@
 #include "data/PassageStore.h"
 #include "data/Project.h"
 #include "data/Text.h"
+#include "utils/WorkPacing.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,6 +73,35 @@ std::list<std::shared_ptr<T>> acceptedNear(KindList<T>& list, Range range, Accep
         result.push_back(std::move(candidate));
     }
     return result;
+}
+
+/// Whether two codings of the code in the document touch or overlap, so that the merge pass
+/// has anything to do there: one walk over their ranges in start order, without the sorted
+/// list of the codings that the merge itself needs.
+bool codingsMayMerge(const DocumentPassages& entry, const DocPtr& document, const Code* code)
+{
+    const PassageStore::CodeCodings* set = entry.store.codingsOf(code);
+    if (set == nullptr) {
+        return false;
+    }
+    std::vector<std::pair<int, int>> ranges;
+    for (auto k = set->firstOf(document);
+         k != set->end() && PassageStore::CodeCodings::isOf(*k, document); ++k) {
+        WorkPacing::pace();
+        const Range& range = k->coding->getRange();
+        ranges.emplace_back(range.getStart(), range.getEnd());
+    }
+    if (!std::is_sorted(ranges.begin(), ranges.end())) {
+        std::sort(ranges.begin(), ranges.end());
+    }
+    int reach = INT_MIN;
+    for (const auto& [start, end] : ranges) {
+        if (start <= reach) {
+            return true;
+        }
+        reach = std::max(reach, end);
+    }
+    return false;
 }
 
 }  // namespace
@@ -187,6 +218,7 @@ PassageRegistry::findRealMergeCandidates(const std::shared_ptr<Passage>& passage
 void PassageRegistry::mergePassages(std::list<std::shared_ptr<Passage>> sorted)
 {
     while (sorted.size() > 1) {
+        WorkPacing::pace();
         const PassagePtr first = sorted.front();
         sorted.pop_front();
         const auto candidates = findRealMergeCandidates(first, sorted);
@@ -199,6 +231,8 @@ void PassageRegistry::mergePassages(std::list<std::shared_ptr<Passage>> sorted)
         }
         first->setRange(Range::calcCoverage(ranges));
         auto* firstComment = dynamic_cast<Comment*>(first.get());
+        // The candidates stand in the list in the order they were found: one walk takes them out.
+        auto at = sorted.begin();
         for (const auto& candidate : candidates) {
             auto* otherComment = dynamic_cast<Comment*>(candidate.get());
             if (firstComment != nullptr && otherComment != nullptr) {
@@ -208,8 +242,10 @@ void PassageRegistry::mergePassages(std::list<std::shared_ptr<Passage>> sorted)
                 }
             }
             remove(candidate);
-            // The absorbed passage leaves the list wherever it stands.
-            sorted.remove(candidate);
+            at = std::find(at, sorted.end(), candidate);
+            if (at != sorted.end()) {
+                at = sorted.erase(at);
+            }
         }
     }
 }
@@ -235,13 +271,16 @@ void PassageRegistry::fixPassages(const std::shared_ptr<Project>& project)
         std::unordered_map<const Code*, int> counts;
         std::vector<std::shared_ptr<Code>> repeated;
         for (const auto& coding : entry->codings.items()) {
+            WorkPacing::pace();
             const std::shared_ptr<Code>& code = coding->getCode();
             if (projectCodes.count(code.get()) != 0 && ++counts[code.get()] == 2) {
                 repeated.push_back(code);
             }
         }
         for (const auto& code : repeated) {
-            mergePassages(asPassageList(getCodings(document, code)));
+            if (codingsMayMerge(*entry, document, code.get())) {
+                mergePassages(asPassageList(getCodings(document, code)));
+            }
         }
     };
     for (const auto& text : texts) {

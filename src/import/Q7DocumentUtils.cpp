@@ -53,11 +53,16 @@ Style styleOf(CommandEnum command)
 
 void Q7DocumentUtils::q7docToDoc(const Q7Document& q7doc, const std::shared_ptr<Document>& document)
 {
-    if (!document) {
-        return;
+    if (document) {
+        install(convert(q7doc), document);
     }
+}
+
+Q7DocumentUtils::Converted Q7DocumentUtils::convert(const Q7Document& q7doc)
+{
     const std::wstring loneSeparator(1, PARA);
-    std::wstring text;
+    Converted converted;
+    std::wstring& text = converted.text;
     struct Styling {
         Range range;
         Style style;
@@ -83,7 +88,7 @@ void Q7DocumentUtils::q7docToDoc(const Q7Document& q7doc, const std::shared_ptr<
         }
     }
 
-    std::vector<int> starts;
+    std::vector<int>& starts = converted.starts;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == PARA) {
             starts.push_back(static_cast<int>(i) + 1);
@@ -96,15 +101,22 @@ void Q7DocumentUtils::q7docToDoc(const Q7Document& q7doc, const std::shared_ptr<
 
     // A styling of the last element may reach over the separator just cut: cut it back so the
     // document never holds a styling beyond its content.
-    StyleList styles;
     const int contentLength = static_cast<int>(text.size());
     for (Styling& styling : stylings) {
         const int end = std::min(styling.range.getEnd(), contentLength);
         if (end > styling.range.getStart()) {
-            styles.addStyle(Range(styling.range.getStart(), end - styling.range.getStart()),
-                            styling.style);
+            converted.styles.addStyle(
+                Range(styling.range.getStart(), end - styling.range.getStart()), styling.style);
         }
     }
-    document->insertTextWithParStarts(0, text, starts);
-    document->overrideStylings(styles);
+    return converted;
+}
+
+void Q7DocumentUtils::install(Converted converted, const std::shared_ptr<Document>& document)
+{
+    if (!document) {
+        return;
+    }
+    document->takeTextWithParStarts(std::move(converted.text), std::move(converted.starts));
+    document->overrideStylings(std::move(converted.styles));
 }

@@ -38,6 +38,7 @@
 #include "utils/Definitions.h"
 #include "utils/Range.h"
 #include "utils/TextReplacementMap.h"
+#include "utils/WorkPacing.h"
 #include "utils/timestamp/TimestampFormatDetector.h"
 #include "utils/xml/XmlUtils.h"
 
@@ -494,12 +495,16 @@ RefiProjectLoader::RefiProjectLoader()
 
 RefiProjectLoader::~RefiProjectLoader()
 {
-    // The document and its elements go before the unpacked files.
+    // The document and the unpacked files go on a worker of their own (large ones take a
+    // while), the files first.
     m_dateSources.clear();
     m_descriptions.clear();
     m_selectionElements.clear();
+    m_root = nullptr;
+    m_codeBook = nullptr;
+    std::shared_ptr<RefiArchive> archive = std::move(m_archive);
+    m_xml->releaseTreeAside([archive = std::move(archive)]() mutable { archive.reset(); });
     m_xml.reset();
-    m_archive.reset();
 }
 
 void RefiProjectLoader::setArchiveLimits(std::uint64_t maxEntryBytes, std::uint64_t maxTotalBytes,
@@ -513,6 +518,8 @@ void RefiProjectLoader::setArchiveLimits(std::uint64_t maxEntryBytes, std::uint6
 bool RefiProjectLoader::loadProject(const fs::path& path)
 {
     const ProjectLoadLock lock;
+    // The model's and the commands' long steps answer the window too, and read aside.
+    const WorkPacing::Scope paced;
     m_result = LoadResult::createOk();
     m_droppedSelections = 0;
     m_shortenedSelections = 0;
@@ -639,6 +646,10 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
     PassageRegistry::fixPassages(m_project);
     restoreLifeCycles();
     reportSelectionFixes();
+    // The steps of the reading are no history of the new project. They go now, while the
+    // document is still held: what they computed aside shares the document's memory, and freed
+    // after it they would hand that memory back to the system on this thread.
+    CommandRegistry::cleanUp(m_project);
     return true;
 }
 
@@ -1020,15 +1031,17 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
             if (detect) {
                 designators = PersonRegistry::detectPersonDesignators(text, limit);
                 dropWrittenTimes(text->getContent(), designators);
+                positions.labels.reserve(designators.size());
+                for (const auto& designator : designators) {
+                    positions.labels.push_back(designator.range);
+                }
+                std::sort(
+                    positions.labels.begin(), positions.labels.end(),
+                    [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
             }
         },
         m_stop.get());
     if (detect) {
-        for (const auto& designator : designators) {
-            positions.labels.push_back(designator.range);
-        }
-        std::sort(positions.labels.begin(), positions.labels.end(),
-                  [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
         if (!designators.empty()) {
             ContentEditRecorder recorder(text);
             const bool info = text->getInfoOnUpdate();
@@ -1389,6 +1402,11 @@ void RefiProjectLoader::replaceTimestamps()
 {
     const auto context = std::make_shared<std::map<std::wstring, bool>>();
     for (const auto& [guid, text] : m_texts) {
+        // A text without a written time (the command looks at its start only) is left as it
+        // is: its passages need not be taken down for the replacement.
+        if (!TimestampFormatDetector().detect(text->getContent()).found) {
+            continue;
+        }
         const auto command =
             DocumentCommand::createFindAndReplaceTimestampsCommand(text, Range::NULL_RANGE);
         if (!command) {

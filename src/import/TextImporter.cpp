@@ -18,6 +18,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/WorkPacing.h"
 #include "utils/xml/XmlSecurity.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -28,6 +29,7 @@
 #include <cctype>
 #include <cwctype>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -68,6 +70,16 @@ bool holdsText(const Q7Document& document)
         }
     }
     return false;
+}
+
+/// The bytes of the document's text.
+std::size_t sizeOf(const Q7Document& document)
+{
+    std::size_t size = 0;
+    for (auto it = document.getElementsBegin(); it != document.getElementsEnd(); ++it) {
+        size += (*it)->getTextRef().size();
+    }
+    return size;
 }
 
 constexpr wchar_t NEXT_LINE = 0x85;
@@ -382,7 +394,22 @@ bool TextImporter::finishTextImport(const std::wstring& title, const Q7Document&
                                     const std::wstring& mediaPath, const std::wstring& memoText,
                                     std::vector<int> memoParagraphStarts)
 {
-    if (!isDecodable(document)) {
+    // Inside a paced read (a project archive's text) a long text is converted aside, and the
+    // steps that follow answer the window between their parts.
+    std::optional<Q7DocumentUtils::Converted> converted;
+    bool mayHoldComment = false;
+    WorkPacing::runAside(
+        [&] {
+            try {
+                converted = Q7DocumentUtils::convert(document);
+                mayHoldComment = converted->text.find(L"###") != std::wstring::npos;
+            } catch (const std::exception&) {
+                // Text that is not valid UTF-8 makes no text.
+                converted.reset();
+            }
+        },
+        sizeOf(document));
+    if (!converted) {
         return false;
     }
     const auto head = ContextCommand::createStartCommand(IMPORT_CONTEXT, m_project);
@@ -390,10 +417,13 @@ bool TextImporter::finishTextImport(const std::wstring& title, const Q7Document&
     try {
         executeAndJoin(head.get(), DocumentCommand::createNewTextCommand(title, m_project));
         const auto recent = DocumentRegistry::getRecent();
-        Q7DocumentUtils::q7docToDoc(document, recent);
+        Q7DocumentUtils::install(std::move(*converted), recent);
+        converted.reset();
         if (const auto text = std::dynamic_pointer_cast<Text>(recent)) {
             text->setInfoOnUpdate(false);
-            extractQ7tComment(head.get(), text);
+            if (mayHoldComment) {
+                extractQ7tComment(head.get(), text);
+            }
             if (!text->hasMemos(TypeFilter<Memo>::exact(DataItemType::MEMO)) &&
                 !(m_skipEmptyMemoCreation && memoText.empty())) {
                 executeAndJoin(head.get(), DocumentCommand::createNewMemoCommand(text, -1));

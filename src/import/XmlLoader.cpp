@@ -20,6 +20,7 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <exception>
@@ -46,10 +47,16 @@ wxString utf8Text(const std::string& text)
     return wxString::FromUTF8(text.data(), text.size());
 }
 
-/// The attribute name in the library's form, transcoded from UTF-8.
+/// The attribute name in the library's form, transcoded from UTF-8. The names the readers ask
+/// for are ASCII, which is widened as it is: a reader asks millions of times in a large file.
 std::u16string attributeName(const char* name)
 {
-    return XmlUtils::str2XmlStr(name != nullptr ? std::string_view(name) : std::string_view());
+    const std::string_view text = name != nullptr ? std::string_view(name) : std::string_view();
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::u16string(text.begin(), text.end());
+    }
+    return XmlUtils::str2XmlStr(text);
 }
 
 const XMLCh kEmpty[] = {0};
@@ -330,7 +337,7 @@ void XmlLoader::adopt(XmlLoader& other)
     }
 }
 
-void XmlLoader::releaseTreeAside()
+void XmlLoader::releaseTreeAside(std::function<void()> first)
 {
     dropCheck();
     std::unique_ptr<XmlTree> tree = std::move(m_tree);
@@ -349,7 +356,16 @@ void XmlLoader::releaseTreeAside()
         const std::lock_guard<std::mutex> lock(releases.mutex);
         ++releases.running;
     }
-    auto free = [dom = std::move(parser), tree = std::move(tree), &releases]() mutable {
+    // Run once, by the worker or, when none can start, here.
+    auto pending = std::make_shared<std::function<void()>>(std::move(first));
+    const auto runFirst = [](std::function<void()>& work) {
+        if (work) {
+            std::exchange(work, nullptr)();
+        }
+    };
+    auto free = [pending, runFirst, dom = std::move(parser), tree = std::move(tree),
+                 &releases]() mutable {
+        runFirst(*pending);
         dom.reset();
         tree.reset();
         FreedMemory::giveBack();
@@ -362,6 +378,7 @@ void XmlLoader::releaseTreeAside()
         SafeThread::create("XmlLoader::release", std::move(free)).detach();
     } catch (const std::system_error&) {
         // The tree went down with the thread that could not start: it is freed, on this thread.
+        runFirst(*pending);
         const std::lock_guard<std::mutex> lock(releases.mutex);
         --releases.running;
     }
@@ -713,24 +730,23 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
                        ? m_importBytes
                        : std::make_shared<const std::string>(content);
     try {
-        check->thread = SafeThread::create("XmlLoader::check", [check = check.get(),
-                                                                location = m_externalSchemaLocation,
-                                                                resolver = &m_entityResolver,
-                                                                depth = m_maxElementDepth] {
-            try {
-                HardenedSAXParser checker;
-                setUpValidatingScan(checker, location, *resolver, depth);
-                checker.setErrorHandler(&check->errors);
-                checker.setStopRequest(check->stop.get());
-                xercesc::MemBufInputSource own(
-                    reinterpret_cast<const XMLByte*>(check->bytes->data()), check->bytes->size(),
-                    "Q7_PROJECT", false);
-                checker.parse(own);
-                check->errorCount = checker.getErrorCount();
-            } catch (...) {
-                check->failure = std::current_exception();
-            }
-        });
+        check->thread = SafeThread::create(
+            "XmlLoader::check", [check = check.get(), location = m_externalSchemaLocation,
+                                 resolver = &m_entityResolver, depth = m_maxElementDepth] {
+                try {
+                    HardenedSAXParser checker;
+                    setUpValidatingScan(checker, location, *resolver, depth);
+                    checker.setErrorHandler(&check->errors);
+                    checker.setStopRequest(check->stop.get());
+                    xercesc::MemBufInputSource own(
+                        reinterpret_cast<const XMLByte*>(check->bytes->data()),
+                        check->bytes->size(), "Q7_PROJECT", false);
+                    checker.parse(own);
+                    check->errorCount = checker.getErrorCount();
+                } catch (...) {
+                    check->failure = std::current_exception();
+                }
+            });
     } catch (const std::system_error&) {
         // Without a thread the one parse checks everything.
         if (parseTree(true) > 0) {

@@ -204,8 +204,10 @@ public:
     /// the last import stays readable). For a reader that is done with a large tree: freeing the
     /// tree of a project file of 26 MB takes some 40 ms, and grows with the file. The worker gives
     /// the freed pages back to the system. Main thread: the XML library stays initialised for the
-    /// worker until `waitForReleasedTrees` has collected it.
-    void releaseTreeAside();
+    /// worker until `waitForReleasedTrees` has collected it. `first` (unless empty) is work that
+    /// goes with the tree and runs on the same worker before it is freed: the removal of the
+    /// files it was read from, which would otherwise contend with the freeing on this thread.
+    void releaseTreeAside(std::function<void()> first = {});
     /// Waits for the workers of `releaseTreeAside` that are still freeing, and ends their holds
     /// on the XML library. Main thread; called before the library is terminated for the last
     /// time.

@@ -180,6 +180,9 @@ void MainFrame::importRefiFile(const boost::filesystem::path& path)
             ProjectRegistry::remove(aside);
         }
     }
+    // The reader's own records of a large file take a while to free: the window answers
+    // before the open project is closed.
+    ProjectLoadHooks::get().letWindowPaint();
     // The end of the opening takes what was pressed meanwhile: a quit among it ends the flow
     // as one during the read does. Nothing of the read stays and nothing is asked.
     if (quitUnderWay()) {
@@ -212,7 +215,10 @@ void MainFrame::importRefiFile(const boost::filesystem::path& path)
         Project::setActiveProject(loaded);
         CommandRegistry::cleanUp(loaded);
         ProjectMutator::getInstance().setEmpty(loaded, true);
-        const bool saved = saveProject(true);
+        // The window shows the new project before the chooser, whose making takes a while of its
+        // own; a quit meanwhile opens none.
+        ProjectLoadHooks::get().letWindowPaint();
+        const bool saved = !quitUnderWay() && saveProject(true);
         if (quitUnderWay()) {
             // The user never saw the import: it goes with the quit, and the quit asks nothing
             // about it.

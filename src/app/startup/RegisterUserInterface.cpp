@@ -16,6 +16,7 @@
 #include "gui/editorwindow/InstallEditorWindow.h"
 #include "gui/player/InstallPlayer.h"
 #include "gui/wiring/InstallGuiWiring.h"
+#include "import/InstallImport.h"
 #include "import/ProjectFilePrefetch.h"
 #include "import/XmlLoader.h"
 #include "media/InstallMedia.h"
@@ -27,6 +28,7 @@
 void registerUserInterface()
 {
     // Each part of the user interface adds its registration here, lowest library first.
+    installImport();
     installMedia();
     installDialogs();
     registerWiring();

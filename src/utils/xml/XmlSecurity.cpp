@@ -1,5 +1,7 @@
 #include "utils/xml/XmlSecurity.h"
 
+#include "utils/xml/MappedBlockMemory.h"
+
 #include <xercesc/framework/XMLDocumentHandler.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
@@ -129,4 +131,8 @@ void XmlSecurity::rejectDepth(int limit)
 void HardenedSaxHandler::startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const)
 {
     XmlSecurity::rejectDoctype();
+}
+
+HardenedDOMParser::HardenedDOMParser() : HardenedParser(&MappedBlockMemory::get())
+{
 }

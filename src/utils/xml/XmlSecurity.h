@@ -117,6 +117,12 @@ private:
 template <class Parser> class HardenedParser : public Parser {
 public:
     HardenedParser() { XmlSecurity::harden(*this); }
+    /// With its memory (and that of the documents it builds) from `memory`, which outlives
+    /// them.
+    explicit HardenedParser(xercesc::MemoryManager* memory) : Parser(nullptr, memory)
+    {
+        XmlSecurity::harden(*this);
+    }
 
     /// A flag that another thread may raise to end the parse at its next element start with
     /// `XmlParseStopped`; null (the default) for none. Not owned: it must outlive the parses.
@@ -166,8 +172,12 @@ private:
     const std::atomic<bool>* m_stop = nullptr;
 };
 
-/// The hardened DOM parser: builds the document's tree.
-class HardenedDOMParser : public HardenedParser<xercesc::XercesDOMParser> {};
+/// The hardened DOM parser: builds the document's tree, whose large blocks of memory are mapped
+/// on their own (`MappedBlockMemory`).
+class HardenedDOMParser : public HardenedParser<xercesc::XercesDOMParser> {
+public:
+    HardenedDOMParser();
+};
 
 /// The hardened SAX parser: builds nothing; with validation on it serves as a checking scan of
 /// its own.
