@@ -13,6 +13,7 @@
 #include "gui/views/SearchBar.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
+#include "utils/Definitions.h"
 
 #include <functional>
 

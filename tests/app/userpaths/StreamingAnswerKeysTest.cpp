@@ -16,6 +16,7 @@
 #include "gui/editorwindow/AIImpulsePromptDlg.h"
 #include "gui/editorwindow/AIReadyTestSupport.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
+#include "gui/managers/AIDialogManager.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/ViewArea.h"
 #include "gui/views/ViewPanelArea.h"
