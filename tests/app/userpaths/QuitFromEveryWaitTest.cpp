@@ -7,6 +7,8 @@
 
 #include "Q7XService.h"
 #include "Q7XTestTuning.h"
+#include "app/AppHooks.h"
+#include "data/DocumentRegistry.h"
 #include "files/SafeWriteHook.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/account/Q7XAccountManager.h"
@@ -18,12 +20,19 @@
 #include "gui/textview/TextViewArea.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/XmlLoader.h"
+#include "services/ai/AIQueryClient.h"
+#include "services/ai/AIStreamingSupport.h"
+#include "services/ai/LLMManager.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 #include "support/TempDir.h"
 #include "support/TranscriptProjectFile.h"
+#include "support/service/AIStreamScripts.h"
+#include "support/service/LlmsResource.h"
 #include "utils/Definitions.h"
 #include "utils/MainWindowId.h"
 
@@ -400,13 +409,9 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     const fs::path existing = dir.writeFile("study.q7project", "the project of another day");
     const fs::path saved = dir.path() / "saved.q7project";
     std::vector<Row> rows;
-    // A modal dialog holds the toolkit's grab, under which the toolkit drops the window
-    // manager's close request of the window behind it: there the close is no road.
-    const std::vector<Road> underAModalDialog = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
 
     Row notice;
     notice.name = "a message box";
-    notice.roads = underAModalDialog;
     notice.run = [](MainFrame* window, const std::function<void()>& quit) {
         const WhenTrue shown([] { return dialogtest::findShown<MessageDlg>() != nullptr; }, quit);
         MessageDlg::notify(window, "A notice.", wxString());
@@ -416,7 +421,6 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
 
     Row nested;
     nested.name = "nested dialogs";
-    nested.roads = underAModalDialog;
     nested.unsavedChanges = true;
     nested.run = [](MainFrame* window, const std::function<void()>& quit) {
         const WhenTrue first([] { return dialogtest::findShown<MessageDlg>() != nullptr; },
@@ -438,7 +442,6 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     // Save As onto the file of another day: the toolkit asks whether to replace it.
     Row replace;
     replace.name = "a file chooser's own question";
-    replace.roads = underAModalDialog;
     replace.unsavedChanges = true;
     replace.run = [&](MainFrame* window, const std::function<void()>& quit) {
         mainPrefs->ChangePref(PREFID_LAST_PATH, wxString(dir.path().wstring()));
@@ -537,9 +540,115 @@ struct OnlineService {
     Q7XClient* client = Q7XClient::getInstance();
 };
 
+/// The AI service of a test service of its own, plain HTTP, with one fast model whose answer to
+/// every query is held after its tenth frame until the service goes.
+class StreamingService {
+public:
+    StreamingService() : m_service(plain()), m_llms(m_service)
+    {
+        m_llms.setModels({LlmsResource::model(1, "Fast", "IMPULSE_SHORT")});
+        const std::string root = TestService::ROOT;
+        const std::string queryPath = "/q7recognition/ws/aiquery";
+        m_service.setResource(root, TestService::halBody({{"self", root},
+                                                          {"config", root + "/config"},
+                                                          {"myuser", root + "/myuser"},
+                                                          {"llms", LlmsResource::path()},
+                                                          {"aiQueryWebSocket", queryPath}}));
+        std::vector<std::string> tokens;
+        for (int i = 0; i < 100; ++i) {
+            tokens.push_back("w" + std::to_string(i) + " ");
+        }
+        WebSocketScript script;
+        script.respond = [frames = ai_stream::answer(tokens, 1)](const std::string&) {
+            return frames;
+        };
+        script.afterFrame = [this](std::size_t sent) {
+            if (sent != HELD_AFTER) {
+                return;
+            }
+            std::unique_lock lock(m_mutex);
+            m_holding = true;
+            m_released.wait_for(lock, std::chrono::minutes(1), [this] { return m_release; });
+        };
+        m_service.setWebSocket(queryPath, script);
+    }
+    ~StreamingService()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+        Q7ServerConfigurationManager::getInstance()->shutdown();
+        LLMManager::getInstance()->shutdown();
+        AIStreamingSupport::shutdown({AIQueryClient::getInstanceIfCreated()});
+        m_service.stop();
+        Q7ServerConfigurationManager::getInstance()->reset();
+        LLMManager::getInstance()->reset();
+        AI::getInstance()->getServerConfig().clearServers();
+        AppCredentialsProvider::getInstance()->clearUserCredentials();
+        Q7XClient::getInstance()->setLoggedIn(false);
+        Q7XClient::getInstance()->clearServers();
+    }
+    StreamingService(const StreamingService&) = delete;
+    StreamingService& operator=(const StreamingService&) = delete;
+
+    /// Signs in, asks for an impulse on a new text and calls `quit` once the answer streams.
+    void answer(const std::function<void()>& quit)
+    {
+        ServiceStartup startup;
+        startup.settings.recognitionServer = wxString::FromUTF8(m_service.baseUrl());
+        startup.settings.clientId = wxString::FromUTF8(m_service.user());
+        startup.settings.clientPassword = m_service.password();
+        startup.jobPath = wxString::FromUTF8(m_jobs.path().string()) + "/";
+        AppHooks::get().configureServices(startup);
+        AppCredentialsProvider::getInstance()->setUserCredentials(
+            Credentials(m_service.user(), SecretValue::fromUtf8(m_service.password())));
+        Q7XClient::getInstance()->setLoggedIn(true);
+        LLMManager* models = LLMManager::getInstance();
+        {
+            // The model list of the test's own sign-in, read before the wait.
+            const RequestThreadCheck::Allowance direct;
+            models->updateLLMsIfNecessary();
+        }
+        ASSERT_TRUE(waitFor(
+            [&] { return !models->getLLMs(LLMType::IMPULSE_SHORT, std::nullopt).empty(); }, 20000))
+            << "the model list is read";
+        const std::shared_ptr<Project> project = Project::getActiveProject();
+        auto text = DocumentRegistry::createText(L"Interview", L"", {0}, project);
+        DocumentRegistry::insert(text, -1, project, false);
+        m_streaming.emplace(
+            [this] {
+                const std::lock_guard lock(m_mutex);
+                return m_holding;
+            },
+            quit);
+        AIQueryClient::getInstance()->sendQuery(text, L"Sum it up.", true);
+    }
+
+private:
+    static constexpr std::size_t HELD_AFTER = 10;
+    static TestService::Options plain()
+    {
+        TestService::Options options;
+        options.tls = false;
+        return options;
+    }
+
+    mainframetest::FeatureSwitch m_impulses{FeatureId::AI_SHORT_IMPULSE_CREATE, true};
+    TempDir m_jobs;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_holding = false;
+    bool m_release = false;
+    TestService m_service;
+    LlmsResource m_llms;
+    std::optional<WhenTrue> m_streaming;
+};
+
 }  // namespace
 
-TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAndAnUpload)
+TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAnUploadAndAStream)
 {
     std::vector<Row> rows;
 
@@ -572,11 +681,9 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAndAnUpload)
     };
     rows.push_back(terms);
 
-    // A sign-in at a service that takes the connection and never answers, in the login
-    // dialog, which is modal: the window manager's close of the window behind is no road.
+    // A sign-in at a service that takes the connection and never answers, in the login dialog.
     Row signIn;
     signIn.name = "a sign-in";
-    signIn.roads = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
     signIn.run = [](MainFrame*, const std::function<void()>& quit) {
         struct Session {
             mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
@@ -644,6 +751,20 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAndAnUpload)
         return std::shared_ptr<void>(session);
     };
     rows.push_back(upload);
+
+    // An AI impulse whose answer streams into a text: the service holds the rest of the answer
+    // after a few frames. The quit key and the window's close ask whether to end the running
+    // answer (yes); the answer changed the project, which the save question asks about.
+    Row stream;
+    stream.name = "a stream";
+    stream.unsavedChanges = true;
+    stream.allowedAfterQuit = {"AI_ACTIVE_REQUESTS_CLOSE_QUESTION"};
+    stream.run = [](MainFrame*, const std::function<void()>& quit) {
+        auto session = std::make_shared<StreamingService>();
+        session->answer(quit);
+        return std::shared_ptr<void>(session);
+    };
+    rows.push_back(stream);
 
     runTable(rows, BOUND);
 }
