@@ -2,7 +2,6 @@
 
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/dialogs/ToolkitInnerDialogs.h"
-#include "gui/utils/CloseRequests.h"
 #include "utils/QuitState.h"
 
 #include <wx/dialog.h>
@@ -86,8 +85,6 @@ class ToolkitDialogHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
-        // The window's close stays a quit while the dialog runs.
-        CloseRequests::keepGrabToItself(dialog);
         if (Q7DialogBase::fromWindow(dialog) == nullptr) {
             if (!QuitState::mayAsk()) {
                 // The program quits: the toolkit's dialog is not shown and ends as cancelled.

@@ -409,9 +409,13 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     const fs::path existing = dir.writeFile("study.q7project", "the project of another day");
     const fs::path saved = dir.path() / "saved.q7project";
     std::vector<Row> rows;
+    // A modal dialog holds the toolkit's grab, under which the toolkit drops the window
+    // manager's close request of the window behind it: there the close is no road.
+    const std::vector<Road> underAModalDialog = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
 
     Row notice;
     notice.name = "a message box";
+    notice.roads = underAModalDialog;
     notice.run = [](MainFrame* window, const std::function<void()>& quit) {
         const WhenTrue shown([] { return dialogtest::findShown<MessageDlg>() != nullptr; }, quit);
         MessageDlg::notify(window, "A notice.", wxString());
@@ -421,6 +425,7 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
 
     Row nested;
     nested.name = "nested dialogs";
+    nested.roads = underAModalDialog;
     nested.unsavedChanges = true;
     nested.run = [](MainFrame* window, const std::function<void()>& quit) {
         const WhenTrue first([] { return dialogtest::findShown<MessageDlg>() != nullptr; },
@@ -442,6 +447,7 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     // Save As onto the file of another day: the toolkit asks whether to replace it.
     Row replace;
     replace.name = "a file chooser's own question";
+    replace.roads = underAModalDialog;
     replace.unsavedChanges = true;
     replace.run = [&](MainFrame* window, const std::function<void()>& quit) {
         mainPrefs->ChangePref(PREFID_LAST_PATH, wxString(dir.path().wstring()));
@@ -681,9 +687,11 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAnUploadAndAStream)
     };
     rows.push_back(terms);
 
-    // A sign-in at a service that takes the connection and never answers, in the login dialog.
+    // A sign-in at a service that takes the connection and never answers, in the login
+    // dialog, which is modal: the window manager's close of the window behind is no road.
     Row signIn;
     signIn.name = "a sign-in";
+    signIn.roads = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
     signIn.run = [](MainFrame*, const std::function<void()>& quit) {
         struct Session {
             mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
