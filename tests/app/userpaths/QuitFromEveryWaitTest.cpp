@@ -364,6 +364,32 @@ void focus(wxWindow* window)
     testsupport::waitForInputHandled();
 }
 
+/// Counts the presses of a mouse button in `window` and its children while it lives.
+class ClicksInto : public wxEventFilter {
+public:
+    ClicksInto(wxWindow* window, int& count) : m_window(window), m_count(count)
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~ClicksInto() override { wxEvtHandler::RemoveFilter(this); }
+    ClicksInto(const ClicksInto&) = delete;
+    ClicksInto& operator=(const ClicksInto&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
+            auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+            m_count += window != nullptr && wxGetTopLevelParent(window) == m_window ? 1 : 0;
+        }
+        return Event_Skip;
+    }
+
+private:
+    wxWindow* m_window;
+    int& m_count;
+};
+
 /// Holds every safe write once its temporary file is complete, until released.
 class HeldWrites {
 public:
@@ -409,23 +435,34 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     const fs::path existing = dir.writeFile("study.q7project", "the project of another day");
     const fs::path saved = dir.path() / "saved.q7project";
     std::vector<Row> rows;
-    // A modal dialog holds the toolkit's grab, under which the toolkit drops the window
-    // manager's close request of the window behind it: there the close is no road.
-    const std::vector<Road> underAModalDialog = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
 
+    // A click into the window behind the notice before the quit: the dialog keeps its grab,
+    // while the window's close still reaches the window.
+    int clicksBehind = 0;
     Row notice;
     notice.name = "a message box";
-    notice.roads = underAModalDialog;
-    notice.run = [](MainFrame* window, const std::function<void()>& quit) {
-        const WhenTrue shown([] { return dialogtest::findShown<MessageDlg>() != nullptr; }, quit);
+    notice.run = [&clicksBehind](MainFrame* window, const std::function<void()>& quit) {
+        clicksBehind = 0;
+        const ClicksInto clicks(window, clicksBehind);
+        const WhenTrue shown([] { return dialogtest::findShown<MessageDlg>() != nullptr; },
+                             [window, quit] {
+                                 wxUIActionSimulator simulator;
+                                 simulator.MouseMove(window->ClientToScreen(
+                                     wxPoint(20, window->GetClientSize().GetHeight() - 20)));
+                                 simulator.MouseClick();
+                                 testsupport::waitForInputHandled();
+                                 quit();
+                             });
         MessageDlg::notify(window, "A notice.", wxString());
         return std::shared_ptr<void>();
+    };
+    notice.check = [&clicksBehind] {
+        EXPECT_EQ(clicksBehind, 0) << "the window behind the notice took a click";
     };
     rows.push_back(notice);
 
     Row nested;
     nested.name = "nested dialogs";
-    nested.roads = underAModalDialog;
     nested.unsavedChanges = true;
     nested.run = [](MainFrame* window, const std::function<void()>& quit) {
         const WhenTrue first([] { return dialogtest::findShown<MessageDlg>() != nullptr; },
@@ -447,7 +484,6 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     // Save As onto the file of another day: the toolkit asks whether to replace it.
     Row replace;
     replace.name = "a file chooser's own question";
-    replace.roads = underAModalDialog;
     replace.unsavedChanges = true;
     replace.run = [&](MainFrame* window, const std::function<void()>& quit) {
         mainPrefs->ChangePref(PREFID_LAST_PATH, wxString(dir.path().wstring()));
@@ -687,11 +723,9 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAnUploadAndAStream)
     };
     rows.push_back(terms);
 
-    // A sign-in at a service that takes the connection and never answers, in the login
-    // dialog, which is modal: the window manager's close of the window behind is no road.
+    // A sign-in at a service that takes the connection and never answers, in the login dialog.
     Row signIn;
     signIn.name = "a sign-in";
-    signIn.roads = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
     signIn.run = [](MainFrame*, const std::function<void()>& quit) {
         struct Session {
             mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
