@@ -126,7 +126,7 @@ gboolean onCloseRequested(gpointer data)
 Bool onClientMessageRead(Display* display, XEvent* read, xEvent* wire)
 {
     const Reading& state = reading();
-    const Bool converted = state.previous(display, read, wire);
+    const Bool converted = state.previous != nullptr ? state.previous(display, read, wire) : False;
     if (converted && read->type == ClientMessage && read->xclient.format == 32 &&
         read->xclient.message_type == state.protocols &&
         static_cast<Atom>(read->xclient.data.l[0]) == state.deleteWindow) {

@@ -47,6 +47,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 using namespace quittable;
 using controlstest::waitFor;
@@ -814,6 +815,85 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAnUploadAndAStream)
 // The toolkit runs every timer that comes due inside the paint between two steps of the
 // filling: its handler (the editor's, the status line's, the code system's search) waits until
 // the project is whole, and then runs once.
+namespace {
+
+/// The message dialog shown whose text holds the text of `key`; null while there is none.
+MessageDlg* shownMessage(const char* key)
+{
+    MessageDlg* dialog = dialogtest::findShown<MessageDlg>();
+    return dialog != nullptr && textOf(dialog).Contains(quittable::uiText(key)) ? dialog : nullptr;
+}
+
+}  // namespace
+
+// The quit key while a save writes waits for the save; the save fails: the program stays with
+// its changes and tells why, instead of ending with the changes lost.
+TEST_F(QuitFromEveryWaitTest, AQuitThatWaitsForASaveThatFailsKeepsTheProgramAndItsChanges)
+{
+    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    ASSERT_NE(window, nullptr);
+    window->newProject();
+    const wxWeakRef<wxWindow> alive(window);
+    const fs::path file = dir.path() / "saved.q7project";
+    window->setCurProjectFile(wxString(file.wstring()));
+    ProjectMutator::getInstance().setDirty(Project::getActiveProject(), true);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool arrived = false;
+    bool released = false;
+    setSafeWriteHook([&](const fs::path&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        arrived = true;
+        changed.wait(lock, [&] { return released; });
+        throw std::runtime_error("the disk is full");
+    });
+    bool failureTold = false;
+    {
+        const apptest::ApplicationFilter filter(window);
+        const WhenTrue writing(
+            [&] {
+                const std::lock_guard<std::mutex> lock(mutex);
+                return arrived;
+            },
+            [] { wxUIActionSimulator().Char('q', wxMOD_CONTROL); });
+        const WhenTrue waiting([] { return shownMessage("PROJECT_SAVE_CLOSE_WAIT") != nullptr; },
+                               [&] {
+                                   const std::lock_guard<std::mutex> lock(mutex);
+                                   released = true;
+                                   changed.notify_all();
+                               });
+        const WhenTrue failed([] { return shownMessage("PROJECT_FILE_SAVE_FAILED") != nullptr; },
+                              [&] {
+                                  failureTold = true;
+                                  shownMessage("PROJECT_FILE_SAVE_FAILED")->close(wxID_OK);
+                                  wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+                              });
+        const Clock::time_point started = Clock::now();
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!alive || Clock::now() - started > std::chrono::minutes(1)) {
+                watch.Stop();
+                wxTheApp->ExitMainLoop();
+            }
+        });
+        watch.Start(50);
+        // The save reports back to the main thread through the program's main loop.
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char('S', wxMOD_CONTROL); });
+        wxTheApp->MainLoop();
+        testsupport::waitForInputHandled();
+    }
+    setSafeWriteHook({});
+    EXPECT_TRUE(failureTold) << "the failed save is told";
+    ASSERT_TRUE(alive) << "the program ended with its changes unsaved";
+    EXPECT_FALSE(QuitState::isUnderWay()) << "the quit is over";
+    EXPECT_TRUE(Project::getActiveProject()->isDirty());
+    EXPECT_FALSE(fs::exists(file));
+    window->newProject();
+    window->Close(true);
+    EXPECT_TRUE(waitFor([&] { return !alive; }, 20000));
+    testsupport::waitForInputHandled();
+}
+
 TEST_F(QuitFromEveryWaitTest, ATimerDueWhileAProjectFillsRunsOnceTheProjectIsWhole)
 {
     const fs::path file =
