@@ -52,6 +52,11 @@ public:
     /// Cancels the running AI requests, as their Cancel buttons do, when the program is asked
     /// to end. Nothing by default.
     virtual void cancelAIRequests() {}
+    /// Hands a quit that comes from outside (a quit signal) to the long work running now (a
+    /// search, a Save As, an export, a merge), which stops at its next step, or finishes a save
+    /// the user asked for, and then closes the window; false when no such work runs. False by
+    /// default.
+    virtual bool handQuitToRunningWork() { return false; }
     /// Whether the window's close is under way: its questions are open, or it went through and
     /// the window is about to go. False by default.
     virtual bool isClosing() const { return false; }

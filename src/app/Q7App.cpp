@@ -32,6 +32,7 @@
 #include "utils/LogManager.h"
 #include "utils/OsInfo.h"
 #include "utils/ProcessFinder.h"
+#include "utils/ProgramEnd.h"
 #include "utils/QuitState.h"
 #include "utils/ThreadName.h"
 #include "utils/xml/XmlUtils.h"
@@ -94,6 +95,8 @@ bool Q7App::OnInit()
         return true;  // `OnRun` ends with the exit code, without a main loop
     }
     m_options = CommandLineOptions::fromParser(parser);
+    // The process ends with its main window: what is left only to free then goes to the system.
+    ProgramEnd::allowLeavingMemory();
     watchQuitSignals();
     if (!initializeApplication() || m_state != 0) {
         cleanupApplication(true, false);

@@ -31,6 +31,11 @@ void QuitRequest::request()
     }
     // From now on every wait ends and no question opens but the close's own.
     QuitState::begin();
+    if (mainWindow->handQuitToRunningWork()) {
+        // The long work under way ends at its next step (a save the user asked for finishes),
+        // and the window then closes as a quit from outside closes it.
+        return;
+    }
     if (MainLoopCall::isYielding()) {
         // Inside the paint between two steps of work (an opening's filling, inside which the
         // toolkit dispatches the signal): the work ends at its next step, and the request goes

@@ -5,6 +5,7 @@
 #include "commands/CommandStack.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
+#include "utils/LongWork.h"
 
 #include <atomic>
 #include <iostream>
@@ -68,6 +69,10 @@ void Command::execute()
     if (!self) {
         throw std::logic_error("A command must be owned by a shared pointer to be executed");
     }
+    // Between two commands of a long work on the main thread (a merge), the window answers; a
+    // quit stops the work here, before this command changes anything, and the commands around
+    // take back what they did.
+    LongWork::paceCurrent();
     const std::shared_ptr<CommandStack> stack = CommandRegistry::findCommandStack(m_project);
     if (!stack) {
         runWithoutStack();

@@ -48,15 +48,32 @@ bool CommandUtils::equalWithBreaksAlike(const std::wstring& a, const std::wstrin
     });
 }
 
-int CommandUtils::find(std::wstring text, std::wstring pattern)
+int CommandUtils::find(const std::wstring& text, const std::wstring& pattern)
 {
-    lowerWithBreaksAlike(text);
-    lowerWithBreaksAlike(pattern);
-    const std::wstring::size_type at = text.find(pattern);
+    // Most often the pattern opens the text (a merge of a text into its own copy): that is
+    // seen without lowering both, which for a long transcript means copying megabytes.
+    if (pattern.size() <= text.size()) {
+        const locale_t locale = unicodeLocale();
+        const auto lower = [locale](wchar_t c) {
+            c = withBreaksAlike(c);
+            return locale != static_cast<locale_t>(nullptr)
+                       ? static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale))
+                       : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        };
+        if (std::equal(pattern.begin(), pattern.end(), text.begin(),
+                       [&](wchar_t a, wchar_t b) { return a == b || lower(a) == lower(b); })) {
+            return 0;
+        }
+    }
+    std::wstring lowerText = text;
+    std::wstring lowerPattern = pattern;
+    lowerWithBreaksAlike(lowerText);
+    lowerWithBreaksAlike(lowerPattern);
+    const std::wstring::size_type at = lowerText.find(lowerPattern);
     return at == std::wstring::npos ? -1 : static_cast<int>(at);
 }
 
-bool CommandUtils::contains(std::wstring text, std::wstring pattern)
+bool CommandUtils::contains(const std::wstring& text, const std::wstring& pattern)
 {
-    return find(std::move(text), std::move(pattern)) != -1;
+    return find(text, pattern) != -1;
 }

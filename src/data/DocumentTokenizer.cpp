@@ -11,6 +11,7 @@
 #include "data/StyleList.h"
 #include "data/Text.h"
 #include "data/TextEvent.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,6 +31,8 @@ void DocumentTokenizer::buildTextEventList()
     }
     const Document& document = *m_document;
     for (const Range& paragraph : document.getParaTextRanges()) {
+        // On the worker of an export, a quit of the program ends a long text's tokens here.
+        LongWork::checkStop();
         if (paragraph.getLength() > 0) {
             m_events.push_back(std::make_shared<ParagraphEvent>(paragraph.getStart()));
         }
@@ -54,6 +57,7 @@ void DocumentTokenizer::buildTextEventList()
         }
     }
     for (const int p : document.getPersonCharPositions()) {
+        LongWork::checkStop();
         if (const auto person = PersonRegistry::getPerson(m_document, p)) {
             m_events.push_back(std::make_shared<PersonEvent>(p, TextEventAction::OPEN, *person));
             m_events.push_back(
@@ -225,6 +229,7 @@ void DocumentTokenizer::buildTokens()
     try {
         int previous = 0;
         for (const auto& event : m_events) {
+            LongWork::checkStop();
             const int p = event->getPosition();
             if (p != previous) {
                 m_tokens.push_back(buildDocumentToken(Range(previous, p - previous)));

@@ -3,6 +3,7 @@
 #include "data/DocumentWordSteps.h"
 
 #include "data/FixedWidthLines.h"
+#include "data/Graphemes.h"
 #include "utils/CharacterScan.h"
 #include "utils/DefinitionRegexes.h"
 #include "utils/Definitions.h"
@@ -19,6 +20,7 @@
 #include <locale>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +39,9 @@ enum CharClass : std::uint8_t {
     IGNORABLE = 8,
     /// Visible, and neither a letter nor a digit.
     OTHER_GRAPH = 16,
+    /// Joins the character before it into one that the user sees (a combining mark, a joiner, a
+    /// variation selector): it never begins a cluster, except after a control character.
+    FOLLOWER = 32,
 };
 
 std::uint8_t classesFromIcu(wchar_t c)
@@ -56,6 +61,15 @@ std::uint8_t classesFromIcu(wchar_t c)
     }
     if (u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0) {
         classes |= IGNORABLE;
+    }
+    switch (u_getIntPropertyValue(code, UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_EXTEND:
+    case U_GCB_SPACING_MARK:
+    case U_GCB_ZWJ:
+        classes |= FOLLOWER;
+        break;
+    default:
+        break;
     }
     return classes;
 }
@@ -168,9 +182,11 @@ std::uint8_t runClassOf(std::uint8_t classes)
 }
 
 /// The word around `pos`: the run of characters of the class of the one at `pos` (ignorable
-/// ones join any word; timestamps join letters and digits), as its start and exclusive end. Without
-/// `withEnd` only its start is searched and the end is left as it was. Outside the content both
-/// are 0.
+/// ones join any word; timestamps join letters and digits), as its start and exclusive end. A
+/// character the user sees as one with others (a letter and its combining marks, an emoji
+/// sequence) takes the class of its cluster's first character and is never cut: a word begins
+/// and ends between clusters. Without `withEnd` only its start is searched and the end is left
+/// as it was. Outside the content both are 0.
 inline void wordBounds(const std::uint8_t* plane, const wchar_t* content, int length, int pos,
                        bool withEnd, int& start, int& end)
 {
@@ -179,28 +195,39 @@ inline void wordBounds(const std::uint8_t* plane, const wchar_t* content, int le
         end = 0;
         return;
     }
-    int probe = pos;
+    const std::wstring_view text(content, static_cast<std::size_t>(length));
+    // A mark or joiner is a member of its cluster's word.
+    const int base =
+        (classesOf(plane, content[pos]) & FOLLOWER) != 0 ? Graphemes::floor(text, pos) : pos;
+    int probe = base;
     while (probe < length - 1 && (classesOf(plane, content[probe]) & IGNORABLE) != 0) {
         ++probe;
     }
-    const std::uint8_t runClasses = IGNORABLE | runClassOf(classesOf(plane, content[probe]));
+    const std::uint8_t runClasses =
+        IGNORABLE | FOLLOWER | runClassOf(classesOf(plane, content[probe]));
     const bool timestampsJoin = (runClasses & ALNUM) != 0;
     const auto member = [plane, runClasses, timestampsJoin](wchar_t x) {
         return (classesOf(plane, x) & runClasses) != 0 || (timestampsJoin && x == TS_CHAR);
     };
-    int first = pos - 1;
+    int first = base - 1;
     while (first >= 0 && member(content[first])) {
         --first;
     }
     start = first + 1;
+    if (start < base && !Graphemes::isBoundary(text, start)) {
+        // Marks after a character of another word belong to that character's cluster; a
+        // character joined to the one before it (after a prepended sign) brings that one along.
+        start = (classesOf(plane, content[start]) & FOLLOWER) != 0 ? Graphemes::ceil(text, start)
+                                                                   : Graphemes::floor(text, start);
+    }
     if (!withEnd) {
         return;
     }
-    int last = pos + 1;
+    int last = base + 1;
     while (last < length && content[last] != 0 && member(content[last])) {
         ++last;
     }
-    end = last;
+    end = Graphemes::ceil(text, last);
 }
 
 Range wordAround(const std::wstring& content, int pos, bool withEnd)

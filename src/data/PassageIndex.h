@@ -12,20 +12,28 @@ class Passage;
 
 /// The stored passages of one kind in one document, ordered by position: start, then length,
 /// then the order of storing. Finds the passages near a range without visiting the others: the
-/// entries are kept in blocks that know the greatest end inside them, so a search skips every
-/// block that ends before the range. Updating a passage that keeps its place among its
-/// neighbours costs a binary search; moving all passages behind an edit is one pass over them.
+/// entries are kept in blocks, and a tree over the blocks knows the greatest end inside each, so
+/// a search goes straight to the blocks that reach the range. Updating a passage that keeps its
+/// place among its neighbours costs a binary search; moving all passages behind an edit is one
+/// pass over them.
+///
+/// A removed entry leaves a gap in its place, taken again by an entry stored right there (the
+/// passage that replaces another one over the same characters, as a merge or its undo stores
+/// them) and closed up once the gaps are as many as the entries: removing and replacing passages
+/// one by one then costs a binary search each rather than a move of all entries behind them.
 class PassageIndex {
 public:
     struct Entry {
         int start;
         int length;
         std::uint64_t seq;
+        /// Null in a gap left by a removed entry, which keeps its place in the order.
         Passage* passage;
         /// The owner's handle of the stored passage (opaque here).
         const void* handle;
 
         int end() const { return start + length; }
+        bool held() const { return passage != nullptr; }
         bool operator<(const Entry& other) const
         {
             if (start != other.start) {
@@ -53,9 +61,14 @@ public:
     /// Replaces each entry's handle by the one it moved to, after the owner moved them.
     void moveHandles(const std::unordered_map<const void*, const void*>& moves);
 
-    std::size_t size() const { return m_entries.size(); }
-    /// All entries in position order.
-    const std::vector<Entry>& entries() const { return m_entries; }
+    std::size_t size() const { return m_entries.size() - m_gaps; }
+    /// All entries in position order, without gaps (which this closes first: a walk over all of
+    /// them costs that much anyway).
+    const std::vector<Entry>& entries() const
+    {
+        closeGaps();
+        return m_entries;
+    }
 
     /// Calls `visit(entry)`, in position order, for every entry with start <= `to` and end >=
     /// `from`: every passage that overlaps, touches or lies in [from, to].
@@ -63,14 +76,14 @@ public:
     {
         ensureBlocks();
         const std::size_t limit = upperByStart(to);
-        for (std::size_t block = firstBlockReaching(from); block * BLOCK < limit; ++block) {
-            if (m_blockMaxEnd[block] < from) {
-                continue;
-            }
+        const std::size_t blocks = (limit + BLOCK - 1) / BLOCK;
+        for (std::size_t block = nextBlockReaching(0, from); block < blocks;
+             block = nextBlockReaching(block + 1, from)) {
             const std::size_t last = std::min(limit, (block + 1) * BLOCK);
             for (std::size_t k = block * BLOCK; k < last; ++k) {
-                if (m_entries[k].end() >= from) {
-                    visit(m_entries[k]);
+                const Entry& entry = m_entries[k];
+                if (entry.held() && entry.end() >= from) {
+                    visit(entry);
                 }
             }
         }
@@ -84,7 +97,7 @@ public:
             std::lower_bound(m_entries.begin(), m_entries.end(), from,
                              [](const Entry& e, int value) { return e.start < value; });
         for (auto it = first; it != m_entries.end(); ++it) {
-            if (visit(*it)) {
+            if (it->held() && visit(*it)) {
                 return;
             }
         }
@@ -92,25 +105,45 @@ public:
 
 private:
     static constexpr std::size_t BLOCK = 32;
+    /// Gaps are closed once there are this many and as many as held entries.
+    static constexpr std::size_t FEWEST_GAPS_CLOSED = 64;
 
-    std::size_t find(const Entry& key) const;
+    /// The place of the held entry (`start`, `length`, `seq`); `m_entries.size()` when none.
+    std::size_t find(int start, int length, std::uint64_t seq) const;
     /// The index of the first entry whose start is greater than `start`.
     std::size_t upperByStart(int start) const;
+    /// Puts the entry into its place in the order (into a gap next to it when there is one) and
+    /// returns where it went.
+    std::size_t place(const Entry& entry);
+    /// Turns the held entry at `at` into a gap.
+    void leaveGap(std::size_t at);
+    void closeGapsWhenMany();
+    void closeGaps() const;
+
+    /// The first block from `block` on that holds an entry ending at `from` or later; the number
+    /// of blocks when none. No entry of the blocks passed over reaches `from`.
+    std::size_t nextBlockReaching(std::size_t block, int from) const;
+    /// Recomputes the greatest end of the blocks that hold the entries `from` to `to`.
     void refreshBlocks(std::size_t from, std::size_t to) const;
-    /// The first block that holds or follows an entry ending at `from` or later: no entry of
-    /// the blocks before it reaches `from`. A search near a position then starts there rather
-    /// than at the first block, which a long text's speaker lookups would otherwise all do.
-    std::size_t firstBlockReaching(int from) const;
+    /// The greatest end of the block holding the entry at `at` is at least `end` now.
+    void raiseBlock(std::size_t at, int end) const;
     /// The block ends from the entry at `from` on are recomputed before the next search, so
     /// that storing many passages one after another costs one pass over their blocks.
-    void markBlocksFrom(std::size_t from) { m_staleFrom = std::min(m_staleFrom, from); }
+    void markBlocksFrom(std::size_t from) const { m_staleFrom = std::min(m_staleFrom, from); }
     void ensureBlocks() const;
+    void setBlock(std::size_t block, int maxEnd) const;
+    /// The tree's nodes above the blocks `first` to `last` (inclusive) follow their blocks.
+    void updateTree(std::size_t first, std::size_t last) const;
 
-    std::vector<Entry> m_entries;
-    mutable std::vector<int> m_blockMaxEnd;
+    /// Mutable: closing the gaps changes no entry a reader sees.
+    mutable std::vector<Entry> m_entries;
+    mutable std::size_t m_gaps = 0;
+    /// A tree of maxima over the blocks' greatest ends: leaf `m_leaves + b` is block b (the
+    /// greatest end of its held entries, or an upper bound of it), each inner node the greater
+    /// of its two children; INT_MIN where no entry lies.
+    mutable std::vector<int> m_tree;
+    mutable std::size_t m_leaves = 0;
+    /// The blocks the tree was last given.
+    mutable std::size_t m_blocks = 0;
     mutable std::size_t m_staleFrom = SIZE_MAX;
-    /// The greatest end up to each block, rebuilt on the first search after the blocks' ends
-    /// changed.
-    mutable std::vector<int> m_reachUpTo;
-    mutable bool m_reachStale = true;
 };

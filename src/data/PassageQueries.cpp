@@ -279,6 +279,21 @@ PassageRegistry::getMetaInfoRanges(const std::shared_ptr<Document>& doc)
                             : sortedKind(entry->metaInfoRanges);
 }
 
+std::vector<std::shared_ptr<MetaInfoRange>>
+PassageRegistry::getSortedMetaInfoRanges(const std::shared_ptr<Document>& doc)
+{
+    const DocumentPassages* entry = PassageStore::find(doc.get());
+    if (entry == nullptr) {
+        return {};
+    }
+    std::vector<std::shared_ptr<MetaInfoRange>> ranges;
+    ranges.reserve(entry->metaInfoRanges.index().size());
+    for (const auto& stored : entry->metaInfoRanges.index().entries()) {
+        ranges.push_back(KindList<MetaInfoRange>::handleOf(stored));
+    }
+    return ranges;
+}
+
 std::list<std::shared_ptr<MetaInfoRange>> PassageRegistry::getMetaInfoRanges(
     const std::shared_ptr<Document>& doc,
     const std::function<bool(const std::shared_ptr<MetaInfoRange>&)>& predicate)

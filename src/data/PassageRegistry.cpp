@@ -273,37 +273,62 @@ bool PassageRegistry::insert(const std::shared_ptr<Passage>& passage, bool notif
     return true;
 }
 
+namespace {
+
+/// Appends passages of one kind without notification, a run of one document's passages sharing
+/// one look-up of its passages, which makes room for all of them at once. Those stored already
+/// are skipped; each one stored goes to `stored` with its number.
+template <class T, class List, class Stored>
+void bulkInsertKind(const std::vector<std::shared_ptr<T>>& passages, List DocumentPassages::*list,
+                    Stored&& stored)
+{
+    DocumentPassages* entry = nullptr;
+    const Document* entryDocument = nullptr;
+    for (std::size_t k = 0; k < passages.size(); ++k) {
+        const auto& passage = passages[k];
+        if (!passage || !passage->getDocument()) {
+            continue;
+        }
+        const std::shared_ptr<Document>& document = passage->getDocument();
+        if (document.get() != entryDocument) {
+            entry = &PassageStore::findOrCreate(document);
+            entryDocument = document.get();
+            std::size_t run = 1;
+            while (k + run < passages.size() && passages[k + run] &&
+                   passages[k + run]->getDocument() == document) {
+                ++run;
+            }
+            (entry->*list).reserveMore(run);
+        }
+        const std::uint64_t seq = PassageStore::nextSeq();
+        if ((entry->*list).add(passage, seq)) {
+            stored(*entry, passage, seq);
+        }
+    }
+}
+
+}  // namespace
+
 void PassageRegistry::bulkInsert(const std::vector<std::shared_ptr<Coding>>& codings)
 {
     if (codings.empty()) {
         return;
     }
-    // Codings of one document come one after the other (a copied or a loaded text): they share
-    // one look-up of the document's passages, which makes room for all of them at once.
-    DocumentPassages* entry = nullptr;
-    const Document* entryDocument = nullptr;
-    for (std::size_t k = 0; k < codings.size(); ++k) {
-        const auto& coding = codings[k];
-        if (!coding || !coding->getDocument()) {
-            continue;
-        }
-        const std::shared_ptr<Document>& document = coding->getDocument();
-        if (document.get() != entryDocument) {
-            entry = &PassageStore::findOrCreate(document);
-            entryDocument = document.get();
-            std::size_t run = 1;
-            while (k + run < codings.size() && codings[k + run] &&
-                   codings[k + run]->getDocument() == document) {
-                ++run;
-            }
-            entry->codings.reserveMore(run);
-        }
-        const std::uint64_t seq = PassageStore::nextSeq();
-        if (entry->codings.add(coding, seq)) {
-            entry->store.indexCodeLater(coding, seq);
-        }
-    }
+    // Codings of one document come one after the other (a copied or a loaded text).
+    bulkInsertKind(codings, &DocumentPassages::codings,
+                   [](DocumentPassages& entry, const std::shared_ptr<Coding>& coding,
+                      std::uint64_t seq) { entry.store.indexCodeLater(coding, seq); });
     setRecent(codings.back());
+}
+
+void PassageRegistry::bulkInsert(const std::vector<std::shared_ptr<MetaInfoRange>>& ranges)
+{
+    if (ranges.empty()) {
+        return;
+    }
+    bulkInsertKind(ranges, &DocumentPassages::metaInfoRanges,
+                   [](DocumentPassages&, const std::shared_ptr<MetaInfoRange>&, std::uint64_t) {});
+    setRecent(ranges.back());
 }
 
 bool PassageRegistry::remove(const std::shared_ptr<Passage>& passage)

@@ -105,6 +105,8 @@ public:
     /// Appends without notification; the last one becomes the recent coding. Codings stored
     /// already are skipped.
     static void bulkInsert(const std::vector<std::shared_ptr<Coding>>& codings);
+    /// The same for meta-information ranges; the last one becomes the recent one.
+    static void bulkInsert(const std::vector<std::shared_ptr<MetaInfoRange>>& ranges);
     /// Removes a stored passage between `beforeDeletePassage` and `afterDeletePassage` and
     /// returns true. A passage that is not stored returns false and notifies nobody.
     static bool remove(const std::shared_ptr<Passage>& passage);
@@ -237,6 +239,10 @@ public:
     static bool hasCommentWithMemos(const Document* doc);
     static std::list<std::shared_ptr<MetaInfoRange>>
     getMetaInfoRanges(const std::shared_ptr<Document>& doc);
+    /// The same ranges in the same order, as one array: for a caller that walks them once (a
+    /// copy of the document) and has no use for a list's nodes.
+    static std::vector<std::shared_ptr<MetaInfoRange>>
+    getSortedMetaInfoRanges(const std::shared_ptr<Document>& doc);
     /// The document's meta-information ranges in position order, as plain pointers, for a
     /// caller that reads them at once while nothing changes them (a reader checking a text it
     /// just filled): no reference of each is taken and no list node made.

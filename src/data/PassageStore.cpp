@@ -145,6 +145,12 @@ bool PassageStore::CodeCodings::insert(Entry entry)
 void PassageStore::CodeCodings::insertSorted(std::vector<Entry>::iterator first,
                                              std::vector<Entry>::iterator last)
 {
+    if (!m_entries.empty() && last - first <= SMALL_RUN) {
+        for (auto it = first; it != last; ++it) {
+            insert(std::move(*it));
+        }
+        return;
+    }
     const std::size_t held = m_entries.size();
     m_entries.reserve(held + static_cast<std::size_t>(last - first));
     std::move(first, last, std::back_inserter(m_entries));
@@ -171,6 +177,27 @@ bool PassageStore::CodeCodings::erase(const DocPtr& document, std::uint64_t seq)
     return true;
 }
 
+void PassageStore::CodeCodings::eraseSorted(std::vector<Entry>::const_iterator first,
+                                            std::vector<Entry>::const_iterator last)
+{
+    if (last - first <= SMALL_RUN) {
+        for (auto it = first; it != last; ++it) {
+            erase(*it->document, it->seq);
+        }
+        return;
+    }
+    // Both run in the index's order: one walk over the entries finds each one to drop.
+    auto next = first;
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [&](const Entry& entry) {
+                                       while (next != last && codeEntryLess(*next, entry)) {
+                                           ++next;
+                                       }
+                                       return next != last && sameCodeEntry(*next, entry);
+                                   }),
+                    m_entries.end());
+}
+
 PassageStore::CodeCodings::Entry PassageStore::entryOf(const std::shared_ptr<Coding>& coding,
                                                        std::uint64_t seq) const
 {
@@ -180,10 +207,9 @@ PassageStore::CodeCodings::Entry PassageStore::entryOf(const std::shared_ptr<Cod
 
 void PassageStore::indexCode(const std::shared_ptr<Coding>& coding, std::uint64_t seq)
 {
-    indexWaitingCodings();
     CodeCodings::Entry entry = entryOf(coding, seq);
     if (coding->getCode() && entry.document != nullptr) {
-        m_byCode[coding->getCode().get()].insert(std::move(entry));
+        m_codeChanges.push_back({coding->getCode().get(), std::move(entry), true});
     }
 }
 
@@ -199,25 +225,72 @@ void PassageStore::indexCodeLater(const std::shared_ptr<Coding>& coding, std::ui
 
 void PassageStore::indexWaitingCodings() const
 {
-    if (m_waitingForIndex.empty()) {
+    if (!m_waitingForIndex.empty()) {
+        std::sort(m_waitingForIndex.begin(), m_waitingForIndex.end(),
+                  [](const auto& a, const auto& b) {
+                      return a.first != b.first ? std::less<const Code*>()(a.first, b.first)
+                                                : codeEntryLess(a.second, b.second);
+                  });
+        // The entries of each code go in as one sorted run.
+        std::vector<CodeCodings::Entry> run;
+        for (std::size_t k = 0; k < m_waitingForIndex.size();) {
+            const Code* code = m_waitingForIndex[k].first;
+            run.clear();
+            for (; k < m_waitingForIndex.size() && m_waitingForIndex[k].first == code; ++k) {
+                run.push_back(std::move(m_waitingForIndex[k].second));
+            }
+            m_byCode[code].insertSorted(run.begin(), run.end());
+        }
+        m_waitingForIndex.clear();
+        m_waitingForIndex.shrink_to_fit();
+    }
+    // After the bulk insertions: a coding stored in bulk may have been removed or given another
+    // code since, never the other way round.
+    applyCodeChanges();
+}
+
+void PassageStore::applyCodeChanges() const
+{
+    if (m_codeChanges.empty()) {
         return;
     }
-    std::sort(m_waitingForIndex.begin(), m_waitingForIndex.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? std::less<const Code*>()(a.first, b.first)
-                                  : codeEntryLess(a.second, b.second);
-    });
-    // The entries of each code go in as one sorted run.
-    std::vector<CodeCodings::Entry> run;
-    for (std::size_t k = 0; k < m_waitingForIndex.size();) {
-        const Code* code = m_waitingForIndex[k].first;
-        run.clear();
-        for (; k < m_waitingForIndex.size() && m_waitingForIndex[k].first == code; ++k) {
-            run.push_back(std::move(m_waitingForIndex[k].second));
+    // The last change of each entry of a code is what holds; the entries of one code, sorted
+    // as its index is, then go in and out in one pass each.
+    std::stable_sort(m_codeChanges.begin(), m_codeChanges.end(),
+                     [](const CodeChange& a, const CodeChange& b) {
+                         return a.code != b.code ? std::less<const Code*>()(a.code, b.code)
+                                                 : codeEntryLess(a.entry, b.entry);
+                     });
+    std::vector<CodeCodings::Entry> added;
+    std::vector<CodeCodings::Entry> dropped;
+    for (std::size_t k = 0; k < m_codeChanges.size();) {
+        const Code* code = m_codeChanges[k].code;
+        added.clear();
+        dropped.clear();
+        for (; k < m_codeChanges.size() && m_codeChanges[k].code == code; ++k) {
+            const bool last = k + 1 == m_codeChanges.size() || m_codeChanges[k + 1].code != code ||
+                              !sameCodeEntry(m_codeChanges[k + 1].entry, m_codeChanges[k].entry);
+            if (last) {
+                CodeChange& change = m_codeChanges[k];
+                (change.held ? added : dropped).push_back(std::move(change.entry));
+            }
         }
-        m_byCode[code].insertSorted(run.begin(), run.end());
+        if (!dropped.empty()) {
+            if (const auto it = m_byCode.find(code); it != m_byCode.end()) {
+                it->second.eraseSorted(dropped.begin(), dropped.end());
+                if (it->second.empty() && added.empty()) {
+                    m_byCode.erase(it);
+                }
+            }
+        }
+        if (!added.empty()) {
+            m_byCode[code].insertSorted(added.begin(), added.end());
+        }
     }
-    m_waitingForIndex.clear();
-    m_waitingForIndex.shrink_to_fit();
+    m_codeChanges.clear();
+    if (m_codeChanges.capacity() > 4096) {
+        m_codeChanges.shrink_to_fit();
+    }
 }
 
 void PassageStore::unindexCode(const Coding& coding, const Code* code, std::uint64_t seq)
@@ -225,15 +298,11 @@ void PassageStore::unindexCode(const Coding& coding, const Code* code, std::uint
     if (code == nullptr) {
         return;
     }
-    indexWaitingCodings();
-    const auto it = m_byCode.find(code);
-    if (it == m_byCode.end()) {
+    const auto found = m_documents.find(coding.getDocument());
+    if (found == m_documents.end()) {
         return;
     }
-    it->second.erase(coding.getDocument(), seq);
-    if (it->second.empty()) {
-        m_byCode.erase(it);
-    }
+    m_codeChanges.push_back({code, CodeCodings::Entry{&found->first, seq, nullptr}, false});
 }
 
 const PassageStore::CodeCodings* PassageStore::codingsOf(const Code* code) const

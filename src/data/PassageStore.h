@@ -208,8 +208,15 @@ public:
         void insertSorted(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last);
         /// False when no entry of the document has that number.
         bool erase(const DocPtr& document, std::uint64_t seq);
+        /// Drops the entries of these documents and numbers (sorted as the index is), in one
+        /// pass when they are many; those it does not hold are passed over.
+        void eraseSorted(std::vector<Entry>::const_iterator first,
+                         std::vector<Entry>::const_iterator last);
 
     private:
+        /// Fewer entries than this go in or out one by one.
+        static constexpr std::ptrdiff_t SMALL_RUN = 8;
+
         std::vector<Entry> m_entries;
     };
 
@@ -232,26 +239,41 @@ public:
 
     const Documents& documents() const { return m_documents; }
 
+    /// The index by code follows the stored codings when it is next read: the codings stored
+    /// and removed meanwhile go in and out in one pass per code, so that a merge or its undo,
+    /// which replace the codings of a long text one by one, do not move a code's whole array
+    /// for each of them.
     void indexCode(const std::shared_ptr<Coding>& coding, std::uint64_t seq);
-    /// `indexCode` for the codings of a bulk insertion (a snapshot, a load): they wait and go
-    /// into the index in one sorted pass when it is next read or changed. A snapshot's copy is
-    /// written and dropped without its index ever being read.
+    /// `indexCode` for the codings of a bulk insertion (a snapshot, a load), which come in no
+    /// order with other changes of the same codings. A snapshot's copy is written and dropped
+    /// without its index ever being read.
     void indexCodeLater(const std::shared_ptr<Coding>& coding, std::uint64_t seq);
     void unindexCode(const Coding& coding, const Code* code, std::uint64_t seq);
     /// The stored codings of the code, or null when it has none.
     const CodeCodings* codingsOf(const Code* code) const;
-    /// Puts the waiting codings into the index.
+    /// Puts the waiting changes into the index.
     void indexWaitingCodings() const;
 
 private:
+    /// One change of the index by code waiting to be made: the entry of `code` is held
+    /// afterwards or not.
+    struct CodeChange {
+        const Code* code;
+        CodeCodings::Entry entry;
+        bool held;
+    };
+
     /// The index entry of a coding stored in this store's list of its document; null
     /// `document` when the document has no passages here.
     CodeCodings::Entry entryOf(const std::shared_ptr<Coding>& coding, std::uint64_t seq) const;
+    void applyCodeChanges() const;
 
     Documents m_documents;
     // Filled when read (the store is used by one thread at a time).
     mutable std::unordered_map<const Code*, CodeCodings> m_byCode;
     mutable std::vector<std::pair<const Code*, CodeCodings::Entry>> m_waitingForIndex;
+    /// In the order they were made.
+    mutable std::vector<CodeChange> m_codeChanges;
 };
 
 // Helpers shared by the registry's sources.

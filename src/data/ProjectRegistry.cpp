@@ -197,17 +197,21 @@ std::shared_ptr<void> ProjectRegistry::removeKeepingItems(std::shared_ptr<Projec
     };
     auto remains = std::make_shared<Remains>();
     if (project) {
-        remains->passages = PassageRegistry::getPassages(project, TypeFilter<Passage>());
+        const auto registered = getProjects();
+        if (std::find(registered.begin(), registered.end(), project) != registered.end()) {
+            remains->passageStore = takeUnobservedPassageStore(project);
+        }
+        // A store taken whole holds every passage: a list of them, one node for each of a long
+        // transcript's speaker ranges, is needed only when the passages leave one by one.
+        if (!remains->passageStore) {
+            remains->passages = PassageRegistry::getPassages(project, TypeFilter<Passage>());
+        }
         remains->documents = DocumentRegistry::getAllDocuments(project);
         remains->codes = CodeRegistry::getAllCodes(project);
         remains->groups = GroupRegistry::getAllGroups(project);
         remains->persons = PersonRegistry::getAllItems(project);
         remains->metaInfos = MetaInfoRegistry::getAllItems(project);
         remains->dialogs = AIDialogRegistry::getAllItems(project);
-        const auto registered = getProjects();
-        if (std::find(registered.begin(), registered.end(), project) != registered.end()) {
-            remains->passageStore = takeUnobservedPassageStore(project);
-        }
         remove(project);
     }
     remains->project = std::move(project);

@@ -9,6 +9,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/xml/XmlUtils.h"
 
 #include <Poco/DateTimeFormat.h>
@@ -77,6 +78,8 @@ std::array<unsigned char, 16> q7_docx_guid_string_to_bytes_test(const std::strin
 
 DocxBuilder& DocxBuilder::appendParagraph(DocxParagraph paragraph)
 {
+    // A quit of the program ends a long export here, a paragraph at a time.
+    LongWork::checkStop();
     m_paragraphs.push_back(std::move(paragraph));
     return *this;
 }
@@ -235,6 +238,7 @@ void DocxBuilder::buildDocumentXml()
 {
     m_body.clear();
     for (const DocxParagraph& paragraph : m_paragraphs) {
+        LongWork::checkStop();
         m_body += paragraph.toString();
     }
 }

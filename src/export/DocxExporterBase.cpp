@@ -11,6 +11,7 @@
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
 #include "settings/PreferenceManager.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <set>
@@ -178,6 +179,8 @@ DocxExporterBase::buildRangeTokenList(const std::list<std::shared_ptr<DocRange>>
 {
     std::list<std::list<DocumentToken>> lists;
     for (const std::shared_ptr<DocRange>& passage : passages) {
+        // A quit of the program ends a long export here too, before a paragraph is written.
+        LongWork::checkStop();
         lists.push_back(buildPassageTokens(passage));
     }
     return lists;

@@ -11,6 +11,7 @@
 #include "export/PrivateTempFolder.h"
 #include "export/SrtTextExporter.h"
 #include "files/FileUtils.h"
+#include "utils/LongWork.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/string.h>
@@ -122,6 +123,7 @@ void AllTextsExporter::doExport(const boost::filesystem::path& path)
         const std::string extension = m_textExporter->getDefaultExtension();
         int number = 0;
         for (const std::shared_ptr<Text>& text : DocumentRegistry::getAllTexts(m_project)) {
+            LongWork::checkStop();
             ++number;
             const std::string entry = std::to_string(number) + " - " +
                                       wxString(safeFileName(text->getName())).utf8_string() +

@@ -1,7 +1,10 @@
 #include "export/OrderedZipWriter.h"
 
+#include "utils/LongWork.h"
+
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -30,11 +33,30 @@ std::string deflateRaw(const std::string& content)
         throw std::runtime_error("The compressor could not be started");
     }
     std::string out(deflateBound(&stream, static_cast<uLong>(content.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    stream.avail_in = static_cast<uInt>(content.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
+    // In slices, between which a quit of the program ends a long export; the compressed bytes
+    // are the same as from one call.
+    constexpr std::size_t SLICE = 1 << 20;
+    std::size_t offset = 0;
+    int result = Z_OK;
+    do {
+        const std::size_t slice = std::min(SLICE, content.size() - offset);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data() + offset));
+        stream.avail_in = static_cast<uInt>(slice);
+        offset += slice;
+        const bool last = offset == content.size();
+        try {
+            LongWork::checkStop();
+        } catch (...) {
+            deflateEnd(&stream);
+            throw;
+        }
+        result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+        if (!last && result != Z_OK) {
+            break;
+        }
+    } while (offset < content.size());
     out.resize(stream.total_out);
     deflateEnd(&stream);
     if (result != Z_STREAM_END) {

@@ -6,7 +6,9 @@
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <functional>
 #include <locale>
@@ -58,7 +60,9 @@ TEST(DocumentWordsTest, WordStartsOnTheLeftAgreeWithTheWordBeforeEverywhere)
 TEST(DocumentWordsTest, WordRangesFollowTheCharacterPropertiesAcrossThePlanes)
 {
     // The word queries keep the properties of the first plane in a table: every word range
-    // over a sample of it (and beyond it) is the one the properties give.
+    // over a sample of it (and beyond it) is the one the properties give, over the characters a
+    // user sees as one (grapheme clusters, as ICU's iterator finds them): a word is a run of
+    // clusters of the class of their first character.
     std::wstring content;
     for (wchar_t c = 1; c < 0x10000; c += 61) {
         if (c < 0xD800 || c > 0xDFFF) {
@@ -93,22 +97,56 @@ TEST(DocumentWordsTest, WordRangesFollowTheCharacterPropertiesAcrossThePlanes)
             return u_isgraph(code) != 0 && u_isalnum(code) == 0;
         }
     };
-    const Document document(content);
     const int length = static_cast<int>(content.size());
+    // The cluster that holds each character: its first character and its end.
+    std::vector<int> clusterStart(content.size());
+    std::vector<int> clusterEnd(content.size());
+    {
+        std::u16string units;
+        std::vector<int> characterOf;
+        for (int k = 0; k < length; ++k) {
+            const auto c = static_cast<UChar32>(content[static_cast<std::size_t>(k)]);
+            if (c > 0xFFFF) {
+                units += static_cast<char16_t>(U16_LEAD(c));
+                characterOf.push_back(k);
+                units += static_cast<char16_t>(U16_TRAIL(c));
+            } else {
+                units += static_cast<char16_t>(c);
+            }
+            characterOf.push_back(k);
+        }
+        characterOf.push_back(length);
+        UErrorCode status = U_ZERO_ERROR;
+        UBreakIterator* clusters = ubrk_open(UBRK_CHARACTER, "", units.data(),
+                                             static_cast<int32_t>(units.size()), &status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        int from = 0;
+        for (int32_t at = ubrk_following(clusters, 0); at != UBRK_DONE; at = ubrk_next(clusters)) {
+            const int to = characterOf[static_cast<std::size_t>(at)];
+            for (int k = from; k < to; ++k) {
+                clusterStart[static_cast<std::size_t>(k)] = from;
+                clusterEnd[static_cast<std::size_t>(k)] = to;
+            }
+            from = to;
+        }
+        ubrk_close(clusters);
+    }
+    const Document document(content);
     for (int pos = 0; pos < length; ++pos) {
-        int probe = pos;
+        int probe = clusterStart[static_cast<std::size_t>(pos)];
         while (probe < length - 1 && u_hasBinaryProperty(static_cast<UChar32>(content[probe]),
                                                          UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0) {
             ++probe;
         }
         const int kind = classOf(content[probe]);
-        int start = pos;
-        while (start > 0 && member(kind, content[start - 1])) {
-            --start;
+        int start = clusterStart[static_cast<std::size_t>(pos)];
+        while (start > 0 && member(kind, content[static_cast<std::size_t>(
+                                             clusterStart[static_cast<std::size_t>(start - 1)])])) {
+            start = clusterStart[static_cast<std::size_t>(start - 1)];
         }
-        int end = pos + 1;
-        while (end < length && member(kind, content[end])) {
-            ++end;
+        int end = clusterEnd[static_cast<std::size_t>(pos)];
+        while (end < length && member(kind, content[static_cast<std::size_t>(end)])) {
+            end = clusterEnd[static_cast<std::size_t>(end)];
         }
         ASSERT_EQ(document.getWordRange(pos), Range(start, end - start))
             << "at " << pos << " U+" << std::hex << static_cast<int>(content[pos]);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,10 +34,22 @@ protected:
         m_index.insert(m_passages.back().get(), nullptr, range, m_seq++);
     }
 
+    /// The held entries as a walk from the start gives them, which leaves the gaps of removed
+    /// entries in place (asking for `entries()` closes them).
+    std::vector<PassageIndex::Entry> walked() const
+    {
+        std::vector<PassageIndex::Entry> all;
+        m_index.forEachFrom(INT_MIN, [&](const PassageIndex::Entry& e) {
+            all.push_back(e);
+            return false;
+        });
+        return all;
+    }
+
     void expectAgreement(const std::string& stage)
     {
         SCOPED_TRACE(stage);
-        const auto& entries = m_index.entries();
+        const std::vector<PassageIndex::Entry> entries = walked();
         ASSERT_EQ(entries.size(), m_index.size());
         for (std::size_t k = 0; k < entries.size(); ++k) {
             if (k > 0) {
@@ -69,6 +82,34 @@ protected:
                 return found.size() == 3;
             });
             ASSERT_EQ(found, expected) << "from " << from;
+        }
+    }
+
+    /// Erases the k-th held entries (counted along the order) for which `erased(k)` holds.
+    void eraseWhere(const std::function<bool(std::size_t)>& erased)
+    {
+        const std::vector<PassageIndex::Entry> all = walked();
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            if (erased(k)) {
+                m_index.erase(Range(all[k].start, all[k].length), all[k].seq);
+            }
+        }
+    }
+    /// Each `every`th held entry gives way to a new passage over the same characters.
+    void replaceEvery(std::size_t every)
+    {
+        const std::vector<PassageIndex::Entry> all = walked();
+        for (std::size_t k = 0; k < all.size(); k += every) {
+            m_index.erase(Range(all[k].start, all[k].length), all[k].seq);
+            add(Range(all[k].start, all[k].length));
+        }
+    }
+    void eraseLast(std::size_t count)
+    {
+        const std::vector<PassageIndex::Entry> all = walked();
+        for (std::size_t k = 0; k < count && k < all.size(); ++k) {
+            const auto& e = all[all.size() - 1 - k];
+            m_index.erase(Range(e.start, e.length), e.seq);
         }
     }
 
@@ -105,11 +146,38 @@ TEST_F(PassageIndexTest, QueriesAgreeWithAPlainScanThroughEdits)
         {"long passage shortened in place",
          [&](PassageIndex& i) { i.update(Range(450, 900), Range(450, 10), m_seq - 1); }},
         {"shift after the shortening", [&](PassageIndex& i) { i.shiftFrom(455, 30, moved); }},
+        {"every fourth entry erased",
+         [&](PassageIndex&) { eraseWhere([](std::size_t k) { return k % 4 == 0; }); }},
+        {"passages replaced over the same characters", [&](PassageIndex&) { replaceEvery(3); }},
+        {"a long passage stored among the gaps", [&](PassageIndex&) { add(Range(300, 700)); }},
+        {"the long passage moved across gaps",
+         [&](PassageIndex& i) {
+             m_passages.back()->setRange(Range(20, 3));
+             i.update(Range(300, 700), Range(20, 3), m_seq - 1);
+         }},
+        {"shift over the gaps", [&](PassageIndex& i) { i.shiftFrom(200, 17, moved); }},
+        {"shift back over the gaps", [&](PassageIndex& i) { i.shiftFrom(600, -35, moved); }},
+        {"the last entries erased", [&](PassageIndex&) { eraseLast(5); }},
+        {"most entries erased",
+         [&](PassageIndex&) { eraseWhere([](std::size_t k) { return k % 5 != 4; }); }},
+        {"passages stored into the thinned index",
+         [&](PassageIndex&) {
+             for (int k = 0; k < 40; ++k) {
+                 add(Range((k * 53) % 900, k % 9));
+             }
+         }},
     };
     for (const Edit& edit : edits) {
         edit.apply(m_index);
         expectAgreement(edit.name);
     }
+    const std::vector<PassageIndex::Entry> before = walked();
+    const auto& closed = m_index.entries();
+    ASSERT_EQ(closed.size(), before.size());
+    for (std::size_t k = 0; k < closed.size(); ++k) {
+        EXPECT_EQ(closed[k].seq, before[k].seq);
+    }
+    expectAgreement("the gaps closed");
 }
 
 }  // namespace

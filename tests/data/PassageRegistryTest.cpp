@@ -693,6 +693,18 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
         PassageRegistry::bulkInsert(bulk);
         stored.insert(stored.end(), bulk.begin(), bulk.end());
     };
+    const auto storeOne = [&] {
+        auto coding = PassageRegistry::create(
+            docs[any(docs.size())], Range(static_cast<int>(any(90)), 5), codes[any(codes.size())]);
+        ASSERT_TRUE(PassageRegistry::insert(coding, false));
+        stored.push_back(coding);
+    };
+    const auto removeOne = [&] {
+        const std::size_t k = any(stored.size());
+        ASSERT_TRUE(PassageRegistry::remove(stored[k]));
+        stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    const auto changeOne = [&] { stored[any(stored.size())]->setCode(codes[any(codes.size())]); };
     bulkOf(30, codes[0]);
     check("a bulk into a code without codings");
     bulkOf(40, nullptr);
@@ -700,24 +712,16 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
     for (int round = 0; round < 40; ++round) {
         const std::string step = "round " + std::to_string(round);
         switch (round % 4) {
-        case 0: {
-            auto coding =
-                PassageRegistry::create(docs[any(docs.size())], Range(static_cast<int>(any(90)), 5),
-                                        codes[any(codes.size())]);
-            ASSERT_TRUE(PassageRegistry::insert(coding, false));
-            stored.push_back(coding);
+        case 0:
+            storeOne();
             check(step + ": one stored");
             break;
-        }
-        case 1: {
-            const std::size_t k = any(stored.size());
-            ASSERT_TRUE(PassageRegistry::remove(stored[k]));
-            stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+        case 1:
+            removeOne();
             check(step + ": one removed");
             break;
-        }
         case 2:
-            stored[any(stored.size())]->setCode(codes[any(codes.size())]);
+            changeOne();
             check(step + ": a code changed");
             break;
         default:
@@ -728,6 +732,44 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
     }
     ASSERT_FALSE(PassageRegistry::insert(stored.front(), false)) << "stored already";
     check("a second insertion refused");
+
+    // The index takes its changes when it is next read: many in a row, the same coding's among
+    // them, must come out as they would one by one.
+    {
+        auto coding = PassageRegistry::create(docs[1], Range(3, 4), codes[1]);
+        ASSERT_TRUE(PassageRegistry::insert(coding, false));
+        ASSERT_TRUE(PassageRegistry::remove(coding));
+        stored.front()->setCode(codes[2]);
+        stored.front()->setCode(codes[0]);
+        stored.front()->setCode(codes[2]);
+        stored[1]->setCode(codes[1]);
+        stored[1]->setCode(stored[2]->getCode());
+        ASSERT_TRUE(PassageRegistry::remove(stored[3]));
+        stored.erase(stored.begin() + 3);
+        bulkOf(12, nullptr);
+        stored.back()->setCode(codes[0]);
+        ASSERT_TRUE(PassageRegistry::remove(stored[stored.size() - 2]));
+        stored.erase(stored.end() - 2);
+    }
+    check("a coding stored and removed, codes changed and back, a bulk changed, unread");
+    for (int round = 0; round < 300; ++round) {
+        switch (any(5)) {
+        case 0:
+            storeOne();
+            break;
+        case 1:
+        case 2:
+            removeOne();
+            break;
+        case 3:
+            changeOne();
+            break;
+        default:
+            bulkOf(1 + any(20), nullptr);
+            break;
+        }
+    }
+    check("300 changes of every kind, unread");
 }
 
 TEST_F(PassageRegistryTest, StoringOrderAndLookupsOutlastManyRemovalsWithinBoundedRoom)

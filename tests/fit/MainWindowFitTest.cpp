@@ -1,7 +1,8 @@
 // The fit check over the real main window as start-up builds and places it, in the language and
-// at the content scale of this run: the start, a project with texts, codes, a group, a memo and
-// an AI dialog in every view of both modes, the tool bar's menus, the side panels' menus, the
-// preference pages and the message dialogs that come up on the way.
+// at the content scale of this run: the start (also at the sizes where the left column closes),
+// a project with texts, codes, a group, a memo and an AI dialog in every view of both modes, the
+// tool bar's menus, the side panels' menus, the preference pages and the message dialogs that
+// come up on the way.
 #include "FitCheck.h"
 #include "FitLanguage.h"
 
@@ -242,6 +243,44 @@ public:
         waitForInputHandled();
     }
 
+    /// The start pages at the sizes where the left column closes for want of room (as narrow
+    /// as the program lets the window be, the width the column closes below and a small
+    /// laptop's 1024 × 700): their cards name the closed column and its key, which must read
+    /// whole in every language and at every scale.
+    void startPagesWithTheLeftColumnClosed()
+    {
+        const AppHooks& hooks = AppHooks::get();
+        const wxSize before = m_main->GetSize();
+        const wxRect display = wxDisplay(0U).GetGeometry();
+        const int least = m_main->getScaledMinWidth();
+        const int widest =
+            std::max(least, std::min(m_main->getScaledCollapseThreshold() - 1, display.width));
+        std::set<std::pair<int, int>> sizes;
+        for (const wxSize& size : {wxSize(1024, 700), wxSize(widest, 700), wxSize(least, 650)}) {
+            sizes.insert({std::clamp(size.x, least, widest), size.y});
+        }
+        for (const auto& [width, height] : sizes) {
+            const std::string where =
+                "start-left-column-closed-" + std::to_string(width) + "x" + std::to_string(height);
+            m_main->SetSize(wxSize(width, height));
+            waitFor([&] { return m_main->GetSize().x == width; }, where, 3000);
+            waitForInputHandled();
+            if (m_main->getLeftPanel()->IsShown()) {
+                m_problems.push_back(where + " | main window | the left column stays open");
+                continue;
+            }
+            check(where);
+            hooks.setGlobalMode(2);
+            waitForInputHandled();
+            check(where + "-transcription");
+            hooks.setGlobalMode(1);
+            waitForInputHandled();
+        }
+        m_main->SetSize(before);
+        waitFor([&] { return m_main->GetSize() == before; }, "start", 3000);
+        waitForInputHandled();
+    }
+
     /// The job panel of transcription with a job in each state the service gives, named as
     /// real recordings are (sharing long beginnings): every state under its name must read, on
     /// the row as it lies.
@@ -296,12 +335,15 @@ public:
         waitForInputHandled();
     }
 
-    /// The notices of the status line that tell of a lasting condition, which the user must be
-    /// able to read whole.
+    /// The notices of the status line that tell of a lasting condition, and those that say why
+    /// a command on the selection did not act, which the user must be able to read whole.
     void statusNotices()
     {
-        for (const char* key : {"MEDIA_NO_SOUND_DEVICE_STATUS", "PROJECT_LOAD_FAILED",
-                                "PROJECT_LOAD_KEYS_NOT_TAKEN"}) {
+        for (const char* key :
+             {"MEDIA_NO_SOUND_DEVICE_STATUS", "PROJECT_LOAD_FAILED", "PROJECT_LOAD_KEYS_NOT_TAKEN",
+              "MEMO_NO_PASSAGE_STATUS", "MEMO_REFUSED_EMPTY_STATUS", "MEMO_REFUSED_HERE_STATUS",
+              "MEMO_REFUSED_IN_MEMO_STATUS", "SELECTION_BEING_WRITTEN_STATUS",
+              "CODING_NO_LAST_CODE_STATUS"}) {
             StatusController::getInstance()->setErrorText(languageStringOrKey(key));
             waitForInputHandled();
             check(std::string("status-") + key);
@@ -638,6 +680,7 @@ TEST(FitPass, MainWindow)
     CodeManager* codes = MainFrame::getCodeManager();
     tour.requireWhole({codes->getAIMemoCanvas(), codes->getMemoCanvas()});
     tour.startPages();
+    tour.startPagesWithTheLeftColumnClosed();
     tour.codeFootRows("start");
     tour.menu("main", main->getToolBar()->getMainMenu());
     tour.menu("load", main->getToolBar()->getLoadMenu());

@@ -19,16 +19,28 @@ public:
     DrawnTexts(const DrawnTexts&) = delete;
     DrawnTexts& operator=(const DrawnTexts&) = delete;
 
-    void textDrawn(wxDC& dc, const wxString& text, const wxRect&) override
+    /// A text as drawn, with the rectangle it took in the coordinates of its drawing (a
+    /// painted element draws in its own: its size is what compares across elements).
+    struct Drawn {
+        wxString text;
+        wxRect rect;
+    };
+
+    void textDrawn(wxDC& dc, const wxString& text, const wxRect& rect) override
     {
         m_drawn[dc.GetWindow()].push_back(text);
+        m_placed[dc.GetWindow()].push_back({text, rect});
     }
     void textCut(wxDC&, const wxString&) override {}
     void wordBroken(wxDC&, const wxString&) override {}
     void roomEntered(wxDC&, const wxRect&, const wxString&, bool) override {}
     void roomLeft() override {}
 
-    void clear() { m_drawn.clear(); }
+    void clear()
+    {
+        m_drawn.clear();
+        m_placed.clear();
+    }
     /// What `window` drew since the last `clear`.
     std::vector<wxString> of(const wxWindow* window) const
     {
@@ -36,8 +48,16 @@ public:
         return found != m_drawn.end() ? found->second : std::vector<wxString>();
     }
 
+    /// What `window` drew since the last `clear`, with the rectangles it took.
+    std::vector<Drawn> placedOf(const wxWindow* window) const
+    {
+        const auto found = m_placed.find(window);
+        return found != m_placed.end() ? found->second : std::vector<Drawn>();
+    }
+
 private:
     std::map<const wxWindow*, std::vector<wxString>> m_drawn;
+    std::map<const wxWindow*, std::vector<Drawn>> m_placed;
     TextFitProbe* m_previous;
 };
 

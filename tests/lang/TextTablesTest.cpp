@@ -31,8 +31,10 @@ namespace {
 // answer ended by the service's error and one interrupted when q7 closed (2); a recording
 // that got no job, by its reason (4); the speaker marks removed for want of a range, counted
 // and singular, and what lay on them alone (3); a text source refused for its size, imported
-// and in a REFI-QDA file (2).
-constexpr std::size_t kKeyCount = 1092;
+// and in a REFI-QDA file (2); what the status line says when the memo key, the coding with the
+// last code or a style does not act on the selection (6); an export and a merge while they run,
+// and the keys refused meanwhile (3); the job list while its jobs are read (1).
+constexpr std::size_t kKeyCount = 1102;
 
 class TextTablesTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <chrono>
 #include <vector>
 
 namespace testsupport {
@@ -11,5 +12,12 @@ namespace testsupport {
 /// the toolkit in one go. (A simulator's moves let the program handle each one before the next.)
 /// False when the display or its test extension is missing.
 bool movePointerInOneGo(const std::vector<wxPoint>& screenPoints);
+
+/// Clicks the first button `presses` times where the pointer rests, a press every `interval`
+/// (each released 40 ms after it), spaced by the window server itself: the presses carry their
+/// times whatever the program does meanwhile. Returns once the server has taken the last
+/// release; call it aside (`std::async`) while the main loop turns, so that the program sees
+/// each press as it comes. False when the display or its test extension is missing.
+bool clickRepeatedly(int presses, std::chrono::milliseconds interval);
 
 }  // namespace testsupport

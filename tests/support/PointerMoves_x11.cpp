@@ -3,12 +3,17 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <functional>
+
 namespace testsupport {
 
-bool movePointerInOneGo(const std::vector<wxPoint>& screenPoints)
+namespace {
+
+/// Runs `send` on a connection of its own, as the simulator's (the program's connection reads
+/// nothing meanwhile), and returns once the server has taken what it sent; false when the
+/// display or its test extension is missing, or `send` failed.
+bool sendThroughTestExtension(const std::function<bool(Display*)>& send)
 {
-    // A connection of its own, as the simulator's: the program's connection reads nothing
-    // meanwhile.
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         return false;
@@ -17,14 +22,40 @@ bool movePointerInOneGo(const std::vector<wxPoint>& screenPoints)
     int error = 0;
     int major = 0;
     int minor = 0;
-    bool moved = XTestQueryExtension(display, &event, &error, &major, &minor) != 0;
-    for (const wxPoint& point : screenPoints) {
-        moved = moved && XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime) != 0;
-    }
-    // Returns once the server has taken every motion.
+    const bool sent =
+        XTestQueryExtension(display, &event, &error, &major, &minor) != 0 && send(display);
     XSync(display, False);
     XCloseDisplay(display);
-    return moved;
+    return sent;
+}
+
+}  // namespace
+
+bool movePointerInOneGo(const std::vector<wxPoint>& screenPoints)
+{
+    return sendThroughTestExtension([&screenPoints](Display* display) {
+        bool moved = true;
+        for (const wxPoint& point : screenPoints) {
+            moved = moved && XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime) != 0;
+        }
+        return moved;
+    });
+}
+
+bool clickRepeatedly(int presses, std::chrono::milliseconds interval)
+{
+    return sendThroughTestExtension([presses, interval](Display* display) {
+        constexpr unsigned long HELD = 40;
+        const auto gap = static_cast<unsigned long>(interval.count());
+        bool clicked = true;
+        for (int press = 0; press < presses && clicked; ++press) {
+            // The server waits the delay before it takes the event.
+            const unsigned long before = press == 0 ? 0 : (gap > HELD ? gap - HELD : 0);
+            clicked = XTestFakeButtonEvent(display, 1, True, before) != 0 &&
+                      XTestFakeButtonEvent(display, 1, False, HELD) != 0;
+        }
+        return clicked;
+    });
 }
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include "PingProbe.h"
 #include "Programs.h"
 #include "ScreenProbe.h"
+#include "ServiceSignIn.h"
 
 #include "Q7XService.h"
 #include "support/service/AIStreamScripts.h"
@@ -18,7 +19,6 @@
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/operations.hpp>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -110,15 +110,6 @@ private:
     std::atomic<std::size_t> m_sent{0};
 };
 
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path.string(), std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 /// A project of one short text whose words the impulses are about.
 fs::path writeShortProject(const fs::path& path)
 {
@@ -175,10 +166,8 @@ std::vector<std::string> aiAnswerRowNames()
 namespace {
 
 /// The places of the window's controls as the bench's settings open it (1309 x 737), the short
-/// text in the editor: the sign-in button under the side panel, the first line of the text, the
-/// AI button of the bar beside its selection, the impulse in its menu and the prompt's Submit.
-constexpr int LOGIN_X = 203;
-constexpr int LOGIN_Y = 697;
+/// text in the editor: the first line of the text, the AI button of the bar beside its
+/// selection, the impulse in its menu and the prompt's Submit.
 constexpr int FIRST_LINE_X = 346;
 constexpr int FIRST_LINE_Y = 119;
 constexpr int AI_BUTTON_X = 861;
@@ -230,15 +219,8 @@ double oneImpulse(const std::string& q7Program, const EndToEndFixture& files, Lo
                   const std::string& shots, std::string& saved)
 {
     const fs::path config = files.folder / "ai-config";
-    fs::remove_all(config);
-    fs::create_directories(config / "q7");
-    writeFile(config / "q7" / "prefs.pref",
-              "LANGUAGE=en\nRESOLUTION_HINT=1\nAI_ENABLED=1\nGLOBAL_MODE=1\n");
-    const fs::path serviceSettings = config / "q7" / "service.conf";
-    writeFile(serviceSettings, "RECOGNITION_SERVER=" + ai.service().baseUrl() +
-                                   "\nCLIENT_ID=" + ai.service().user() +
-                                   "\nCLIENT_PASSWORD=" + ai.service().password() + "\n");
-    ::chmod(serviceSettings.string().c_str(), 0600);
+    writeServiceSettings(config, ai.service(),
+                         "LANGUAGE=en\nRESOLUTION_HINT=1\nAI_ENABLED=1\nGLOBAL_MODE=1\n");
     const fs::path project = writeShortProject(shots + ".q7project");
     Program q7({q7Program, project.string()},
                {{"XDG_CONFIG_HOME", config.string()},
@@ -257,22 +239,7 @@ double oneImpulse(const std::string& q7Program, const EndToEndFixture& files, Lo
     probe.watch(frame);
     probe.waitUntilQuiet(1000, 30000);
     focusWindow(probe.display(), window);
-    // Signing in: the dialog opens with the address field focused.
-    at(LOGIN_X, LOGIN_Y);
-    sleepMs(1500);
-    const auto type = [&probe](const std::string& text) {
-        for (const char c : text) {
-            probe.key(c == '@'   ? "at"
-                      : c == '.' ? "period"
-                      : c == ' ' ? "space"
-                      : c == '_' ? "underscore"
-                      : c == '-' ? "minus"
-                                 : std::string(1, c));
-        }
-    };
-    type(ai.service().user());
-    probe.key("Tab");
-    type(ai.service().password());
+    typeServiceLogin(probe, frame, ai.service());
     probe.key("Return");
     sleepMs(3000);
     probe.waitUntilQuiet(1000, 30000);
@@ -287,7 +254,7 @@ double oneImpulse(const std::string& q7Program, const EndToEndFixture& files, Lo
     sleepMs(1500);
     at(IMPULSE_X, IMPULSE_Y);
     sleepMs(1500);
-    type("What stands out");
+    typeKeys(probe, "What stands out");
     sleepMs(500);
     probe.saveScreen(shots + "-prompt.ppm");
     probe.moveTo(frame.x + SUBMIT_X, frame.y + SUBMIT_Y);

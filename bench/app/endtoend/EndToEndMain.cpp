@@ -13,25 +13,30 @@
 // words (with codings and without) and of 2,000 words. q7 runs with the AI features off. gedit and
 // LibreOffice Writer, when installed, get the same text and the same inputs in the same run. Then
 // the large project at each of the saving scales (SavingAndOpening.h): start to window and to text,
-// resident memory, and the longest main-loop pauses of a save and of an autosave. Then long texts
+// resident memory, and the longest main-loop pauses of a save and of an autosave; the same pauses
+// in a saved transcript of 100,000 speaker turns, a letter typed at its end. Then long texts
 // opened (LongTextOpening.h): saved transcripts of 100,000 and 400,000 turns, without speakers,
 // with marks that lost their ranges, and a plain text of 100,000 lines imported, each to its first
 // lines painted. The saved transcripts of 1,000 and 100,000 speaker turns (LongTurns.h): edits at
 // their end and, for 100,000, a resize. First of all, with the AI features on against a loopback
 // service, the longest main-loop pauses while an AI impulse's answer comes in one burst
-// (AIAnswerRows.h).
+// (AIAnswerRows.h), and at a login with 100 jobs and a later poll (JobRows.h).
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
-//                     [--saving-scales LIST] [--only-saving] [--only-opening] [--only-ai]
+//                     [--saving-scales LIST] [--saving-turns LIST] [--only-saving]
+//                     [--only-opening] [--only-ai] [--only-jobs]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
-//                     [--long-text-starts N] [--only-long-texts]
+//                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
+//                     [--only-long-work]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
 #include "EndToEndFixture.h"
+#include "JobRows.h"
 #include "LongTextOpening.h"
 #include "LongTurns.h"
+#include "LongWorkRows.h"
 #include "Programs.h"
 #include "SavingAndOpening.h"
 #include "ScreenProbe.h"
@@ -71,8 +76,8 @@ constexpr int OTHERS_PAGES_TO_MIDDLE = 150;
 
 /// The typing rows: "type into a 20,000-word turn (with codings): letter, start" and so on.
 const char* const TYPING_TURNS[] = {"type into a 20,000-word turn (with codings)",
-                                  "type into a 20,000-word turn (without codings)",
-                                  "type into a 2,000-word turn (with codings)"};
+                                    "type into a 20,000-word turn (without codings)",
+                                    "type into a 2,000-word turn (with codings)"};
 /// Page Down presses from a turn's start to about its middle (some 66 words a page).
 const int TYPING_PAGES_TO_MIDDLE[] = {150, 150, 15};
 const char* const TYPING_PLACES[] = {"start", "middle", "end"};
@@ -94,11 +99,14 @@ struct Options {
     bool onlyTable = false;
     /// The scales of the large project whose opening, memory and saving are measured.
     std::vector<int> savingScales{1, 4};
+    /// The saved transcripts (numbers of speaker turns) whose save and autosave are measured.
+    std::vector<int> savingTurns{100000};
     bool onlySaving = false;
     /// Only the opening rows, each over `samples` starts (no save, no autosave, no memory).
     bool onlyOpening = false;
-    /// Only the AI answers' rows.
+    /// Only the AI answers' rows (with `onlyJobs`: only the job panel's).
     bool onlyAI = false;
+    bool onlyJobs = false;
     /// The transcripts of 1,000 and 100,000 speaker turns (`LongTurns.h`).
     bool longTurns = true;
     bool onlyLongTurns = false;
@@ -108,6 +116,8 @@ struct Options {
     /// The opening of long texts (LongTextOpening.h), over this many starts each; 0: none.
     int longTextStarts = 3;
     bool onlyLongTexts = false;
+    int longWorkStarts = 3;
+    bool onlyLongWork = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -701,7 +711,8 @@ std::string loadAverage()
     return one + ", " + five;
 }
 
-void report(const std::vector<Column>& columns, int samples, const std::vector<int>& savingScales)
+void report(const std::vector<Column>& columns, int samples, const std::vector<int>& savingScales,
+            const std::vector<int>& savingTurns)
 {
     std::vector<std::string> rows = {
         "typed letter, start",
@@ -727,10 +738,13 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : longTurnsRows()) {
         rows.push_back(std::move(row));
     }
-    for (std::string& row : savingAndOpeningRows(savingScales)) {
+    for (std::string& row : savingAndOpeningRows(savingScales, savingTurns)) {
         rows.push_back(std::move(row));
     }
     for (std::string& row : aiAnswerRowNames()) {
+        rows.push_back(std::move(row));
+    }
+    for (std::string& row : jobLoginRowNames()) {
         rows.push_back(std::move(row));
     }
     for (const char* turn : TYPING_TURNS) {
@@ -741,6 +755,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
         }
     }
     for (std::string& row : longTextOpeningRows()) {
+        rows.push_back(std::move(row));
+    }
+    for (std::string& row : longWorkRows()) {
         rows.push_back(std::move(row));
     }
     rows.emplace_back("error");
@@ -773,6 +790,19 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     std::fflush(stdout);
 }
 
+/// The numbers above 0 of a comma-separated list.
+std::vector<int> positiveNumbers(const std::string& text)
+{
+    std::vector<int> numbers;
+    std::stringstream list(text);
+    for (std::string item; std::getline(list, item, ',');) {
+        if (std::atoi(item.c_str()) > 0) {
+            numbers.push_back(std::atoi(item.c_str()));
+        }
+    }
+    return numbers;
+}
+
 Options parse(int argc, char** argv)
 {
     Options options;
@@ -799,6 +829,7 @@ Options parse(int argc, char** argv)
             options.onlyTable = true;
             options.onlyLarge = true;
             options.savingScales.clear();
+            options.savingTurns.clear();
         } else if (arg == "--only-saving") {
             options.onlySaving = true;
         } else if (arg == "--only-opening") {
@@ -807,6 +838,10 @@ Options parse(int argc, char** argv)
         } else if (arg == "--only-ai") {
             options.onlyAI = true;
             options.others = false;
+        } else if (arg == "--only-jobs") {
+            options.onlyAI = true;
+            options.onlyJobs = true;
+            options.others = false;
         } else if (arg == "--no-long-turns") {
             options.longTurns = false;
         } else if (arg == "--only-long-turns") {
@@ -814,6 +849,7 @@ Options parse(int argc, char** argv)
             options.others = false;
             options.large = false;
             options.savingScales.clear();
+            options.savingTurns.clear();
         } else if (arg == "--no-typing") {
             options.typing = false;
         } else if (arg == "--only-typing") {
@@ -821,29 +857,37 @@ Options parse(int argc, char** argv)
             options.others = false;
             options.large = false;
             options.savingScales.clear();
+            options.savingTurns.clear();
         } else if (arg == "--long-text-starts" && i + 1 < argc) {
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--long-work-starts" && i + 1 < argc) {
+            options.longWorkStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--only-long-work") {
+            options.onlyLongWork = true;
+            options.onlySaving = true;
+            options.savingScales.clear();
+            options.others = false;
         } else if (arg == "--only-long-texts") {
             options.onlyLongTexts = true;
             options.onlySaving = true;
             options.savingScales.clear();
+            options.savingTurns.clear();
             options.others = false;
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
-            options.savingScales.clear();
-            std::stringstream list(argv[++i]);
-            for (std::string scale; std::getline(list, scale, ',');) {
-                if (std::atoi(scale.c_str()) > 0) {
-                    options.savingScales.push_back(std::atoi(scale.c_str()));
-                }
-            }
+            options.savingScales = positiveNumbers(argv[++i]);
+        } else if (arg == "--saving-turns" && i + 1 < argc) {
+            // A list such as "100000"; "0" measures no transcript's saving.
+            options.savingTurns = positiveNumbers(argv[++i]);
         } else {
-            std::fprintf(stderr,
-                         "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
-                         "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
-                         "[--only-table] [--saving-scales LIST] [--only-saving] "
-                         "[--only-opening] [--only-ai] [--no-long-turns] [--only-long-turns] "
-                         "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts]\n");
+            std::fprintf(
+                stderr,
+                "usage: q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] "
+                "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
+                "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
+                "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
+                "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
+                "[--long-work-starts N] [--only-long-work]\n");
             std::exit(2);
         }
     }
@@ -875,9 +919,15 @@ int main(int argc, char** argv)
             const bool onlyAI = options.onlyAI;
             const bool onlySome = options.onlyLarge || options.onlySaving || options.onlySearch ||
                                   options.onlyLongTurns || options.onlyTyping;
-            if (onlyAI || !onlySome) {
+            if (!options.onlyJobs && (onlyAI || !onlySome)) {
                 for (const auto& [row, value] : measureAIAnswers(options.q7, files, options.samples,
                                                                  folder.string() + "/q7-ai")) {
+                    q7.set(row, value);
+                }
+            }
+            if (options.onlyJobs || (!onlyAI && !onlySome)) {
+                for (const auto& [row, value] : measureJobLogins(options.q7, files, options.samples,
+                                                                 folder.string() + "/q7-jobs")) {
                     q7.set(row, value);
                 }
             }
@@ -906,13 +956,24 @@ int main(int argc, char** argv)
                 }
                 measureSavingAndOpening(run, set);
             }
+            for (const int turns : options.onlySearch || onlyAI || options.onlyOpening
+                                       ? std::vector<int>{}
+                                       : options.savingTurns) {
+                SavingAndOpeningRun run{options.q7, files, folder.string()};
+                run.transcriptTurns = turns;
+                measureSavingAndOpening(run, set);
+            }
             const bool longTexts =
                 options.onlyLongTexts ||
                 (!options.onlyLarge && !options.onlySaving && !options.onlySearch && !onlyAI &&
                  !options.onlyLongTurns && !options.onlyTyping);
-            if (longTexts && options.longTextStarts > 0) {
+            if (longTexts && !options.onlyLongWork && options.longTextStarts > 0) {
                 measureLongTextOpening({options.q7, files, folder.string(), options.longTextStarts},
                                        set);
+            }
+            const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
+            if (longWork && options.longWorkStarts > 0) {
+                measureLongWork({options.q7, files, folder.string(), options.longWorkStarts}, set);
             }
             columns.push_back(q7);
         }
@@ -950,7 +1011,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    report(columns, options.samples, options.savingScales);
+    report(columns, options.samples, options.savingScales, options.savingTurns);
     if (options.keep.empty()) {
         boost::system::error_code error;
         fs::remove_all(folder, error);

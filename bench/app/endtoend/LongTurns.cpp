@@ -73,19 +73,6 @@ fs::path writeTurnsConfig(const fs::path& folder, int turns)
     return config;
 }
 
-/// Returns once `program` used almost no CPU for two seconds (at most `limitMs`).
-void waitUntilResting(const Program& program, double limitMs)
-{
-    double cpu = program.cpuSeconds();
-    const double start = nowMs();
-    for (int quiet = 0; quiet < 4 && nowMs() - start < limitMs;) {
-        sleepMs(500);
-        const double now = program.cpuSeconds();
-        quiet = now - cpu < 0.02 ? quiet + 1 : 0;
-        cpu = now;
-    }
-}
-
 /// The text of the page at both widths, without the scroll bars (whose thumbs settle as the
 /// rest is laid out): the region that shows the same text before and after a resize.
 ScreenRect textAtBothWidths(const ScreenRect& narrow, const ScreenRect& wide)

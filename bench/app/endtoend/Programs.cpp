@@ -175,6 +175,18 @@ double Program::cpuSeconds() const
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+void waitUntilResting(const Program& program, double limitMs)
+{
+    double cpu = program.cpuSeconds();
+    const double start = nowMs();
+    for (int quiet = 0; quiet < 4 && nowMs() - start < limitMs;) {
+        sleepMs(500);
+        const double now = program.cpuSeconds();
+        quiet = now - cpu < 0.02 ? quiet + 1 : 0;
+        cpu = now;
+    }
+}
+
 ScreenRect findWindow(Display* display, pid_t pid, const std::string& title, int timeoutMs,
                       unsigned long* found, int pollMs)
 {

@@ -40,6 +40,9 @@ private:
     pid_t m_pid = -1;
 };
 
+/// Returns once `program` used almost no CPU for two seconds (at most `limitMs`).
+void waitUntilResting(const Program& program, double limitMs);
+
 /// The top-level window of the process (any process for 0) whose title contains `title` (empty:
 /// any), largest first,
 /// with its place on the screen; waits up to `timeoutMs`, looking every `pollMs`. A zero width

@@ -5,6 +5,7 @@
 #include "ScreenProbe.h"
 
 #include "support/LargeProjectFixture.h"
+#include "support/TranscriptProjectFile.h"
 
 #include "export/Q7ProjectXmlBuilder.h"
 
@@ -64,6 +65,41 @@ std::string rowSave(int scale)
 std::string rowAutosave(int scale)
 {
     return "autosave: longest main-loop pause, " + scaleName(scale);
+}
+
+/// "100,000" for 100000.
+std::string withThousands(int turns)
+{
+    const std::string digits = std::to_string(turns);
+    std::string out;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[k];
+    }
+    return out;
+}
+std::string rowTranscriptSave(int turns)
+{
+    return "Ctrl+S in a " + withThousands(turns) + "-turn transcript, longest main-loop pause";
+}
+std::string rowTranscriptAutosave(int turns)
+{
+    return "autosave in a " + withThousands(turns) + "-turn transcript, longest main-loop pause";
+}
+
+/// A saved transcript of `turns` speaker turns in `folder`.
+fs::path writeTranscript(const fs::path& folder, int turns)
+{
+    const fs::path path = folder / ("saving-turns-" + std::to_string(turns) + ".q7project");
+    const std::string content = transcriptProjectFile(turns, TranscriptSpeakers::RANGES);
+    std::ofstream out(path.string(), std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    return path;
 }
 
 /// The large project of `bench/support` taken `scale` times, saved into `folder`.
@@ -184,6 +220,16 @@ double median(std::vector<double> values)
 
 /// The pauses of the measurements: "median (largest) ms; median at the start, median at the
 /// end", with how many measurements saw no end.
+/// One measurement on stderr, for a reader who wonders about a row's largest figure.
+void logPause(const char* what, int sample, const PingProbe::Result& result)
+{
+    std::fprintf(stderr,
+                 "%s %d: longest pause %.0f ms (%.0f before the file was written, %.0f after), "
+                 "written %.0f ms after the key\n",
+                 what, sample, result.maxGapMs, result.maxGapBeforeDoneMs, result.maxGapAfterDoneMs,
+                 result.doneMs);
+}
+
 std::string pauses(const std::vector<PingProbe::Result>& results, int missed)
 {
     if (results.empty()) {
@@ -218,6 +264,10 @@ public:
 
     void measure()
     {
+        if (m_run.transcriptTurns > 0) {
+            measureTranscript();
+            return;
+        }
         const fs::path project = writeProject(m_run.files.folder, m_run.scale);
         const std::string name = "saving-x" + std::to_string(m_run.scale);
         const fs::path config = m_run.files.folder / ("config-" + name);
@@ -260,6 +310,36 @@ public:
         sleepMs(50);
     }
 
+    /// The save and the autosave of a long transcript, a letter typed at its end each time.
+    void measureTranscript()
+    {
+        const int turns = m_run.transcriptTurns;
+        const fs::path project = writeTranscript(m_run.files.folder, turns);
+        const std::string name = "saving-turns-" + std::to_string(turns);
+        const fs::path autosaves = writeConfig(m_run.files.folder / ("config-" + name));
+        ScreenProbe probe;
+        PingProbe pings;
+        Started q7 =
+            start(probe, pings, project, m_run.files.folder / ("config-" + name), name, false);
+        if (q7.window == 0) {
+            m_set("error", "no window for the transcript of " + withThousands(turns) + " turns");
+            return;
+        }
+        // The opening's last steps and the layout of the text behind the view.
+        waitUntilResting(*q7.program, START_LIMIT_MS);
+        const ScreenRect page = whitePage(probe, q7.frame);
+        focusWindow(probe.display(), q7.window);
+        probe.clickAt(page.x + page.width / 2, page.y + page.height / 2);
+        probe.key("End", {"ctrl"});
+        sleepMs(500);
+        waitUntilResting(*q7.program, START_LIMIT_MS);
+        m_set(rowTranscriptSave(turns), measureSaves(probe, pings, q7.window, project));
+        m_set(rowTranscriptAutosave(turns), measureAutosaves(probe, pings, q7.window, autosaves));
+        probe.saveScreen(m_run.shots + "/q7-" + name + "-saved.ppm");
+        pings.ping(0);
+        sleepMs(50);
+    }
+
 private:
     /// A started q7 with the times from its start to the window shown and to the text.
     struct Started {
@@ -270,8 +350,9 @@ private:
         double textMs = -1;
     };
 
+    /// With `coded`, waits for the first text with the codings of the large project on screen.
     Started start(ScreenProbe& probe, PingProbe& pings, const fs::path& project,
-                  const fs::path& config, const std::string& name)
+                  const fs::path& config, const std::string& name, bool coded = true)
     {
         Started q7;
         const std::string log = m_run.shots + "/q7-" + name + ".log";
@@ -298,7 +379,7 @@ private:
             sleepMs(5);
         }
         probe.saveScreen(m_run.shots + "/q7-" + name + "-window.ppm");
-        if (q7.window != 0) {
+        if (q7.window != 0 && coded) {
             q7.textMs = untilText(probe, q7.frame, startMs);
             probe.saveScreen(m_run.shots + "/q7-" + name + "-text.ppm");
         }
@@ -359,6 +440,7 @@ private:
             const PingProbe::Result result = pings.measure(
                 window, [&probe] { probe.key("s", {"ctrl"}); },
                 [&] { return fileStamp(project) != before; }, TAIL_MS, SAVE_LIMIT_MS);
+            logPause("save", s, result);
             if (result.doneMs < 0) {
                 ++missed;
                 continue;
@@ -379,6 +461,7 @@ private:
             const PingProbe::Result result = pings.measure(
                 window, [&probe] { probe.key("a"); },
                 [&] { return projectFilesIn(autosaves) > before; }, TAIL_MS, AUTOSAVE_LIMIT_MS);
+            logPause("autosave", s, result);
             if (result.doneMs < 0) {
                 ++missed;
                 continue;
@@ -400,12 +483,18 @@ void measureSavingAndOpening(const SavingAndOpeningRun& run,
     Run(run, set).measure();
 }
 
-std::vector<std::string> savingAndOpeningRows(const std::vector<int>& scales)
+std::vector<std::string> savingAndOpeningRows(const std::vector<int>& scales,
+                                              const std::vector<int>& transcriptTurns)
 {
     std::vector<std::string> rows;
     for (const auto& row : {rowStartToWindow, rowStartToText, rowMemory, rowSave, rowAutosave}) {
         for (const int scale : scales) {
             rows.push_back(row(scale));
+        }
+    }
+    for (const auto& row : {rowTranscriptSave, rowTranscriptAutosave}) {
+        for (const int turns : transcriptTurns) {
+            rows.push_back(row(turns));
         }
     }
     return rows;

@@ -15,11 +15,17 @@
 /// of `bench/support` that many times. The opening rows are the median (smallest-largest) of
 /// `openingSamples` starts, or those of the one start of the saves when it is 0; with no save
 /// and no autosave samples only the opening rows are measured.
+///
+/// With `transcriptTurns`, a saved transcript of that many speaker turns takes the place of the
+/// large project (`transcriptProjectFile` of `bench/support`), the letter is typed at its end,
+/// and only the save and the autosave rows of the transcript are measured: its ranges, not its
+/// size, are what the snapshot of a save copies.
 struct SavingAndOpeningRun {
     std::string q7;
     EndToEndFixture files;
     std::string shots;
     int scale = 1;
+    int transcriptTurns = 0;
     int saveSamples = 5;
     int autosaveSamples = 2;
     /// The starts measured for the opening rows alone (before the saves' own start).
@@ -31,5 +37,7 @@ void measureSavingAndOpening(
     const SavingAndOpeningRun& run,
     const std::function<void(const std::string&, const std::string&)>& set);
 
-/// The rows that `measureSavingAndOpening` fills for these scales, in the order of the table.
-std::vector<std::string> savingAndOpeningRows(const std::vector<int>& scales);
+/// The rows that `measureSavingAndOpening` fills for these scales and transcripts (numbers of
+/// turns), in the order of the table.
+std::vector<std::string> savingAndOpeningRows(const std::vector<int>& scales,
+                                              const std::vector<int>& transcriptTurns);

@@ -287,6 +287,56 @@ void BM_PositionUnderPoint(benchmark::State& state)
 }
 BENCHMARK(BM_PositionUnderPoint)->Unit(benchmark::kMicrosecond);
 
+/// A letter typed in the middle of one paragraph of 20,000 words whose characters are several
+/// code points each (letters with combining accents, emoji sequences, flags, Thai with its marks)
+/// besides Japanese, and removed again: the paragraph laid out again as the editor does
+/// (`Block::layOut`), a click on the line of the change, and the word under it. None of these
+/// may look at the whole paragraph's characters to find the characters the user sees as one.
+void BM_KeyInAParagraphOfClusters(benchmark::State& state)
+{
+    const wchar_t* words[] = {L"e\u0301",
+                              L"te\u0301te\u0301",
+                              L"\U0001F469\u200D\U0001F469\u200D\U0001F467",
+                              L"\U0001F3F3\uFE0F\u200D\U0001F308",
+                              L"\U0001F44D\U0001F3FD",
+                              L"\U0001F1E9\U0001F1EA",
+                              L"\u0E0A\u0E48\u0E27\u0E22",
+                              L"\u65E5\u672C\u8A9E\u3067\u3059",
+                              L"cafe\u0301"};
+    std::wstring content;
+    for (int k = 0; k < 20000; ++k) {
+        content += words[k % std::size(words)];
+        content += L' ';
+    }
+    const auto text = std::make_shared<Text>(L"Clusters", content, std::vector<int>{0},
+                                             LongTranscriptFixture::get().project);
+    Canvas& c = canvas();
+    Block block(text, 0, static_cast<int>(content.size()), 3, &c.dc, &c.font, false, 0, 2, 4, 6);
+    block.layOut(ZOOM, WIDTH);
+    const int at = static_cast<int>(content.rfind(L' ', content.size() / 2)) + 1;
+    bool inserted = false;
+    for (auto _ : state) {
+        if (inserted) {
+            text->removeContent(Range(at, 1));
+            block.setLength(block.getLength() - 1);
+        } else {
+            text->insertText(at, L"x");
+            block.append(1);
+        }
+        inserted = !inserted;
+        block.layOut(ZOOM, WIDTH);
+        wxRect caret = block.getCaretRectOn(at + 3);
+        const int clicked = block.getCaret(wxPoint(caret.x + 1, caret.y + 1), caret);
+        benchmark::DoNotOptimize(text->getWordRange(clicked));
+    }
+    if (inserted) {
+        text->removeContent(Range(at, 1));
+    }
+    state.counters["characters"] = static_cast<double>(content.size());
+    state.counters["lines_wrapped"] = block.getLastLayoutWork().linesWrapped;
+}
+BENCHMARK(BM_KeyInAParagraphOfClusters)->Unit(benchmark::kMicrosecond);
+
 void BM_MemoryOfLaidOutTranscript(benchmark::State& state)
 {
     // Run alone as well: the resident size only grows within a process.

@@ -1,23 +1,18 @@
 #pragma once
 
-#include <exception>
-#include <functional>
-#include <thread>
+#include "app/mainframe/MainTexts.h"
+#include "utils/LongWork.h"
 
-/// Runs `work` on one plain worker thread and waits for it, so the calling (main) thread handles
-/// no events meanwhile; what `work` throws is thrown again here.
+#include <functional>
+
+/// Runs `work` (an export's reading and writing) on a worker as a long work of the main window:
+/// the window paints and takes a quit meanwhile, its input held back, and "EXPORT_RUNNING" shows
+/// in the status line. A quit stops the export (its writers look at the stop and leave nothing
+/// half-written): `WorkStopped` is thrown here then, and the export ends without a report. What
+/// `work` throws is thrown again here. The worker may read the live project: the window changes
+/// nothing while it runs.
 inline void runOnWorker(const std::function<void()>& work)
 {
-    std::exception_ptr failure;
-    std::thread worker([&work, &failure] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    worker.join();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    LongWork running(mainText("EXPORT_RUNNING"), LongWork::OnQuit::STOP);
+    running.runAside(work);
 }

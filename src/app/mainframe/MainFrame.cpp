@@ -13,6 +13,7 @@
 #include "gui/contentviews/SummaryViewArea.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/filters/FilterManagerControllers.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
@@ -119,6 +120,7 @@ MainFrame::~MainFrame()
         m_preferenceDlg = nullptr;
     }
     m_autosaveTimer.Stop();
+    Files::setQuitKeyTest(nullptr);
     disconnectFromControllers();
 }
 

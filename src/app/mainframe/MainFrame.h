@@ -125,10 +125,9 @@ public:
     // The busy lock, answered from the lock stack.
     bool isLocked() const override { return MainLockStack::isLocked(); }
     wxWindow* getLockException() const override { return MainLockStack::getLockException(); }
-    bool blockEventsFor(wxWindow* window) const override
-    {
-        return MainLockStack::blockEventsFor(window);
-    }
+    /// As the lock stack answers; but while a long work runs under a lock of one of this
+    /// window's panels, the window's own close is not blocked (MainFrameLongWork.cpp).
+    bool blockEventsFor(wxWindow* window) const override;
 
     wxSize getMainFrameSize() const override { return GetSize(); }
     bool isMainFrameDuringStartup() const override { return m_duringStartup; }
@@ -527,6 +526,7 @@ public:
     /// question withdraws the quit.
     void onQuit(wxCloseEvent& event);
     bool isClosing() const override { return m_closing != Closing::NO; }
+    bool handQuitToRunningWork() override { return handQuitToLongWork(true); }
     /// While a project opens (from the read of its file until its text is on screen), called at
     /// each paint of the load: takes the user's keys, clicks and wheel turns out of the display's
     /// queue, so that none lands on the start page or waits for a window or question that the
@@ -621,6 +621,33 @@ private:
     Opening m_opening;
     /// A quit skipped the steps after a load; they run should the user keep the window.
     bool m_refreshAfterQuit = false;
+
+    // ---- Long work: a search, a save, an export, a merge (MainFrameLongWork.cpp) ----
+
+public:
+    /// A quit of the program while long work runs (`LongWork`): the quit is handed to the work
+    /// (a search, an export or a merge stops at its next step, a save the user asked for goes
+    /// on) and true is returned; the close is to be refused now and comes again, forced when
+    /// `forced`, once the outermost work has ended. False when no long work runs.
+    bool handQuitToLongWork(bool forced);
+    /// While a long work that lets the window only paint runs, called at each of its paints:
+    /// takes the user's keys, clicks and wheel turns out of the display's queue; the quit key and
+    /// a close request of the window are handed to the work (`handQuitToLongWork`), other keys
+    /// are refused (the status line says so once the work has ended). Returns whether the user
+    /// asked to quit; false when no such work runs.
+    bool takeInputDuringLongWork();
+    /// The outermost long work ends: after a quit the window closes from the main loop, else a
+    /// refused key is told in the status line.
+    void endLongWork();
+
+private:
+    /// What happened during the running long work that its end acts on.
+    struct AfterLongWork {
+        bool quit = false;
+        bool forced = false;
+        bool keysRefused = false;
+    };
+    AfterLongWork m_afterLongWork;
 
     /// Where the window's close stands: none, asking its questions, or gone through.
     enum class Closing { NO, ASKING, DONE };
@@ -736,8 +763,8 @@ private:
     void importRefiFile(const boost::filesystem::path& path);
     /// Whether the program is to quit: the quit key or the window's close while a project
     /// opened or the import asked, the window closing, the program's quit (`QuitState`), or a
-    /// quit requested from outside (a signal) before or since the main loop ran. A flow of questions and steps looks here
-    /// before each step and takes none once it is true.
+    /// quit requested from outside (a signal) before or since the main loop ran. A flow of
+    /// questions and steps looks here before each step and takes none once it is true.
     bool quitUnderWay() const;
     /// The quit key in a question of the import: the program quits as from the main window.
     void quitFromImportQuestion();

@@ -16,6 +16,7 @@
 #include "gui/dnd/DnDController.h"
 #include "gui/editorwindow/UserInputTracker.h"
 #include "gui/filedialogs/FileHistory.h"
+#include "gui/filedialogs/Files.h"
 #include "gui/frame/FileDropPanel.h"
 #include "gui/frame/GlobalSwitch.h"
 #include "gui/frame/StatusController.h"
@@ -26,6 +27,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/ProgramEnd.h"
 #include "utils/QuitState.h"
 
 #include <boost/filesystem/path.hpp>
@@ -65,6 +67,9 @@ void MainFrame::setUpMenusAndDispatch()
     bindButtonCommands();
     createFileDrop();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onQuit, this);
+    // A save chooser takes no quit key itself: it tells it on to the work after its answer.
+    Files::setQuitKeyTest(
+        [this](std::uint32_t character, int modifiers) { return isQuitKey(character, modifiers); });
 }
 
 void MainFrame::createFileDrop()
@@ -435,6 +440,13 @@ void MainFrame::onQuit(wxCloseEvent& event)
     // From here on the program quits: every wait ends, and no question opens but the close's
     // own.
     QuitState::begin();
+    if (handQuitToLongWork(!event.CanVeto())) {
+        // The work ends first (a save the user asked for finishes); the close comes again then.
+        if (event.CanVeto()) {
+            event.Veto();
+        }
+        return;
+    }
     if (!MainLoopCall::isMainLoopInCharge()) {
         // A close from inside a wait (the terms check's loop, a paint between two steps of
         // work): the waits end first, then the window closes from the main loop, where nothing
@@ -481,6 +493,7 @@ void MainFrame::onQuit(wxCloseEvent& event)
         return;
     }
     m_closing = Closing::DONE;
+    ProgramEnd::begin();
     wxWindowUpdateLocker freeze(getMainPanel());
     persistWindowSize();
     clearRegistries(true);

@@ -164,15 +164,26 @@ void MainFrame::exportDocument(const wxString& titleKey, const wxString& proposa
     }
     const boost::filesystem::path path = chosen.getFirstPath();
     bool withWarnings = false;
-    const bool ok = FileUtils::tryAndCatchFileOperation(path, [&] {
-        std::unique_ptr<DocumentExporter> exporter = make();
-        if (!exporter) {
-            throw std::runtime_error("Nothing to export");
-        }
-        runOnWorker([&] { exporter->doExport(path); });
-        withWarnings = exporter->withWarnings();
-        return true;
-    });
+    bool ok = false;
+    try {
+        ok = FileUtils::tryAndCatchFileOperation(path, [&] {
+            std::unique_ptr<DocumentExporter> exporter = make();
+            if (!exporter) {
+                throw std::runtime_error("Nothing to export");
+            }
+            runOnWorker([&] {
+                // What the export read and built (a long text's tokens) is freed here too, not
+                // in a pause of the window afterwards.
+                const std::unique_ptr<DocumentExporter> done = std::move(exporter);
+                done->doExport(path);
+                withWarnings = done->withWarnings();
+            });
+            return true;
+        });
+    } catch (const WorkStopped&) {
+        // A quit ended the export: nothing was written, and the program ends.
+        return;
+    }
     showExportResult(!ok, withWarnings, {}, {});
 }
 
@@ -201,14 +212,19 @@ void MainFrame::exportSingleText(const std::shared_ptr<Text>& text, bool asSrt)
     }
     const boost::filesystem::path path = chosen.getFirstPath();
     const std::shared_ptr<TextExporter> exporter = makeTextExporter(asSrt);
-    const bool ok = FileUtils::tryAndCatchFileOperation(path, [&] {
-        if (!exporter) {
-            throw std::runtime_error("No text exporter");
-        }
-        // The worker reads the live text while the main thread, which owns it, waits.
-        runOnWorker([&] { exporter->doExport(text, path); });
-        return true;
-    });
+    bool ok = false;
+    try {
+        ok = FileUtils::tryAndCatchFileOperation(path, [&] {
+            if (!exporter) {
+                throw std::runtime_error("No text exporter");
+            }
+            // The worker reads the live text while the main thread, which owns it, only paints.
+            runOnWorker([&] { exporter->doExport(text, path); });
+            return true;
+        });
+    } catch (const WorkStopped&) {
+        return;
+    }
     showExportResult(!ok, false, {}, {});
 }
 
@@ -241,6 +257,8 @@ void MainFrame::exportTextsAsZip(bool asSrt)
         const SnapshotGuard snapshot(createProjectSnapshotForExport());
         AllTextsExporter exporter(textExporter, snapshot.get().project);
         runOnWorker([&] { exporter.doExport(path); });
+    } catch (const WorkStopped&) {
+        // A quit ended the export: nothing was written.
     } catch (const std::exception& e) {
         // A success stays silent; a failure is told like every other export's.
         wxLogError("Error writing file \"%s\": %s", wxString(path.wstring()), e.what());
@@ -409,8 +427,7 @@ public:
     void mergeProject() override { m_main.fusionProject(); }
     void loadRefiFile(const wxString& extension, const wxString& path) override
     {
-        m_main.loadRefiFile(extension.Lower().utf8_string(),
-                            Converter::wxstr2BoostPath(path));
+        m_main.loadRefiFile(extension.Lower().utf8_string(), Converter::wxstr2BoostPath(path));
     }
     void exportQdpx() override { m_main.exportQdpx(); }
     void exportAllTexts(bool asSrt) override

@@ -3,20 +3,22 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/MainTexts.h"
+#include "app/mainframe/ProjectSnapshot.h"
 #include "commands/CommandRegistry.h"
 #include "commands/ContextCommand.h"
 #include "commands/Fusion/FusionProjectCommand.h"
 #include "crash/CrashGuard.h"
 #include "data/Project.h"
-#include "data/ProjectRegistry.h"
 #include "gui/dialogs/FusionDialogs.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
+#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/RefiProjectLoader.h"
 #include "utils/Converter.h"
+#include "utils/LongWork.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/log.h>
@@ -32,16 +34,12 @@ constexpr int CANCEL = 5101;
 /// The undo context that encloses a merge.
 constexpr int FUSION_MERGE_CONTEXT = 13;
 
-/// Removes the source project from the registry when the merge leaves, on every path.
+/// Removes the source project from the registry when the merge leaves, on every path; its
+/// memory is freed aside, as a long transcript's took seconds.
 class SourceProject {
 public:
     explicit SourceProject(std::shared_ptr<Project> project) : m_project(std::move(project)) {}
-    ~SourceProject()
-    {
-        if (m_project) {
-            ProjectRegistry::remove(m_project);
-        }
-    }
+    ~SourceProject() { releaseProjectAside(std::move(m_project)); }
     SourceProject(const SourceProject&) = delete;
     SourceProject& operator=(const SourceProject&) = delete;
     const std::shared_ptr<Project>& get() const { return m_project; }
@@ -84,10 +82,22 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     }
     SourceProject source(loader->getProject());
     bool loaded = false;
+    bool quit = false;
     try {
+        // A long work: the window paints while the file is read, and a quit ends the read and
+        // the merge with it.
+        const LongWork reading(wxString(), LongWork::OnQuit::STOP);
         loaded = loader->loadProject(path);
+        quit = reading.isQuitAsked();
+    } catch (const LoadInterrupted&) {
+        return;
+    } catch (const WorkStopped&) {
+        return;
     } catch (const std::exception& e) {
         wxLogError("Reading %s for a merge failed: %s", wxString(path.wstring()), e.what());
+    }
+    if (quit) {
+        return;
     }
     if (!loaded) {
         showLoadFailureDlg(wxString(path.filename().wstring()), &loader->getResult());
@@ -126,16 +136,35 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
 
     CursorManager::getInstance()->busy(this, nullptr);
     autosave(true);
+    const bool wasDirty = target->isDirty();
+    bool started = false;
+    bool stopped = false;
     const auto start = ContextCommand::createStartCommand(FUSION_MERGE_CONTEXT, target);
-    try {
-        start->execute();
-        start->executeAndBundleWith(merge);
-    } catch (const std::exception& e) {
-        // The merge has taken back what it did; the context still ends.
-        wxLogError("Merging %s failed: %s", wxString(path.wstring()), e.what());
-        StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));
+    {
+        // A long work in steps on the main thread: the window paints between the merge's
+        // commands, and a quit stops it there.
+        const LongWork merging(mainText("FUSION_RUNNING"), LongWork::OnQuit::STOP);
+        try {
+            start->execute();
+            started = true;
+            start->executeAndBundleWith(merge);
+        } catch (const WorkStopped&) {
+            // The merge has taken back what it did; the program ends.
+            stopped = true;
+        } catch (const std::exception& e) {
+            // The merge has taken back what it did; the context still ends.
+            wxLogError("Merging %s failed: %s", wxString(path.wstring()), e.what());
+            StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));
+        }
     }
-    start->executeAndBundleWith(ContextCommand::createEndCommand(FUSION_MERGE_CONTEXT, target));
-    CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
+    if (started) {
+        start->executeAndBundleWith(ContextCommand::createEndCommand(FUSION_MERGE_CONTEXT, target));
+    }
     CursorManager::getInstance()->reset(nullptr);
+    if (stopped) {
+        // Nothing of the merge stands: the project is as it was, with its own unsaved changes.
+        CommandRegistry::setDirty(wasDirty);
+        return;
+    }
+    CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
 }

@@ -12,6 +12,7 @@
 #include "gui/ppi/PPISupport.h"
 #include "gui/utils/TimerHold.h"
 #include "import/ProjectLoadHooks.h"
+#include "utils/LongWork.h"
 #include "utils/MainThread.h"
 #include "utils/MainWindowId.h"
 #include "utils/QuitState.h"
@@ -36,6 +37,8 @@ namespace {
 constexpr std::chrono::milliseconds PAINT_PERIOD_ASIDE{15};
 constexpr std::chrono::milliseconds PAINT_PERIOD_FILLING{50};
 
+}  // namespace
+
 /// Lets the window paint, lay out and answer the window manager, without user input, timers or
 /// the work queued for the main thread: those wait until the read has ended, so that nothing
 /// sees the project half read. The toolkit's yield runs every source of the main loop, the
@@ -50,7 +53,8 @@ bool paintPendingWindows()
         return false;
     }
     auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
-    const bool quit = main != nullptr && main->takeInputWhileOpening();
+    const bool quit =
+        main != nullptr && (main->takeInputWhileOpening() || main->takeInputDuringLongWork());
     const TimerHold timers;
     if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
         active->YieldFor(wxEVT_CATEGORY_UI);
@@ -61,6 +65,8 @@ bool paintPendingWindows()
     }
     return quit || (main != nullptr && QuitState::isUnderWay());
 }
+
+namespace {
 
 class MainFrameProjectLoadHooks : public ProjectLoadHooks {
 public:
@@ -173,7 +179,9 @@ private:
     static bool quitAsked()
     {
         const auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
-        return main != nullptr && (main->isQuitAskedWhileOpening() || QuitState::isUnderWay());
+        const LongWork* work = LongWork::current();
+        return (main != nullptr && (main->isQuitAskedWhileOpening() || QuitState::isUnderWay())) ||
+               (work != nullptr && work->isStopped());
     }
 
     /// Lets the window paint the progress, at most once per period; true when the user asked
@@ -219,6 +227,7 @@ ProjectCounts countActiveProject()
 void registerMainFrameHooks()
 {
     ProjectLoadHooks::set(createMainFrameProjectLoadHooks());
+    LongWork::setHooks(createMainFrameLongWorkHooks());
     AppHooks hooks = AppHooks::get();
     hooks.logGuiResourceInfo = [] { PPISupport::logGUIResourceInfo(); };
     hooks.projectCounts = [] { return countActiveProject(); };

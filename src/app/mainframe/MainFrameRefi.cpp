@@ -2,6 +2,7 @@
 // written from a snapshot, so the live project is never touched.
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/ExportWorker.h"
 #include "app/mainframe/MainTexts.h"
 #include "app/mainframe/ProjectSnapshot.h"
 #include "data/ProjectRegistry.h"
@@ -18,7 +19,6 @@
 #include <wx/log.h>
 
 #include <exception>
-#include <thread>
 
 bool MainFrame::exportQdpx()
 {
@@ -42,22 +42,17 @@ bool MainFrame::exportQdpx()
     try {
         snapshot = createProjectSnapshotForExport();
         if (archive) {
-            // The archive is written on a worker that reads only the snapshot; the window waits.
-            std::exception_ptr failure;
-            std::thread worker([&] {
-                try {
-                    written = writeQdpxFile(snapshot.project, target);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            });
-            worker.join();
-            if (failure) {
-                std::rethrow_exception(failure);
-            }
+            // The archive is written on a worker that reads only the snapshot.
+            runOnWorker([&] { written = writeQdpxFile(snapshot.project, target); });
         } else {
             written = writeQdcFile(snapshot.project, target);
         }
+    } catch (const WorkStopped&) {
+        // A quit ended the export: nothing was written, and the program ends.
+        if (snapshot.project) {
+            ProjectRegistry::remove(snapshot.project);
+        }
+        return false;
     } catch (const std::exception& error) {
         wxLogError("REFI-QDA export to %s failed: %s", wxString::FromUTF8(target.string()),
                    error.what());

@@ -26,6 +26,7 @@
 #include "utils/Definitions.h"
 #include "utils/FreedMemory.h"
 #include "utils/LogManager.h"
+#include "utils/LongWork.h"
 #include "utils/MainThread.h"
 #include "utils/QuitState.h"
 #include "utils/SafeThread.h"
@@ -73,22 +74,9 @@ void recordSaveTarget(const boost::filesystem::path& target)
     writeCrashGuard(CrashGuard::KEY_SAVE_TARGET, target.string());
 }
 
-/// Takes a written snapshot out of the registries here, on the main thread, and frees its
-/// memory on a worker: freeing the copy of a large project would pause the window as long as
-/// making it did. Without a thread it is freed here.
 void releaseSnapshot(std::shared_ptr<Project> snapshot)
 {
-    if (!snapshot) {
-        return;
-    }
-    std::shared_ptr<void> remains = ProjectRegistry::removeKeepingItems(std::move(snapshot));
-    try {
-        SafeThread::create(FREE_THREAD_NAME, [remains = std::move(remains)]() mutable {
-            remains.reset();
-        }).detach();
-    } catch (const std::system_error& error) {
-        wxLogWarning("The snapshot is freed on the main thread: %s", error.what());
-    }
+    releaseProjectAside(std::move(snapshot));
 }
 
 /// How long a recovery copy waits for a running autosave to report back.
@@ -205,6 +193,21 @@ std::string autosaveOwnerTag(const std::string& owner)
 
 }  // namespace
 
+void releaseProjectAside(std::shared_ptr<Project> project)
+{
+    if (!project) {
+        return;
+    }
+    std::shared_ptr<void> remains = ProjectRegistry::removeKeepingItems(std::move(project));
+    try {
+        SafeThread::create(FREE_THREAD_NAME, [remains = std::move(remains)]() mutable {
+            remains.reset();
+        }).detach();
+    } catch (const std::system_error& error) {
+        wxLogWarning("The project copy is freed on the main thread: %s", error.what());
+    }
+}
+
 void MainFrame::setUpSaving()
 {
     m_commandObserver = std::make_unique<MainFrameCommandObserver>(*this);
@@ -295,6 +298,14 @@ void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
     const std::optional<wxString> path = choosePath(saveAs);
     if (!path) {
         return;
+    }
+    // After the chooser, a long work until the thread writes: the window paints at once (the
+    // chooser's image goes, the window takes its keys again), and a quit meanwhile waits for the
+    // save the user asked for and says so. A plain save keeps the keys typed behind it.
+    std::optional<LongWork> chosen;
+    if (saveAs) {
+        chosen.emplace(wxString(), LongWork::OnQuit::FINISH);
+        chosen->answerNow();
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
     recordSaveTarget(target);
@@ -652,6 +663,11 @@ void MainFrame::writeRecoveryCopy()
     const std::shared_ptr<Project> active = Project::getActiveProject();
     if (m_closing == Closing::DONE || !active || !active->isDirty() ||
         active->getProjectState() == ProjectState::LOADING) {
+        return;
+    }
+    if (LongWork::current() != nullptr) {
+        // A merge may have the project half changed: the quit's close writes the copy once the
+        // work has ended (`endLongWork`).
         return;
     }
     // The running autosave's report comes through the main loop's queue. It is taken first, so

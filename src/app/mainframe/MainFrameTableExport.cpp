@@ -43,13 +43,16 @@ void MainFrame::exportTable(bool currentView)
     try {
         const std::unique_ptr<ExcelExporter> exporter =
             getExporters().createExcelExporter(project, table);
-        // The worker reads the live project and table while the main thread waits.
+        // The worker reads the live project and table while the main thread only paints.
         runOnWorker([&] {
             exporter->doExport(path, currentView ? ExcelExportType::CURRENT_VIEW
                                                  : ExcelExportType::ALL_CODES_ALL_TEXTS);
         });
         errors = exporter->getErrors();
         warnings = exporter->getWarnings();
+    } catch (const WorkStopped&) {
+        // A quit ended the export: nothing was written, and the program ends.
+        return;
     } catch (const std::exception& e) {
         // Never left to the main loop: the user learns that nothing was written.
         wxLogError("Error writing file \"%s\": %s", wxString::FromUTF8(path), e.what());

@@ -7,6 +7,7 @@
 #include "commands/Fusion/FusionMemoCommand.h"
 #include "commands/Fusion/ProjectMapping.h"
 #include "commands/PassageCommand.h"
+#include "commands/PassageReplacementCommand.h"
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "commands/StylingCommand.h"
@@ -31,7 +32,10 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +56,74 @@ void copyTimes(LifeCycle& target, const LifeCycle& source)
 {
     target = source;
 }
+
+/// The stored passages a merge replaces by new ones over the same characters, gathered while
+/// nothing else changes the passages of their kind and replaced together by one command. Until
+/// then each stored one stands where its replacement will: the merge rules find the same for the
+/// passages that follow. The passages come in position order, so a stored one that two of them
+/// would replace is among those gathered for the same characters.
+class Replacements {
+public:
+    bool holds(const Passage* stored) const
+    {
+        return std::any_of(m_atRange.begin(), m_atRange.end(),
+                           [stored](const Passage* held) { return held == stored; });
+    }
+    void add(std::shared_ptr<Passage> stored, std::shared_ptr<Passage> replacement)
+    {
+        if (!(stored->getRange() == m_range)) {
+            m_range = stored->getRange();
+            m_atRange.clear();
+        }
+        m_atRange.push_back(stored.get());
+        m_pending.emplace_back(std::move(stored), std::move(replacement));
+    }
+    /// Runs the replacements gathered so far, nested in the running command.
+    void run()
+    {
+        m_atRange.clear();
+        if (m_pending.empty()) {
+            return;
+        }
+        std::make_shared<PassageReplacementCommand>(std::exchange(m_pending, {}))->execute();
+    }
+
+private:
+    std::vector<PassageReplacementCommand::Replacement> m_pending;
+    Range m_range;
+    std::vector<const Passage*> m_atRange;
+};
+
+/// The one stored passage among `candidates` when it covers `range` exactly and is not to be
+/// replaced already; null otherwise.
+template <class T>
+std::shared_ptr<T> sameStoredPassage(const std::list<std::shared_ptr<T>>& candidates, Range range,
+                                     const Replacements& replacements)
+{
+    if (candidates.size() != 1 || !(candidates.front()->getRange() == range) ||
+        replacements.holds(candidates.front().get())) {
+        return nullptr;
+    }
+    return candidates.front();
+}
+
+/// The person meta information the planning gives a person's new speaker ranges, looked up once
+/// per person rather than in the whole registry for each range. None while the person has none:
+/// the planning makes it.
+class PersonMetaInfos {
+public:
+    std::shared_ptr<PersonMetaInfo> of(const std::shared_ptr<Person>& person)
+    {
+        std::shared_ptr<PersonMetaInfo>& found = m_found[person.get()];
+        if (!found) {
+            found = PersonRangeSteps::findPersonMetaInfo(person);
+        }
+        return found;
+    }
+
+private:
+    std::unordered_map<const Person*, std::shared_ptr<PersonMetaInfo>> m_found;
+};
 
 }  // namespace
 
@@ -111,14 +183,20 @@ CodingRecords* FusionDocumentContentCommand::keptCodingRecords() const
         return nullptr;
     }
     // The status lines of running AI requests are cut from the snapshot after it was made; the
-    // codings of such a document must follow the cut, which only registered codings do.
-    const bool withStatusLines =
-        !PassageRegistry::getMetaInfoRanges(m_source, [](const std::shared_ptr<MetaInfoRange>&
-                                                             range) {
-             return range && range->getMetaInfo() &&
-                    range->getMetaInfo()->matchesType(MetaInfoType::AI_STATUS_META_INFO);
-         }).empty();
-    return withStatusLines ? nullptr : records;
+    // codings of such a document must follow the cut, which only registered codings do. Asked
+    // for the codings and the comments: the source's ranges are looked at once.
+    if (!m_sourceHasStatusLines) {
+        m_sourceHasStatusLines = false;
+        for (const MetaInfoRange* range :
+             PassageRegistry::getMetaInfoRangePointersInPositionOrder(m_source.get())) {
+            if (range->getMetaInfo() &&
+                range->getMetaInfo()->matchesType(MetaInfoType::AI_STATUS_META_INFO)) {
+                m_sourceHasStatusLines = true;
+                break;
+            }
+        }
+    }
+    return *m_sourceHasStatusLines ? nullptr : records;
 }
 
 std::shared_ptr<Command> FusionDocumentContentCommand::empty() const
@@ -357,6 +435,9 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
         PassageRegistry::bulkInsert(copies);
         return;
     }
+    // A coding that finds its like over the same characters (a text merged into its own copy)
+    // replaces it: what the new coding's merge with it would do, for all such in one command.
+    Replacements replacements;
     for (const auto& coding : PassageRegistry::getCodings(m_source)) {
         Range range = coding->getRange();
         range.move(offset);
@@ -365,6 +446,15 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
             // A coding needs a code; one without a counterpart is not carried over.
             continue;
         }
+        auto replacing = PassageRegistry::create(m_target, range, code);
+        if (const auto stored = sameStoredPassage(PassageRegistry::findMergeCandidates(replacing),
+                                                  range, replacements)) {
+            copyTimes(*replacing, *coding);
+            replacements.add(stored, replacing);
+            m_copiedCodings.push_back(replacing);
+            continue;
+        }
+        replacements.run();
         auto made = PassageCommand::executeNewCoding(m_target, range, code);
         if (!made) {
             made = PassageRegistry::getRecentCoding();
@@ -375,69 +465,187 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
         copyTimes(*made, *coding);
         m_copiedCodings.push_back(made);
     }
+    replacements.run();
+}
+
+std::shared_ptr<Person>
+FusionDocumentContentCommand::targetPersonOf(const PersonMetaInfo& personInfo) const
+{
+    std::shared_ptr<Person> person = personInfo.getPerson();
+    if (const auto mapped = m_personMap.find(person); mapped != m_personMap.end()) {
+        person = mapped->second;
+    }
+    return person;
+}
+
+void FusionDocumentContentCommand::copyPersonRange(const std::shared_ptr<MetaInfoRange>& source,
+                                                   const std::shared_ptr<Person>& person,
+                                                   Range range,
+                                                   const std::shared_ptr<PersonMetaInfo>& metaInfo)
+{
+    const auto project = m_target->getProject();
+    for (auto& op : PersonRangeSteps::planInsertPersonRange(person, m_target, range, false)) {
+        if (op.kind == PersonRangeSteps::PersonRangeOp::INSERT_RANGE && !op.metaInfo &&
+            op.person == person) {
+            op.metaInfo = metaInfo;
+        }
+        CommandChain chain(project, -1);
+        std::shared_ptr<MetaInfoRange> made;
+        PersonRangeSteps::chainPersonRangeOp(chain, op, made, MergeIntent{});
+        chain.execute();
+        PersonRangeRedoStep step;
+        step.kind = static_cast<int>(op.kind);
+        if (op.kind == PersonRangeSteps::PersonRangeOp::INSERT_RANGE) {
+            step.range = made;
+            if (made) {
+                copyTimes(*made, *source);
+            }
+        } else {
+            step.range = op.existing;
+            if (op.kind == PersonRangeSteps::PersonRangeOp::MODIFY_RANGE) {
+                step.newRange = op.range;
+            }
+        }
+        if (step.range) {
+            m_personRangeSteps.push_back(step);
+        }
+    }
+}
+
+void FusionDocumentContentCommand::copyOtherMetaInfoRange(
+    const std::shared_ptr<MetaInfoRange>& source, Range range)
+{
+    const bool mapMetaInfos = m_mapping && m_mapping->hasMetaInfos();
+    const auto metaInfo =
+        mapMetaInfos ? m_mapping->getMapping(source->getMetaInfo()) : source->getMetaInfo();
+    if (!metaInfo) {
+        // A range needs its meta information; one without a counterpart is not carried over.
+        return;
+    }
+    auto made = PersonRangeSteps::executeNewMetaInfoRange(metaInfo, m_target, range);
+    if (!made) {
+        return;
+    }
+    copyTimes(*made, *source);
+    if (auto anchor = std::dynamic_pointer_cast<AnchorMetaInfo>(made->getMetaInfo())) {
+        if (anchor->getSrcMetaInfoRange() == source) {
+            anchor->setSrcMetaInfoRange(made);
+        }
+        if (anchor->getDstMetaInfoRange() == source) {
+            anchor->setDstMetaInfoRange(made);
+        }
+    }
+    m_createdMetaInfoRanges.push_back(made);
 }
 
 void FusionDocumentContentCommand::doCopyMetaInfoRanges(int offset)
 {
-    const bool mapMetaInfos = m_mapping && m_mapping->hasMetaInfos();
-    const auto project = m_target->getProject();
-    for (const auto& source : PassageRegistry::getMetaInfoRanges(m_source)) {
+    if (intoSnapshot()) {
+        copyMetaInfoRangesIntoSnapshot(offset);
+        return;
+    }
+    // A speaker range that the planning would only give the place of the same speaker's range
+    // over the same characters (a text merged into its own copy) replaces that one: for all
+    // such in one command.
+    PersonMetaInfos metaInfos;
+    Replacements replacements;
+    for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
         Range range = source->getRange();
         range.move(offset);
-        if (auto personInfo = std::dynamic_pointer_cast<PersonMetaInfo>(source->getMetaInfo())) {
-            auto person = personInfo->getPerson();
-            if (const auto mapped = m_personMap.find(person); mapped != m_personMap.end()) {
-                person = mapped->second;
-            }
-            if (!person) {
+        const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get());
+        const auto person = personInfo != nullptr ? targetPersonOf(*personInfo) : nullptr;
+        if (personInfo != nullptr && !person) {
+            continue;
+        }
+        const auto metaInfo = person ? metaInfos.of(person) : nullptr;
+        if (metaInfo &&
+            PersonRangeSteps::planInsertPersonRange(person, m_target, range, false).size() == 1) {
+            auto replacing = PassageRegistry::createMetaInfoRange(m_target, range, metaInfo);
+            if (const auto stored = sameStoredPassage(
+                    PassageRegistry::findMergeCandidates(replacing, range, MergeIntent{}), range,
+                    replacements)) {
+                copyTimes(*replacing, *source);
+                replacements.add(stored, replacing);
+                m_personRangeSteps.push_back(
+                    {PersonRangeSteps::PersonRangeOp::INSERT_RANGE, replacing, Range()});
                 continue;
             }
-            for (const auto& op :
-                 PersonRangeSteps::planInsertPersonRange(person, m_target, range, false)) {
-                CommandChain chain(project, -1);
-                std::shared_ptr<MetaInfoRange> made;
-                PersonRangeSteps::chainPersonRangeOp(chain, op, made, MergeIntent{});
-                chain.execute();
-                PersonRangeRedoStep step;
-                step.kind = static_cast<int>(op.kind);
-                if (op.kind == PersonRangeSteps::PersonRangeOp::INSERT_RANGE) {
-                    step.range = made;
-                    if (made) {
-                        copyTimes(*made, *source);
-                    }
-                } else {
-                    step.range = op.existing;
-                    if (op.kind == PersonRangeSteps::PersonRangeOp::MODIFY_RANGE) {
-                        step.newRange = op.range;
-                    }
-                }
-                if (step.range) {
-                    m_personRangeSteps.push_back(step);
-                }
-            }
-            continue;
         }
-        const auto metaInfo =
-            mapMetaInfos ? m_mapping->getMapping(source->getMetaInfo()) : source->getMetaInfo();
-        if (!metaInfo) {
-            // A range needs its meta information; one without a counterpart is not carried over.
-            continue;
+        replacements.run();
+        if (person) {
+            copyPersonRange(source, person, range, metaInfo);
+        } else {
+            copyOtherMetaInfoRange(source, range);
         }
-        auto made = PersonRangeSteps::executeNewMetaInfoRange(metaInfo, m_target, range);
-        if (!made) {
-            continue;
-        }
-        copyTimes(*made, *source);
-        if (auto anchor = std::dynamic_pointer_cast<AnchorMetaInfo>(made->getMetaInfo())) {
-            if (anchor->getSrcMetaInfoRange() == source) {
-                anchor->setSrcMetaInfoRange(made);
-            }
-            if (anchor->getDstMetaInfoRange() == source) {
-                anchor->setDstMetaInfoRange(made);
-            }
-        }
-        m_createdMetaInfoRanges.push_back(made);
     }
+    replacements.run();
+}
+
+void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
+{
+    // A snapshot's fresh text takes the speaker ranges in position order. Where they lie apart
+    // from the ones before them, as the ranges of a kept transcript do, nothing can be narrowed,
+    // split or joined: the range is stored as the planning would store it, without the planning's
+    // look-ups, its commands and their notifications (nobody shows a snapshot, and it is never
+    // replayed). Any other range goes through the planning, against what is stored by then.
+    //
+    // `personEnd` bounds the ends of the speaker ranges stored so far; `atPersonEnd` holds those
+    // that end there, while that is known (a range the planning stored may have changed others).
+    int personEnd = INT_MIN;
+    std::vector<std::shared_ptr<MetaInfoRange>> atPersonEnd;
+    bool endsKnown = true;
+    PersonMetaInfos metaInfos;
+    // Stored in one go before anything else looks at the target's ranges.
+    std::vector<std::shared_ptr<MetaInfoRange>> stored;
+    const auto store = [&stored] {
+        PassageRegistry::bulkInsert(stored);
+        stored.clear();
+    };
+    for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
+        Range range = source->getRange();
+        range.move(offset);
+        const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get());
+        if (personInfo == nullptr) {
+            store();
+            copyOtherMetaInfoRange(source, range);
+            continue;
+        }
+        const auto person = targetPersonOf(*personInfo);
+        if (!person) {
+            continue;
+        }
+        std::shared_ptr<MetaInfoRange> made;
+        const auto metaInfo = metaInfos.of(person);
+        if (metaInfo && range.getLength() > 0 &&
+            (range.getStart() > personEnd || (range.getStart() == personEnd && endsKnown))) {
+            made = PassageRegistry::createMetaInfoRange(m_target, range, metaInfo);
+            // A range it only touches joins it when their merge rules let it, as the planning
+            // would find: the planning stores that one.
+            const bool joins = std::any_of(atPersonEnd.begin(), atPersonEnd.end(),
+                                           [&](const std::shared_ptr<MetaInfoRange>& before) {
+                                               return range.getStart() == personEnd &&
+                                                      before->mergeable(made.get(), range) &&
+                                                      before->mergePolicyMet(*made, range);
+                                           });
+            if (joins) {
+                made.reset();
+            }
+        }
+        if (made) {
+            copyTimes(*made, *source);
+            stored.push_back(made);
+            personEnd = range.getEnd();
+            atPersonEnd.assign(1, made);
+            endsKnown = true;
+            continue;
+        }
+        store();
+        copyPersonRange(source, person, range, metaInfo);
+        personEnd = std::max(personEnd, range.getEnd());
+        atPersonEnd.clear();
+        endsKnown = false;
+    }
+    store();
 }
 
 void FusionDocumentContentCommand::doCopyComments(int offset)

@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Coding;
@@ -18,6 +19,7 @@ class Memoable;
 class MetaInfoRange;
 class Person;
 class PersonCommand;
+class PersonMetaInfo;
 class Project;
 class ProjectMapping;
 class Text;
@@ -94,6 +96,17 @@ private:
     void copyStyles(int offset);
     void doCopyCodings(int offset);
     void doCopyMetaInfoRanges(int offset);
+    void copyMetaInfoRangesIntoSnapshot(int offset);
+    /// Gives `range` of the target to the person through the planning of speaker ranges, which
+    /// narrows, splits or joins the ranges there, and records its steps for redo.
+    /// `metaInfo` is the person's meta information, or null when the planning is to make it.
+    void copyPersonRange(const std::shared_ptr<MetaInfoRange>& source,
+                         const std::shared_ptr<Person>& person, Range range,
+                         const std::shared_ptr<PersonMetaInfo>& metaInfo);
+    /// A range of other meta information (its counterpart in the mapping) over `range`.
+    void copyOtherMetaInfoRange(const std::shared_ptr<MetaInfoRange>& source, Range range);
+    /// The target's person for the person of a source range.
+    std::shared_ptr<Person> targetPersonOf(const PersonMetaInfo& personInfo) const;
     void doCopyComments(int offset);
     void copyCommentsIntoSnapshot(const std::shared_ptr<Text>& target, int offset);
     void redoCopyCodings();
@@ -113,4 +126,6 @@ private:
     std::map<std::shared_ptr<Person>, std::shared_ptr<Person>> m_personMap;
     int m_offset = 0;
     int m_state = 0;
+    /// Whether the source holds the status line of a running AI request; unknown until asked.
+    mutable std::optional<bool> m_sourceHasStatusLines;
 };

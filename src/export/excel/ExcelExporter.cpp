@@ -10,6 +10,7 @@
 #include "files/FileUtils.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
+#include "utils/LongWork.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <xlsxwriter.h>
@@ -71,6 +72,9 @@ void ExcelExporter::doExport(const std::string& path, ExcelExportType type)
         const std::unique_ptr<TableData> global(createGlobalData());
         writeSheets(workbook.get(), global.get(), "EXCEL_DIST_SHEET", "EXCEL_CODING_SHEET");
     }
+    // A quit of the program ends a long export before the file is written: the workbook is
+    // freed unwritten.
+    LongWork::checkStop();
     bool closed = false;
     try {
         workbook.close();
@@ -105,6 +109,7 @@ void ExcelExporter::writeSheets(lxw_workbook* workbook, TableData* data, const c
 
 void ExcelExporter::write(TableDataSheetWriter& sheet)
 {
+    LongWork::checkStop();
     try {
         sheet.write();
     } catch (const LibXlsxException& e) {

@@ -10,6 +10,7 @@
 #include "data/Text.h"
 #include "gui/editor/QuotePolicy.h"
 #include "gui/styles/BaseSizes.h"
+#include "utils/ProgramEnd.h"
 
 #include <algorithm>
 #include <climits>
@@ -658,6 +659,20 @@ void Block::deleteAllBlock(Block* block)
         delete block;
         block = next;
     }
+}
+
+void Block::deleteAllBlockOrLeaveAtEnd(Block* block)
+{
+    if (block == nullptr) {
+        return;
+    }
+    if (!ProgramEnd::leavesMemory()) {
+        deleteAllBlock(block);
+        return;
+    }
+    // Reachable from here until the process ends, which gives all its memory back at once.
+    static auto* const left = new std::vector<Block*>();
+    left->push_back(block);
 }
 
 bool Block::mergeable(Block* other)

@@ -233,6 +233,10 @@ public:
     static Block* deleteBlock(Block* b);
     /// Deletes every block from `block` to the chain's end, without unlinking.
     static void deleteAllBlock(Block* block);
+    /// Deletes the chain from `block` as `deleteAllBlock` does, or, at the end of the program
+    /// (`ProgramEnd::leavesMemory`), keeps it reachable until the process ends: its memory goes
+    /// back to the system with the process, at once.
+    static void deleteAllBlockOrLeaveAtEnd(Block* block);
     bool mergeable(Block* other);
     using Passage::mergeable;
     /// Takes over `other` (and following mergeable blocks of the document), keeping the caret.
@@ -322,13 +326,42 @@ public:
     int renderForTimestamp(const wxPoint& mouse, Timestamp* out);
     Timestamp getTimestampOn(const wxPoint& point);
 
+    /// The caret place nearest to `point` (block coordinates) as an offset from the block start,
+    /// and the caret rectangle there: at the end of a line for a point right of it (see
+    /// `showsAtLineEnd`).
     int getCaret(const wxPoint& point, wxRect& rect);
+    /// The caret rectangle of the block's caret, in the line the caret shows in.
     wxRect getCaretRect();
+    /// The caret rectangle of a document position: at the start of the line that begins there.
     wxRect getCaretRectOn(int pos);
+    /// The same at the end of the line before when `atLineEnd` and a line ends where the next
+    /// begins there (`isSoftLineEnd`).
+    wxRect getCaretRectOn(int pos, bool atLineEnd);
     int getLineHeightOn(int pos) const;
     int getRelativePosToLineStart(int pos) const;
     int getPrevLineStart(int pos) const;
-    int getNextLineEnd(int pos) const;
+    /// Whether a laid-out line ends at `offset` (from the block start) where the next one begins:
+    /// a line cut inside a word ends after its last character, which is the place before the
+    /// next line's first. Lines broken at a blank end before it and never do.
+    bool isSoftLineEnd(int offset) const;
+    /// Whether `rect`, a caret rectangle of `offset` (from `getCaret`), shows it at the end of
+    /// the line before rather than at the start of the line that begins there.
+    bool showsAtLineEnd(int offset, const wxRect& rect) const;
+    /// The start and the end (offsets from the block start) of the laid-out line that shows the
+    /// document position `pos`: at a soft line end, the line before when `atLineEnd`, else the
+    /// line that begins there.
+    int getLineStartOf(int pos, bool atLineEnd) const;
+    int getLineEndOf(int pos, bool atLineEnd) const;
+    /// At a soft line end the caret shows at the end of the line before, or at the start of the
+    /// next: the same place between the same two characters, told apart by how the caret got
+    /// there. End, a click right of the line (or on the right half of its last character), a
+    /// vertical move that lands at its end and typing (the caret right after the letters typed)
+    /// show it at the end; every other placement (`setCaret`, Home, the arrows, a word move)
+    /// shows it at the start of the next line. The mark holds for the caret's place until the
+    /// caret is placed again, wherever the lines break meanwhile.
+    void setCaretAtLineEnd(bool atLineEnd) { m_caretAtLineEnd = atLineEnd && m_caret >= 0; }
+    /// Whether the caret shows at the end of a line that ends where the next begins.
+    bool isCaretAtLineEnd() const;
     std::shared_ptr<StyledToken> getTokenOnPos(const wxPoint& point, int& pos, wxRect& rect);
     bool isQuoteOn(const wxPoint& point) const;
     bool isFollowUpOn(const wxPoint& point) const;
@@ -363,6 +396,7 @@ private:
     /// Every change of `m_caret` goes here: a block taking the caret changes the generation.
     void setCaretDistance(int distance)
     {
+        m_caretAtLineEnd = false;
         if (m_caret < 0 && distance >= 0) {
             ++s_chainGeneration;
             ++s_caretHolders;
@@ -644,6 +678,8 @@ private:
     int m_caret = -1;
     int m_indexSlot = -1;
     bool m_dirty = true;
+    /// The caret shows at the end of the line before (see `setCaretAtLineEnd`).
+    bool m_caretAtLineEnd = false;
     /// The block's place in `s_dirtyLog`; -1 when it is not in it.
     int m_dirtyLogSlot = -1;
     int m_maxCharsPerLine;

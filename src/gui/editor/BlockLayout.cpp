@@ -4,6 +4,7 @@
 
 #include "controllers/wiring/GlobalMode.h"
 #include "data/Document.h"
+#include "data/Graphemes.h"
 #include "data/Memo.h"
 #include "data/PersonRegistry.h"
 #include "data/StyleList.h"
@@ -40,14 +41,46 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace {
 
 constexpr int TAB_STOP = 60;
 
-bool isDefaultIgnorable(wchar_t c)
+/// Whether a line that ends in `c` broke at a blank: it ends before the blank, which shows as
+/// nothing there. Any other line (cut inside a word, or after a hyphen or a slash) ends after its
+/// last character.
+bool isBlankLineEnd(wxUniChar c)
 {
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
+    return u_isUWhiteSpace(static_cast<UChar32>(c.GetValue())) != 0;
+}
+
+/// How many of the characters of `text` a point `reach` pixels right of its start stands
+/// nearest to, between two characters the user sees as one nowhere: the boundary of clusters
+/// whose edge is nearest (the one before on a tie). `fullWidth` is how far the whole text moves
+/// the pen; `width` measures a part from its start.
+template <typename Measure>
+int nearestClusterEdge(const wxString& text, int fullWidth, int reach, std::vector<int>& breaks,
+                       Measure width, int& edgeWidth)
+{
+    const std::wstring characters = text.ToStdWstring();
+    Graphemes::innerBoundaries(characters, breaks);
+    int after = static_cast<int>(characters.size());
+    int afterWidth = fullWidth;
+    // From the right: the longest part whose end lies left of the point, and the one after it.
+    for (auto b = breaks.rbegin(); b != breaks.rend(); ++b) {
+        const int partWidth = width(text.Left(static_cast<std::size_t>(*b)));
+        if (partWidth <= reach) {
+            const bool nearerAfter = afterWidth - reach < reach - partWidth;
+            edgeWidth = nearerAfter ? afterWidth : partWidth;
+            return nearerAfter ? after : *b;
+        }
+        after = *b;
+        afterWidth = partWidth;
+    }
+    const bool nearerAfter = afterWidth - reach < reach;
+    edgeWidth = nearerAfter ? afterWidth : 0;
+    return nearerAfter ? after : 0;
 }
 
 int tabWidthAt(int x)
@@ -314,6 +347,8 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
         }
     }
     bool stopped = (positionQuery || pointQuery) && m_styledText.empty();
+    std::vector<int> clusterBreaks;
+    std::vector<double> ascents;
     bool joined = false;
     int joinedShift = 0;
     while (m_styledText.hasMoreTokens() && !stopped) {
@@ -358,7 +393,27 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                 break;
             }
         }
-        for (auto it = line.first; it != line.last && !stopped; ++it) {
+        // The tokens of a line are drawn apart, each with its own fonts: all stand on the
+        // line's one baseline, the lowest of theirs, so that a colour cutting a word into two
+        // or a word in another script moves no glyph up or down.
+        double lineAscent = 0;
+        ascents.clear();
+        if (painting) {
+            for (auto it = line.first; it != line.last; ++it) {
+                const int from = line.pieceStart(it);
+                const int to = line.pieceEnd(it);
+                const wxString& whole = (*it)->getText();
+                const double ascent =
+                    from == 0 && to == (*it)->getRealCharCount()
+                        ? measure.ascent(**it, whole)
+                        : measure.ascent(**it, whole.Mid(static_cast<std::size_t>(from),
+                                                         static_cast<std::size_t>(to - from)));
+                ascents.push_back(ascent);
+                lineAscent = std::max(lineAscent, ascent);
+            }
+        }
+        std::size_t inLine = 0;
+        for (auto it = line.first; it != line.last && !stopped; ++it, ++inLine) {
             StyledToken& token = **it;
             const int pieceStart = line.pieceStart(it);
             const int pieceEnd = line.pieceEnd(it);
@@ -386,6 +441,12 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                     if (lastLine) {
                         m_lineEnds.emplace(std::max(0, counter + length),
                                            wxRect(x0 + lineSize.GetWidth(), y, 0, ch));
+                    } else if (length > 0 &&
+                               !isBlankLineEnd(
+                                   token.getText()[static_cast<std::size_t>(pieceEnd - 1)])) {
+                        // The next line begins at the same place: which of the two lines the
+                        // caret shows in there is the caret's own (`isCaretAtLineEnd`).
+                        m_lineEnds.emplace(counter + length, wxRect(x + w, y, 0, ch));
                     } else if (whole) {
                         const int lastCharX = x0 + lineSize.GetWidth() - token.getWidth() +
                                               token.getWidthOnLength(dc, length - 1, &font, m_mono);
@@ -435,35 +496,32 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                 }
             }
             if (pointQuery && point.y >= y &&
-                (point.y < y + fullLineHeight || y == m_lastLineTop)) {
-                int previousW = w;
-                bool shrunk = false;
-                const auto keepsLast = [&](const wxString& t) {
-                    const wchar_t lastChar = static_cast<wchar_t>(t.Last().GetValue());
-                    return !isDefaultIgnorable(lastChar) && x + w <= point.x;
-                };
-                if (!text.empty() && !keepsLast(text)) {
-                    cut = text;
-                    isCut = true;
-                }
-                while (isCut && !cut.empty()) {
-                    if (keepsLast(cut)) {
-                        break;
+                (point.y < y + fullLineHeight || y == m_lastLineTop) && !text.empty() &&
+                x + w > point.x) {
+                // The point lies on this token: the caret goes to the edge of the characters
+                // the user sees as one that it is nearest to, never between them.
+                stopped = true;
+                isCut = true;
+                if (token.hasTimeStamp() || isTab) {
+                    // One place wide: before it, or after it right of its middle.
+                    if (x + w / 2 < point.x) {
+                        cut = text;
+                    } else {
+                        w = 0;
                     }
-                    if ((token.hasTimeStamp() || isTab) && x + w / 2 < point.x) {
-                        stopped = true;
-                        break;
-                    }
-                    cut.RemoveLast();
-                    previousW = w;
-                    w = cut.empty() ? 0 : EditorTextSizes::getTextExtent(*dc, font, cut).GetWidth();
-                    stopped = true;
-                    shrunk = true;
-                }
-                if (shrunk && !token.hasPerson() &&
-                    std::abs(point.x - (x + previousW)) < std::abs(point.x - (x + w))) {
-                    w = previousW;
-                    counter += 1;
+                } else if (token.hasPerson()) {
+                    // A click on a speaker's name puts the caret before the mark.
+                    w = 0;
+                } else {
+                    int edgeWidth = 0;
+                    const int edge = nearestClusterEdge(
+                        text, w, point.x - x, clusterBreaks,
+                        [&](const wxString& part) {
+                            return EditorTextSizes::getTextExtent(*dc, font, part).GetWidth();
+                        },
+                        edgeWidth);
+                    cut = text.Left(static_cast<std::size_t>(edge));
+                    w = edgeWidth;
                 }
             }
             const wxString& s = isCut ? cut : text;
@@ -472,25 +530,28 @@ int Block::walk(StyledText& text, int width, wxDC* dc, bool measureOnly, const w
                 *timestampOut = static_cast<TimestampToken&>(token).getTimestamp();
             }
             if (painting && visible) {
+                const double down = lineAscent - ascents[inLine];
                 const wxPoint at(origin.x + x, origin.y + y);
+                // Where the token draws itself, to the nearest pixel.
+                const wxPoint near(at.x, at.y + static_cast<int>(std::lround(down)));
                 if (token.hasTimeStamp()) {
                     Timestamp stamp = static_cast<TimestampToken&>(token).getTimestamp();
                     fontSelected = true;
-                    stamp.render(dc, false, font, at,
+                    stamp.render(dc, false, font, near,
                                  wxRect(x, y, w, token.getHeight()).Contains(mouse));
                 } else if (token.hasPerson()) {
                     const bool highlight =
                         highlightMode && (wxRect(x, y, w, token.getHeight()).Contains(mouse) ||
                                           (caretHere && counter == getLength() - m_caret));
-                    static_cast<PersonToken&>(token).render(dc, false, font, at, highlight);
+                    static_cast<PersonToken&>(token).render(dc, false, font, near, highlight);
                     fontSelected = true;
                 } else if (!isTab) {
                     if (m_mono) {
                         selectFont();
-                        GuiUtils::drawMonoSpaceTextPerChar(*dc, s, at);
+                        GuiUtils::drawMonoSpaceTextPerChar(*dc, s, near);
                     } else {
                         selectFont();
-                        TextRunPainter::draw(*dc, s, at);
+                        TextRunPainter::draw(*dc, s, at, down);
                     }
                 }
             }
@@ -825,26 +886,24 @@ int Block::getCaret(const wxPoint& p, wxRect& rect)
         return 0;
     }
     const int y = std::min(p.y, m_lastRenderPos.y + m_lastRenderPos.height - 1);
-    const int lineSpace = getLineSpace();
-    int bandTop = 0;
-    for (const auto& [key, r] : m_lineEnds) {
-        const int bandBottom = r.y + r.height - 1 + lineSpace;
-        if (y >= bandTop && y <= bandBottom && r.x <= p.x) {
-            rect = r;
-            return key;
+    if (!m_lineStarts.empty() && m_lineStarts.size() == m_lineEnds.size()) {
+        // The line under the point reaches down to the next one's top, its underline rows
+        // with it; the first takes points above it, the last those below it.
+        auto start = std::upper_bound(
+            m_lineStarts.begin(), m_lineStarts.end(), y,
+            [](int top, const LineMap::value_type& line) { return top < line.second.y; });
+        if (start != m_lineStarts.begin()) {
+            --start;
         }
-        bandTop = bandBottom + 1;
-    }
-    bandTop = 0;
-    for (auto it = m_lineStarts.begin(); it != m_lineStarts.end(); ++it) {
-        const wxRect& r = it->second;
-        const int bandBottom = r.y + r.height - 1 + lineSpace;
-        const bool lastEntry = std::next(it) == m_lineStarts.end();
-        if (y >= bandTop && (y <= bandBottom || lastEntry) && r.x > p.x) {
-            rect = r;
-            return it->first;
+        const auto& [endOffset, end] = *(m_lineEnds.begin() + (start - m_lineStarts.begin()));
+        if (end.x <= p.x) {
+            rect = end;
+            return endOffset;
         }
-        bandTop = bandBottom + 1;
+        if (start->second.x > p.x) {
+            rect = start->second;
+            return start->first;
+        }
     }
     if (m_lineStarts.empty() && p.x < 0) {
         rect = wxRect(0, 0, 0, 0);
@@ -860,7 +919,57 @@ int Block::getCaret(const wxPoint& p, wxRect& rect)
 
 wxRect Block::getCaretRect()
 {
-    return m_caret < 0 ? NULL_RECT : getCaretRectOn(getEnd() - m_caret);
+    return m_caret < 0 ? NULL_RECT : getCaretRectOn(getEnd() - m_caret, m_caretAtLineEnd);
+}
+
+wxRect Block::getCaretRectOn(int pos, bool atLineEnd)
+{
+    const int offset = pos - getStart();
+    if (atLineEnd && isSoftLineEnd(offset)) {
+        return m_lineEnds.find(offset)->second;
+    }
+    return getCaretRectOn(pos);
+}
+
+bool Block::isSoftLineEnd(int offset) const
+{
+    return offset > 0 && offset < getLength() && m_lineEnds.find(offset) != m_lineEnds.end() &&
+           m_lineStarts.find(offset) != m_lineStarts.end();
+}
+
+bool Block::showsAtLineEnd(int offset, const wxRect& rect) const
+{
+    return isSoftLineEnd(offset) && rect.y < m_lineStarts.find(offset)->second.y;
+}
+
+bool Block::isCaretAtLineEnd() const
+{
+    return m_caret >= 0 && m_caretAtLineEnd && isSoftLineEnd(getRelativeCaretPos());
+}
+
+int Block::getLineStartOf(int pos, bool atLineEnd) const
+{
+    const int offset = pos - getStart();
+    if (atLineEnd && isSoftLineEnd(offset)) {
+        const auto here = m_lineStarts.find(offset);
+        return here == m_lineStarts.begin() ? 0 : std::prev(here)->first;
+    }
+    const auto after = m_lineStarts.upper_bound(offset);
+    return after == m_lineStarts.begin() ? 0 : std::prev(after)->first;
+}
+
+int Block::getLineEndOf(int pos, bool atLineEnd) const
+{
+    const int offset = pos - getStart();
+    if (atLineEnd && isSoftLineEnd(offset)) {
+        return offset;
+    }
+    auto end = m_lineEnds.lower_bound(offset);
+    if (end != m_lineEnds.end() && end->first == offset && isSoftLineEnd(offset)) {
+        // The place ends the line before; the line that begins there ends further on.
+        ++end;
+    }
+    return end == m_lineEnds.end() ? getLength() : end->first;
 }
 
 wxRect Block::getCaretRectOn(int pos)
@@ -905,13 +1014,6 @@ int Block::getPrevLineStart(int pos) const
     const int offset = pos - getStart();
     auto it = m_lineStarts.lower_bound(offset);
     return it == m_lineStarts.begin() ? 0 : std::prev(it)->first;
-}
-
-int Block::getNextLineEnd(int pos) const
-{
-    const int offset = pos - getStart();
-    auto it = m_lineEnds.upper_bound(offset);
-    return it == m_lineEnds.end() ? getLength() : it->first;
 }
 
 std::shared_ptr<StyledToken> Block::getTokenOnPos(const wxPoint& p, int& pos, wxRect& rect)
@@ -1099,8 +1201,13 @@ std::vector<Block::ShownStyle> Block::shownStyles() const
         return shown;
     }
     const StyleList styles = document->getStylingsInRange(getRange());
+    const bool inContent = getEnd() <= document->getContentLength();
     for (Style style : BLOCK_SHOWN_STYLES) {
-        for (const Range& range : styles.getStyleRanges(style)) {
+        for (Range range : styles.getStyleRanges(style)) {
+            if (inContent) {
+                // A character the user sees as one is shown in one style, never cut.
+                range = Graphemes::wholeClusters(document->getContentView(), range);
+            }
             const int from = std::max(range.getStart(), getStart());
             const int to = std::min(range.getEnd(), getEnd());
             if (to > from) {

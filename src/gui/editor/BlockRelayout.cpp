@@ -376,7 +376,9 @@ int Block::resumeLayout(const ResumePlan& plan, const LayoutSource& source, doub
     resume.oldLines.assign(m_kept.lines.begin() + static_cast<long>(plan.line), m_kept.lines.end());
     m_kept.lines.resize(plan.line);
     resume.oldStarts = m_lineStarts.takeFrom(start.offset);
-    resume.oldEnds = m_lineEnds.takeFrom(start.offset);
+    // The line before keeps its end, which lies where this one begins when it was cut inside a
+    // word.
+    resume.oldEnds = m_lineEnds.takeFrom(start.offset + 1);
     const auto specials = std::lower_bound(
         m_kept.specials.begin(), m_kept.specials.end(), start.offset,
         [](const KeptSpecial& special, int offset) { return special.offset < offset; });
@@ -530,8 +532,9 @@ void Block::handOverLayoutFrom(int pos, Block& second)
     second.m_lineEnds.clear();
     second.m_lineStarts.appendMoved(LineMap::Entries(m_lineStarts.begin(), m_lineStarts.end()),
                                     at + 1, -at, -top);
-    second.m_lineEnds.appendMoved(LineMap::Entries(m_lineEnds.begin(), m_lineEnds.end()), at, -at,
-                                  -top);
+    // A line that ends at the place (cut inside a word there) is this part's.
+    second.m_lineEnds.appendMoved(LineMap::Entries(m_lineEnds.begin(), m_lineEnds.end()), at + 1,
+                                  -at, -top);
 
     // What stays here: the lines up to the place, the tokens up to the one holding it.
     m_kept.lines.erase(after, m_kept.lines.end());

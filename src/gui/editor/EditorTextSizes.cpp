@@ -1,5 +1,6 @@
 #include "gui/editor/EditorTextSizes.h"
 
+#include "gui/editor/ShapedExtents.h"
 #include "gui/utils/InterchangeableDigits.h"
 #include "gui/utils/TextSizeCache.h"
 #include "utils/Converter.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +103,8 @@ template <typename Derive> wxFont derivedFont(const wxFont& base, int variant, D
 /// Partial extents of the words that end lines or hold the caret: far fewer than the words.
 using PartialCache = FastLRUCache<TextCacheKey, std::vector<int>, TextCacheKeyHash>;
 constexpr std::size_t PARTIAL_CAPACITY = 20000;
+/// Ascents of the runs in fonts other than the editor's own: those of other scripts and emoji.
+constexpr std::size_t ASCENT_CAPACITY = 20000;
 
 }  // namespace
 
@@ -141,6 +146,25 @@ wxSize EditorTextSizes::getTextExtent(wxDC& dc, const wxFont& font, const wxStri
     return cache.add(key, wxSize(width, height));
 }
 
+double EditorTextSizes::getTextAscent(wxDC& dc, const wxFont& font, const wxString& text)
+{
+    using AscentCache = FastLRUCache<TextCacheKey, double, TextCacheKeyHash>;
+    static AscentCache cache(ASCENT_CAPACITY);
+    const TextCacheKey& key = keyOf(dc, font, text);
+    if (const double* cached = cache.find(key)) {
+        return *cached;
+    }
+    if (std::optional<double> baseline = shapedBaseline(dc, font, text)) {
+        return cache.add(key, *baseline);
+    }
+    EditorTextSizes::selectFont(dc, font);
+    wxCoord width = 0;
+    wxCoord height = 0;
+    wxCoord descent = 0;
+    dc.GetTextExtent(text, &width, &height, &descent);
+    return cache.add(key, static_cast<double>(height - descent));
+}
+
 wxSize EditorTextSizes::getNumberTextExtent(wxDC& dc, const wxFont& font, const wxString& text)
 {
     // The thousands of distinct timestamps of a transcript share a few entries.
@@ -159,6 +183,10 @@ const std::vector<int>* partialExtents(wxDC& dc, const wxFont& font, const wxStr
     const std::vector<int>* extents = cache.find(key);
     if (extents == nullptr) {
         EditorTextSizes::selectFont(dc, font);
+        // The context's own gives a width for each cluster of glyphs, not each character.
+        if (std::optional<std::vector<int>> shaped = shapedPartialExtents(dc, font, text)) {
+            return &cache.add(key, std::move(*shaped));
+        }
         wxArrayInt measured;
         if (!dc.GetPartialTextExtents(text, measured)) {
             return nullptr;

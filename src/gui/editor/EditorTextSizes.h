@@ -29,6 +29,10 @@ public:
     /// replaced by '0', so the thousands of distinct timestamps of a transcript share a few
     /// cache entries; otherwise it is measured as it is.
     static wxSize getNumberTextExtent(wxDC& dc, const wxFont& font, const wxString& text);
+    /// How far below the top of `text`'s extent in `font` on `dc` its baseline lies, in pixels
+    /// and parts of one: the highest ascent of the fonts that draw it (another script's
+    /// characters come from other fonts). On a miss the font may be set on `dc`.
+    static double getTextAscent(wxDC& dc, const wxFont& font, const wxString& text);
     /// The width of the first `n` characters of `text` (1 <= n <= its length) in `font` on
     /// `dc`, as the context's partial extents give it; 0 when the context cannot tell. On a miss
     /// the font is set on `dc`; on a hit `dc` is not touched.

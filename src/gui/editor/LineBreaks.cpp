@@ -1,5 +1,7 @@
 #include "gui/editor/LineBreaks.h"
 
+#include "data/Graphemes.h"
+
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -13,16 +15,14 @@ struct BreakIteratorClose {
 };
 using BreakIterator = std::unique_ptr<UBreakIterator, BreakIteratorClose>;
 
-/// One iterator of each kind for the thread, opened on first use: opening one loads its rules.
-UBreakIterator* iteratorOf(UBreakIteratorType type)
+/// The thread's line break iterator, opened on first use: opening one loads its rules.
+UBreakIterator* lineIterator()
 {
     static const UChar none[] = {0};
-    thread_local BreakIterator line;
-    thread_local BreakIterator character;
-    BreakIterator& kept = type == UBRK_LINE ? line : character;
+    thread_local BreakIterator kept;
     if (!kept) {
         UErrorCode status = U_ZERO_ERROR;
-        kept.reset(ubrk_open(type, "", none, 0, &status));
+        kept.reset(ubrk_open(UBRK_LINE, "", none, 0, &status));
         if (U_FAILURE(status)) {
             kept.reset();
         }
@@ -60,13 +60,12 @@ Utf16Text toUtf16(std::wstring_view text)
     return converted;
 }
 
-/// The boundaries `iterator` finds inside `text` that `accept` takes, ascending.
+/// The line break opportunities inside `text` that `accept` takes, ascending.
 template <typename Accept>
-void boundaries(UBreakIteratorType type, std::wstring_view text, std::vector<int>& breaks,
-                Accept accept)
+void lineBoundaries(std::wstring_view text, std::vector<int>& breaks, Accept accept)
 {
     breaks.clear();
-    UBreakIterator* iterator = iteratorOf(type);
+    UBreakIterator* iterator = lineIterator();
     if (iterator == nullptr || text.size() < 2) {
         return;
     }
@@ -132,7 +131,7 @@ bool anyWrittenWithoutSpaces(std::wstring_view text)
 
 void scriptBreaks(std::wstring_view text, std::vector<int>& breaks)
 {
-    boundaries(UBRK_LINE, text, breaks, [text](int position) {
+    lineBoundaries(text, breaks, [text](int position) {
         return writtenWithoutSpaces(text[static_cast<std::size_t>(position) - 1]) ||
                writtenWithoutSpaces(text[static_cast<std::size_t>(position)]);
     });
@@ -140,7 +139,7 @@ void scriptBreaks(std::wstring_view text, std::vector<int>& breaks)
 
 void graphemeBreaks(std::wstring_view text, std::vector<int>& breaks)
 {
-    boundaries(UBRK_CHARACTER, text, breaks, [](int) { return true; });
+    Graphemes::innerBoundaries(text, breaks);
 }
 
 }  // namespace LineBreaks

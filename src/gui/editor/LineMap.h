@@ -61,13 +61,17 @@ public:
     }
 
     /// Appends `entries` from `key` on, their keys moved by `keyDelta` and their rectangles by
-    /// `yDelta`; the moved keys must lie after every key of the map.
+    /// `yDelta`; a moved key that does not lie after every key of the map is passed over (the
+    /// entry there stays: a line that ends where the next begins has its end at that key).
     void appendMoved(const Entries& entries, int key, int keyDelta, int yDelta)
     {
         for (auto it =
                  std::lower_bound(entries.begin(), entries.end(), key,
                                   [](const value_type&entry, int k) { return entry.first < k; });
              it != entries.end(); ++it) {
+            if (!m_entries.empty() && it->first + keyDelta <= m_entries.back().first) {
+                continue;
+            }
             wxRect rect = it->second;
             rect.y += yDelta;
             m_entries.emplace_back(it->first + keyDelta, rect);

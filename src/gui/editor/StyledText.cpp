@@ -849,6 +849,123 @@ int StyledText::LineMeasure::advance(const StyledToken& token, int from, int to)
     return EditorTextSizes::getTextExtent(*m_dc, font, part).x - kerning;
 }
 
+double StyledText::LineMeasure::ascent(const StyledToken& token, const wxString& text)
+{
+    if (m_dc == nullptr) {
+        return 0;
+    }
+    const wxFont& font = styledFont(token.getStyle());
+    const bool ownFont = token.isTab() || token.hasTimeStamp() || token.hasPerson() ||
+                         std::all_of(text.begin(), text.end(),
+                                     [](const wxUniChar& c) { return c.GetValue() < 0x250; });
+    if (!ownFont) {
+        return EditorTextSizes::getTextAscent(*m_dc, font, text);
+    }
+    if (m_fontAscentBits != m_styledBits) {
+        m_fontAscent = EditorTextSizes::getTextAscent(*m_dc, font, wxString("x"));
+        m_fontAscentBits = m_styledBits;
+    }
+    return m_fontAscent;
+}
+
+const StyledText::LineMeasure::KeptRun&
+StyledText::LineMeasure::keepRun(KeptRun& kept, Iterator first, Iterator last, bool withWidths)
+{
+    const StyledToken* runLast = std::prev(last)->get();
+    const int style = static_cast<int>((*first)->getStyle());
+    if (first->get() != kept.first || runLast != kept.last || style != kept.style) {
+        kept.text.clear();
+        for (Iterator it = first; it != last; ++it) {
+            kept.text += (*it)->getText();
+        }
+        kept.widths.clear();
+        kept.first = first->get();
+        kept.last = runLast;
+        kept.style = style;
+    }
+    if (withWidths && kept.widths.empty()) {
+        const wxFont font = styledFont((*first)->getStyle());
+        const auto length = static_cast<std::size_t>(kept.text.length());
+        if (m_monospace) {
+            m_dc->SetFont(font);
+            kept.widths.resize(length);
+            for (std::size_t k = 0; k < length; ++k) {
+                kept.widths[k] = static_cast<int>(k + 1) * m_dc->GetCharWidth();
+            }
+        } else {
+            kept.widths = EditorTextSizes::getPartialWidths(*m_dc, font, kept.text);
+            kept.widths.resize(length, kept.widths.empty() ? 0 : kept.widths.back());
+        }
+    }
+    return kept;
+}
+
+int StyledText::LineMeasure::advanceTo(Iterator first, Iterator last, int n)
+{
+    if (std::next(first) == last) {
+        return advanceTo(**first, n);
+    }
+    if (n <= 0 || m_dc == nullptr) {
+        return 0;
+    }
+    const KeptRun& run = keepRun(m_measuredRun, first, last, true);
+    const int length = static_cast<int>(run.text.length());
+    if (n >= length) {
+        return advance(first, last, 0, length);
+    }
+    return run.widths[static_cast<std::size_t>(n) - 1];
+}
+
+int StyledText::LineMeasure::advance(Iterator first, Iterator last, int from, int to)
+{
+    if (std::next(first) == last) {
+        return advance(**first, from, to);
+    }
+    if (to <= from || m_dc == nullptr) {
+        return 0;
+    }
+    const KeptRun& run = keepRun(m_drawnRun, first, last, false);
+    const int length = static_cast<int>(run.text.length());
+    const int kerning = to >= length ? (*std::prev(last))->getKerning() : 0;
+    const wxFont font = styledFont((*first)->getStyle());
+    if (m_monospace) {
+        m_dc->SetFont(font);
+        return (std::min(to, length) - from) * m_dc->GetCharWidth() - kerning;
+    }
+    const wxString part =
+        run.text.Mid(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    return EditorTextSizes::getTextExtent(*m_dc, font, part).x - kerning;
+}
+
+int StyledText::LineMeasure::height(Iterator first, Iterator last)
+{
+    if (std::next(first) == last || m_dc == nullptr) {
+        return (*first)->getHeight();
+    }
+    const KeptRun& run = keepRun(m_drawnRun, first, last, false);
+    const wxFont font = styledFont((*first)->getStyle());
+    if (m_monospace) {
+        m_dc->SetFont(font);
+        return m_dc->GetCharHeight();
+    }
+    return EditorTextSizes::getTextExtent(*m_dc, font, run.text).y;
+}
+
+StyledText::Iterator StyledText::runEnd(Iterator first, Iterator last)
+{
+    const auto plain = [](const StyledToken& token) {
+        return !token.isTab() && !token.hasTimeStamp() && !token.hasPerson();
+    };
+    Iterator end = std::next(first);
+    if (!plain(**first)) {
+        return end;
+    }
+    while (end != last && (*end)->getStyle() == (*first)->getStyle() && plain(**end)) {
+        ++end;
+    }
+    return end;
+}
+
 int StyledText::Line::pieceEnd(Iterator token) const
 {
     return std::next(token) == last ? lastEnd : (*token)->getRealCharCount();
@@ -892,6 +1009,9 @@ StyledText::Line StyledText::takeLine(int maxWidth, wxSize& size, LineMeasure* m
             }
             height = std::max(height, token.getHeight());
         }
+        if (measure != nullptr && std::next(wordFirst) != wordLast) {
+            width += joinedRunsCorrection(wordFirst, wordInner, wordLast, *measure, height);
+        }
         size.y = std::max(size.y, height);
         if (x + width > maxWidth) {
             Iterator cut;
@@ -927,6 +1047,35 @@ StyledText::Line StyledText::takeLine(int maxWidth, wxSize& size, LineMeasure* m
     return line;
 }
 
+int StyledText::joinedRunsCorrection(Iterator first, int inner, Iterator last, LineMeasure& measure,
+                                     int& height)
+{
+    int correction = 0;
+    for (Iterator run = first; run != last;) {
+        const Iterator runLast = runEnd(run, last);
+        if (std::next(run) != runLast) {
+            // Tokens of one style that colours cut apart: as wide as their text together.
+            int length = 0;
+            for (Iterator it = run; it != runLast; ++it) {
+                const StyledToken& token = **it;
+                length += token.getRealCharCount();
+                correction -= it == first && inner > 0
+                                  ? measure.advance(token, inner, token.getRealCharCount())
+                                  : token.getWidth() - token.getKerning();
+            }
+            correction += measure.advance(run, runLast, run == first ? inner : 0, length);
+            // The letters of several fonts in one run stand on one baseline, with the lowest
+            // descent below it: as high as the text together, higher than its parts apart.
+            height = std::max(height, measure.height(run, runLast));
+        } else if ((*run)->isTab()) {
+            // A tab reaches the stop after what comes before it: nothing is moved there.
+            return 0;
+        }
+        run = runLast;
+    }
+    return correction;
+}
+
 bool StyledText::findWordBreak(Iterator first, int inner, Iterator last, int room, bool lineEmpty,
                                LineMeasure& measure, Iterator& token, int& at, int& advance) const
 {
@@ -954,29 +1103,41 @@ bool StyledText::findWordBreak(Iterator first, int inner, Iterator last, int roo
     int total = 0;
     int x = 0;
     bool exceeded = false;
-    for (Iterator it = first; it != last; ++it) {
-        const StyledToken& t = **it;
-        const int from = it == first ? inner : 0;
-        const int length = t.getRealCharCount();
+    for (Iterator run = first; run != last;) {
+        // Each run of one style as one text, so that colours cut into it move no break.
+        const Iterator runLast = runEnd(run, last);
+        const int from = run == first ? inner : 0;
+        int length = 0;
+        for (Iterator it = run; it != runLast; ++it) {
+            length += (*it)->getRealCharCount();
+        }
         total += length - from;
         if (exceeded && static_cast<int>(characters.size()) >= fitting + LOOK_AHEAD) {
+            run = runLast;
             continue;
         }
-        const int base = measure.advanceTo(t, from);
-        for (int k = from + 1; k <= length; ++k) {
-            if (exceeded && static_cast<int>(characters.size()) >= fitting + LOOK_AHEAD) {
-                break;
-            }
-            const int reach = x + measure.advanceTo(t, k) - base;
-            characters.push_back(
-                static_cast<wchar_t>(t.getText()[static_cast<std::size_t>(k) - 1].GetValue()));
-            if (!exceeded && reach <= room) {
-                fitting = static_cast<int>(characters.size());
-            } else {
-                exceeded = true;
+        const int base = measure.advanceTo(run, runLast, from);
+        int k = 0;
+        for (Iterator it = run; it != runLast; ++it) {
+            const wxString& text = (*it)->getText();
+            for (auto c = text.begin(); c != text.end(); ++c) {
+                if (++k <= from) {
+                    continue;
+                }
+                if (exceeded && static_cast<int>(characters.size()) >= fitting + LOOK_AHEAD) {
+                    break;
+                }
+                const int reach = x + measure.advanceTo(run, runLast, k) - base;
+                characters.push_back(static_cast<wchar_t>((*c).GetValue()));
+                if (!exceeded && reach <= room) {
+                    fitting = static_cast<int>(characters.size());
+                } else {
+                    exceeded = true;
+                }
             }
         }
-        x += measure.advanceTo(t, length) - base;
+        x += measure.advanceTo(run, runLast, length) - base;
+        run = runLast;
     }
     // The partial extents tell about where a part ends; the part as it is drawn must fit, or
     // the break before it is taken.
@@ -1041,12 +1202,17 @@ bool StyledText::placeOfBreak(Iterator first, int inner, Iterator last, int chos
 
 int StyledText::partAdvance(Iterator first, int inner, Iterator token, int at, LineMeasure& measure)
 {
+    // Each run of one style as one text, up to `at` characters of `token`.
+    const Iterator stop = std::next(token);
     int advance = 0;
-    for (Iterator it = first; it != token; ++it) {
-        advance += measure.advance(**it, it == first ? inner : 0, (*it)->getRealCharCount());
-    }
-    if (at > 0) {
-        advance += measure.advance(**token, token == first ? inner : 0, at);
+    for (Iterator run = first; run != stop;) {
+        const Iterator runLast = runEnd(run, stop);
+        int upTo = 0;
+        for (Iterator it = run; it != runLast; ++it) {
+            upTo += it == token ? at : (*it)->getRealCharCount();
+        }
+        advance += measure.advance(run, runLast, run == first ? inner : 0, upTo);
+        run = runLast;
     }
     return advance;
 }

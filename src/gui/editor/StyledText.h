@@ -92,9 +92,32 @@ public:
         /// part of their own: all of them, its width less its kerning; a part, its extent (less
         /// the kerning when it ends the token).
         int advance(const StyledToken& token, int from, int to);
+        /// How far below its top the baseline of `text` (the characters of `token` drawn, all
+        /// or a part) lies in the token's style: the font's ascent for characters of the first
+        /// Latin blocks, timestamps and speakers, else the highest ascent of the fonts that draw
+        /// it (other scripts, emoji).
+        double ascent(const StyledToken& token, const wxString& text);
+        /// The same two for a run of a word's tokens in one style, [first, last), as one text:
+        /// the colours that cut a word into tokens (a selection, a coding, a search hit) change
+        /// nothing of where its lines break. A run of one token is that token.
+        int advanceTo(Iterator first, Iterator last, int n);
+        int advance(Iterator first, Iterator last, int from, int to);
+        /// The height of the run's text as one: the highest ascent and descent of its fonts.
+        int height(Iterator first, Iterator last);
 
     private:
         const wxFont& styledFont(Style style);
+        /// A run of several tokens asked for: its first and last token, its style, its text
+        /// and (for `advanceTo`) the partial widths of that.
+        struct KeptRun {
+            const StyledToken* first = nullptr;
+            const StyledToken* last = nullptr;
+            int style = -1;
+            wxString text;
+            std::vector<int> widths;
+        };
+        /// Makes [first, last) the run `kept` holds, with its partial widths when `withWidths`.
+        const KeptRun& keepRun(KeptRun& kept, Iterator first, Iterator last, bool withWidths);
 
         wxDC* m_dc;
         wxFont m_base;
@@ -103,6 +126,12 @@ public:
         int m_styledBits = -1;
         const StyledToken* m_token = nullptr;
         std::vector<int> m_widths;
+        /// The runs asked last: for their partial widths and for their parts' extents (a line
+        /// breaking inside a long run asks both for each line).
+        KeptRun m_measuredRun;
+        KeptRun m_drawnRun;
+        int m_fontAscentBits = -1;
+        double m_fontAscent = 0;
     };
 
     /// One laid-out line: the tokens [first, last), of which the first may begin and the last
@@ -274,8 +303,16 @@ private:
     static bool placeOfBreak(Iterator first, int inner, Iterator last, int chosen, Iterator& token,
                              int& at);
     /// How far the word's part from `inner` characters of `first` up to `at` characters of
-    /// `token` moves the pen, its parts measured as they are drawn.
+    /// `token` moves the pen, each run of one style measured as one text.
     static int partAdvance(Iterator first, int inner, Iterator token, int at, LineMeasure& measure);
+    /// How much wider the word [first, last) (from `inner` characters of `first` on) is than
+    /// the sum of its tokens' widths, its runs of one style measured as one text each; `height`
+    /// grows to the height of each such run.
+    static int joinedRunsCorrection(Iterator first, int inner, Iterator last, LineMeasure& measure,
+                                    int& height);
+    /// The end of the run of tokens in one style from `first` on, inside [first, last): the
+    /// plain tokens that follow with its style; a tab, timestamp or speaker token alone.
+    static Iterator runEnd(Iterator first, Iterator last);
     /// Builds the tokens of `characters` (see the constructors).
     void build(Document* document, const wxString& characters, int position, int typedAt,
                int typedLength);

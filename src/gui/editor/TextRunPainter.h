@@ -15,8 +15,10 @@ class TextRunPainter {
 public:
     TextRunPainter() = delete;
 
-    /// Draws `text` (one line) with its top left at `at`.
-    static void draw(wxDC& dc, const wxString& text, const wxPoint& at);
+    /// Draws `text` (one line) with its top left at `at`, moved down by `down` pixels (a part
+    /// of a pixel too, where the context draws the text itself: the runs of a line stand on one
+    /// baseline, wherever their fonts put it).
+    static void draw(wxDC& dc, const wxString& text, const wxPoint& at, double down = 0);
     /// How many laid-out runs are kept now (for tests).
     static int keptRuns();
 };

@@ -11,6 +11,7 @@
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -115,7 +116,7 @@ FontRuns* runsOf(const wxFont& font, const Conditions& conditions)
 
 }  // namespace
 
-void TextRunPainter::draw(wxDC& dc, const wxString& text, const wxPoint& at)
+void TextRunPainter::draw(wxDC& dc, const wxString& text, const wxPoint& at, double down)
 {
     wxGraphicsContext* context = dc.GetGraphicsContext();
     // What the context would not draw as the DC does goes the plain way (see GuiUtils).
@@ -123,13 +124,13 @@ void TextRunPainter::draw(wxDC& dc, const wxString& text, const wxPoint& at)
         text.empty() || text.find('\n') != wxString::npos ||
         dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || dc.GetLogicalFunction() != wxCOPY ||
         !dc.GetFont().IsOk()) {
-        GuiUtils::drawText(dc, text, at);
+        GuiUtils::drawText(dc, text, wxPoint(at.x, at.y + static_cast<int>(std::lround(down))));
         return;
     }
     auto* cairo = static_cast<cairo_t*>(context->GetNativeContext());
     FontRuns* font = cairo != nullptr ? runsOf(dc.GetFont(), conditionsOf(cairo)) : nullptr;
     if (font == nullptr) {
-        GuiUtils::drawText(dc, text, at);
+        GuiUtils::drawText(dc, text, wxPoint(at.x, at.y + static_cast<int>(std::lround(down))));
         return;
     }
     const std::wstring key = text.ToStdWstring();
@@ -151,7 +152,7 @@ void TextRunPainter::draw(wxDC& dc, const wxString& text, const wxPoint& at)
     const wxColour colour = dc.GetTextForeground();
     cairo_set_source_rgba(cairo, colour.Red() / 255.0, colour.Green() / 255.0,
                           colour.Blue() / 255.0, colour.Alpha() / 255.0);
-    cairo_move_to(cairo, at.x, at.y);
+    cairo_move_to(cairo, at.x, at.y + down);
     pango_cairo_show_layout(cairo, found->second.get());
 }
 

@@ -5,9 +5,11 @@
 
 #include "gui/utils/GuiUtils.h"
 
-void TextRunPainter::draw(wxDC& dc, const wxString& text, const wxPoint& at)
+#include <cmath>
+
+void TextRunPainter::draw(wxDC& dc, const wxString& text, const wxPoint& at, double down)
 {
-    GuiUtils::drawText(dc, text, at);
+    GuiUtils::drawText(dc, text, wxPoint(at.x, at.y + static_cast<int>(std::lround(down))));
 }
 
 int TextRunPainter::keptRuns()

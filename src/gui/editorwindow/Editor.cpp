@@ -128,8 +128,10 @@ Editor::~Editor()
     m_caretTimer.Stop();
     m_bufferTimer.Stop();
     m_renderTimer.Stop();
-    Block::deleteAllBlock(m_firstBlock);
-    Block::deleteAllBlock(m_firstBufferBlock);
+    // At the program's end a long text's blocks are left to the system: freed one by one, they
+    // kept the process alive for seconds after its window went.
+    Block::deleteAllBlockOrLeaveAtEnd(m_firstBlock);
+    Block::deleteAllBlockOrLeaveAtEnd(m_firstBufferBlock);
     m_firstBlock = nullptr;
     m_firstBufferBlock = nullptr;
     invalidateBlockIndex();

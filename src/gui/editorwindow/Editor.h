@@ -239,6 +239,37 @@ public:
     /// the blocks of other documents (`addText` takes them).
     void addTextOfNewDocument(const std::shared_ptr<Document>& document,
                               const std::vector<Range>& ranges);
+    /// `addTextOfNewDocument` in parts: the ranges of one document handed over a run at a time
+    /// (`add`), so that a caller may let the window answer between the runs of a document with
+    /// a hundred thousand of them; the document's blocks stay out of the shown chain until
+    /// `finish` (or the end of the feed) puts them on top of it. The editor changes nothing else
+    /// meanwhile. Main thread.
+    class NewDocumentFeed {
+    public:
+        NewDocumentFeed(Editor& editor, std::shared_ptr<Document> document);
+        ~NewDocumentFeed();
+        NewDocumentFeed(const NewDocumentFeed&) = delete;
+        NewDocumentFeed& operator=(const NewDocumentFeed&) = delete;
+
+        /// The next ranges, in the order `addTextOfNewDocument` takes them.
+        void add(const std::vector<Range>& ranges);
+        /// Puts the blocks made so far on top of the chain; later calls do nothing.
+        void finish();
+
+    private:
+        void place(const std::vector<Range>& ranges);
+
+        Editor& m_editor;
+        std::shared_ptr<Document> m_document;
+        bool m_memo = false;
+        bool m_emptyChain = false;
+        bool m_started = false;
+        bool m_finished = false;
+        /// The last range joined so far: the next part may still join it.
+        std::optional<Range> m_open;
+        Block* m_head = nullptr;
+        Block* m_last = nullptr;
+    };
     /// Makes the buffer chain the shown chain, keeping unchanged blocks and the measurements of
     /// overlapping ones; then a delayed full render.
     void flushBuffer(const wxString& progressText);
@@ -652,9 +683,16 @@ public:
     /// the text alternate.
     std::optional<std::shared_ptr<Person>>
     pickNextPersonForLineBreak(const std::shared_ptr<Text>& text, int position) const;
-    /// The memo hotkey's action: with selections a comment with its memo (when allowed), else
-    /// the memos of the comment at or just before the caret are toggled.
+    /// The memo hotkey's action: with selections a comment with its memo on the current one
+    /// (where none can be made, the status line says why), else the memos of the comment at or
+    /// just before the caret are toggled.
     virtual void toggleMemoAtCaret();
+    /// Runs the command of a key pressed in a field that works with this editor (the search
+    /// bar's) when it is one that acts on the selections and that a text field has no use of its
+    /// own for: the memo, the coding with the last code, the styles, the copy of the source
+    /// reference. Without selections only the memo key is taken, to say that no passage is
+    /// selected. True when the key was taken.
+    bool runSelectionCommandKey(wxKeyEvent& key);
     /// Places and shows the speaker drop-down over a speaker mark at a caret the user placed,
     /// else hides it. Called on every paint.
     void updatePersonDropDown();
@@ -837,6 +875,14 @@ private:
     void startAIImpulse();
     /// The search step's selection of a hit in the block.
     bool selectSearchHit(Block* block, const Range& hit);
+    /// The hit just selected becomes the current selection that the passage handler holds, as
+    /// at the end of a selection by hand.
+    void takeFoundPassage();
+    /// The text under the key in the status line, as the word of a command that did not act.
+    void sayInStatusLine(const char* textKey) const;
+    /// Why the memo key made no memo of the selections (the editor takes none, the passage lies
+    /// in a memo, holds only marks, or an AI answer is being written there), in the status line.
+    void sayWhyNoMemo() const;
     /// Whether a shown block of the document ends at the position.
     bool endsShownBlock(const Document* document, int position) const;
     bool m_replacing = false;
@@ -1158,6 +1204,12 @@ private:
     void coverSeparatorsOfOneRun(Block* first, int from, Block* last, int to);
     /// Home (`toEnd` false) or End: within the laid-out line, without scrolling.
     void moveCaretWithinLine(const wxKeyEvent& event, bool toEnd);
+    /// Shows the caret at the end of the line before when it stands at `position` in `block`
+    /// and a line cut inside a word ends there (where the next line begins).
+    void showCaretAtLineEnd(Block* block, int position);
+    /// The same after a click, a drag or a move by a point placed the caret at `offset` of
+    /// `block` with `getCaretForClick`'s rectangle `rect`, when that shows it at a line's end.
+    void showClickedLineEnd(Block* block, int offset, const wxRect& rect);
     /// Page Up (`up`) or Page Down.
     void movePage(const wxKeyEvent& event, bool up);
 
@@ -1186,6 +1238,9 @@ public:
     void refreshAfterMove(const MoveStart& start);
     /// Whether the caret's line lies wholly in the view (true without a caret).
     bool isCaretInView();
+    /// After an edit: the view scrolls until the caret's line shows, whatever waits for its
+    /// layout on the way, so that no edit changes the text out of view.
+    void showCaretOfEdit();
     /// A whole-window refresh while one is pending (until the next paint) does nothing; the
     /// areas of partial refreshes are collected until the next paint, which draws only the
     /// blocks inside the area it is asked for.

@@ -164,6 +164,26 @@ int Editor::setCaretPosition(int position, Document* document, bool byUser)
     return result;
 }
 
+void Editor::showCaretAtLineEnd(Block* block, int position)
+{
+    if (block != nullptr && block->hasCaret() && block->getCaretPos() == position &&
+        block->isSoftLineEnd(position - block->getStart())) {
+        block->setCaretAtLineEnd(true);
+    }
+}
+
+void Editor::showClickedLineEnd(Block* block, int offset, const wxRect& rect)
+{
+    if (block == nullptr || offset < 0) {
+        return;
+    }
+    wxRect inBlock = rect;
+    inBlock.y -= getBlockPos(block).y;
+    if (block->showsAtLineEnd(offset, inBlock)) {
+        showCaretAtLineEnd(getBlockWithCaret(), block->getStart() + offset);
+    }
+}
+
 void Editor::initCaretPosition()
 {
     if (m_firstBlock == nullptr) {
@@ -540,6 +560,7 @@ void Editor::moveCaretVertically(bool up, bool sameDocument, bool sameKind)
     int probe = up ? origin.y + caret.y - 1 : origin.y + nextLineTop(block, caret.y) + 1;
     Block* found = nullptr;
     int foundOffset = -1;
+    wxRect foundRect;
     for (int step = 0; step < MAX_VERTICAL_PROBES; ++step) {
         if (up ? probe < contentTop : probe > m_contentHeight) {
             break;
@@ -556,12 +577,16 @@ void Editor::moveCaretVertically(bool up, bool sameDocument, bool sameKind)
         if ((sameDocument && otherDocument) || (sameKind && docTypeOf(candidate) != caretKind)) {
             // Stepped over: the whole block.
             next = up ? candidateTop - 1 : candidateTop + candidate->getSize().GetHeight() + 1;
-        } else if (!otherDocument && candidate->getStart() + offset == caretPosition) {
+        } else if (!otherDocument && candidate->getStart() + offset == caretPosition &&
+                   (candidate != block || rect.y - candidateTop == caret.y)) {
+            // The caret's own place in its own line. (Where a line cut inside a word ends,
+            // the same place shows at the end of the line before too: a move to there.)
             next =
                 up ? rect.y - 1 : candidateTop + nextLineTop(candidate, rect.y - candidateTop) + 1;
         } else {
             found = candidate;
             foundOffset = offset;
+            foundRect = rect;
             break;
         }
         if (up ? next >= probe : next <= probe) {
@@ -574,6 +599,7 @@ void Editor::moveCaretVertically(bool up, bool sameDocument, bool sameKind)
     }
     writeBuffer();
     found->setCaret(found->getStart() + foundOffset, sameDocument);
+    showClickedLineEnd(found, foundOffset, foundRect);
     notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
     m_caretMovedByUser = true;
     scrollToCaret();

@@ -34,7 +34,13 @@ void Editor::finishKeyboardMove(const wxKeyEvent& event)
         return;
     }
     if (Block* block = getBlockWithCaret(); block != nullptr) {
-        selectContent(m_anchorBlock, m_anchorPos, block, block->getCaretPos());
+        // The range ends where the caret shows, at the end of a line too.
+        const bool atLineEnd = block->isCaretAtLineEnd();
+        const int caret = block->getCaretPos();
+        selectContent(m_anchorBlock, m_anchorPos, block, caret);
+        if (atLineEnd) {
+            showCaretAtLineEnd(getBlockWithCaret(), caret);
+        }
     }
 }
 
@@ -144,8 +150,10 @@ void Editor::moveCaretWithinLine(const wxKeyEvent& event, bool toEnd)
         return;
     }
     const int caret = block->getCaretPos();
-    int target = block->getStart() +
-                 (toEnd ? block->getNextLineEnd(caret) : block->getPrevLineStart(caret + 1));
+    // The line the caret shows in: where a line cut inside a word ends, the next one begins.
+    const bool atLineEnd = block->isCaretAtLineEnd();
+    int target = block->getStart() + (toEnd ? block->getLineEndOf(caret, atLineEnd)
+                                            : block->getLineStartOf(caret, atLineEnd));
     // A wrapped line ends before the blank that wraps it.
     if (toEnd && target < block->getEnd() && target > caret && block->getDocument() &&
         block->getDocument()->isInvisiblePosition(target - 1)) {
@@ -154,6 +162,10 @@ void Editor::moveCaretWithinLine(const wxKeyEvent& event, bool toEnd)
     if (target != caret) {
         prepareKeyboardMove(event);
         block->setCaret(target, event.ShiftDown());
+        if (toEnd) {
+            // After the last character of a line cut inside a word: shown at that line's end.
+            showCaretAtLineEnd(block, target);
+        }
         notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
         finishKeyboardMove(event);
     }
@@ -246,6 +258,9 @@ void Editor::movePage(const wxKeyEvent& event, bool up)
                 }
             }
             target->setCaret(position, false);
+            if (position == target->getStart() + offset) {
+                showClickedLineEnd(target, offset, rect);
+            }
             notifyEditorAction(EditorAction::CARET_MOVED_BY_USR);
             finishKeyboardMove(event);
         }

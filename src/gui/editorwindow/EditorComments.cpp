@@ -88,7 +88,16 @@ void Editor::createComment()
 
 void Editor::toggleMemoAtCaret()
 {
-    if (canCreateMemo() && hasSelections()) {
+    if (hasSelections()) {
+        // The memo is the selection's, whichever way it was made; where none can be made the
+        // status line says why, so that the memo typed next does not replace the selection.
+        if (!m_passageHandler->isPassageSet()) {
+            selectCurrentSelection();
+        }
+        if (!canCreateMemo()) {
+            sayWhyNoMemo();
+            return;
+        }
         createComment();
         clearSelections();
         resetPlayRange();
@@ -99,16 +108,17 @@ void Editor::toggleMemoAtCaret()
     if (caretBlock == nullptr) {
         return;
     }
+    bool toggled = false;
     if (docTypeOfBlock(caretBlock) == kCommentsTextDocType) {
         const int position = caretBlock->getCaretPos();
-        if (!toggleMemo(caretBlock->getDocument(), position)) {
-            toggleMemo(caretBlock->getDocument(), position - 1);
-        }
+        toggled = toggleMemo(caretBlock->getDocument(), position) ||
+                  toggleMemo(caretBlock->getDocument(), position - 1);
     } else if (docTypeOfBlock(caretBlock) == kCommentsMemoDocType) {
         Block* text = caretBlock->getPrevBlock(kCommentsTextDocType);
-        if (text != nullptr) {
-            toggleMemo(text->getDocument(), text->getEnd() - 1);
-        }
+        toggled = text != nullptr && toggleMemo(text->getDocument(), text->getEnd() - 1);
+    }
+    if (!toggled && (m_editorStyle & STYLE_CREATE_MEMOS) != 0) {
+        sayInStatusLine("MEMO_NO_PASSAGE_STATUS");
     }
     Refresh(true);
 }

@@ -187,58 +187,108 @@ void addToOwnChain(Block*& block, Block*& head, Block* last)
 void Editor::addTextOfNewDocument(const std::shared_ptr<Document>& document,
                                   const std::vector<Range>& given)
 {
-    if (!document || given.empty()) {
+    NewDocumentFeed feed(*this, document);
+    feed.add(given);
+    feed.finish();
+}
+
+Editor::NewDocumentFeed::NewDocumentFeed(Editor& editor, std::shared_ptr<Document> document)
+    : m_editor(editor), m_document(std::move(document))
+{
+    m_memo = std::dynamic_pointer_cast<Memo>(m_document) != nullptr;
+}
+
+Editor::NewDocumentFeed::~NewDocumentFeed()
+{
+    finish();
+}
+
+void Editor::NewDocumentFeed::add(const std::vector<Range>& given)
+{
+    if (!m_document || given.empty() || m_finished) {
         return;
     }
-    const std::vector<Range> ranges = joinUnbrokenRuns(*document, given);
-    const bool memo = std::dynamic_pointer_cast<Memo>(document) != nullptr;
-    const bool resultList = (m_editorStyle & STYLE_RESULT_LIST) != 0;
-    if (memo && !resultList) {
+    // The runs are joined as one list of all of them would be: the last one joined so far waits
+    // for the next part.
+    std::vector<Range> ranges;
+    ranges.reserve(given.size() + 1);
+    if (m_open) {
+        ranges.push_back(*m_open);
+    }
+    ranges.insert(ranges.end(), given.begin(), given.end());
+    std::vector<Range> joined = joinUnbrokenRuns(*m_document, ranges);
+    m_open = joined.back();
+    joined.pop_back();
+    place(joined);
+}
+
+void Editor::NewDocumentFeed::finish()
+{
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    if (m_open) {
+        place({*m_open});
+        m_open.reset();
+    }
+    if (m_head != nullptr && m_editor.m_firstBlock != nullptr) {
+        // `addText` puts the document's first block on top of the chain and every later one
+        // among the document's blocks: the document's chain goes on top as a whole.
+        m_last->setNextBlock(m_editor.m_firstBlock);
+        m_editor.m_firstBlock->setPrevBlock(m_last);
+    }
+    if (m_head != nullptr) {
+        m_editor.m_firstBlock = m_head;
+    }
+    if (m_started) {
+        m_editor.invalidateBlockIndex();
+    }
+}
+
+void Editor::NewDocumentFeed::place(const std::vector<Range>& ranges)
+{
+    if (ranges.empty()) {
+        return;
+    }
+    const bool resultList = (m_editor.m_editorStyle & STYLE_RESULT_LIST) != 0;
+    if (m_memo && !resultList) {
         // A memo's place depends on the owners of the blocks shown already.
         for (const Range& range : ranges) {
-            addText(document, range.getStart(), range.getLength(), false, nullptr);
+            m_editor.addText(m_document, range.getStart(), range.getLength(), false, nullptr);
         }
         return;
     }
-    state.docIds.insert(document->getId());
-    Enable(true);
-    const bool emptyChain = m_firstBlock == nullptr;
-    const int bits = blockStyleBits();
-    Block* head = nullptr;
-    Block* last = nullptr;
+    if (!m_started) {
+        m_started = true;
+        m_editor.state.docIds.insert(m_document->getId());
+        m_editor.Enable(true);
+        m_emptyChain = m_editor.m_firstBlock == nullptr;
+    }
+    const int bits = m_editor.blockStyleBits();
     for (const Range& range : ranges) {
         int length = range.getLength();
         if (length < 1) {
-            length = document->getContentLength();
+            length = m_document->getContentLength();
             if (length < 0) {
                 continue;
             }
         }
-        if (head == nullptr && emptyChain && !memo) {
-            head = addParagraphBlocks(document, range.getStart(), length);
-            last = lastBlockFrom(head);
+        if (m_head == nullptr && m_emptyChain && !m_memo) {
+            m_head = m_editor.addParagraphBlocks(m_document, range.getStart(), length);
+            m_last = lastBlockFrom(m_head);
             continue;
         }
-        Block* block = createBlock(document, range.getStart(), length);
+        Block* block = m_editor.createBlock(m_document, range.getStart(), length);
         block->setStyle(block->getStyle() | bits);
-        if (memo || head == nullptr) {
-            placeBlock(block, head, nullptr, document);
+        if (m_memo || m_head == nullptr) {
+            m_editor.placeBlock(block, m_head, nullptr, m_document);
         } else {
-            addToOwnChain(block, head, last);
+            addToOwnChain(block, m_head, m_last);
         }
         block->autoSplitBlock();
-        last = lastBlockFrom(block);
+        m_last = lastBlockFrom(block);
     }
-    if (head != nullptr && !emptyChain) {
-        // `addText` puts the document's first block on top of the chain and every later one
-        // among the document's blocks: the document's chain goes on top as a whole.
-        last->setNextBlock(m_firstBlock);
-        m_firstBlock->setPrevBlock(last);
-    }
-    if (head != nullptr) {
-        m_firstBlock = head;
-    }
-    invalidateBlockIndex();
 }
 
 namespace {

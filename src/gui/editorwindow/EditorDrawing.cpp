@@ -2,6 +2,7 @@
 #include "gui/editorwindow/Editor.h"
 
 #include "data/Document.h"
+#include "data/Graphemes.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/editor/Block.h"
 #include "gui/editor/QuotePolicy.h"
@@ -425,7 +426,12 @@ void Editor::drawUnguarded()
     m_passageHandler->setEndRect(NULL_RECT);
     const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
     if (handled && m_passageHandler->isPassageChangeable()) {
-        const Range range = m_passageHandler->getRange();
+        // At the edges of its highlight, which shows every character it touches whole.
+        Range range = m_passageHandler->getRange();
+        if (const std::shared_ptr<Document>& document = handled->getDocument();
+            document && range.getEnd() <= document->getContentLength()) {
+            range = Graphemes::wholeClusters(document->getContentView(), range);
+        }
         for (VisibleBlock& each : visible) {
             Block* b = each.block;
             if (b->getDocument() != handled->getDocument()) {
@@ -436,7 +442,8 @@ void Editor::drawUnguarded()
                                               getLineSpace());
             }
             if (range.getEnd() > b->getStart() && range.getEnd() <= b->getEnd()) {
-                m_passageHandler->layoutEnd(b->getCaretRectOn(range.getEnd()), each.position,
+                // A range that ends where a line cut inside a word ends, ends on that line.
+                m_passageHandler->layoutEnd(b->getCaretRectOn(range.getEnd(), true), each.position,
                                             getLineSpace());
             }
         }

@@ -17,6 +17,7 @@
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/Document.h"
+#include "data/Graphemes.h"
 #include "data/MergeIntent.h"
 #include "data/MetaInfoRange.h"
 #include "data/Person.h"
@@ -316,8 +317,12 @@ bool Editor::runHotkeys(wxKeyEvent& event)
         return true;
     }
     if (isHotkey(event, KEYID_CODE_WITH_LAST_CODE)) {
-        if (selections && s_lastCodingCode && (m_editorStyle & STYLE_CODE_WITH_LAST_CODE) != 0) {
-            codeSelections(s_lastCodingCode);
+        if (selections && (m_editorStyle & STYLE_CODE_WITH_LAST_CODE) != 0) {
+            if (s_lastCodingCode) {
+                codeSelections(s_lastCodingCode);
+            } else {
+                sayInStatusLine("CODING_NO_LAST_CODE_STATUS");
+            }
         }
         notifyEditorAction(EditorAction::EDITOR_TYPING);
         return true;
@@ -432,7 +437,11 @@ void Editor::handleBackspace()
         return;
     }
     const std::shared_ptr<Document> document = block->getDocument();
-    const Range range = extendDeletionForEnterReturn(document, Range(caret - 1, 1));
+    // The whole character the user sees before the caret: an emoji sequence, a flag, and a
+    // letter with its combining marks too (they go with it, in every script, as Delete takes
+    // them): no mark is left on the letter before, no joiner left hanging.
+    const int from = Graphemes::previous(document->getContentView(), caret);
+    const Range range = extendDeletionForEnterReturn(document, Range(from, caret - from));
     auto before = EditorCommand::createSetCaretCommand(document, caret, CARET_SCROLL, 9);
     before->execute();
     before->executeAndBundleWith(DocumentCommand::createDeleteContentCommand(document, range));
@@ -470,7 +479,9 @@ void Editor::handleDelete()
         (block->isLastDocBlockOfGroup() && caret == block->getEnd())) {
         return;
     }
-    const Range range = extendDeletionForEnterReturn(document, Range(caret, 1));
+    // The whole character the user sees after the caret.
+    const int to = Graphemes::next(document->getContentView(), caret);
+    const Range range = extendDeletionForEnterReturn(document, Range(caret, to - caret));
     auto before = EditorCommand::createSetCaretCommand(document, range.getStart(), CARET_SCROLL, 9);
     before->execute();
     before->executeAndBundleWith(DocumentCommand::createDeleteContentCommand(document, range));

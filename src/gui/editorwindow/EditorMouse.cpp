@@ -5,6 +5,7 @@
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/Document.h"
+#include "data/Graphemes.h"
 #include "data/MediaProvider.h"
 #include "data/PassageRegistry.h"
 #include "data/Selection.h"
@@ -124,15 +125,22 @@ void Editor::onClickDown(wxMouseEvent& event)
 
     Block* block = nullptr;
     wxRect rect;
+    // Text that streamed in since the last render moved the blocks: the press finds its place
+    // among them as they are now.
+    if (!m_indexBlocks.empty() && !isIndexCurrent() && !repairBlockIndex()) {
+        updateBlockIndex();
+    }
     const int offset = getCaretForClick(point, block, rect);
     if (block != nullptr && offset >= 0) {
         const int position = block->getStart() + offset;
         if (event.ShiftDown()) {
             preprocessSelection();
             selectContent(m_anchorBlock, m_anchorPos, block, position);
+            showClickedLineEnd(block, offset, rect);
         } else {
             writeBuffer();
             setCaretOnBlock(block, position, true, false);
+            showClickedLineEnd(block, offset, rect);
             scrollToCaret();
             SetFocus();
             m_goalCaretRect = NULL_RECT;
@@ -140,6 +148,11 @@ void Editor::onClickDown(wxMouseEvent& event)
         if (event.ControlDown()) {
             activateSelectionAt(block, position);
         }
+    } else if (!event.ShiftDown()) {
+        // A press that finds no place in the text leaves no caret behind it: the keys that
+        // follow would change the text at the old one, out of view.
+        writeBuffer();
+        clearCaretMarks();
     }
     refreshAfterMove(start);
     m_active = true;
@@ -317,11 +330,20 @@ void Editor::onDoubleClick(wxMouseEvent& event)
         return;
     }
     const std::shared_ptr<Document> document = block->getDocument();
-    const int caret = block->getCaretPos();
-    if (document->isInvisiblePosition(caret)) {
+    // The word of the character under the pointer: the one before the caret when the click put
+    // the caret right of the pointer (on that character's right half, or right of a line's end).
+    int under = block->getCaretPos();
+    Block* clicked = nullptr;
+    wxRect caret;
+    const int offset = getCaretForClick(event.GetPosition(), clicked, caret);
+    if (clicked == block && block->getStart() + offset == under &&
+        event.GetPosition().x < caret.x && under > block->getStart()) {
+        under = Graphemes::previous(document->getContentView(), under);
+    }
+    if (document->isInvisiblePosition(under)) {
         return;
     }
-    const Range word = document->getWordRange(caret);
+    const Range word = document->getWordRange(under);
     if (word.getStart() < 0 || word.getLength() <= 0) {
         return;
     }

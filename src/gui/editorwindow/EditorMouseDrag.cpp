@@ -140,6 +140,7 @@ void Editor::onDragging(wxPoint point)
     } else {
         preprocessSelection();
         selectContent(m_anchorBlock, m_anchorPos, block, position);
+        showClickedLineEnd(block, offset, rect);
     }
     Refresh(true);
 }

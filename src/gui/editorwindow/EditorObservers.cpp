@@ -272,7 +272,7 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
         // paint a state the rest of the command changes again. The paint follows the command.
         // (Thawing the window repaints all of it, so only when it scrolls.)
         const wxWindowUpdateLocker paintAfterTheCommand(this);
-        scrollToCaret();
+        showCaretOfEdit();
     }
     if (marked || aiImpulse || scroll != getScrollPosition()) {
         Refresh(true);
@@ -280,6 +280,19 @@ void Editor::followContentChange(Document* document, const Range& range, EditMod
     if (!aiImpulse) {
         m_followedEdit = {document, range, removal};
     }
+}
+
+void Editor::showCaretOfEdit()
+{
+    scrollToCaret();
+    if (isCaretInView() || !m_layoutPending) {
+        return;
+    }
+    // Blocks before the caret wait for their layout (a long text, an answer streaming in above
+    // it): the scroll went by the heights they had, so it goes again once they have their own.
+    completeLayout();
+    scrollToCaret();
+    layOutWaitingBlocksInView();
 }
 
 void Editor::clearCaretMarks()

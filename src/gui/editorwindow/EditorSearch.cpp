@@ -3,6 +3,7 @@
 
 #include "data/Document.h"
 #include "gui/editor/Block.h"
+#include "gui/editorwindow/SelectionOptionPanel.h"
 
 #include <algorithm>
 
@@ -78,6 +79,7 @@ bool Editor::updateSearchResult()
     addSelection(document, hits.front());
     m_selectionsClearedNotified = false;
     notifyEditorAction(EditorAction::SELECTIONS_CREATED);
+    takeFoundPassage();
     return true;
 }
 
@@ -92,7 +94,19 @@ bool Editor::selectSearchHit(Block* block, const Range& hit)
         return false;
     }
     notifySelectionsCreated();
+    takeFoundPassage();
     return true;
+}
+
+void Editor::takeFoundPassage()
+{
+    // A found passage is a selection as one made by hand: the memo key, the selection panel and
+    // its AI and playback actions take the passage the editor holds.
+    if (m_selections.empty()) {
+        return;
+    }
+    selectCurrentSelection();
+    m_selectionOptionPanel->update();
 }
 
 bool Editor::gotoNextSearchResult(bool wrap)

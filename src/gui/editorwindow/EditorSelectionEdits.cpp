@@ -119,10 +119,14 @@ void Editor::styleSelections(Style style)
 {
     correctCurrentSelection();
     CommandBundle bundle(getUsedProject());
+    bool locked = false;
     for (const auto& selection : m_selections) {
         const std::shared_ptr<Document>& document = selection->getDocument();
-        if (!document ||
-            DataLockRegistry::testLock(StyleRangeLock(document->getId(), selection->getRange()))) {
+        if (!document) {
+            continue;
+        }
+        if (DataLockRegistry::testLock(StyleRangeLock(document->getId(), selection->getRange()))) {
+            locked = true;
             continue;
         }
         if (style != Style::NONE) {
@@ -137,6 +141,9 @@ void Editor::styleSelections(Style style)
         }
     }
     bundle.executeCommands();
+    if (locked) {
+        sayInStatusLine("SELECTION_BEING_WRITTEN_STATUS");
+    }
     Refresh(true);
 }
 
@@ -147,14 +154,18 @@ void Editor::codeSelections(const std::shared_ptr<Code>& code)
     }
     const std::vector<std::shared_ptr<Selection>> selections = m_selections;
     CommandChain chain(code->getProject(), selections.size() >= 2 ? CODING_CONTEXT : -1);
+    bool locked = false;
     for (const auto& selection : selections) {
         const std::shared_ptr<Document> document = selection->getDocument();
         if (!document) {
             continue;
         }
         selection->trim();
-        if (selection->getLength() <= 0 ||
-            DataLockRegistry::testLock(CodingRangeLock(document->getId(), selection->getRange()))) {
+        if (selection->getLength() <= 0) {
+            continue;
+        }
+        if (DataLockRegistry::testLock(CodingRangeLock(document->getId(), selection->getRange()))) {
+            locked = true;
             continue;
         }
         const Range range = selection->getRange();
@@ -164,6 +175,9 @@ void Editor::codeSelections(const std::shared_ptr<Code>& code)
         });
     }
     chain.execute();
+    if (locked) {
+        sayInStatusLine("SELECTION_BEING_WRITTEN_STATUS");
+    }
     if (!isKeepSelectionsModifierDown()) {
         clearSelections();
     }

@@ -6,6 +6,7 @@
 #include "data/Coding.h"
 #include "data/Comment.h"
 #include "data/Document.h"
+#include "data/Graphemes.h"
 #include "data/MetaInfo.h"
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
@@ -40,12 +41,25 @@ PassageType kindOf(const Passage& passage)
     return passage.getTagValue();
 }
 
-/// The part of `range` inside the block's range; length 0 when they do not overlap.
+/// The part of `range` inside the block's range; length 0 when they do not overlap. A range
+/// whose end lies inside a character the user sees as one (a letter and its marks, an emoji
+/// sequence), as older files or other programs may give it, shows that character whole: the
+/// text is never cut there, where a mark would be drawn apart from its letter.
 Range partInBlock(const Range& range, const Block* block)
 {
-    const int start = std::max(range.getStart(), block->getStart());
-    const int end = std::min(range.getStart() + range.getLength(), block->getEnd());
-    return end > start ? Range(start, end - start) : Range(start, 0);
+    int start = std::max(range.getStart(), block->getStart());
+    int end = std::min(range.getStart() + range.getLength(), block->getEnd());
+    if (end <= start) {
+        return Range(start, 0);
+    }
+    if (const std::shared_ptr<Document>& document = block->getDocument();
+        document && block->getEnd() <= document->getContentLength()) {
+        const Range whole =
+            Graphemes::wholeClusters(document->getContentView(), Range(start, end - start));
+        start = std::max(whole.getStart(), block->getStart());
+        end = std::min(whole.getEnd(), block->getEnd());
+    }
+    return Range(start, end - start);
 }
 
 bool contains(const std::vector<std::shared_ptr<Passage>>& list, const Passage* passage)

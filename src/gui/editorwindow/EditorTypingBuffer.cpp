@@ -61,6 +61,11 @@ void Editor::writeBuffer()
     group->executeAndBundleWith(
         AssignPersonCommand::createParagraphBreakBeforeMarkerCommand(document, position + length));
     applyToggleStyle(group, document, Range(position, length));
+    // The caret stays right after the letters typed, at the end of their line where a line cut
+    // inside a word ends there.
+    if (Block* caretBlock = getBlockWithCaret(); caretBlock != nullptr) {
+        caretBlock->setCaretAtLineEnd(true);
+    }
     // The state announced before the insertion lags by the text just written.
     if (m_inputPolicy) {
         notifyInputLimitState(m_inputPolicy->evaluate(document));

@@ -1,5 +1,7 @@
 #include "gui/filedialogs/Files.h"
 
+#include "gui/filedialogs/SaveChooserAnswer.h"
+
 #include "files/FileQuestions.h"
 #include "files/FileUtils.h"
 #include "settings/PreferenceManager.h"
@@ -12,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/toplevel.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,10 +36,40 @@ Files::DialogRunner& runner()
     return current;
 }
 
+Files::QuitKeyTest& quitKeyTest()
+{
+    static Files::QuitKeyTest test;
+    return test;
+}
+
+bool& quitAfterAnswer()
+{
+    static bool asked = false;
+    return asked;
+}
+
 Files::DialogOutcome showModally(wxFileDialog& dialog)
 {
     Files::DialogOutcome outcome;
+    quitAfterAnswer() = false;
+    const bool save = dialog.HasFlag(wxFD_SAVE);
+    const std::unique_ptr<SaveChooserAnswer> answer =
+        save ? std::make_unique<SaveChooserAnswer>(dialog, quitKeyTest()) : nullptr;
     outcome.endCode = dialog.ShowModal();
+    if (answer && outcome.endCode == wxID_OK && answer->isQuitAskedAfterAnswer()) {
+        quitAfterAnswer() = true;
+    }
+    if (answer && outcome.endCode == wxID_CANCEL) {
+        // Ended from outside (a quit of the program) while the toolkit checked the name the user
+        // had accepted: that save was asked for and goes on.
+        if (const wxString accepted = answer->acceptedBeforeItEnded(); !accepted.empty()) {
+            outcome.endCode = wxID_OK;
+            outcome.paths.Add(accepted);
+            outcome.directory = wxFileName(accepted).GetPath();
+            outcome.filterIndex = dialog.GetFilterIndex();
+            return outcome;
+        }
+    }
     if (dialog.HasFlag(wxFD_MULTIPLE)) {
         dialog.GetPaths(outcome.paths);
     } else if (!dialog.GetPath().empty()) {
@@ -52,6 +85,16 @@ Files::DialogOutcome showModally(wxFileDialog& dialog)
 Files::DialogRunner Files::setDialogRunner(DialogRunner newRunner)
 {
     return std::exchange(runner(), std::move(newRunner));
+}
+
+Files::QuitKeyTest Files::setQuitKeyTest(QuitKeyTest test)
+{
+    return std::exchange(quitKeyTest(), std::move(test));
+}
+
+bool Files::takeQuitAfterAnswer()
+{
+    return std::exchange(quitAfterAnswer(), false);
 }
 
 Files::DialogOutcome Files::run(wxFileDialog& dialog)

@@ -7,6 +7,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -74,6 +75,16 @@ public:
     /// Replaces how dialogs are shown (tests answer without a person; empty restores the modal
     /// dialog) and hands back the runner it replaced.
     static DialogRunner setDialogRunner(DialogRunner runner);
+
+    /// Whether a key (its character in upper case and its `wxMOD_*` modifiers) is the program's
+    /// quit key. The main window sets it; none is by default.
+    using QuitKeyTest = std::function<bool(std::uint32_t character, int modifiers)>;
+    /// Sets the quit key's test and hands back the one replaced.
+    static QuitKeyTest setQuitKeyTest(QuitKeyTest test);
+    /// Whether the quit key was pressed into a save chooser after the user had accepted its
+    /// name, while the toolkit still checked it: the chooser takes no such key, and the program
+    /// is to quit once the save has begun. Cleared by the call.
+    static bool takeQuitAfterAnswer();
     /// Shows a configured dialog through the current runner.
     static DialogOutcome run(wxFileDialog& dialog);
 

@@ -4,12 +4,13 @@
 #include "data/Q7XJob.h"
 #include "data/Q7XJobOptions.h"
 #include "gui/controls/Q7Button.h"
-#include "gui/dialogs/MessageDlg.h"
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/draw/CursorManager.h"
 #include "gui/images/ImageResources.h"
+#include "gui/jobs/Q7XFailuresDlg.h"
 #include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedLabel.h"
 #include "gui/painted/PaintedToolBar.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/Q7CanvasPanel.h"
@@ -27,6 +28,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/wupdlock.h>
 
@@ -41,6 +43,8 @@
 namespace {
 
 constexpr int MAIN_WINDOW = 100;
+/// How often the panel looks whether the login's job files are read.
+constexpr int READING_WATCH_MS = 200;
 const BaseSize<int> Q7X_RELATED_CONTENT_SPACE_BASE = BaseSize<int>(16).xsmall(10);
 
 wxString jobText(const char* key)
@@ -116,6 +120,8 @@ Q7XUploadDlg* Q7XJobManager::getUploadDlg()
 void Q7XJobManager::createComponents()
 {
     createManagerComponents();
+    // Recordings differ in their parts' numbers at their ends, where the hover bar stands.
+    setToolBarLeavesNameInSight(true);
     m_canvas->setMaxClickCount(1);
     layoutCanvas();
     update();
@@ -144,8 +150,12 @@ void Q7XJobManager::connectComponents()
                                                          &Q7XJobManager::onClickOnEntity, this);
     m_canvas->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onCanvasPress, this);
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
+    m_canvas->Bind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onCanvasLeave, this);
     m_takeOverAllButton->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
     m_takeOverAllButton->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
+    m_takeOverAllButton->Bind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onTakeOverAllLeave, this);
+    m_readingWatch.SetOwner(this);
+    Bind(wxEVT_TIMER, &Q7XJobManager::onReadingWatch, this, m_readingWatch.GetId());
     m_connected = true;
 }
 
@@ -171,8 +181,22 @@ void Q7XJobManager::disconnectComponents()
     m_canvasConnection.disconnect();
     m_canvas->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onCanvasPress, this);
     m_canvas->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
+    m_canvas->Unbind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onCanvasLeave, this);
     m_takeOverAllButton->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
     m_takeOverAllButton->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
+    m_takeOverAllButton->Unbind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onTakeOverAllLeave, this);
+    m_readingWatch.Stop();
+    Unbind(wxEVT_TIMER, &Q7XJobManager::onReadingWatch, this, m_readingWatch.GetId());
+}
+
+void Q7XJobManager::onReadingWatch(wxTimerEvent&)
+{
+    if (m_readingLabel == nullptr || !Q7XClient::getInstance()->isReadingJobFiles()) {
+        m_readingWatch.Stop();
+        if (m_readingLabel != nullptr) {
+            layoutCanvas();
+        }
+    }
 }
 
 void Q7XJobManager::defineStyles()
@@ -207,6 +231,13 @@ void Q7XJobManager::defineStyles()
     m_jobButtonStyles->setScaledMarginTop(buttonMargin);
     m_jobButtonStyles->setScaledMarginBottom(buttonMargin);
     m_jobButtonStyles->applyTheme();
+
+    m_readingStyles = addStyles(new Styles());
+    m_readingStyles->setForegroundColor(TEXT_MANAGER_TEXTLABEL_TEXT_CLR);
+    m_readingStyles->setFont(m_entityStyles->getFont());
+    m_readingStyles->setScaledStandardHeight(ITEM_HEIGHT_BASE);
+    m_readingStyles->setScaledPaddingLeft(MANAGER_ENTITY_PADDING_LEFT_RIGHT);
+    m_readingStyles->setContentAlignment(wxALIGN_CENTER_VERTICAL);
 }
 
 void Q7XJobManager::useCreateToolBars()
@@ -250,6 +281,8 @@ void Q7XJobManager::update()
         // The canvas drops its rows: no index may keep pointing at one.
         m_canvas->clear();
         m_jobRows.clear();
+        m_readingLabel = nullptr;
+        m_readingWatch.Stop();
     }
     updateTakeOverAllButton();
     Layout();
@@ -262,18 +295,24 @@ void Q7XJobManager::layoutCanvas()
     m_canvas->clear();
     m_jobRows.clear();
     int index = 0;
-    std::vector<wxString> names;
     for (const std::shared_ptr<Q7XJob>& job : Q7XClient::getInstance()->getJobs()) {
         PaintedQ7XJob* row = addEntityLabel(job);
         row->setBusinessId(index);
         m_jobRows.emplace(index, row);
-        names.push_back(row->getJobEntity()->getLabel());
         ++index;
     }
-    // Names cut to the row keep in sight what tells them from the others.
-    const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(names);
-    for (const auto& [rowIndex, row] : m_jobRows) {
-        row->getJobEntity()->setDistinctFrom(distinct[static_cast<std::size_t>(rowIndex)]);
+    showDistinctPlaces();
+    m_readingLabel = nullptr;
+    if (Q7XClient::getInstance()->isLoggedIn() && Q7XClient::getInstance()->isReadingJobFiles()) {
+        // A login reads the job files of its earlier sessions (a key each, seconds for many):
+        // the list says that more come meanwhile.
+        m_readingLabel = new PaintedLabel(m_readingStyles, jobText("Q7X_JOBS_BEING_READ"), "");
+        m_readingLabel->setMaxLines(2);
+        m_rootSizer->addPainted(m_readingLabel);
+        // The reading announces its end only with the jobs it found.
+        m_readingWatch.Start(READING_WATCH_MS);
+    } else {
+        m_readingWatch.Stop();
     }
     m_canvas->layout(false, LayoutMode::Force);
     m_canvas->pushMouseMotionEvent();
@@ -313,7 +352,8 @@ bool Q7XJobManager::useOnPaintedEntered(const PaintedScope& scope)
 std::shared_ptr<Q7XJob> Q7XJobManager::jobOfRow(int index) const
 {
     const auto found = m_jobRows.find(index);
-    return found != m_jobRows.end() ? found->second->getJob().lock() : nullptr;
+    return found != m_jobRows.end() && !found->second->isGone() ? found->second->getJob().lock()
+                                                                : nullptr;
 }
 
 void Q7XJobManager::updateTakeOverAllButton()
@@ -455,7 +495,9 @@ void Q7XJobManager::notePress(wxMouseEvent& event)
     if (!sameGesture && m_lastPress.has_value()) {
         // The toolkit makes a double click only of two presses on one window; the panel's
         // windows change under a resting pointer, so the panel counts its presses itself with
-        // the toolkit's own interval and distance.
+        // the toolkit's own interval and distance. A gesture goes on for as long as each press
+        // follows the one before within them: a third and a fourth press are of the same
+        // gesture, however long ago its first press was.
         const long interval = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
         const int distanceX = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_X), 1);
         const int distanceY = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_Y), 1);
@@ -464,14 +506,12 @@ void Q7XJobManager::notePress(wxMouseEvent& event)
                       std::abs(screen.x - m_lastPress->screen.x) <= distanceX &&
                       std::abs(screen.y - m_lastPress->screen.y) <= distanceY;
     }
-    // Every button of the panel acts once per gesture: a press that continues a double click
-    // is the rest of the gesture begun before, whatever came under the pointer since (the row
-    // that moved into the take-over-all button's place, the "Take over again" that replaced
-    // "Take over", the next row's delete button after the first row went).
+    // Every button of the panel acts once per gesture: a press that continues it is the rest of
+    // the gesture begun before, whatever came under the pointer since (the row that moved into
+    // the take-over-all button's place, the "Take over again" that replaced "Take over", the
+    // next row's delete button after the first row went).
     m_ignoreClick = sameGesture;
-    if (!sameGesture) {
-        m_lastPress = Press{event.GetTimestamp(), screen};
-    }
+    m_lastPress = Press{event.GetTimestamp(), screen};
 }
 
 void Q7XJobManager::onCanvasPress(wxMouseEvent& event)
@@ -485,6 +525,21 @@ void Q7XJobManager::onTakeOverAllPress(wxMouseEvent& event)
 {
     notePress(event);
     event.Skip();
+}
+
+void Q7XJobManager::onTakeOverAllLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    endGestureOutside();
+}
+
+void Q7XJobManager::endGestureOutside()
+{
+    // A pointer that left the panel ends the gesture: its next press is a click of its own. (A
+    // button that goes from under the resting pointer, "Add all" after its turn, is no leaving.)
+    if (!GetScreenRect().Contains(wxGetMousePosition())) {
+        m_lastPress.reset();
+    }
 }
 
 SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
@@ -516,44 +571,137 @@ SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
 bool Q7XJobManager::rowsShowTheJobs() const
 {
     const std::list<std::shared_ptr<Q7XJob>> jobs = Q7XClient::getInstance()->getJobs();
-    if (jobs.size() != m_jobRows.size()) {
-        return false;
-    }
-    auto row = m_jobRows.begin();
-    for (const std::shared_ptr<Q7XJob>& job : jobs) {
-        if (row->second->getJob().lock() != job) {
+    auto job = jobs.begin();
+    for (const auto& [index, row] : m_jobRows) {
+        if (row->isGone()) {
+            continue;
+        }
+        if (job == jobs.end() || row->getJob().lock() != *job) {
             return false;
         }
-        ++row;
+        ++job;
     }
+    return job == jobs.end();
+}
+
+bool Q7XJobManager::keepRowsInPlace()
+{
+    if (m_jobRows.empty() || !m_canvas->IsShownOnScreen() ||
+        !m_canvas->GetScreenRect().Contains(wxGetMousePosition())) {
+        return false;
+    }
+    // The jobs still listed must keep their order; a job of a row gone from the list leaves
+    // its row, and new jobs come after the rows.
+    const std::list<std::shared_ptr<Q7XJob>> jobs = Q7XClient::getInstance()->getJobs();
+    auto job = jobs.begin();
+    std::vector<PaintedQ7XJob*> gone;
+    for (const auto& [index, row] : m_jobRows) {
+        const std::shared_ptr<Q7XJob> shown = row->isGone() ? nullptr : row->getJob().lock();
+        if (shown != nullptr && job != jobs.end() && shown == *job) {
+            ++job;
+            continue;
+        }
+        if (shown != nullptr && std::find(job, jobs.end(), shown) != jobs.end()) {
+            return false;
+        }
+        if (!row->isGone()) {
+            gone.push_back(row);
+        }
+    }
+    for (PaintedQ7XJob* row : gone) {
+        row->setGone();
+    }
+    int next = m_jobRows.rbegin()->first + 1;
+    for (; job != jobs.end(); ++job) {
+        PaintedQ7XJob* row = addEntityLabel(*job);
+        row->setBusinessId(next);
+        m_jobRows.emplace(next, row);
+        ++next;
+    }
+    showDistinctPlaces();
+    disableToolBars();
+    m_canvas->reLayout(LayoutMode::Force);
+    m_canvas->pushMouseMotionEvent();
     return true;
+}
+
+void Q7XJobManager::showDistinctPlaces()
+{
+    // Names cut to the row keep in sight what tells them from the others.
+    std::vector<PaintedQ7XJob*> rows;
+    std::vector<wxString> names;
+    for (const auto& [index, row] : m_jobRows) {
+        if (!row->isGone()) {
+            rows.push_back(row);
+            names.push_back(row->getJobEntity()->getLabel());
+        }
+    }
+    std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->getJobEntity()->setDistinctPlaces(std::move(distinct[i]));
+    }
+}
+
+void Q7XJobManager::onCanvasLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    endGestureOutside();
+    // The rows of deleted jobs kept their places while the pointer was over the list.
+    const bool anyGone = std::any_of(m_jobRows.begin(), m_jobRows.end(),
+                                     [](const auto& entry) { return entry.second->isGone(); });
+    if (anyGone) {
+        CallAfter([this] {
+            if (!m_canvas->GetScreenRect().Contains(wxGetMousePosition())) {
+                layoutCanvas();
+            }
+        });
+    }
 }
 
 SlotResult Q7XJobManager::onJobStateChanged(Q7XEventSlotData)
 {
+    // The changes of a poll or an upload come as a burst of events: the rows follow them once,
+    // after the last one queued so far.
+    if (!m_statesPending) {
+        m_statesPending = true;
+        CallAfter(&Q7XJobManager::showJobStates);
+    }
+    return SlotResult::NEXT_SLOT;
+}
+
+void Q7XJobManager::showJobStates()
+{
+    m_statesPending = false;
     if (Q7XClient::getInstance()->isLoggedIn() && !rowsShowTheJobs()) {
         // A job came or went without its own notice reaching the panel yet: the list is read
         // anew rather than rows updated that show another list.
         layoutCanvas();
-        return SlotResult::NEXT_SLOT;
+        return;
     }
     bool relayout = false;
     for (const auto& [index, row] : m_jobRows) {
         relayout = row->updateState() || relayout;
     }
-    disableToolBars();
     if (relayout) {
-        m_canvas->reLayout(LayoutMode::Force);
+        // Only the rows that look otherwise are measured again; the others move.
+        disableToolBars();
+        m_canvas->reLayout(LayoutMode::DirtyOnly);
+        // The layout forgets the hovered row: a resting pointer gets its tool bar back.
+        m_canvas->pushMouseMotionEvent();
+        ++m_stateLayouts;
     } else {
         m_canvas->Refresh();
     }
     updateTakeOverAllButton();
-    return SlotResult::NEXT_SLOT;
 }
 
 SlotResult Q7XJobManager::onJobListUpdate(Q7XEventSlotData)
 {
-    layoutCanvas();
+    // A job deleted under the resting pointer leaves its row's place empty until the pointer
+    // leaves: the next row moving up would bring its own button under a further press.
+    if (!keepRowsInPlace()) {
+        layoutCanvas();
+    }
     updateTakeOverAllButton();
     return SlotResult::NEXT_SLOT;
 }
@@ -597,7 +745,7 @@ void Q7XJobManager::showStoredError(Q7XEvent event, bool oldest)
     }
     m_showingError = true;
     try {
-        MessageDlg::notifyQ7Error(mainWindow(), oldest ? errors.front() : errors.back());
+        Q7XFailuresDlg::notify(mainWindow(), oldest ? errors.front() : errors.back());
     } catch (...) {
         m_showingError = false;
         throw;

@@ -5,6 +5,7 @@
 #include "utils/EnumNames.h"
 
 #include <boost/signals2/connection.hpp>
+#include <wx/timer.h>
 
 #include <list>
 #include <map>
@@ -13,6 +14,7 @@
 #include <set>
 #include <vector>
 
+class PaintedLabel;
 class PaintedQ7XJob;
 class Q7XJob;
 class Q7XUploadDlg;
@@ -64,6 +66,12 @@ public:
     Q7XUploadDlg* getUploadDlg();
     Q7Button* getTakeOverAllButton() const { return m_takeOverAllButton; }
     const std::map<int, PaintedQ7XJob*>& getJobRows() const { return m_jobRows; }
+    /// The line that says that the login's jobs are being read; null when none shows.
+    PaintedLabel* getReadingLabel() const { return m_readingLabel; }
+    /// How often the rows were laid out again for changed states.
+    int getStateLayouts() const { return m_stateLayouts; }
+    /// Whether job states arrived that the rows show only after the events queued so far.
+    bool areStatesPending() const { return m_statesPending; }
 
 protected:
     void initControllers() override {}
@@ -81,22 +89,38 @@ private:
     void disconnectComponents();
     /// The row's job, or null when the index names no row or the job has gone.
     std::shared_ptr<Q7XJob> jobOfRow(int index) const;
-    /// Whether the rows show the client's jobs, one each, in its order.
+    /// Whether the rows show the client's jobs, one each, in its order (the rows of deleted
+    /// jobs that keep their places aside).
     bool rowsShowTheJobs() const;
+    /// While the pointer rests on the list, the rows of jobs gone from the client's list keep
+    /// their places (disabled) and new jobs get rows after them; false, changing nothing, when
+    /// the pointer is elsewhere or the jobs changed their order: the list is laid out anew.
+    bool keepRowsInPlace();
+    /// The places in which each shown name differs from the others, on its row.
+    void showDistinctPlaces();
+    void onCanvasLeave(wxMouseEvent& event);
 
     void onCommandEvent(wxCommandEvent& event);
+    void onReadingWatch(wxTimerEvent& event);
     SlotResult onLoggedIn(Q7XEventSlotData data);
     SlotResult onLoggedOut(Q7XEventSlotData data);
     SlotResult onMediaVanished(Q7XEventSlotData data);
     SlotResult onCreateJobFailed(Q7XEventSlotData data);
     SlotResult onJobListUpdate(Q7XEventSlotData data);
     SlotResult onJobStateChanged(Q7XEventSlotData data);
+    /// The jobs' states on their rows; the canvas is laid out again only when a row looks
+    /// otherwise than before.
+    void showJobStates();
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
-    /// Presses on the rows and on the take-over-all button: a press that continues a double
-    /// click makes no click on any button, whatever came under the resting pointer since the
-    /// first press.
+    /// Presses on the rows and on the take-over-all button: a press that follows the one
+    /// before within the double-click time and distance continues its gesture and makes no
+    /// click on any button, whatever came under the resting pointer since. A pointer that left
+    /// the panel in between begins a new gesture.
     void onCanvasPress(wxMouseEvent& event);
     void onTakeOverAllPress(wxMouseEvent& event);
+    void onTakeOverAllLeave(wxMouseEvent& event);
+    /// Forgets the gesture's last press once the pointer is outside the panel.
+    void endGestureOutside();
     void notePress(wxMouseEvent& event);
     /// Takes the jobs over one after the other, from the back, each downloaded on a worker. A
     /// job that belongs to a running turn is left out: a second click (a double click, or a
@@ -116,9 +140,14 @@ private:
     Styles* m_jobAreaStyles = nullptr;
     Styles* m_jobSizerStyles = nullptr;
     Styles* m_jobButtonStyles = nullptr;
+    Styles* m_readingStyles = nullptr;
+    /// The line that says that the login's jobs are being read; null when they are not.
+    PaintedLabel* m_readingLabel = nullptr;
+    /// Runs while that line shows: the list is laid out anew once the reading ended.
+    wxTimer m_readingWatch;
     bool m_connected = false;
     bool m_showingError = false;
-    /// The last press that began a gesture: its X time and screen point.
+    /// The last press of the panel: its X time and screen point.
     struct Press {
         long time = 0;
         wxPoint screen;
@@ -127,6 +156,10 @@ private:
     /// The last press continued a gesture: its click does nothing.
     bool m_ignoreClick = false;
     int m_serviceWaits = 0;
+    /// A `showJobStates` is queued behind the state changes announced so far.
+    bool m_statesPending = false;
+    /// The layouts of the whole list that state changes made, for the tests that bound them.
+    int m_stateLayouts = 0;
     /// The jobs of the running take-over turns.
     std::set<std::shared_ptr<Q7XJob>> m_takingOver;
     boost::signals2::scoped_connection m_canvasConnection;

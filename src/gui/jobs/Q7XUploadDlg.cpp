@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -501,9 +502,9 @@ void Q7XUploadDlg::relayout()
             m_fileSizer->addPainted(rows.back());
         }
         // Names cut to the row keep in sight what tells them from the others.
-        const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(names);
+        std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            rows[i]->setDistinctFrom(distinct[i]);
+            rows[i]->setDistinctPlaces(std::move(distinct[i]));
         }
         m_fileCanvas->layout(false, LayoutMode::Force);
         const int rowHeight = ScalingSizes<int>::scale(ITEM_HEIGHT_BASE + FILTER_ITEM_SPACE_BASE);

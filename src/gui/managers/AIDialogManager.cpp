@@ -24,6 +24,7 @@
 #include "utils/Definitions.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,6 +82,8 @@ AIDialogManager::~AIDialogManager()
 void AIDialogManager::createComponents()
 {
     createManagerComponents();
+    // Dialogues named after one situation differ at their ends, where the hover icons stand.
+    setToolBarLeavesNameInSight(true);
     m_headButton->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
         const AIDialogManagerJoin* join = aiDialogManagerJoin();
         event.Enable(join != nullptr && join->canCreateDialogFromSelection());
@@ -204,9 +207,9 @@ void AIDialogManager::layoutCanvas()
     }
     // Dialogues named after one situation share long beginnings: a name cut to its row keeps
     // in sight the part that tells it from the others.
-    const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(names);
+    std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i]->setDistinctFrom(distinct[i]);
+        rows[i]->setDistinctPlaces(std::move(distinct[i]));
     }
     m_canvas->layout(true, LayoutMode::Force);
     updateSelectInLayout();

@@ -217,6 +217,10 @@ void Manager::useSetDropSourceFactory()
 
 bool Manager::useDisableToolBars()
 {
+    if (m_toolBarLeavesName && PaintedEntity::isAnyCoveredByToolBar()) {
+        PaintedEntity::setCoveredByToolBar(nullptr, 0);
+        m_canvas->Refresh();
+    }
     return m_toolBar != nullptr && m_toolBar->setEnabled(false);
 }
 
@@ -373,6 +377,10 @@ bool Manager::enableToolBar(const PaintedScope& scope, PaintedToolBar* bar, Q7Ca
     const int top = std::max(0, r.y + (r.height - outer.height) / 2);
     bar->getStyles()->setAbsoluteLeftTop(wxPoint(left, top));
     canvas->updateOverlay();
+    if (m_toolBarLeavesName) {
+        PaintedEntity::setCoveredByToolBar(static_cast<PaintedEntity*>(row), outer.width);
+        canvas->Refresh();
+    }
     return true;
 }
 

@@ -220,6 +220,9 @@ protected:
     virtual void useAddContentBelowCanvas(wxBoxSizer* /*content*/) {}
     virtual void defineStyles();
     virtual bool useOnPaintedEntered(const PaintedScope& scope);
+    /// With `leaves`, the hover tool bar leaves the name of the row it shows on in sight: the
+    /// row cuts its name to the room left of the bar (names told apart by their ends).
+    void setToolBarLeavesNameInSight(bool leaves) { m_toolBarLeavesName = leaves; }
 
     void createHead();
     void createCanvasPanel();
@@ -256,6 +259,7 @@ protected:
     int m_dlgAlignment = wxALIGN_RIGHT;
 
 private:
+    bool m_toolBarLeavesName = false;
     bool m_registeredAsProjectObserver = false;
     bool m_connectedToDnD = false;
 };

@@ -23,13 +23,17 @@
 #include "gui/styles/Colours.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <wx/app.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,10 +62,19 @@ struct RunGuard {
 
 /// Lets pending events through once a run has worked for a slice without a break, so that the
 /// window keeps painting and answering (and the filter's keys arrive) however long the run is.
+/// The run is a long work of the program: a quit that arrives in a pause stops it (`stopped`).
 class RunPacer {
 public:
     static constexpr std::chrono::milliseconds SLICE{12};
 
+    /// `onStopped` runs once, in the pause where a quit stopped the run.
+    RunPacer(LongWork& work, std::function<void()> onStopped)
+        : m_work(work), m_onStopped(std::move(onStopped))
+    {
+    }
+
+    /// Whether a quit of the program has stopped the run.
+    bool stopped() const { return m_work.isStopped(); }
     /// Whether the current slice is over.
     bool due() const { return std::chrono::steady_clock::now() - m_sliceStart >= SLICE; }
     /// Whether the progress was shown last at least `PROGRESS_EVERY` ago; then it counts as
@@ -84,8 +97,13 @@ public:
     }
     void pause()
     {
-        if (wxTheApp != nullptr) {
-            wxTheApp->Yield(true);
+        try {
+            m_work.answerNow();
+        } catch (const WorkStopped&) {
+            // The run ends where it looks at its state next.
+            if (const std::function<void()> onStopped = std::exchange(m_onStopped, {})) {
+                onStopped();
+            }
         }
         m_sliceStart = std::chrono::steady_clock::now();
     }
@@ -93,6 +111,8 @@ public:
 private:
     static constexpr std::chrono::milliseconds PROGRESS_EVERY{100};
 
+    LongWork& m_work;
+    std::function<void()> m_onStopped;
     std::chrono::steady_clock::time_point m_sliceStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point m_progressShown{};
 };
@@ -118,11 +138,15 @@ bool isCommentMemo(const std::shared_ptr<Document>& document)
 }
 
 /// Hands the results to the editor a document at a time, in the order they come: a run of
-/// ranges of a document not shown yet goes in as a whole (`Editor::addTextOfNewDocument`); a
-/// document met again, and every result where one is a comment's memo, range by range
-/// (`Editor::addText`), as their place depends on the other documents' blocks.
+/// ranges of a document not shown yet goes in as a whole (`Editor::NewDocumentFeed`), in parts of
+/// `PART` ranges, so that one text with a hundred thousand hits takes as many steps as the run
+/// gives it between its pauses; a document met again, and every result where one is a comment's
+/// memo, range by range (`Editor::addText`), as their place depends on the other documents'
+/// blocks.
 class ResultFeed {
 public:
+    static constexpr std::size_t PART = 1024;
+
     ResultFeed(Editor& editor, const SearchCollection::Hits& hits) : m_editor(editor)
     {
         m_rangeByRange = std::any_of(hits.begin(), hits.end(), [](const auto& entry) {
@@ -142,31 +166,47 @@ public:
         if (document != m_document) {
             flush();
             m_document = document;
+            if (m_fed.insert(document.get()).second) {
+                m_feed = std::make_unique<Editor::NewDocumentFeed>(m_editor, document);
+            }
         }
         m_ranges.push_back(range);
+        if (m_ranges.size() >= PART) {
+            handOver();
+        }
     }
 
     /// Adds the ranges held back.
     void flush()
     {
-        if (!m_document) {
+        handOver();
+        if (m_feed) {
+            m_feed->finish();
+            m_feed.reset();
+        }
+        m_document.reset();
+    }
+
+private:
+    void handOver()
+    {
+        if (m_ranges.empty()) {
             return;
         }
-        if (m_fed.insert(m_document.get()).second) {
-            m_editor.addTextOfNewDocument(m_document, m_ranges);
+        if (m_feed) {
+            m_feed->add(m_ranges);
         } else {
             for (const Range& range : m_ranges) {
                 m_editor.addText(m_document, range.getStart(), range.getLength(), false, nullptr);
             }
         }
         m_ranges.clear();
-        m_document.reset();
     }
 
-private:
     Editor& m_editor;
     bool m_rangeByRange = false;
     std::shared_ptr<Document> m_document;
+    std::unique_ptr<Editor::NewDocumentFeed> m_feed;
     std::vector<Range> m_ranges;
     std::unordered_set<const Document*> m_fed;
 };
@@ -215,7 +255,14 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
     RunGuard guard{this, m_searching};
     const SearchFilterData record = m_searchFilter->getData();
     StatusProgress progress(languageStringOrKey("PROCESSING_SEARCH"), true);
-    RunPacer pacer;
+    // A long work of the program that answers every event between its slices, as the filter
+    // panel stays usable; a quit stops it like a reset, and nothing of the run stays.
+    LongWork work(wxString(), LongWork::OnQuit::STOP, LongWork::Answer::ALL);
+    RunPacer pacer(work, [this] {
+        // As a reset does: the run ends, and nothing of it stays.
+        ++m_resets;
+        m_searching = false;
+    });
     const int resetsAtStart = m_resets;
     const auto project = Project::getActiveProject();
     const CodeFilterData codeData = m_searchFilter->getCodeFilterData();
@@ -226,8 +273,18 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
         SearchCollection::createSortOrder(record.scope.getTextAndGroups(), codes, project);
     const int mode = (record.caseSensitive ? SearchMode::MATCH_CASE : 0) |
                      (record.wholeWord ? SearchMode::WHOLE_WORDS : 0);
-    auto hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode,
-                                           [&pacer] { pacer.pauseIfDue(); });
+    SearchCollection::Hits hits;
+    try {
+        hits = SearchCollection::findHits(filterItems, project, record.searchTerm, mode, [&pacer] {
+            pacer.pauseIfDue();
+            if (pacer.stopped()) {
+                throw WorkStopped();
+            }
+        });
+    } catch (const WorkStopped&) {
+        m_searching = false;
+        return SlotResult::BREAK_HANDLING;
+    }
     if (m_resets != resetsAtStart) {
         // The criteria changed while the documents were searched: the reset has emptied the
         // editor and the counts, and none of these hits may stand under the new criteria.

@@ -77,9 +77,9 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
     m_hintLabel->setTextColor(TEXT_VIEW_INFO_HINT_TEXT_CLR);
     m_hintLabel->SetBackgroundColour(m_panelColour);
     m_hintLabel->setMinLines(1);
-    // A hint longer than the card's width goes on in a second line.
+    // A hint longer than the card's width goes on in the lines it needs: the card grows with
+    // them, so that the column and the key it names are never cut away.
     m_hintLabel->setMultiline(true);
-    m_hintLabel->setMaxLines(2);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
     if (m_commandId != SWITCH_TRANSCRIPTION_ID) {
@@ -94,10 +94,12 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
     addScalableSpacer(row, BaseSize<int>(18).xsmall(16));
     slot->SetSizer(row);
     // 22 pixels high, or as high as the hint's lines where the font or the text needs more,
-    // measured once the slot has laid the hint out at its width.
+    // measured once the slot has laid the hint out at its width. Until then the hint counts as
+    // one line: its best size, measured at the least width a label takes, is a word per line.
     const int* least = addScalableSize(BaseSize<int>(22).xsmall(20));
+    m_hintLabel->SetMinSize(wxSize(-1, *least));
     const auto fit = [slot, least, this] {
-        int height = std::max(*least, m_hintLabel->GetBestSize().y);
+        int height = *least;
         const int width = m_hintLabel->GetSize().x;
         if (width > 20) {
             wxClientDC dc(m_hintLabel);
@@ -117,7 +119,7 @@ wxPanel* TextViewInfoPanel::createHintSlot(const wxString& hint)
         event.Skip();
         CallAfter(fit);
     });
-    slot->SetMinSize(wxSize(-1, std::max(*least, m_hintLabel->GetBestSize().y)));
+    slot->SetMinSize(wxSize(-1, *least));
     return slot;
 }
 

@@ -27,20 +27,25 @@ public:
     /// result and the context's character height; an empty text gives (0, character height).
     static wxString cutStringToLength(wxDC& dc, const wxString& text, int maxWidth, wxSize& outSize,
                                       bool cutAtFront = false);
-    /// `text` cut in the middle with one ellipsis when it is wider than `maxWidth` in the
+    /// `text` cut in the middle with an ellipsis when it is wider than `maxWidth` in the
     /// context's current font, keeping its beginning and its end (a file's extension, the
-    /// number at the end of a name). With `distinctFrom` (the first character in which the text
-    /// differs from the names it stands among, see `distinctStarts`) the cut keeps that part in
-    /// sight: the end from the word holding it on, or, where that is too long, a little of the
-    /// beginning, that part and a second ellipsis. A text of one character is never cut; when no
-    /// character fits the result is the ellipsis alone. `outSize` receives the width of the
-    /// result and the context's character height.
+    /// number at the end of a name). With `places` (the characters in which the text first
+    /// differs from each of the names it stands among, see `distinctPlaces`) the cut keeps every
+    /// one of them in sight, each with the word that holds it (a short one with the word
+    /// before: "teil 1", "12-01"), with an ellipsis in each gap between the kept parts: the end
+    /// from the last part on where it fits, a little of the beginning, then the gaps that cost
+    /// least are closed, then what follows each part and the beginning grow while they fit.
+    /// Where not all places fit, the later ones stay. No cut separates a character from the
+    /// marks that belong to it. A text of one character is never cut; when no character fits
+    /// the result is the ellipsis alone. `outSize` receives the width of the result and the
+    /// context's character height.
     static wxString cutStringInMiddle(wxDC& dc, const wxString& text, int maxWidth, wxSize& outSize,
-                                      std::size_t distinctFrom = wxString::npos);
-    /// For each of `names`, the first character in which it differs from every other name (the
-    /// length of the longest beginning it shares with one of them); `wxString::npos` for a name
-    /// that shares no beginning with any other or that is all beginning of another. O(n log n).
-    static std::vector<std::size_t> distinctStarts(const std::vector<wxString>& names);
+                                      const std::vector<std::size_t>& places = {});
+    /// For each of `names`, the characters in which it first differs from each of the others
+    /// (the lengths of the beginnings it shares with them), in order; the first character and
+    /// the end of a name are left out (a name shares nothing with another, or is all beginning
+    /// of it, or is the same). O(n log n) plus the places found.
+    static std::vector<std::vector<std::size_t>> distinctPlaces(const std::vector<wxString>& names);
 
     /// The label of a code cut to `maxWidth` (-1 for the full path). `code` is any object with
     /// `getPath()` (the names from the top of the code tree down, joined by the path separator)

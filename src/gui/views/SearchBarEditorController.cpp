@@ -4,9 +4,11 @@
 #include "data/Document.h"
 #include "data/Project.h"
 #include "data/Selection.h"
+#include "gui/controls/Q7TextCtrl.h"
 #include "gui/editorwindow/Editor.h"
 #include "utils/Definitions.h"
 
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -27,6 +29,11 @@ SearchBarEditorController::~SearchBarEditorController()
         disconnectEditor(editor);
     }
     if (m_searchBar != nullptr) {
+        for (Q7TextCtrl* field :
+             {m_searchBar->getTermField(), m_searchBar->getReplacementField()}) {
+            field->getTextCtrl()->Unbind(wxEVT_KEY_DOWN, &SearchBarEditorController::onFieldKey,
+                                         this);
+        }
         for (SearchAction action :
              {SearchAction::NEXT, SearchAction::PREV, SearchAction::VALUE_CHANGED,
               SearchAction::HIDDEN, SearchAction::SHOWN, SearchAction::REPLACE,
@@ -54,6 +61,20 @@ void SearchBarEditorController::setSearchBar(SearchBar* bar)
                              this);
     bar->connectSearchAction(SearchAction::REPLACE_ALL,
                              &SearchBarEditorController::onSearchBarReplaceAll, this);
+    for (Q7TextCtrl* field : {bar->getTermField(), bar->getReplacementField()}) {
+        field->getTextCtrl()->Bind(wxEVT_KEY_DOWN, &SearchBarEditorController::onFieldKey, this);
+    }
+}
+
+void SearchBarEditorController::onFieldKey(wxKeyEvent& event)
+{
+    // The found passage is the current editor's selection: the commands on it that a field has
+    // no use for (the memo key first) reach that editor from the bar's fields too.
+    Editor* current = getCurrentEditor();
+    if (current == nullptr || !current->IsShownOnScreen() ||
+        !current->runSelectionCommandKey(event)) {
+        event.Skip();
+    }
 }
 
 Editor* SearchBarEditorController::getCurrentEditor() const

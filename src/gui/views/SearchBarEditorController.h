@@ -55,6 +55,8 @@ public:
     virtual SlotResult onSearchResultsChanged(EditorActionSlotData data);
 
 private:
+    /// A key in one of the bar's fields: the selection commands go to the current editor.
+    void onFieldKey(wxKeyEvent& event);
     bool isListed(const Editor* editor) const;
     bool isEditorVisible() const;
     /// The next visible listed editor after `editor` in `direction`, cyclically (`editor` itself

@@ -889,6 +889,8 @@ void Q7XClient::finalizeLogin(std::shared_ptr<Q7RestClient>& client)
     const Q7RestClient::HalNavigationPoint navigation = client->getHalNavigationPoint();
     StatusManager::getInstance()->reportGlobalAvailable();
     StatusManager::getInstance()->checkSubsystemsAsync();
+    // Set before the login is announced, so that the job list says at once that its jobs come.
+    m_readingJobFiles = true;
     notify(Q7XEvent::LOGGED_IN);
     const std::string locale = getLocale();
     if (locale != getUser().locale) {
@@ -952,6 +954,7 @@ void Q7XClient::logout()
     }
     stopAllInFlight();
     joinWorkerThreads();
+    m_readingJobFiles = false;
     {
         std::lock_guard lock(m_errorsMutex);
         m_errors.clear();

@@ -353,6 +353,10 @@ public:
     /// Adds the jobs of the job files that the user's password opens; BULK_CREATED when any
     /// was added.
     void importJobs();
+    /// From the login's announcement until its job files are read (a key derived for each,
+    /// tens of milliseconds): the job list is not complete yet. Nothing is announced at the
+    /// end unless jobs were added.
+    bool isReadingJobFiles() const { return m_readingJobFiles.load(); }
     void deleteJobFile(const std::shared_ptr<Q7XJob>& job);
     SlotResult onJobChanged(Q7XJobEventSlotData data);
     /// A job file to write: its path, the job's JSON and that JSON's digest.
@@ -411,7 +415,8 @@ public:
                             std::function<void()> done = {});
     void createNewJob(const std::wstring& path, const std::string& language,
                       const Q7XJobOptions& options, const std::string& wordList);
-    /// Throws the REST client's HTTP exception for an answer of 400 or above.
+    /// Throws the REST client's HTTP exception for an answer of 400 or above, and
+    /// `std::runtime_error` for an answer that names no job (no technical id).
     void createJobOnServer(const std::shared_ptr<Q7XJob>& job,
                            const std::shared_ptr<Q7RestClient>& client,
                            const std::string& wordList) const;
@@ -503,6 +508,27 @@ private:
     void reportCodeRefusal(const std::shared_ptr<Q7RestClient>& client, Q7XEvent expired,
                            Q7XEvent wrong, Q7XEvent other);
 
+    /// While it lives, the changes of jobs made on the calling thread are announced at its end,
+    /// as one JOB_STATE_CHANGED: a poll changes several fields of every job, and each change
+    /// would be an event of its own.
+    class JobChangeBatch {
+    public:
+        explicit JobChangeBatch(Q7XClient& client);
+        ~JobChangeBatch();
+        JobChangeBatch(const JobChangeBatch&) = delete;
+        JobChangeBatch& operator=(const JobChangeBatch&) = delete;
+
+        /// Whether the change of one of `client`'s jobs was kept for the batch's end.
+        static bool keep(const Q7XClient& client);
+
+    private:
+        /// The calling thread's innermost batch.
+        static thread_local JobChangeBatch* s_current;
+        Q7XClient& m_client;
+        JobChangeBatch* m_outer;
+        bool m_changed = false;
+    };
+
     /// For a job that a complete job list leaves out: true when its own address answers that
     /// it is gone (404 from the service itself, or 410), or when it was never registered. A job
     /// without an address, or whose address still answers or fails otherwise, is kept.
@@ -511,10 +537,19 @@ private:
     /// `JOB_DELETED` per entry removed.
     void removeVanishedJobs(const std::list<std::shared_ptr<Q7XJob>>& vanishedJobs);
     /// The login's job steps: import the job files, poll, resume uploads, drop the jobs whose
-    /// media vanished. No request waits under the job list's lock.
+    /// media vanished (those the user deletes meanwhile are left to that deletion). No request
+    /// waits under the job list's lock.
     void resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client);
+    /// What became of a job whose media vanished: deleted at the service (or gone there
+    /// already) and its file removed; kept, the service's answer saying nothing about it; or
+    /// kept because the service takes no request now (the error is handled, the rest waits).
+    enum class ResumeDeletion { DELETED, KEPT, STOPPED };
+    ResumeDeletion deleteVanishedJob(const std::shared_ptr<Q7XJob>& job,
+                                     const std::shared_ptr<Q7RestClient>& client);
     /// The upload on the calling worker, its failures reported.
     void runUpload(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
+    /// `importJobs` without its announcement; whether it added a job.
+    bool readJobFiles();
     /// With `jobsMutex` held: disconnects the jobs from the client and forgets them.
     void forgetJobsLocked();
     void doRefreshLanguageModels();
@@ -612,6 +647,7 @@ private:
     std::atomic<bool> m_loggedIn{false};
     std::atomic<bool> m_unauthorized{false};
     std::atomic<bool> m_logoutPending{false};
+    std::atomic<bool> m_readingJobFiles{false};
     mutable std::mutex m_logoutContextMutex;
     LogoutContext m_logoutContext;
     std::mutex m_lastClientCreateErrorMutex;

@@ -218,9 +218,20 @@ void Q7XClient::saveAllJobs(bool onWorker)
 
 void Q7XClient::importJobs()
 {
+    const bool added = readJobFiles();
+    m_readingJobFiles = false;
+    if (added) {
+        // The import ends after the login was announced: the job list learns of its jobs as of
+        // new ones.
+        notify(Q7XEvent::BULK_CREATED);
+    }
+}
+
+bool Q7XClient::readJobFiles()
+{
     const fs::path folder(getJobPath());
     if (folder.empty() || !fs::is_directory(folder)) {
-        return;
+        return false;
     }
     // The files are read and their keys derived (tens of milliseconds each) without the job
     // list's lock, which the main thread takes to show the jobs; only the additions hold it.
@@ -282,11 +293,7 @@ void Q7XClient::importJobs()
             m_jobFileDigests[path] = found.digest;
         }
     }
-    if (added) {
-        // The import ends after the login was announced: the job list learns of its jobs as of
-        // new ones.
-        notify(Q7XEvent::BULK_CREATED);
-    }
+    return added;
 }
 
 void Q7XClient::deleteJobFile(const std::shared_ptr<Q7XJob>& job)
@@ -317,9 +324,41 @@ void Q7XClient::deleteJobFile(const std::shared_ptr<Q7XJob>& job)
     }
 }
 
+thread_local Q7XClient::JobChangeBatch* Q7XClient::JobChangeBatch::s_current = nullptr;
+
+Q7XClient::JobChangeBatch::JobChangeBatch(Q7XClient& client) : m_client(client), m_outer(s_current)
+{
+    s_current = this;
+}
+
+Q7XClient::JobChangeBatch::~JobChangeBatch()
+{
+    s_current = m_outer;
+    if (!m_changed) {
+        return;
+    }
+    if (m_outer != nullptr && &m_outer->m_client == &m_client) {
+        m_outer->m_changed = true;
+    } else {
+        m_client.notify(Q7XEvent::JOB_STATE_CHANGED);
+    }
+}
+
+bool Q7XClient::JobChangeBatch::keep(const Q7XClient& client)
+{
+    JobChangeBatch* batch = s_current;
+    if (batch == nullptr || &batch->m_client != &client) {
+        return false;
+    }
+    batch->m_changed = true;
+    return true;
+}
+
 SlotResult Q7XClient::onJobChanged(Q7XJobEventSlotData)
 {
-    notify(Q7XEvent::JOB_STATE_CHANGED);
+    if (!JobChangeBatch::keep(*this)) {
+        notify(Q7XEvent::JOB_STATE_CHANGED);
+    }
     return SlotResult::NEXT_SLOT;
 }
 

@@ -71,13 +71,17 @@ void Q7XClient::updateJobs(const std::list<std::shared_ptr<Q7XJob>>& jobs,
         return;
     }
     std::list<std::shared_ptr<Q7XJob>> candidates = jobs;
-    for (const Q7XJobList::Element& element : list.elements) {
-        for (auto it = candidates.begin(); it != candidates.end();) {
-            if ((*it)->getTechnicalId() == element.technicalId) {
-                Q7XJobList::apply(element, **it);
-                it = candidates.erase(it);
-            } else {
-                ++it;
+    {
+        // The job panel hears of the poll's changes once, not of each field of each job.
+        const JobChangeBatch batch(*this);
+        for (const Q7XJobList::Element& element : list.elements) {
+            for (auto it = candidates.begin(); it != candidates.end();) {
+                if ((*it)->getTechnicalId() == element.technicalId) {
+                    Q7XJobList::apply(element, **it);
+                    it = candidates.erase(it);
+                } else {
+                    ++it;
+                }
             }
         }
     }
@@ -273,6 +277,41 @@ void Q7XClient::deleteJobFromQ7Rec(const std::shared_ptr<Q7XJob>& job,
     client->openUrl("DELETE", std::string(), uri, "application/json", "application/json");
 }
 
+Q7XClient::ResumeDeletion Q7XClient::deleteVanishedJob(const std::shared_ptr<Q7XJob>& job,
+                                                       const std::shared_ptr<Q7RestClient>& client)
+{
+    try {
+        deleteJobFromQ7Rec(job, client);
+    } catch (const Poco::Net::HTTPException&) {
+        const int status = client->getResponseStatusCode();
+        const std::string answer = client->getResponseString();
+        if (status == 410 || (status == 404 && Q7ErrorUtil::isErrorOfTheService(answer))) {
+            // Gone at the service already: what the deletion was for.
+            wxLogMessage("Job %s: its media file can no longer be read for the upload, and the "
+                         "service no longer has the job (%d): its job file is removed",
+                         wxString::FromUTF8(job->getTechnicalId()), status);
+            deleteJobFile(job);
+            return ResumeDeletion::DELETED;
+        }
+        if (status == 404) {
+            // A page of a server in front of the service says nothing about the job: it stays
+            // with its file, and the other jobs are still deleted.
+            wxLogWarning("Job %s: its media file can no longer be read, and its deletion was "
+                         "answered 404 by another server than the service; the job is kept",
+                         wxString::FromUTF8(job->getTechnicalId()));
+            return ResumeDeletion::KEPT;
+        }
+        handleError(Q7XEvent::Q7REC_ERROR, Q7RestError(status, answer),
+                    RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+        return ResumeDeletion::STOPPED;
+    }
+    wxLogMessage("Job %s: its media file can no longer be read for the upload, and the job "
+                 "was deleted at the service: its job file is removed",
+                 wxString::FromUTF8(job->getTechnicalId()));
+    deleteJobFile(job);
+    return ResumeDeletion::DELETED;
+}
+
 void Q7XClient::resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client)
 {
     importJobs();
@@ -307,22 +346,28 @@ void Q7XClient::resumeJobsAfterLogin(const std::shared_ptr<Q7RestClient>& client
     bool removed = false;
     bool failed = false;
     for (const std::shared_ptr<Q7XJob>& job : vanished) {
-        try {
-            deleteJobFromQ7Rec(job, client);
-        } catch (const Poco::Net::HTTPException&) {
-            handleError(Q7XEvent::Q7REC_ERROR,
-                        Q7RestError(client->getResponseStatusCode(), client->getResponseString()),
-                        RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+        {
+            // A job the user deletes meanwhile (or deleted already) is the user's deletion's:
+            // a second request would only be told that the job is gone.
+            std::lock_guard lock(m_jobsMutex);
+            if (std::find(m_jobs.begin(), m_jobs.end(), job) == m_jobs.end() ||
+                !m_deleting.insert(job).second) {
+                continue;
+            }
+        }
+        const ResumeDeletion outcome = deleteVanishedJob(job, client);
+        {
+            std::lock_guard lock(m_jobsMutex);
+            m_deleting.erase(job);
+            if (outcome == ResumeDeletion::DELETED) {
+                job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
+                removed = std::erase(m_jobs, job) > 0 || removed;
+            }
+        }
+        if (outcome == ResumeDeletion::STOPPED) {
             failed = true;
             break;
         }
-        wxLogMessage("Job %s: its media file can no longer be read for the upload, and the job "
-                     "was deleted at the service: its job file is removed",
-                     wxString::FromUTF8(job->getTechnicalId()));
-        deleteJobFile(job);
-        job->disconnect(Q7XJobEvent::CHANGED, &Q7XClient::onJobChanged, this);
-        std::lock_guard lock(m_jobsMutex);
-        removed = std::erase(m_jobs, job) > 0 || removed;
     }
     if (!removed) {
         return;

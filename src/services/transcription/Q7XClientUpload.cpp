@@ -21,6 +21,8 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -224,7 +226,15 @@ void Q7XClient::createJobOnServer(const std::shared_ptr<Q7XJob>& job,
     if (!isCreateJobResponseValid(job, client, wordList, message)) {
         onCreateJobResponseValidationFailed(message);
     }
-    job->setTechnicalId(client->getStringValue("technicalId"));
+    const std::string technicalId = client->getStringValue("technicalId");
+    if (technicalId.empty()) {
+        // An answer that names no job (an empty object, a page of a server in front of the
+        // service) registered nothing the client could upload to or ask about: creating it
+        // again would only reserve the quota twice.
+        throw std::runtime_error("the service's answer names no job (HTTP " +
+                                 std::to_string(client->getResponseStatusCode()) + ")");
+    }
+    job->setTechnicalId(technicalId);
     job->setUri(client->getResourceUrl("self"));
 }
 
@@ -324,8 +334,18 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
                 // Named before the central handling, which may end the session and with it the
                 // stored errors.
                 addError(Q7XEvent::CREATE_JOB_FAILED, notStarted.summary());
-                handleError(Q7XEvent::Q7REC_ERROR, error,
-                            RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr});
+                const bool endsSession =
+                    handleError(Q7XEvent::Q7REC_ERROR, error,
+                                RestRequestContext{REQUEST_CONTEXT_LOGGED_IN, nullptr})
+                        .second;
+                // The jobs created before hold their quota at the service: their uploads start
+                // as those of a whole batch do. A session that ends takes them with it; the
+                // next login resumes them.
+                if (!endsSession) {
+                    for (const std::shared_ptr<Q7XJob>& job : created) {
+                        uploadJob(job);
+                    }
+                }
                 return;
             }
             const std::string reason = error.getReasonStr().utf8_string();
@@ -419,6 +439,12 @@ void Q7XClient::createNewJob(const std::wstring& path, const std::string& langua
         uploadJob(job);
     } catch (const Poco::Net::HTTPException&) {
         addError(Q7XEvent::CREATE_JOB_FAILED, answerError(*client));
+    } catch (const std::runtime_error& failure) {
+        wxLogWarning("Creating the job of %s failed: %s", wxString(path),
+                     wxString::FromUTF8(failure.what()));
+        NotStartedRecordings notStarted;
+        notStarted.add(path, filledIn("Q7X_JOB_NOT_REGISTERED", NOT_REGISTERED, {}));
+        addError(Q7XEvent::CREATE_JOB_FAILED, notStarted.summary());
     }
 }
 

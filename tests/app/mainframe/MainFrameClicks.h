@@ -3,6 +3,7 @@
 // Real pointer clicks on the main window's parts, shared by its window tests.
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/dnd/DnDController.h"
 #include "gui/dnd/DragSteps.h"
 #include "gui/dnd/DropTarget.h"
@@ -17,6 +18,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace mainframetest {
 
@@ -27,6 +29,31 @@ inline void waitUntilPlaced(wxWindow* window)
 {
     EXPECT_TRUE(controlstest::waitFor([window] { return testsupport::isPlacedAsLaidOut(window); }))
         << window->GetName() << " never got its place";
+}
+
+/// Drags the border between `above` and `below` by `dy` pixels (negative: up) with the
+/// pointer, as the user gives one side panel more room; the splitters see the pointer
+/// through the application's event filter. The drag counts as done once a splitter has
+/// taken the release: the toolkit holds a motion back until its next frame, and the release
+/// queued behind it, so that on a busy machine an input wait alone ended before the last
+/// step was applied.
+inline void dragBorder(wxUIActionSimulator& simulator, wxWindow* above, wxWindow* below, int dy)
+{
+    const int top = above->GetScreenPosition().y + above->GetSize().y;
+    const wxPoint start(below->GetScreenPosition().x + below->GetSize().x / 2,
+                        (top + below->GetScreenPosition().y) / 2);
+    ASSERT_TRUE(controlstest::movePointerAndWait(simulator, start));
+    simulator.MouseDown();
+    ASSERT_TRUE(
+        controlstest::waitFor([] { return Q7InvisibleSplitter::getActiveSplitter() != nullptr; }));
+    const int step = dy < 0 ? -20 : 20;
+    for (int moved = step; std::abs(moved) <= std::abs(dy); moved += step) {
+        ASSERT_TRUE(scrolltest::movePointer(simulator, start + wxPoint(0, moved)));
+        testsupport::waitForInputHandled();
+    }
+    simulator.MouseUp();
+    ASSERT_TRUE(
+        controlstest::waitFor([] { return Q7InvisibleSplitter::getActiveSplitter() == nullptr; }));
 }
 
 /// A click in the middle of `window`; returns once the events it caused are handled.

@@ -67,28 +67,6 @@ protected:
         DocumentRegistry::insert(text, -1, project, true);
         return text;
     }
-    /// Drags the border between `above` and `below` by `dy` pixels (negative: up) with the
-    /// pointer, as the user gives one side panel more room; the splitters see the pointer
-    /// through the application's event filter. The drag counts as done once a splitter has
-    /// taken the release: the toolkit holds a motion back until its next frame, and the release
-    /// queued behind it, so that on a busy machine an input wait alone ended before the last
-    /// step was applied.
-    static void dragBorder(wxUIActionSimulator& simulator, wxWindow* above, wxWindow* below, int dy)
-    {
-        const int top = above->GetScreenPosition().y + above->GetSize().y;
-        const wxPoint start(below->GetScreenPosition().x + below->GetSize().x / 2,
-                            (top + below->GetScreenPosition().y) / 2);
-        ASSERT_TRUE(controlstest::movePointerAndWait(simulator, start));
-        simulator.MouseDown();
-        ASSERT_TRUE(waitFor([] { return Q7InvisibleSplitter::getActiveSplitter() != nullptr; }));
-        const int step = dy < 0 ? -20 : 20;
-        for (int moved = step; std::abs(moved) <= std::abs(dy); moved += step) {
-            ASSERT_TRUE(scrolltest::movePointer(simulator, start + wxPoint(0, moved)));
-            testsupport::waitForInputHandled();
-        }
-        simulator.MouseUp();
-        ASSERT_TRUE(waitFor([] { return Q7InvisibleSplitter::getActiveSplitter() == nullptr; }));
-    }
     /// How many of the panel's rows are laid out and lie wholly inside its canvas on screen.
     static int rowsInSight(Manager* manager)
     {
@@ -274,10 +252,10 @@ TEST_F(MainFrameSidePanelsTest, PicturesOfTheGroupAndAIDialogPanels)
     AppFilter filter(main);
     wxUIActionSimulator simulator;
     const int groupsHeight = groups->GetSize().y;
-    dragBorder(simulator, MainFrame::getTextManager(), groups, -360);
+    mainframetest::dragBorder(simulator, MainFrame::getTextManager(), groups, -360);
     ASSERT_GE(groups->GetSize().y, groupsHeight + 300);
     const int dialogsHeight = panel->GetSize().y;
-    dragBorder(simulator, groups, panel, -60);
+    mainframetest::dragBorder(simulator, groups, panel, -60);
     ASSERT_GE(panel->GetSize().y, dialogsHeight + 40);
     EXPECT_EQ(rowsInSight(groups), 7) << "three groups, four member rows";
     EXPECT_EQ(rowsInSight(panel), 3);

@@ -13,6 +13,7 @@
 
 #include "utils/GlobalEventManager.h"
 
+#include <wx/dcclient.h>
 #include <wx/panel.h>
 
 #include <vector>
@@ -113,13 +114,15 @@ TEST_F(MainFrameSizingTest, TheStartPagesHintsNameAClosedColumnAndTheKeyThatOpen
     const auto hint = [&cards](std::size_t card) {
         return cards[card]->getHintLabel()->getLabelText();
     };
-    // Each hint fits its card in the lines the card gives it.
+    // Each hint fits its card with all the lines it takes at its width.
     const auto fitsItsCard = [&cards](std::size_t card) {
         const wxRect inner(wxPoint(0, 0), cards[card]->GetClientSize());
         Q7ExtendedLabel* label = cards[card]->getHintLabel();
         const wxRect shown(cards[card]->ScreenToClient(label->GetScreenPosition()),
                            label->GetSize());
-        return inner.Contains(shown) && label->GetSize().y >= label->GetBestSize().y;
+        wxClientDC dc(label);
+        const int lines = label->renderLabel(dc, true, wxSize(label->GetSize().x, -1)).y;
+        return inner.Contains(shown) && label->GetSize().y >= lines;
     };
     EXPECT_EQ(hint(0), "top of the left column (Ctrl+,)");
     EXPECT_EQ(hint(1), "top right") << "the mode switch is in sight";

@@ -44,6 +44,9 @@
 #include "gui/jobs/Q7XJobManager.h"
 #include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/managers/AIDialogManager.h"
+#include "gui/painted/PaintedBoxSizer.h"
+#include "gui/painted/PaintedButton.h"
+#include "gui/painted/rows/PaintedQ7XJob.h"
 #include "gui/styles/Colours.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/ViewPanelArea.h"
@@ -281,6 +284,10 @@ constexpr auto RESPONSIVE = 2s;
 /// A request that waited under the job list's lock would hold the panel's reads for the 2 s of
 /// the slow service's answer.
 constexpr auto RESUMING_RESPONSIVE = 1s;
+/// The job panel follows the states of 100 jobs in one layout of its rows (a layout for each of
+/// the poll's events held the window for one to two seconds); the bound leaves room for a
+/// loaded machine and the sanitizers.
+constexpr auto JOB_STATES_RESPONSIVE = 100ms;
 
 TEST_F(ServiceResponsivenessTest, MenusOpenAtOnceWhileTheRefreshesAndTheLoginWait)
 {
@@ -436,6 +443,8 @@ TEST_F(ServiceResponsivenessTest, TheQuitKeyWhileSigningInCancelsTheSignInAndQui
     EXPECT_FALSE(Q7XClient::getInstance()->isLoggedIn());
 }
 
+void saveScreenshot(const wxImage& picture, const char* name);
+
 /// The job file of one job in `folder`, encrypted under `password` as the client writes it.
 void writeJobFile(const std::filesystem::path& folder, const std::string& id,
                   const std::wstring& media, const std::string& password)
@@ -580,11 +589,23 @@ TEST_F(ServiceResponsivenessTest,
     Q7XJobManager* panel = MainFrame::getJobManager();
     ASSERT_NE(panel, nullptr);
     Clock::duration login{0};
+    bool saidReading = false;
     {
         const LoopWatch loop;
         client->loginAsync(
             Credentials(answering.user(), SecretValue::fromUtf8(answering.password())));
-        ASSERT_TRUE(waitFor([&] { return client->getJobs().size() == 100U; }, 120000));
+        // While the files are read (seconds for a hundred), the panel says so.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                if (!saidReading && panel->getReadingLabel() != nullptr &&
+                    panel->getJobRows().empty()) {
+                    saidReading = true;
+                    saveScreenshot(WindowCapture::captureWhenSettled(panel, 3000),
+                                   "job-panel-reading");
+                }
+                return client->getJobs().size() == 100U;
+            },
+            120000));
         // The job panel lists them, whenever the import ended.
         EXPECT_TRUE(waitFor([&] { return panel->getJobRows().size() == 100U; }, 30000))
             << panel->getJobRows().size() << " rows";
@@ -593,6 +614,8 @@ TEST_F(ServiceResponsivenessTest,
         login = loop.longest();
     }
     EXPECT_TRUE(client->isLoggedIn());
+    EXPECT_TRUE(saidReading) << "the empty panel said that the jobs are being read";
+    EXPECT_EQ(panel->getReadingLabel(), nullptr) << "and says so no longer";
     EXPECT_LT(login, RESPONSIVE);
     for (const std::string& text : notices) {
         std::fprintf(stderr, "[ notice   ] %s\n", text.c_str());
@@ -602,6 +625,99 @@ TEST_F(ServiceResponsivenessTest,
     client->reopenWorkerThreads();
     testsupport::waitForInputHandled();
     EXPECT_TRUE(client->getJobs().empty());
+
+    // The hundred jobs in the states a transcriber finds in the morning (20 provided, 20
+    // delivered, 5 failed, 5 cancelled, 40 waiting, 10 in upload): the panel takes the first
+    // poll's states, and later a poll that moves 25 of them on, in one layout each, and the main
+    // loop never pauses for long meanwhile.
+    TestService morning(plain);
+    const Q7XService morningSession(morning);
+    const LlmsResource morningLlms(morning);
+    Q7XJobService morningJobs(morning);
+    const TempDir morningMedia;
+    writeJobFiles(folder, 100, morning.password());
+    const auto jobId = [](int index) {
+        char id[16];
+        std::snprintf(id, sizeof id, "job%03d", index);
+        return std::string(id);
+    };
+    for (int index = 0; index < 100; ++index) {
+        const char* state = index < 20   ? "TRANSCRIPT_PROVIDED"
+                            : index < 40 ? "TRANSCRIPT_DELIVERED"
+                            : index < 45 ? "JOB_ERROR"
+                            : index < 50 ? "JOB_CANCELED"
+                            : index < 70 ? "JOB_QUEUED"
+                            : index < 90 ? "JOB_IN_PROGRESS"
+                                         : "JOB_IN_UPLOAD";
+        morningJobs.addJob(jobId(index), {state});
+        if (index >= 90) {
+            // Its recording is still there: the login resumes its upload.
+            const std::filesystem::path recording =
+                std::filesystem::path(morningMedia.path().string()) / (jobId(index) + ".wav");
+            std::ofstream(recording, std::ios::binary) << "abcd";
+            writeJobFile(folder, jobId(index), recording.wstring(), morning.password());
+        }
+    }
+    useService(morning);
+    // What the rows show: the offered take-overs and deletions.
+    const auto rowsOffering = [panel](bool takeOver) {
+        int count = 0;
+        for (const auto& [index, row] : panel->getJobRows()) {
+            PaintedButton* button = takeOver ? row->getTakeOverButton() : row->getDeleteButton();
+            count += row->getButtonSizer()->isDisplayed() && button->isDisplayed() &&
+                             (!takeOver || !row->getDeleteButton()->isDisplayed())
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    Clock::duration firstPoll{0};
+    {
+        client->loginAsync(Credentials(morning.user(), SecretValue::fromUtf8(morning.password())));
+        ASSERT_TRUE(waitFor([&] { return panel->getJobRows().size() == 100U; }, 120000))
+            << panel->getJobRows().size() << " rows";
+        const LoopWatch loop;
+        EXPECT_TRUE(
+            waitFor([&] { return rowsOffering(true) == 20 && rowsOffering(false) == 20; }, 60000))
+            << rowsOffering(true) << " rows offer a take-over, " << rowsOffering(false)
+            << " a deletion";
+        // The loop is watched a while longer, for work that blocks it after the states came.
+        settle(300);
+        firstPoll = loop.longest();
+    }
+    client->joinWorkerThreads();
+    client->reopenWorkerThreads();
+    testsupport::waitForInputHandled();
+    for (int index = 50; index < 75; ++index) {
+        morningJobs.setStates(jobId(index), {"TRANSCRIPT_PROVIDED"});
+    }
+    const int layoutsBefore = panel->getStateLayouts();
+    Clock::duration laterPoll{0};
+    {
+        const LoopWatch loop;
+        // The update tick's poll, from a thread of its own as the tick's timer starts it.
+        std::thread tick([client] { client->updateJobs(); });
+        EXPECT_TRUE(waitFor([&] { return rowsOffering(true) == 45; }, 60000))
+            << rowsOffering(true) << " rows offer a take-over";
+        settle(300);
+        laterPoll = loop.longest();
+        tick.join();
+    }
+    EXPECT_EQ(panel->getStateLayouts() - layoutsBefore, 1) << "one layout for the poll's states";
+    EXPECT_LT(firstPoll, JOB_STATES_RESPONSIVE);
+    EXPECT_LT(laterPoll, JOB_STATES_RESPONSIVE);
+    std::fprintf(stderr,
+                 "[ figures  ] longest main-loop gap once 100 jobs are listed, while the first "
+                 "poll's states arrive (20 provided, 20 delivered, 10 resumed uploads) %lld ms; "
+                 "at a poll that moves 25 jobs to provided %lld ms\n",
+                 millisecondsOf(firstPoll), millisecondsOf(laterPoll));
+    client->logout();
+    client->joinWorkerThreads();
+    client->reopenWorkerThreads();
+    testsupport::waitForInputHandled();
+    for (int index = 0; index < 100; ++index) {
+        std::filesystem::remove(folder / (jobId(index) + ".q7xj"));
+    }
 
     // The hundred jobs and six interrupted uploads, against a service that answers each request
     // after 2 s: four uploads resume, two media vanished and their jobs are deleted at the

@@ -5,6 +5,16 @@
 #include "app/userpaths/UserPathsTestSupport.h"
 #include "app/userpaths/WindowManagerClose.h"
 
+#include "commands/DocumentCommand.h"
+#include "commands/PassageCommand.h"
+#include "commands/PersonCommand.h"
+#include "commands/PersonRangeSteps.h"
+#include "data/Comment.h"
+#include "data/Memo.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRange.h"
+#include "data/Person.h"
+#include "data/PersonRegistry.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
 #include "export/RefiExport.h"
@@ -22,6 +32,7 @@
 #include "import/XmlLoader.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
+#include "utils/Definitions.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/filedlg.h>
@@ -39,10 +50,7 @@ using dialogtest::MessageAnswers;
 
 namespace {
 
-wxString uiText(const char* key)
-{
-    return languagePrefs->GetPref(key);
-}
+using userpaths::uiText;
 
 boost::filesystem::path v3Project(const char* name)
 {
@@ -663,4 +671,135 @@ TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheLoadAndTheWindo
             EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
         }
     }
+}
+
+namespace {
+
+/// Every speaker range, coding and comment of the text in position order, with its range, its
+/// speaker, code or memos and its times (to the second, as files keep them).
+std::vector<std::string> passagesOf(const std::shared_ptr<Text>& text)
+{
+    std::vector<std::string> out;
+    const auto line = [](const Passage& passage, const std::wstring& what) {
+        return std::to_string(passage.getStart()) + "+" + std::to_string(passage.getLength()) +
+               " " + wxString(what).utf8_string() + " " + passage.getCreatedString() + " " +
+               passage.getModifiedString();
+    };
+    for (const auto& range : PassageRegistry::getMetaInfoRanges(text)) {
+        const auto speaker = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
+        out.push_back(line(*range, L"speaker " + (speaker && speaker->getPerson()
+                                                      ? speaker->getPerson()->getName()
+                                                      : std::wstring(L"?"))));
+    }
+    for (const auto& coding : PassageRegistry::getCodings(text)) {
+        out.push_back(line(*coding, L"coding " + coding->getCode()->getName()));
+    }
+    for (const auto& comment : PassageRegistry::getComments(text, TypeFilter<Passage>())) {
+        std::wstring memos = L"comment";
+        for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
+            memos += L" " + memo->getContent();
+        }
+        out.push_back(line(*comment, memos));
+    }
+    return out;
+}
+
+}  // namespace
+
+// A transcriber's round: a transcript of many speaker turns, a letter typed at its end, Ctrl+S
+// (the first save asks where) and the file opened again: every speaker range, coding and
+// comment comes back as it was in the window.
+TEST_F(ProjectOpeningPathTest, ASavedTranscriptOpensAgainWithEverySpeakerCodingAndComment)
+{
+    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+    constexpr int TURNS = 300;
+    std::wstring content;
+    std::vector<int> starts;
+    for (int t = 0; t < TURNS; ++t) {
+        if (t > 0) {
+            content += PAR_SIGN;
+        }
+        starts.push_back(static_cast<int>(content.size()));
+        content += PERSON_STRING + L"we talked about the shift plan " + std::to_wstring(t);
+    }
+    auto text = DocumentRegistry::createText(L"Transcript", content, starts, project);
+    DocumentRegistry::insert(text, -1, project, true);
+    texts->initManager();
+    std::vector<std::shared_ptr<Person>> speakers;
+    for (const wchar_t* name : {L"Anna", L"Ben", L"Cem"}) {
+        PersonCommand::createNewPersonCommand(name, text)->execute();
+        speakers.push_back(PersonRegistry::getRecent(project));
+    }
+    const auto plan = addCode(L"Plan");
+    const auto shift = addCode(L"Shift");
+    // Each turn its own range, as a transcript's are: from the last turn on, so that a new
+    // range reaches the next one and no further.
+    for (int t = TURNS - 1; t >= 0; --t) {
+        const int end = t + 1 < TURNS ? starts[t + 1] : static_cast<int>(content.size());
+        // Now and then one speaker has two turns in a row.
+        PersonRangeSteps::executeInsertPersonRange(
+            speakers[(t / 2 + t % 2) % 3], text, Range(starts[t], end - starts[t]), MergeIntent{});
+        if (t % 4 == 0) {
+            PassageCommand::executeNewCoding(text, Range(starts[t] + 17, 9), plan);
+        }
+        if (t % 9 == 0) {
+            PassageCommand::executeNewCoding(text, Range(starts[t] + 21, 10), shift);
+        }
+        if (t % 25 == 0) {
+            const auto comment = PassageCommand::executeNewComment(text, Range(starts[t] + 4, 6));
+            ASSERT_TRUE(comment);
+            DocumentCommand::createNewMemoCommand(comment, L"ask about turn " + std::to_wstring(t),
+                                                  {0})
+                ->execute();
+        }
+    }
+    Editor* editor = main->getTextViewArea()->getEditor();
+    clickRow(texts, text->getId());
+    ASSERT_TRUE(waitFor([&] { return blockOf(editor, text, 0) != nullptr; }, 10000));
+    moveTo(screenPointAt(editor, text, 3));
+    simulator.MouseClick();
+    testsupport::waitForInputHandled();
+    press(WXK_END, wxMOD_CONTROL);
+    press('a');
+    ASSERT_TRUE(waitFor([&] { return text->getContent().back() == L'a'; }, 5000));
+    testsupport::waitForInputHandled();
+    const std::vector<std::string> shown = passagesOf(text);
+    ASSERT_EQ(PassageRegistry::getMetaInfoRanges(text).size(), static_cast<std::size_t>(TURNS));
+    ASSERT_EQ(PassageRegistry::getMetaInfoRanges(text).back()->getEnd(), text->getContentLength())
+        << "the letter widened the last turn";
+
+    const auto file = dir.path() / "transcript.q7project";
+    MessageAnswers answers(declineEverything);
+    {
+        // The save thread reports back through the application's main loop.
+        FileAnswers saveAs(file);
+        bool saved = false;
+        wxTheApp->CallAfter([&] {
+            press('S', wxMOD_CONTROL);
+            saved = waitFor([&] { return saveAs.asked == 1 && !main->isSaveInProgress(); }, 30000);
+            wxTheApp->ExitMainLoop();
+        });
+        wxTheApp->MainLoop();
+        ASSERT_TRUE(saved) << saveAs.asked << " file dialogs";
+        testsupport::waitForInputHandled();
+    }
+    ASSERT_TRUE(boost::filesystem::exists(file));
+    EXPECT_FALSE(Project::getActiveProject()->isDirty());
+    {
+        FileAnswers open(file);
+        press('O', wxMOD_CONTROL);
+        ASSERT_TRUE(
+            waitFor([&] { return open.asked == 1 && !main->getOpToken().isBusy(); }, 30000));
+        testsupport::waitForInputHandled();
+    }
+    const auto reopenedTexts = DocumentRegistry::getAllTexts(Project::getActiveProject());
+    ASSERT_EQ(reopenedTexts.size(), 1u);
+    ASSERT_NE(reopenedTexts.front(), text) << "the text was read from the file";
+    EXPECT_EQ(reopenedTexts.front()->getContent(), text->getContent());
+    const std::vector<std::string> read = passagesOf(reopenedTexts.front());
+    EXPECT_EQ(read.size(), shown.size());
+    const auto parted = std::mismatch(shown.begin(), shown.end(), read.begin(), read.end());
+    EXPECT_TRUE(parted.first == shown.end() && parted.second == read.end())
+        << (parted.first != shown.end() ? *parted.first : "(nothing)") << " was read as "
+        << (parted.second != read.end() ? *parted.second : "(nothing)");
 }

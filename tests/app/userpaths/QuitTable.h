@@ -67,10 +67,7 @@ inline std::vector<Road> allRoads()
     return {Road::QUIT_KEY, Road::WINDOW_CLOSE, Road::TERMINATE, Road::INTERRUPT};
 }
 
-inline wxString uiText(const char* key)
-{
-    return languagePrefs->GetPref(key);
-}
+using userpaths::uiText;
 
 /// The close action of the save question's "Don't save".
 constexpr int DISCARD = 5104;

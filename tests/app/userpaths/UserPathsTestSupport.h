@@ -16,10 +16,13 @@
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
+#include "data/Comment.h"
 #include "data/Document.h"
 #include "data/DocumentRegistry.h"
+#include "data/Memo.h"
 #include "data/PassageRegistry.h"
 #include "data/Project.h"
+#include "data/ProjectRegistry.h"
 #include "data/Selection.h"
 #include "data/Text.h"
 #include "features/FeatureController.h"
@@ -32,21 +35,32 @@
 #include "gui/managers/TextManager.h"
 #include "gui/painted/rows/PaintedEntity.h"
 #include "gui/views/ViewSelector.h"
+#include "import/Q7ProjectLoader.h"
+#include "settings/PreferenceManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace userpaths {
+
+/// A text of the user interface in the current language; the key itself before the texts are
+/// read.
+inline wxString uiText(const char* key)
+{
+    return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString(key);
+}
 
 using apptest::ApplicationFilter;
 using controlstest::settle;
@@ -313,6 +327,80 @@ protected:
     TextManager* texts = nullptr;
     CodeManager* codes = nullptr;
     wxUIActionSimulator simulator;
+};
+
+/// The window's project as the save key writes it to a file, read back into a project of its
+/// own (removed again with this object): what the user's file holds.
+class SavedProject {
+public:
+    /// Saves with the save key (the focus wherever it is) to `file` and reads the file back.
+    SavedProject(MainFrame* main, wxUIActionSimulator& simulator, const std::filesystem::path& file)
+    {
+        std::filesystem::remove(file);
+        main->setCurProjectFile(wxString::FromUTF8(file.string()));
+        bool saved = false;
+        // The save thread reports back through the application's queue, which takes calls only
+        // while the main loop runs.
+        wxTheApp->CallAfter([&] {
+            simulator.Char('S', wxMOD_CONTROL);
+            saved = waitFor(
+                [&] { return !main->isSaveInProgress() && std::filesystem::exists(file); }, 20000);
+            wxTheApp->ExitMainLoop();
+        });
+        wxTheApp->MainLoop();
+        EXPECT_TRUE(saved) << "the save key wrote " << file.string();
+        if (!saved) {
+            return;
+        }
+        xercesc::XMLPlatformUtils::Initialize();
+        m_project = ProjectRegistry::create();
+        Q7ProjectLoader loader(m_project);
+        EXPECT_TRUE(loader.loadProject(boost::filesystem::path(file.string())))
+            << "the saved file loads";
+        xercesc::XMLPlatformUtils::Terminate();
+    }
+    ~SavedProject()
+    {
+        if (m_project) {
+            ProjectRegistry::remove(m_project);
+        }
+    }
+    SavedProject(const SavedProject&) = delete;
+    SavedProject& operator=(const SavedProject&) = delete;
+
+    /// The saved text of that name; null when there is none.
+    std::shared_ptr<Text> text(const std::wstring& name) const
+    {
+        if (!m_project) {
+            return nullptr;
+        }
+        for (const std::shared_ptr<Text>& text : DocumentRegistry::getAllTexts(m_project)) {
+            if (text->getName() == name) {
+                return text;
+            }
+        }
+        return nullptr;
+    }
+    /// The memos of the comments on the saved text of that name, in the comments' order, each
+    /// with the range of its comment.
+    std::vector<std::pair<Range, std::wstring>> memos(const std::wstring& name) const
+    {
+        std::vector<std::pair<Range, std::wstring>> found;
+        const std::shared_ptr<Text> saved = text(name);
+        if (!saved) {
+            return found;
+        }
+        for (const auto& comment :
+             PassageRegistry::getComments(saved, Range(0, saved->getContentLength()))) {
+            for (const auto& memo : comment->getMemos()) {
+                found.emplace_back(comment->getRange(), memo->getContent());
+            }
+        }
+        return found;
+    }
+
+private:
+    std::shared_ptr<Project> m_project;
 };
 
 inline MainFrame* UserPathTest::s_main = nullptr;

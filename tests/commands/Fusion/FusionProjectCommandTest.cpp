@@ -7,13 +7,20 @@
 #include "commands/Fusion/ProjectMapping.h"
 #include "commands/ProjectSnapshotCommand.h"
 #include "data/Coding.h"
+#include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
 #include "data/PassageRegistryObserver.h"
 #include "support/data/ProjectComparison.h"
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace fusiontest;
 
@@ -220,4 +227,160 @@ TEST_F(FusionProjectCommandTest, MergeThatFailsHalfWayIsTakenBackCompletely)
     EXPECT_FALSE(CommandRegistry::findCommandStack(m_target)->canRedo());
     EXPECT_FALSE(DocumentRegistry::getText(m_target, L"Interview 3"))
         << "copied before the failure";
+}
+
+namespace {
+
+/// A transcript of `turns` speaker turns of Anna and Ben by turns, built as the user builds one:
+/// a speaker range per turn, code A on every third turn, code B over the same characters on
+/// every fifth, a comment with a memo on every seventh; every passage with times of its own.
+/// With `changed`, turn 10 is Ben's and the coding of turn 3 reaches further.
+std::shared_ptr<Project> transcriptProject(int turns, bool changed)
+{
+    auto project = newProject();
+    std::wstring content;
+    for (int t = 0; t < turns; ++t) {
+        content += (t > 0 ? PAR_SIGN : L"") + PERSON_STRING + L"so we talked about it " +
+                   std::to_wstring(t);
+    }
+    auto text = newText(project, L"Transcript", content);
+    text->setContent(content, {});
+    const auto starts = text->getParaStarts();
+    PersonCommand::createNewPersonCommand(L"Anna", text)->execute();
+    const auto anna = PersonRegistry::getRecent(project);
+    PersonCommand::createNewPersonCommand(L"Ben", text)->execute();
+    const auto ben = PersonRegistry::getRecent(project);
+    const auto a = newCode(L"A", project->getRootCode(), "#FF0000");
+    const auto b = newCode(L"B", project->getRootCode(), "#00FF00");
+    for (int t = 0; t < turns; ++t) {
+        const int start = starts.at(t);
+        const int end = t + 1 < turns ? starts.at(t + 1) : text->getContentLength();
+        const bool annas = t % 2 == 0 ? !(changed && t == 10) : false;
+        PersonRangeSteps::executeInsertPersonRange(annas ? anna : ben, text,
+                                                   Range(start, end - start), MergeIntent{});
+        if (t % 3 == 0) {
+            PassageCommand::executeNewCoding(text, Range(start + 4, changed && t == 3 ? 12 : 6), a);
+        }
+        if (t % 5 == 0) {
+            PassageCommand::executeNewCoding(text, Range(start + 4, 6), b);
+        }
+        if (t % 7 == 0) {
+            fillComment(PassageCommand::executeNewComment(text, Range(start + 8, 3)),
+                        L"note " + std::to_wstring(t));
+        }
+    }
+    // The source's codings and speaker ranges are younger when changed; a merged comment keeps
+    // the target's times, so both give their comments the same.
+    int second = changed ? 3000 : 0;
+    int commentSecond = 1000;
+    const auto stamp = [](LifeCycle& item, int& second) {
+        char at[16];
+        std::snprintf(at, sizeof at, "%02d:%02d:%02d", 10 + second / 3600, second / 60 % 60,
+                      second % 60);
+        item.setCreated(std::string("2024-05-01T") + at);
+        item.setModified(std::string("2024-05-02T") + at);
+        ++second;
+    };
+    for (const auto& passage : PassageRegistry::getPassages(std::shared_ptr<Document>(text))) {
+        stamp(*passage, std::dynamic_pointer_cast<Comment>(passage) ? commentSecond : second);
+    }
+    return project;
+}
+
+/// Every coding, comment and speaker range of the project's first text, in position order, and
+/// the codings of each code as the index by code gives them (in position order too), each with
+/// its range, its code, memo or speaker and its times, and with `identity` which object it is.
+std::vector<std::string> registries(const std::shared_ptr<Project>& project, bool identity)
+{
+    const auto text = DocumentRegistry::getAllTexts(project).front();
+    std::vector<std::string> out;
+    const auto describe = [&](const Passage& passage, const std::string& what) {
+        std::ostringstream line;
+        line << passage.getStart() << "+" << passage.getLength() << " " << what << " "
+             << passage.getCreatedString() << " " << passage.getModifiedString();
+        if (identity) {
+            line << " @" << static_cast<const void*>(&passage);
+        }
+        return line.str();
+    };
+    for (const auto& coding : PassageRegistry::getCodings(text)) {
+        out.push_back(
+            describe(*coding, "coding " + wxString(coding->getCode()->getName()).utf8_string()));
+    }
+    for (const auto& comment : PassageRegistry::getComments(text, TypeFilter<Passage>())) {
+        std::string memos;
+        for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
+            memos += wxString(memo->getContent()).utf8_string() + ";";
+        }
+        out.push_back(describe(*comment, "comment " + memos));
+    }
+    for (const auto& range : PassageRegistry::getMetaInfoRanges(text)) {
+        const auto person = std::static_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
+        out.push_back(
+            describe(*range, "speaker " + wxString(person->getPerson()->getName()).utf8_string()));
+    }
+    for (const auto& code : project->getRootCode()->getChildren()) {
+        std::vector<std::string> coded;
+        for (const auto& coding : PassageRegistry::getCodings(code)) {
+            coded.push_back(
+                describe(*coding, "indexed by code " + wxString(code->getName()).utf8_string()));
+        }
+        std::sort(coded.begin(), coded.end());
+        out.insert(out.end(), coded.begin(), coded.end());
+        out.push_back("count " + std::to_string(PassageRegistry::getCodingCount(code)));
+    }
+    return out;
+}
+
+/// The first line in which two descriptions part, or nothing when they are equal.
+std::string firstDifference(const std::vector<std::string>& expected,
+                            const std::vector<std::string>& actual)
+{
+    const auto parted =
+        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+    if (parted.first == expected.end() && parted.second == actual.end()) {
+        return {};
+    }
+    return "expected \"" + (parted.first == expected.end() ? "(nothing)" : *parted.first) +
+           "\", found \"" + (parted.second == actual.end() ? "(nothing)" : *parted.second) + "\"";
+}
+
+}  // namespace
+
+TEST_F(FusionProjectCommandTest, ALongTranscriptMergedIntoItsCopyIsUndoneAndRedoneExactly)
+{
+    struct Case {
+        const char* name;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the same transcript", false},
+        {"one turn given to the other speaker and one coding longer", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_target = keep(transcriptProject(120, false));
+        m_source = keep(transcriptProject(120, c.changed));
+        m_source->setProjectType(ProjectType::FUSION_SOURCE);
+        Project::setActiveProject(m_target);
+        const auto before = registries(m_target, true);
+        auto command =
+            FusionProjectCommand::createFusionProjectCommand(m_target, m_source, L"again");
+        ASSERT_TRUE(command->getTextDifferences().empty());
+        command->execute();
+        // Every passage of the target has become the source's, with the source's times.
+        EXPECT_EQ(firstDifference(registries(m_source, false), registries(m_target, false)), "");
+        const auto after = registries(m_target, true);
+        const auto stack = CommandRegistry::findCommandStack(m_target);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            stack->undo();
+            EXPECT_EQ(firstDifference(before, registries(m_target, true)), "")
+                << "the very passages of before";
+            stack->redo();
+            EXPECT_EQ(firstDifference(after, registries(m_target, true)), "")
+                << "the very passages of the merge";
+        }
+        Project::setActiveProject(nullptr);
+    }
 }

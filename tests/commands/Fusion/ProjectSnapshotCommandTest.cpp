@@ -2,14 +2,18 @@
 // project's history alone and share no item with it.
 #include "commands/ProjectSnapshotCommand.h"
 
+#include "commands/Fusion/FusionProjectCommand.h"
 #include "commands/Fusion/FusionTestData.h"
 #include "commands/Fusion/ProjectMapping.h"
+#include "data/Coding.h"
 #include "data/CodingRecords.h"
 #include "data/DocumentRegistryObserver.h"
+#include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
 #include "support/data/ProjectComparison.h"
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include <algorithm>
 #include <set>
@@ -259,4 +263,156 @@ TEST(ProjectSnapshotCommandTest, ForAProjectFileCommentsKeepTheirMemosInOrderOnT
     EXPECT_GE(withMemos, 2);
     ProjectRegistry::remove(snapshot);
     ProjectRegistry::remove(source);
+}
+
+namespace {
+
+/// A speaker range as a copy must hold it: where, whose and since when.
+std::string describeRange(const MetaInfoRange& range)
+{
+    std::string person = "?";
+    if (const auto info = std::dynamic_pointer_cast<PersonMetaInfo>(range.getMetaInfo())) {
+        person = info->getPerson() ? wxString(info->getPerson()->getName()).utf8_string() : "none";
+    } else if (range.getMetaInfo()) {
+        person = "other meta information";
+    }
+    return std::to_string(range.getStart()) + "+" + std::to_string(range.getLength()) + " " +
+           person + " " + range.getCreatedString() + " " + range.getModifiedString();
+}
+
+std::vector<std::string> rangesOf(const std::shared_ptr<Document>& document)
+{
+    std::vector<std::string> described;
+    for (const auto& range : PassageRegistry::getMetaInfoRanges(document)) {
+        described.push_back(describeRange(*range));
+    }
+    return described;
+}
+
+std::vector<std::string> codingsOf(const std::shared_ptr<Document>& document)
+{
+    std::vector<std::string> described;
+    for (const auto& coding : PassageRegistry::getCodings(document)) {
+        described.push_back(std::to_string(coding->getStart()) + "+" +
+                            std::to_string(coding->getLength()) + " " +
+                            wxString(coding->getCode()->getName()).utf8_string());
+    }
+    return described;
+}
+
+std::vector<std::string> commentsOf(const std::shared_ptr<Document>& document)
+{
+    std::vector<std::string> described;
+    for (const auto& comment : PassageRegistry::getComments(document, TypeFilter<Passage>())) {
+        described.push_back(std::to_string(comment->getStart()) + "+" +
+                            std::to_string(comment->getLength()));
+    }
+    return described;
+}
+
+/// One speaker range laid on the source as a file may hold it: stored as it stands, in the
+/// order given, without the planning that keeps speaker ranges apart.
+struct Laid {
+    int person;
+    int start;
+    int length;
+};
+
+}  // namespace
+
+TEST(ProjectSnapshotCommandTest, SpeakerRangesCopyAsThePlanningOfEachRangeGivesThem)
+{
+    // Four turns of 12 characters with their paragraph signs: 0-12, 12-24, 24-36, 36-47.
+    const std::wstring turn = L"we met him";
+    const std::wstring content = PERSON_STRING + turn + PAR_SIGN + PERSON_STRING + turn + PAR_SIGN +
+                                 PERSON_STRING + turn + PAR_SIGN + PERSON_STRING + turn;
+    ASSERT_EQ(content.size(), 47u);
+    struct Case {
+        const char* name;
+        std::vector<Laid> laid;
+        /// Whether the source's ranges are kept as they are.
+        bool keptAsTheyAre;
+    };
+    const Case cases[] = {
+        {"valid and ordered turns", {{0, 0, 12}, {1, 12, 12}, {0, 24, 12}, {1, 36, 11}}, true},
+        {"stored in reverse order", {{1, 36, 11}, {0, 24, 12}, {1, 12, 12}, {0, 0, 12}}, true},
+        {"one speaker's turns after one another", {{0, 0, 12}, {0, 12, 12}, {0, 24, 23}}, true},
+        {"apart, with unspoken text between", {{0, 2, 5}, {1, 14, 3}, {2, 30, 6}}, true},
+        {"from the text's start to its end", {{2, 0, 47}}, true},
+        {"overlapping another speaker's", {{0, 0, 20}, {1, 10, 20}, {2, 25, 22}}, false},
+        {"inside another speaker's", {{0, 0, 47}, {1, 14, 5}}, false},
+        {"overlapping the same speaker's", {{0, 0, 20}, {0, 10, 20}}, false},
+        {"touching the same speaker's inside a turn", {{1, 0, 5}, {1, 5, 7}, {0, 12, 12}}, false},
+        {"equal ranges of two speakers", {{0, 12, 12}, {1, 12, 12}}, false},
+        {"empty, inside a range and at both ends",
+         {{0, 0, 0}, {0, 0, 12}, {1, 6, 0}, {1, 12, 35}, {2, 47, 0}},
+         false},
+        {"empty alone", {{1, 20, 0}}, false},
+        {"empty between two touching ranges of a speaker",
+         {{0, 0, 5}, {1, 5, 0}, {0, 5, 7}},
+         false},
+        {"apart, then overlapping, then apart again",
+         {{0, 0, 12}, {1, 12, 12}, {2, 18, 10}, {0, 30, 6}, {1, 36, 11}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = newProject();
+        auto text = newText(source, L"Transcript", content);
+        text->setContent(content, {});
+        const auto code = newCode(L"Topic", source->getRootCode(), "#FF0000");
+        PassageCommand::executeNewCoding(text, Range(3, 14), code);
+        fillComment(PassageCommand::executeNewComment(text, Range(27, 5)), L"a note");
+        std::vector<std::shared_ptr<PersonMetaInfo>> speakers;
+        for (const wchar_t* name : {L"Anna", L"Ben", L"Cem"}) {
+            PersonCommand::createNewPersonCommand(name, text)->execute();
+            auto info = std::make_shared<PersonMetaInfo>(PersonRegistry::getRecent(source));
+            info->setProject(source);
+            MetaInfoCommand::createInsertMetaInfoCmd(info)->execute();
+            speakers.push_back(info);
+        }
+        int second = 0;
+        for (const Laid& laid : c.laid) {
+            auto range = PassageRegistry::createMetaInfoRange(text, Range(laid.start, laid.length),
+                                                              speakers.at(laid.person));
+            range->setCreated("2024-05-01T10:00:" + std::to_string(10 + second++));
+            range->setModified("2024-05-02T11:00:00");
+            PassageRegistry::insert(range, false);
+        }
+        // What the planning of each range gives: the same ranges merged into an empty project.
+        auto planned = newProject();
+        FusionProjectCommand::createFusionProjectCommand(planned, source, L"")->execute();
+        const auto plannedText = DocumentRegistry::getAllTexts(planned).front();
+        if (c.keptAsTheyAre) {
+            EXPECT_EQ(rangesOf(plannedText), rangesOf(text));
+        }
+
+        for (const bool forFile : {false, true}) {
+            SCOPED_TRACE(forFile ? "for the project file" : "for an export");
+            const auto command = forFile ? ProjectSnapshotCommand::createForProjectFile(source)
+                                         : ProjectSnapshotCommand::create(source);
+            command->fire();
+            const auto snapshot = command->getSnapShotProject();
+            const auto copy = command->getMapping()->getMapping(text);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(rangesOf(copy), rangesOf(plannedText));
+            if (!forFile) {
+                EXPECT_EQ(codingsOf(copy), codingsOf(text));
+                EXPECT_EQ(commentsOf(copy), commentsOf(text));
+            } else {
+                const CodingRecords* records = snapshot->getCodingRecords();
+                ASSERT_NE(records, nullptr);
+                const auto written = records->codingsOf(copy.get());
+                ASSERT_EQ(written.size(), 1u);
+                EXPECT_EQ(written.front().range, Range(3, 14));
+                const auto* comments = records->findComments(copy.get());
+                ASSERT_NE(comments, nullptr);
+                ASSERT_EQ(comments->size(), 1u);
+                EXPECT_EQ(comments->front().range, Range(27, 5));
+            }
+            ProjectRegistry::remove(snapshot);
+        }
+        ProjectRegistry::remove(planned);
+        ProjectRegistry::remove(source);
+    }
 }

@@ -5,12 +5,15 @@
 #include "commands/PersonCommand.h"
 #include "commands/PersonRangeSteps.h"
 #include "data/DocumentRegistry.h"
+#include "data/Graphemes.h"
 #include "data/PassageRegistry.h"
 #include "data/PersonRegistry.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "gui/editor/EditorTextSizes.h"
 #include "gui/editor/StyledText.h"
 #include "gui/styles/BaseSizes.h"
+#include "support/ClusterSamples.h"
 #include "utils/Definitions.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +23,10 @@
 #include <wx/font.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cwctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -360,6 +366,203 @@ TEST_F(BlockLayoutTest, TheWordsAfterABrokenWordStandWhereItsDrawnPartEnds)
     EXPECT_GE(caret.x - line->second.x, m_dc.GetTextExtent(drawn).x) << drawn;
     for (const auto& [offset, rect] : m_head->getLineEnds()) {
         EXPECT_LE(rect.x, width) << offset;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/// Paragraphs whose lines break inside words: without blanks (Japanese, Chinese), a word wider
+/// than the line, a long address; and prose that breaks at its blanks.
+struct LineEndCase {
+    const char* what;
+    std::wstring content;
+};
+
+std::vector<LineEndCase> lineEndCases()
+{
+    std::wstring japanese;
+    std::wstring chinese;
+    for (int k = 0; k < 3; ++k) {
+        japanese += L"シフトの予定が頻繁に変わるので、家族との時間を作るのが難しいです。";
+        chinese += L"中文句子之间没有空格，所以每一行都在字之间断开。";
+    }
+    return {
+        {"Japanese", japanese},
+        {"Chinese", chinese},
+        {"a word wider than the line",
+         L"Ein Donaudampfschifffahrtselektrizitaetenhauptbetriebswerkbauunterbeamtengesellschaft"
+         L" ist lang."},
+        {"an address", L"See https://example.org/a-path/that-goes/on-and-on/without-blanks/index"},
+        {"prose", L"Well, we grew up in the village, and school was far away from us all."},
+    };
+}
+
+TEST_F(BlockLayoutTest, ALineCutInsideAWordEndsAfterItsLastCharacter)
+{
+    for (const LineEndCase& c : lineEndCases()) {
+        SCOPED_TRACE(c.what);
+        auto doc = text(c.content);
+        const int width = 150;
+        layOut(doc, width);
+        Block* block = m_head;
+        const LineMap& starts = block->getLineStarts();
+        const LineMap& ends = block->getLineEnds();
+        ASSERT_GE(starts.size(), 3U);
+        ASSERT_EQ(starts.size(), ends.size());
+        std::wstring shown;
+        auto start = starts.begin();
+        for (auto end = ends.begin(); end != ends.end(); ++end, ++start) {
+            const int line = static_cast<int>(start - starts.begin());
+            SCOPED_TRACE(testing::Message() << "line " << line);
+            const int from = start->first;
+            const auto next = std::next(start);
+            const int to = next == starts.end() ? block->getLength() : next->first;
+            const bool lastLine = next == starts.end();
+            const bool blank =
+                !lastLine && std::iswspace(c.content[static_cast<std::size_t>(to - 1)]);
+            // A line broken at a blank ends before it; any other after its last character.
+            EXPECT_EQ(end->first, blank ? to - 1 : to);
+            EXPECT_EQ(block->isSoftLineEnd(end->first), !lastLine && !blank);
+            shown += c.content.substr(static_cast<std::size_t>(from),
+                                      static_cast<std::size_t>(end->first - from));
+            if (blank) {
+                shown += c.content[static_cast<std::size_t>(to - 1)];
+            }
+            // A click right of the line, and End from inside it, go to its end, shown there.
+            const wxPoint right(width - 2, end->second.y + end->second.height / 2);
+            wxRect rect;
+            EXPECT_EQ(block->getCaret(right, rect), end->first);
+            EXPECT_EQ(rect.y, end->second.y);
+            EXPECT_EQ(block->showsAtLineEnd(end->first, rect), !lastLine && !blank);
+            EXPECT_EQ(block->getLineEndOf(from + 1, false), end->first);
+            EXPECT_EQ(block->getLineEndOf(end->first, true), end->first);
+            EXPECT_EQ(block->getLineStartOf(end->first, true), from);
+            const wxRect atEnd = block->getCaretRectOn(end->first, true);
+            EXPECT_EQ(atEnd.y, end->second.y);
+            EXPECT_EQ(atEnd.x, end->second.x);
+            EXPECT_LE(atEnd.x, width);
+            if (!lastLine && !blank) {
+                // The same place at the start of the next line: Home and End there.
+                EXPECT_EQ(block->getCaretRectOn(end->first).y, next->second.y);
+                EXPECT_EQ(block->getLineStartOf(end->first, false), to);
+                EXPECT_EQ(block->getLineEndOf(end->first, false), std::next(end)->first);
+                // The right half of the last character is its end too.
+                const wxRect before = block->getCaretRectOn(end->first - 1);
+                EXPECT_EQ(block->getCaret(wxPoint((before.x + 3 * atEnd.x) / 4, right.y), rect),
+                          end->first);
+                EXPECT_TRUE(block->showsAtLineEnd(end->first, rect));
+            }
+        }
+        EXPECT_EQ(shown, c.content) << "the lines from their starts to their ends are the text";
+    }
+}
+
+TEST_F(BlockLayoutTest, APointLandsBetweenTheClustersNearestToIt)
+{
+    const testsupport::ClusterLine line = testsupport::clusterLine();
+    auto doc = text(line.text);
+    for (const int width : {2000, 160}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        layOut(doc, width);
+        Block* block = m_head;
+        // Each boundary's caret, on the line it shows in (at a soft line end on both).
+        std::vector<std::pair<int, wxRect>> carets;
+        for (const int boundary : line.boundaries) {
+            carets.emplace_back(boundary, block->getCaretRectOn(boundary));
+            if (block->isSoftLineEnd(boundary)) {
+                carets.emplace_back(boundary, block->getCaretRectOn(boundary, true));
+            }
+        }
+        int probes = 0;
+        for (const auto& [offset, start] : block->getLineStarts()) {
+            const int y = start.y + start.height / 2;
+            for (int x = -4; x <= std::min(width, 800) + 4; x += 2) {
+                SCOPED_TRACE(testing::Message() << "x " << x << " line at " << offset);
+                wxRect rect;
+                const int found = block->getCaret(wxPoint(x, y), rect);
+                ASSERT_TRUE(
+                    std::binary_search(line.boundaries.begin(), line.boundaries.end(), found))
+                    << found;
+                // No boundary of the same line lies nearer to the point (a pixel of rounding
+                // between a part's extent and the partial extents aside).
+                int nearest = INT_MAX;
+                for (const auto& [boundary, caret] : carets) {
+                    if (caret.y == start.y) {
+                        nearest = std::min(nearest, std::abs(caret.x - x));
+                    }
+                }
+                EXPECT_EQ(rect.y, start.y);
+                EXPECT_LE(std::abs(rect.x - x), nearest + 1) << found;
+                ++probes;
+            }
+        }
+        EXPECT_GT(probes, 100);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlockLayoutTest, ColoursCutIntoAWordMoveNoLineBreak)
+{
+    // A selection, a coding or a search hit cuts the words under its ends into tokens of their
+    // own: where the lines break stays where it was without them.
+    for (const LineEndCase& c : lineEndCases()) {
+        SCOPED_TRACE(c.what);
+        auto doc = text(c.content);
+        const int width = 150;
+        layOut(doc, width);
+        const LineMap plainStarts = m_head->getLineStarts();
+        const LineMap plainEnds = m_head->getLineEnds();
+        std::vector<Range> ranges;
+        for (const auto& [offset, rect] : plainStarts) {
+            const int end = m_head->getLineEndOf(m_head->getStart() + offset, false);
+            ranges.emplace_back(offset, end - offset);
+            ranges.emplace_back(offset + 1, std::max(1, end - offset - 2));
+            ranges.emplace_back(std::max(0, end - 1), 1);
+        }
+        for (const Range& range : ranges) {
+            SCOPED_TRACE(testing::Message() << range.getStart() << "+" << range.getLength());
+            StyledText styled = m_head->createStyledText(1.0, width);
+            clrStyle colours;
+            colours.bgColour = wxColour(40, 80, 220);
+            colours.ulColour = wxColour(220, 40, 40);
+            styled.addStyle(range.getStart(), range.getLength(), static_cast<Style>(0), colours);
+            m_head->render(styled, width);
+            EXPECT_EQ(m_head->getLineStarts(), plainStarts);
+            EXPECT_EQ(m_head->getLineEnds(), plainEnds);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlockLayoutTest, CaretPlacesStandWhereTheTextBeforeThemEnds)
+{
+    // The context's own partial extents give one width for each cluster of glyphs it shapes (a
+    // ligature, a letter with its marks), so every caret after one stood a character too far
+    // on. Between the characters a user sees as one, the caret stands where the text up to it
+    // ends when drawn.
+    const wxFont serif(wxFontInfo(16).FaceName("Noto Serif"));
+    const std::wstring texts[] = {L"office affluent", L"te\u0301te\u0301 cafe\u0301",
+                                  L"\u0E0A\u0E48\u0E27\u0E22 \u0E01\u0E23\u0E38\u0E07",
+                                  std::wstring(L"end") + PAR_CHAR};
+    for (const std::wstring& text : texts) {
+        SCOPED_TRACE(testing::Message() << "text of " << text.size());
+        std::vector<int> boundaries;
+        Graphemes::innerBoundaries(text, boundaries);
+        const std::vector<int> widths = EditorTextSizes::getPartialWidths(m_dc, serif, text);
+        ASSERT_EQ(widths.size(), text.size());
+        for (const int n : boundaries) {
+            const int drawn = EditorTextSizes::getTextExtent(m_dc, serif, text.substr(0, n)).x;
+            EXPECT_NEAR(widths[static_cast<std::size_t>(n) - 1], drawn, 1) << n;
+        }
+        EXPECT_EQ(widths.back(), EditorTextSizes::getTextExtent(m_dc, serif, text).x);
     }
 }
 

@@ -315,13 +315,30 @@ TEST_F(EditorContentTest, ADocumentsRangesAddedAsOneRunMakeTheChainThatAddingThe
         SCOPED_TRACE(c.name);
         Editor* oneByOne = makeEditor(Editor::STYLE_RESULT_LIST);
         Editor* asRuns = makeEditor(Editor::STYLE_RESULT_LIST);
+        // The same runs handed over in parts, as a run with a hundred thousand hits is: a range
+        // at a time, and two at a time, the document's blocks going in when its run ends.
+        Editor* inSingles = makeEditor(Editor::STYLE_RESULT_LIST);
+        Editor* inPairs = makeEditor(Editor::STYLE_RESULT_LIST);
         for (const auto& [document, ranges] : c.runs) {
             for (const Range& range : ranges) {
                 oneByOne->addText(document, range.getStart(), range.getLength(), false, nullptr);
             }
             asRuns->addTextOfNewDocument(document, ranges);
+            for (const auto& [editor, part] :
+                 {std::pair<Editor*, std::size_t>{inSingles, 1}, {inPairs, 2}}) {
+                Editor::NewDocumentFeed feed(*editor, document);
+                for (std::size_t from = 0; from < ranges.size(); from += part) {
+                    const auto begin = ranges.begin() + static_cast<std::ptrdiff_t>(from);
+                    feed.add(std::vector<Range>(begin, begin + static_cast<std::ptrdiff_t>(std::min(
+                                                                   part, ranges.size() - from))));
+                    EXPECT_EQ(editor->getFirstBlock() == nullptr, document == c.runs[0].first)
+                        << "the document's blocks wait for the end of its run";
+                }
+            }
         }
         EXPECT_EQ(wholeChainOf(asRuns, documents), wholeChainOf(oneByOne, documents));
+        EXPECT_EQ(wholeChainOf(inSingles, documents), wholeChainOf(oneByOne, documents));
+        EXPECT_EQ(wholeChainOf(inPairs, documents), wholeChainOf(oneByOne, documents));
         EXPECT_FALSE(wholeChainOf(asRuns, documents).empty());
     }
 }

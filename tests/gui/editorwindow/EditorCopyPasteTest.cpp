@@ -21,22 +21,10 @@
 #include <vector>
 
 using editorwintest::ActionSpy;
+using editorwintest::systemClipboardText;
 using editorwintest::TypingTest;
 
 namespace {
-
-wxString systemClipboardText()
-{
-    wxString text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) {
-            text = data.GetText();
-        }
-        wxTheClipboard->Close();
-    }
-    return text;
-}
 
 void putForeignText(const wxString& text)
 {

@@ -71,13 +71,7 @@ protected:
     /// The block of the shown chain holding the document position.
     static Block* blockOf(Editor* editor, int position)
     {
-        for (Block* block = editor->getStartBlock(); block != nullptr;
-             block = block->getNextBlock()) {
-            if (block->getStart() <= position && position <= block->getEnd()) {
-                return block;
-            }
-        }
-        return nullptr;
+        return editorwintest::blockHolding(editor, position);
     }
 
     /// A window point just right of the caret line before `position` (on the character there),

@@ -245,18 +245,8 @@ TEST_F(EditorPartialPaintTest, ALayoutInSlicesEqualsTheLayoutAtOnce)
     // Enough paragraphs for the chain to wait for idle slices (five times the least, so that even
     // a 5 ms slice of an optimised build ends before the last block), every fiftieth a long one,
     // so that slices end before a long block as well as after short ones.
-    std::wstring content;
     const int count = Editor::LAZY_LAYOUT_MIN_BLOCKS * 5;
-    for (int p = 0; p < count; ++p) {
-        content += L"Paragraph " + std::to_wstring(p) + L" is short.";
-        if (p % 50 == 7) {
-            for (int k = 0; k < 60; ++k) {
-                content += L" A long paragraph has words " + std::to_wstring(k) + L" and more.";
-            }
-        }
-        content += p < count - 1 ? L"\u2029" : L"";
-    }
-    auto doc = textOf(content);
+    auto doc = textOf(editorwintest::paragraphsOfTwoLengths(count, 60));
     Editor* editor = open(doc, 0);
     ASSERT_TRUE(WindowCapture::waitUntilPainted(editor, 5000));
     struct Laid {

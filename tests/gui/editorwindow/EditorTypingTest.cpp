@@ -52,6 +52,31 @@ TEST_F(EditorTypingTest, LettersWithinOneBufferPeriodAreOneInsertAndOneUndoStep)
     EXPECT_EQ(doc->getContent(), L"Helloabc world");
 }
 
+TEST_F(EditorTypingTest, AnEditBehindBlocksThatWaitForTheirLayoutShowsItsCaret)
+{
+    // A long text laid out lazily, the view at its top, the caret at its end: the blocks between
+    // wait for their layout, so the heights the view knows of them are not yet theirs. What is
+    // typed at the caret shows there, with the caret, once every block has its own height.
+    auto doc =
+        textOf(editorwintest::paragraphsOfTwoLengths(Editor::LAZY_LAYOUT_MIN_BLOCKS * 5, 30));
+    Editor* editor = open(doc, 0);
+    editor->setCaretPosition(doc->getContentLength(), doc.get(), true);
+    ASSERT_TRUE(editor->isLayoutPending());
+    ASSERT_EQ(editor->getScrollPosition(), 0);
+    type(editor, L"Y");
+    editor->writeBuffer();
+    ASSERT_EQ(doc->getContent().back(), L'Y');
+    editor->completeLayout();
+    Block* block = editor->getBlockWithCaret();
+    ASSERT_NE(block, nullptr);
+    const wxRect caret = block->getCaretRect();
+    const int top = editor->getBlockContentTop(block) + caret.y;
+    const int view = editor->GetClientSize().y;
+    EXPECT_GE(top, editor->getScrollPosition());
+    EXPECT_LE(top + caret.height, editor->getScrollPosition() + view)
+        << "the caret's line at " << top << ", the view from " << editor->getScrollPosition();
+}
+
 TEST_F(EditorTypingTest, RealKeyPressesTypeAtTheCaretAsOneUndoStep)
 {
     auto doc = textOf(L"Hello world");

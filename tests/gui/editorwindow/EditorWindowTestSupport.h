@@ -8,6 +8,7 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 #include "gui/controls/ControlsTestSupport.h"
+#include "gui/editor/Block.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/PreferenceEditorController.h"
 #include "gui/theming/Theme.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -40,6 +43,23 @@ using controlstest::waitUntilShown;
 /// Runs the event loop for about `milliseconds`. Only where time itself is the condition (a
 /// click interval to pass); effects of input and of data changes are awaited with
 /// `testsupport::waitForInputHandled()` or `settleUntil()`.
+/// `count` short paragraphs, every fiftieth (from the eighth on) a long one of `longWords`
+/// sentences: a text whose chain the editor lays out in idle slices when it is long enough.
+inline std::wstring paragraphsOfTwoLengths(int count, int longWords)
+{
+    std::wstring content;
+    for (int p = 0; p < count; ++p) {
+        content += L"Paragraph " + std::to_wstring(p) + L" is short.";
+        if (p % 50 == 7) {
+            for (int k = 0; k < longWords; ++k) {
+                content += L" A long paragraph has words " + std::to_wstring(k) + L" and more.";
+            }
+        }
+        content += p < count - 1 ? L"\u2029" : L"";
+    }
+    return content;
+}
+
 inline void settle(long milliseconds = 100)
 {
     for (wxStopWatch watch; watch.Time() < milliseconds;) {
@@ -82,6 +102,31 @@ private:
     wxWindow* m_window;
     bool m_painted = false;
 };
+
+/// The plain text on the system clipboard; empty when it holds none.
+inline wxString systemClipboardText()
+{
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) {
+            text = data.GetText();
+        }
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+/// The first block of the editor's shown chain that holds the document position.
+inline Block* blockHolding(const Editor* editor, int position)
+{
+    for (Block* block = editor->getStartBlock(); block != nullptr; block = block->getNextBlock()) {
+        if (block->getStart() <= position && position <= block->getEnd()) {
+            return block;
+        }
+    }
+    return nullptr;
+}
 
 /// Repaints `window` and waits until its paint handler ran and the events that this queued are
 /// handled: the editor places its selection panel while it paints, and the toolkit paints at

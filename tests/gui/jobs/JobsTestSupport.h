@@ -43,8 +43,48 @@ namespace jobstest {
 
 namespace fs = std::filesystem;
 
+/// While it lives, the file dialogs are answered with the paths of `choose`, the oldest first
+/// (none left: cancelled), and counted.
+class FileChoices {
+public:
+    FileChoices()
+    {
+        m_previousRunner = Files::setDialogRunner([this](wxFileDialog&) {
+            Files::DialogOutcome outcome;
+            outcome.endCode = wxID_CANCEL;
+            if (!m_choices.empty()) {
+                outcome.endCode = wxID_OK;
+                outcome.paths = m_choices.front();
+                m_choices.erase(m_choices.begin());
+            }
+            ++m_dialogs;
+            return outcome;
+        });
+    }
+    ~FileChoices() { Files::setDialogRunner(m_previousRunner); }
+    FileChoices(const FileChoices&) = delete;
+    FileChoices& operator=(const FileChoices&) = delete;
+
+    /// The next file choice answers with these paths.
+    void choose(const std::vector<wxString>& paths)
+    {
+        wxArrayString list;
+        for (const wxString& path : paths) {
+            list.Add(path);
+        }
+        m_choices.push_back(list);
+    }
+    /// The file dialogs shown so far.
+    int dialogs() const { return m_dialogs; }
+
+private:
+    std::vector<wxArrayString> m_choices;
+    int m_dialogs = 0;
+    Files::DialogRunner m_previousRunner;
+};
+
 /// Fresh preferences and English texts (from `DialogTest`), the client logged in at a test
-/// service of its own, and the file choices answered from `choices` (none left: cancelled).
+/// service of its own, and the file choices answered from `choose` (none left: cancelled).
 class ServiceTest : public dialogtest::DialogTest {
 protected:
     static void SetUpTestSuite() { Q7XTestTuning::install(); }
@@ -58,21 +98,9 @@ protected:
         client->addServer(service.baseUrl());
         client->setJobPath((folder() / "jobs").string());
         AppCredentialsProvider::getInstance()->setClientCredentials(credentials());
-        m_previousRunner = Files::setDialogRunner([this](wxFileDialog&) {
-            Files::DialogOutcome outcome;
-            outcome.endCode = wxID_CANCEL;
-            if (!choices.empty()) {
-                outcome.endCode = wxID_OK;
-                outcome.paths = choices.front();
-                choices.erase(choices.begin());
-            }
-            ++fileDialogs;
-            return outcome;
-        });
     }
     ~ServiceTest() override
     {
-        Files::setDialogRunner(m_previousRunner);
         if (client->isLoggedIn()) {
             const RequestThreadCheck::Allowance direct;
             client->logout();
@@ -136,21 +164,10 @@ protected:
     Q7XResultService results{service, jobService};
     Q7XClient* client = nullptr;
     /// The next file choice answers with these paths.
-    void choose(std::initializer_list<wxString> paths)
-    {
-        wxArrayString list;
-        for (const wxString& path : paths) {
-            list.Add(path);
-        }
-        choices.push_back(list);
-    }
+    void choose(std::initializer_list<wxString> paths) { fileChoices.choose(paths); }
 
-    std::vector<wxArrayString> choices;
-    int fileDialogs = 0;
+    FileChoices fileChoices;
     wxUIActionSimulator simulator;
-
-private:
-    Files::DialogRunner m_previousRunner;
 };
 
 /// The screen rectangle of the element's scope on the canvas; empty when it has none.

@@ -14,6 +14,7 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/jobs/Q7XFailuresDlg.h"
 #include "gui/jobs/Q7XUploadDlg.h"
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedButton.h"
@@ -72,6 +73,22 @@ protected:
     }
 
     std::size_t textCount() const { return DocumentRegistry::getAllTexts(project).size(); }
+    /// The rows show the states of a poll or an upload after the burst of their events.
+    void poll()
+    {
+        ServiceTest::poll();
+        waitForShownStates();
+    }
+    void settleJobs()
+    {
+        ServiceTest::settleJobs();
+        waitForShownStates();
+    }
+    void waitForShownStates()
+    {
+        controlstest::waitFor([this] { return !manager->areStatesPending(); });
+        testsupport::waitForInputHandled();
+    }
     /// Every named job gets a finished result at the service and is polled as ready.
     void makeReady(const std::vector<std::string>& technicalIds)
     {
@@ -212,7 +229,7 @@ TEST_F(Q7XJobManagerTest, CancelledFileChoiceCreatesNothing)
     login();
     clickWindow(simulator, manager->getHeadButton());
     settleJobs();
-    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(fileChoices.dialogs(), 1);
     EXPECT_EQ(jobService.createRequests(), 0);
     EXPECT_FALSE(manager->getUploadDlg()->IsShown());
 }
@@ -411,9 +428,10 @@ TEST_F(Q7XJobManagerTest, NamesThatShareALongBeginningAreCutWhereTheyStayApart)
 TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
 {
     login();
-    createJobs({"ready.wav", "failed.wav"});
+    createJobs({"ready.wav", "failed.wav", "queued.wav"});
     jobService.setStates("job1", {"TRANSCRIPT_PROVIDED"});
     jobService.setStates("job2", {"JOB_ERROR"});
+    jobService.setStates("job3", {"JOB_QUEUED", "TRANSCRIPT_PROVIDED"});
     poll();
     Q7Canvas* canvas = manager->getCanvas();
     const auto hover = [&](int index) {
@@ -436,21 +454,37 @@ TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
     hover(1);
     ASSERT_TRUE(manager->getToolBar()->isEnabled());
     EXPECT_EQ(manager->getToolBar()->getBusinessId(), 1);
+    // Another row that changes its look under the resting pointer leaves the bar where it is.
+    const int layouts = manager->getStateLayouts();
+    poll();
+    ASSERT_EQ(manager->getStateLayouts(), layouts + 1) << "the queued job became ready";
+    ASSERT_TRUE(manager->getToolBar()->isEnabled());
+    EXPECT_EQ(manager->getToolBar()->getBusinessId(), 1);
     Painted* deleteButton = manager->getToolBar()
                                 ->getButtonSizer()
                                 ->getSizerItems()
                                 .front()
                                 .getReference()
                                 .getPainted();
+    const wxRect readyRow =
+        jobstest::screenRectOf(canvas, *row(0), row(0)->getJobEntity(), SCOPE_FULL);
     ASSERT_TRUE(clickOn(simulator, canvas, *manager->getToolBar(), deleteButton, JOB_SCOPE_DELETE));
     settleJobs();
     const auto jobs = jobService.jobs();
-    ASSERT_EQ(jobs.size(), 2U);
+    ASSERT_EQ(jobs.size(), 3U);
     EXPECT_EQ(jobs[1].deletes, 1);
-    EXPECT_EQ(jobs[0].deletes, 0);
-    ASSERT_EQ(manager->getJobRows().size(), 1U);
-    EXPECT_EQ(manager->getJobRows().begin()->first, 0) << "the rows are counted anew";
-    EXPECT_EQ(row(0)->getJobEntity()->getBusinessId(), 0);
+    EXPECT_EQ(jobs[0].deletes + jobs[2].deletes, 0);
+    // Under the resting pointer the deleted row keeps its place; the list closes up once the
+    // pointer left it.
+    ASSERT_EQ(manager->getJobRows().size(), 3U);
+    EXPECT_TRUE(row(1)->isGone());
+    EXPECT_EQ(jobstest::screenRectOf(canvas, *row(0), row(0)->getJobEntity(), SCOPE_FULL),
+              readyRow);
+    WindowCapture::movePointerAway();
+    ASSERT_TRUE(controlstest::waitFor([&] { return manager->getJobRows().size() == 2U; }));
+    ASSERT_EQ(manager->getJobRows().size(), 2U);
+    EXPECT_EQ(manager->getJobRows().rbegin()->first, 1) << "the rows are counted anew";
+    EXPECT_EQ(row(1)->getJobEntity()->getBusinessId(), 1);
 }
 
 TEST_F(Q7XJobManagerTest, FailedCreationIsShownOnce)
@@ -489,6 +523,12 @@ TEST_F(Q7XJobManagerTest, TheShownDialogNamesEveryRecordingThatGotNoJob)
     WhenShown<MessageDlg> read([&](MessageDlg* dialog) {
         for (const Q7ExtendedLabel* label : dialog->getLabels()) {
             shown.push_back(label->getLabelText());
+        }
+        // The recordings stand in the dialog's list.
+        if (auto* failures = dynamic_cast<Q7XFailuresDlg*>(dialog)) {
+            for (const Q7ExtendedLabel* label : failures->getItems()) {
+                shown.push_back(label->getLabelText());
+            }
         }
         managerscreens::saveManagerScreenshot(dialog, "job-creation-failures");
         dialog->cancel();
@@ -663,6 +703,21 @@ TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
         simulator.MouseClick();
         testsupport::waitForInputHandled();
         const std::size_t rowsBefore = manager->getJobRows().size();
+        if (entry.first == First::DELETE_BUTTON) {
+            // Under the resting pointer the deleted row keeps its place and the next row stays
+            // where it was; the list closes up once the pointer left it.
+            const wxRect next =
+                jobstest::screenRectOf(manager->getCanvas(), *row(first + 1),
+                                       row(first + 1)->getDeleteButton(), JOB_SCOPE_DELETE);
+            ASSERT_TRUE(controlstest::waitFor([&] {
+                settleJobs();
+                return row(first)->isGone();
+            }));
+            EXPECT_EQ(jobstest::screenRectOf(manager->getCanvas(), *row(first + 1),
+                                             row(first + 1)->getDeleteButton(), JOB_SCOPE_DELETE),
+                      next);
+            WindowCapture::movePointerAway();
+        }
         ASSERT_TRUE(controlstest::waitFor([&] {
             settleJobs();
             return entry.first == First::DELETE_BUTTON
@@ -685,6 +740,10 @@ TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
         const wxRect now = jobstest::screenRectOf(manager->getCanvas(), *row(first),
                                                   pressedButton(), pressedScope);
         ASSERT_TRUE(now.Contains(point)) << "the second press lands on another button";
+        if (entry.first == First::DELETE_BUTTON) {
+            ASSERT_TRUE(scrolltest::movePointer(simulator, point));
+            testsupport::waitForInputHandled();
+        }
         simulator.MouseClick();
         testsupport::waitForInputHandled();
         settleJobs();

@@ -128,7 +128,7 @@ TEST_F(Q7XUploadDlgTest, FiveRowsShowAndTheLinkAddsFiles)
     EXPECT_EQ(afterCancel, 6U) << "a cancelled choice through the link changes nothing";
     EXPECT_GT(heightOfFive, 0);
     EXPECT_EQ(heightOfSix, heightOfFive) << "at most five rows show; more scroll";
-    EXPECT_EQ(fileDialogs, 3);
+    EXPECT_EQ(fileChoices.dialogs(), 3);
 }
 
 TEST_F(Q7XUploadDlgTest, LogoutWhileOpenCancelsAndEmptiesTheModels)

@@ -138,7 +138,7 @@ TEST_F(CutTextTest, AMiddleCutKeepsThePartThatTellsANameFromTheOthers)
     const int x = dc.GetTextExtent("x").GetWidth();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::size_t> distinct = GuiUtils::distinctStarts(c.names);
+        const std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(c.names);
         for (std::size_t i = 0; i < c.names.size(); ++i) {
             wxSize size;
             const wxString cut =
@@ -149,6 +149,129 @@ TEST_F(CutTextTest, AMiddleCutKeepsThePartThatTellsANameFromTheOthers)
             EXPECT_NE(cut.Find(OMISSION_POINTS), wxNOT_FOUND);
             EXPECT_TRUE(cut.StartsWith(c.shows[i].front()));
             EXPECT_NE(cut.Find(c.shows[i].back()), wxNOT_FOUND);
+        }
+    }
+}
+
+/// `count` names from `pattern`, each "%d" filled in turn with the digits of the name's number
+/// in base 2 (the first "%d" the highest): the sets of recordings named by day, part and more.
+std::vector<wxString> namesOf(const wxString& pattern, int places)
+{
+    std::vector<wxString> names;
+    for (int n = 0; n < (1 << places); ++n) {
+        wxString name = pattern;
+        for (int bit = places - 1; bit >= 0; --bit) {
+            name.Replace("%d", wxString::Format("%d", ((n >> bit) & 1) + 1), false);
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Recordings named by day and part (and more) differ in two or three places: cut to a row, and
+// to the narrower row that its hover icons leave, each keeps every place in sight, so that no
+// two shown names are the same; also at a very narrow width, in other scripts, and for names
+// that differ only at their end.
+TEST_F(CutTextTest, NamesThatDifferInSeveralPlacesStayPairwiseDifferentWhenCut)
+{
+    struct Case {
+        const char* what;
+        std::vector<wxString> names;
+    };
+    const Case cases[] = {
+        {"two days, two parts",
+         namesOf(wxString::FromUTF8("Interview 2026-12-0%d Anna Müller teil %d.mp3"), 2)},
+        {"AI dialogues by day and part",
+         namesOf(wxString::FromUTF8("Gespräch 2026-12-0%d Station 3 Nachtdienst Teil %d"), 2)},
+        {"three places",
+         namesOf(wxString::FromUTF8("Interview 2026-12-0%d Station %d Anna Müller teil %d.wav"),
+                 3)},
+        {"only the end",
+         namesOf("Interview_night_shift_ward_3_participant_07_morning_session_take%d.flac", 1)},
+        {"Cyrillic", namesOf(wxString::FromUTF8("Интервью 2026-12-0%d Анна часть %d.wav"), 2)},
+        {"CJK and emoji",
+         namesOf(wxString::FromUTF8("\xF0\x9F\x8E\xA4 会议记录 2026年12月0%d日 第%d部分.flac"), 2)},
+        {"the issue's recordings",
+         {wxString::FromUTF8("Gespräch.mp3"), wxString::FromUTF8("интервью.wav"),
+          wxString::FromUTF8("会议.flac"), wxString::FromUTF8("\xF0\x9F\x8E\xA4 take 1.ogg"),
+          wxString::FromUTF8("Ça_va «Øresund».m4a"), "clip.mp4"}},
+        {"a name that is the beginning of another", {"Interview", "Interview 2", "Interview 3"}},
+    };
+    const int x = dc.GetTextExtent("x").GetWidth();
+    // The job panel's row at the main window's opening width, the same with the hover icons
+    // of the AI Dialogues panel, and a very narrow one.
+    const struct {
+        const char* what;
+        int room;
+    } rooms[] = {{"row", 34 * x}, {"hovered row", 26 * x}, {"very narrow", 15 * x}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::vector<std::size_t>> places = GuiUtils::distinctPlaces(c.names);
+        for (const auto& room : rooms) {
+            SCOPED_TRACE(room.what);
+            std::vector<wxString> shown;
+            for (std::size_t i = 0; i < c.names.size(); ++i) {
+                wxSize size;
+                shown.push_back(
+                    GuiUtils::cutStringInMiddle(dc, c.names[i], room.room, size, places[i]));
+                EXPECT_LE(dc.GetTextExtent(shown.back()).GetWidth(), room.room)
+                    << shown.back().utf8_string();
+                EXPECT_EQ(size.GetWidth(), dc.GetTextExtent(shown.back()).GetWidth());
+            }
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    EXPECT_NE(shown[i], shown[j])
+                        << c.names[i].utf8_string() << " and " << c.names[j].utf8_string()
+                        << " both show " << shown[i].utf8_string();
+                }
+            }
+        }
+    }
+    // The same names stay the same, whole where they fit, and cut alike where not.
+    const std::vector<wxString> same = {"take.mp3", "take.mp3"};
+    const std::vector<std::vector<std::size_t>> none = GuiUtils::distinctPlaces(same);
+    wxSize size;
+    EXPECT_EQ(GuiUtils::cutStringInMiddle(dc, same[0], 30 * x, size, none[0]), "take.mp3");
+    EXPECT_EQ(GuiUtils::cutStringInMiddle(dc, same[0], 5 * x, size, none[0]),
+              GuiUtils::cutStringInMiddle(dc, same[1], 5 * x, size, none[1]));
+}
+
+// The day and the part are read with their words: the cut of a name of the 2 x 2 set keeps the
+// day whole and the part with its name.
+TEST_F(CutTextTest, APlaceIsKeptWithTheWordsThatNameIt)
+{
+    const std::vector<wxString> names =
+        namesOf(wxString::FromUTF8("Interview 2026-12-0%d Anna Müller teil %d.mp3"), 2);
+    const std::vector<std::vector<std::size_t>> places = GuiUtils::distinctPlaces(names);
+    const int x = dc.GetTextExtent("x").GetWidth();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        wxSize size;
+        const wxString cut = GuiUtils::cutStringInMiddle(dc, names[i], 30 * x, size, places[i]);
+        SCOPED_TRACE(cut.utf8_string());
+        EXPECT_NE(cut.Find(OMISSION_POINTS), wxNOT_FOUND);
+        EXPECT_TRUE(cut.StartsWith("Interview"));
+        EXPECT_NE(cut.Find(wxString::Format("12-0%d", static_cast<int>(i / 2) + 1)), wxNOT_FOUND);
+        EXPECT_TRUE(cut.EndsWith(wxString::Format("teil %d.mp3", static_cast<int>(i % 2) + 1)));
+    }
+    // A decomposed letter is never cut from its accent, also where the accent is what tells
+    // the name from another.
+    const wxString decomposed =
+        wxString::FromUTF8("Interview Mu\xCC\x88ller Mu\xCC\x88ller Mu\xCC\x88ller 1.wav");
+    const std::vector<std::vector<std::size_t>> accent =
+        GuiUtils::distinctPlaces({decomposed, "Interview Muller Muller Muller 1.wav"});
+    ASSERT_EQ(accent.front(), std::vector<std::size_t>{12}) << "the accent parts them";
+    for (int room = 4; room < 30; ++room) {
+        wxSize size;
+        const wxString cut =
+            GuiUtils::cutStringInMiddle(dc, decomposed, room * x, size, accent.front());
+        // Every "u" shown keeps its two dots, and every two dots their "u".
+        for (std::size_t at = 0; at < cut.length(); ++at) {
+            if (cut[at] == 'u') {
+                EXPECT_TRUE(at + 1 < cut.length() && cut[at + 1] == wxUniChar(0x0308))
+                    << cut.utf8_string();
+            } else if (cut[at] == wxUniChar(0x0308)) {
+                EXPECT_TRUE(at > 0 && cut[at - 1] == 'u') << cut.utf8_string();
+            }
         }
     }
 }
@@ -166,15 +289,23 @@ TEST_F(CutTextTest, AMiddleCutWithoutNeighboursKeepsBothEnds)
     EXPECT_EQ(GuiUtils::cutStringInMiddle(dc, "W", 1, size), "W");
 }
 
-TEST_F(CutTextTest, EachNameDiffersFromItsNeighboursWhereItsLongestSharedBeginningEnds)
+TEST_F(CutTextTest, EachNameKeepsEveryPlaceWhereItFirstDiffersFromAnother)
 {
-    const std::size_t none = wxString::npos;
-    EXPECT_EQ(GuiUtils::distinctStarts({"take_01.wav", "take_02.wav", "other.wav", "take_1"}),
-              (std::vector<std::size_t>{6, 6, none, 5}));
-    EXPECT_EQ(GuiUtils::distinctStarts({"a", "ab"}), (std::vector<std::size_t>{none, 1}))
+    using Places = std::vector<std::vector<std::size_t>>;
+    EXPECT_EQ(GuiUtils::distinctPlaces({"take_01.wav", "take_02.wav", "other.wav", "take_1"}),
+              (Places{{5, 6}, {5, 6}, {}, {5}}));
+    EXPECT_EQ(GuiUtils::distinctPlaces({"a", "ab"}), (Places{{}, {1}}))
         << "a name that is all beginning of another has nothing of its own";
-    EXPECT_EQ(GuiUtils::distinctStarts({"same", "same"}), (std::vector<std::size_t>{none, none}));
-    EXPECT_TRUE(GuiUtils::distinctStarts({}).empty());
+    EXPECT_EQ(GuiUtils::distinctPlaces({"same", "same"}), (Places{{}, {}}));
+    EXPECT_TRUE(GuiUtils::distinctPlaces({}).empty());
+    // Two days, two parts: each name differs from one sibling in the day and from the other in
+    // the part; both places are its own, not only the later one.
+    EXPECT_EQ(
+        GuiUtils::distinctPlaces({"day 1 part 1", "day 1 part 2", "day 2 part 1", "day 2 part 2"}),
+        (Places{{4, 11}, {4, 11}, {4, 11}, {4, 11}}));
+    // A place is found however far in sorted order the name that parts there stands.
+    EXPECT_EQ(GuiUtils::distinctPlaces({"ab", "aab", "abc", "b", "aaa"}),
+              (Places{{1}, {1, 2}, {1, 2}, {}, {1, 2}}));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -125,13 +126,20 @@ ScriptedFault Q7XJobService::list()
 void Q7XJobService::refuseCreation(int status, const std::string& reason)
 {
     std::lock_guard lock(m_mutex);
-    m_refusals.emplace_back(status, reason);
+    m_refusals.emplace_back(
+        answerWith(status, TestService::errorBody(reason, "Refused", "The job is refused.")));
 }
 
 void Q7XJobService::acceptCreation()
 {
     std::lock_guard lock(m_mutex);
-    m_refusals.emplace_back(0, std::string());
+    m_refusals.emplace_back(std::nullopt);
+}
+
+void Q7XJobService::answerCreation(ScriptedFault answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_refusals.emplace_back(std::move(answer));
 }
 
 void Q7XJobService::setNextTechnicalId(const std::string& id)
@@ -187,11 +195,10 @@ ScriptedFault Q7XJobService::create(const LoggedRequest& request)
     std::unique_lock lock(m_mutex);
     ++m_createRequests;
     if (!m_refusals.empty()) {
-        const auto [status, reason] = m_refusals.front();
+        const std::optional<ScriptedFault> scripted = m_refusals.front();
         m_refusals.erase(m_refusals.begin());
-        if (status != 0) {
-            return answerWith(status,
-                              TestService::errorBody(reason, "Refused", "The job is refused."));
+        if (scripted) {
+            return *scripted;
         }
     }
     json_error_t error;

@@ -44,6 +44,9 @@ public:
     void refuseCreation(int status, const std::string& reason);
     /// The next create-job POST is accepted before the refusals asked for after it.
     void acceptCreation();
+    /// The next create-job POST (after those asked for before) gets this answer instead of a
+    /// job: a created job without an id, a page of a server in front of the service.
+    void answerCreation(ScriptedFault answer);
     /// A job the service holds from an earlier session (created before the test), listed in
     /// these states.
     void addJob(const std::string& technicalId, std::vector<std::string> states);
@@ -91,7 +94,8 @@ private:
     TestService& m_service;
     mutable std::mutex m_mutex;
     std::vector<Job> m_jobs;
-    std::vector<std::pair<int, std::string>> m_refusals;
+    /// The scripted answers of the next creations, in order; none for an accepted one.
+    std::vector<std::optional<ScriptedFault>> m_refusals;
     std::optional<std::string> m_nextTechnicalId;
     std::optional<std::string> m_wordListEcho;
     std::int64_t m_chunkSize = 4;

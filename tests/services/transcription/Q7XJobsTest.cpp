@@ -317,6 +317,146 @@ TEST_F(Q7XJobsTest, ARefusalThatStopsTheBatchNamesEveryRecordingNotStarted)
     }
 }
 
+// A batch of the recordings a transcriber meets, against a service that refuses, fails, or
+// answers a creation without a job: every recording either reaches the service whole (one
+// create each) or is named with its reason. The recordings created before a refusal that stops
+// the batch are uploaded all the same; a creation answered without a job is no job: it is
+// neither listed nor created again by an upload.
+TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
+{
+    enum Outcome { UPLOADED, REFUSED, NOT_REGISTERED, NOT_TRIED, UNREADABLE, WAITS_FOR_LOGIN };
+    struct Recording {
+        std::string name;
+        Outcome outcome;
+        /// The service's answer to its creation; none: the job is created.
+        std::optional<ScriptedFault> answer = std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Recording> recordings;
+    };
+    const auto refusal = [](int status, const char* reason) {
+        return ScriptedFault::answer(
+            status, TestService::errorBody(reason, "Refused", "The job is refused."));
+    };
+    const ScriptedFault noJob = ScriptedFault::answer(201, "{}");
+    const ScriptedFault proxyPage =
+        ScriptedFault::html(201, "<html><body><h1>Welcome</h1></body></html>");
+    // The last case ends the session.
+    const Case cases[] = {
+        {"the service fails at the third",
+         {{"Gespräch.mp3", UPLOADED},
+          {"интервью.wav", UPLOADED},
+          {"会议.flac", REFUSED, refusal(500, "Q7E99")},
+          {"\xF0\x9F\x8E\xA4 take 1.ogg", NOT_TRIED}}},
+        {"the service refuses the session at the third",
+         {{"Ça_va «Øresund».m4a", UPLOADED},
+          {"clip.mp4", UPLOADED},
+          {"refused.wav", REFUSED, refusal(403, "Q7E98")},
+          {"after.wav", NOT_TRIED}}},
+        {"creations answered without a job",
+         {{"first.wav", UPLOADED},
+          {"empty answer.wav", NOT_REGISTERED, noJob},
+          {"proxy page.wav", NOT_REGISTERED, proxyPage},
+          {"notes.txt", UNREADABLE},
+          {"last.mp4", UPLOADED}}},
+        {"the login is no longer valid at the second",
+         {{"kept.wav", WAITS_FOR_LOGIN},
+          {"refused again.wav", REFUSED, refusal(401, "Q7E97")},
+          {"never.wav", NOT_TRIED}}},
+    };
+    int posts = 0;
+    std::size_t servedJobs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::wstring> paths;
+        std::string stoppedAt;
+        int expectedPosts = 0;
+        wxString expectedNames;
+        for (const Recording& recording : c.recordings) {
+            paths.push_back(media(recording.name, "the bytes of " + recording.name));
+            if (recording.outcome != UNREADABLE && recording.outcome != NOT_TRIED) {
+                ++expectedPosts;
+                if (recording.answer) {
+                    jobService.answerCreation(*recording.answer);
+                } else {
+                    jobService.acceptCreation();
+                }
+            }
+            if (recording.outcome == REFUSED) {
+                stoppedAt = recording.name;
+            }
+            std::string because;
+            switch (recording.outcome) {
+            case REFUSED:
+                because = "The service refused it: The job is refused.";
+                break;
+            case NOT_REGISTERED:
+                because = "q7 could not register it with the service.";
+                break;
+            case NOT_TRIED:
+                because =
+                    "Not started: the service stopped the upload at \u201c" + stoppedAt + "\u201d.";
+                break;
+            case UNREADABLE:
+                because = "q7 cannot read it as a recording: it was moved or deleted, cannot be "
+                          "read, or is shorter than a second.";
+                break;
+            default:
+                break;
+            }
+            if (!because.empty()) {
+                expectedNames += (expectedNames.empty() ? "" : "\n") +
+                                 wxString::FromUTF8(recording.name + ": " + because);
+            }
+        }
+        client->createNewJobs(paths, "en", {}, "");
+        settle();
+        posts += expectedPosts;
+        EXPECT_EQ(jobService.createRequests(), posts) << "one create per recording";
+        std::vector<wxString> named;
+        for (const auto& [event, details] : events->details) {
+            if (event == Q7XEvent::CREATE_JOB_FAILED) {
+                named.push_back(details);
+            }
+        }
+        EXPECT_EQ(named, std::vector<wxString>{expectedNames});
+
+        // The service's jobs of this batch, in order, are those of its created recordings.
+        const auto seen = jobService.jobs();
+        const auto listed = client->getJobs();
+        for (const Recording& recording : c.recordings) {
+            if (recording.outcome != UPLOADED && recording.outcome != WAITS_FOR_LOGIN) {
+                continue;
+            }
+            SCOPED_TRACE(recording.name);
+            ASSERT_LT(servedJobs, seen.size());
+            const Q7XJobService::Job& job = seen[servedJobs++];
+            EXPECT_TRUE(fs::exists(folder / "jobs" / (job.technicalId + ".q7xj")));
+            if (recording.outcome == UPLOADED) {
+                EXPECT_EQ(job.bytes, "the bytes of " + recording.name) << "arrived whole";
+                EXPECT_EQ(job.finishPosts, 1);
+                EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                                        [&job](const std::shared_ptr<Q7XJob>& mine) {
+                                            return mine->getTechnicalId() == job.technicalId;
+                                        }),
+                          1);
+            } else {
+                EXPECT_TRUE(job.bytes.empty()) << "the next login resumes it";
+            }
+        }
+        EXPECT_EQ(seen.size(), servedJobs) << "no recording is created twice";
+        EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), [](const auto& job) {
+            return !job->getTechnicalId().empty();
+        })) << "a creation without a job is not listed";
+        client->clearErrors(Q7XEvent::CREATE_JOB_FAILED);
+        client->clearErrors(Q7XEvent::Q7REC_ERROR);
+        events->details.clear();
+        events->errors.clear();
+    }
+    EXPECT_EQ(events->count(Q7XEvent::LOGGED_OUT), 1) << "only the expired login ends the session";
+}
+
 TEST_F(Q7XJobsTest, ARefusedSingleFileStoresOnlyTheServiceError)
 {
     jobService.refuseCreation(400, "Q7E27");
@@ -447,6 +587,19 @@ TEST_F(Q7XJobsTest, PollingMovesTheJobsOnAndDropsThoseTheServiceForgot)
     EXPECT_EQ(jobs.front()->getState(), 6);
     EXPECT_TRUE(jobs.front()->isDeletable());
     EXPECT_EQ(client->getJobUri(jobs.front()), Q7XService::path("myuser/jobs/1"));
+
+    // Both jobs fail at the service: the poll changes the state and the text of each, and
+    // tells all that at once.
+    jobService.setStatusText("JOB_ERROR", "job failed");
+    jobService.setStates("job1", {"JOB_ERROR"});
+    jobService.setStates("job2", {"JOB_ERROR"});
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    events->events.clear();
+    client->updateJobs(jobs);
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_EQ(jobs.front()->getState(), Q7XJob::ERROR);
+    EXPECT_EQ(jobs.back()->getState(), Q7XJob::ERROR);
+    EXPECT_EQ(events->count(Q7XEvent::JOB_STATE_CHANGED), 1);
 
     events->events.clear();
     jobService.forget("job2");
@@ -726,6 +879,101 @@ TEST_F(Q7XJobsTest, TheLoginResumesUploadsAndDropsJobsWhoseMediaVanished)
     EXPECT_EQ(seen[0].bytes.size() >= 6 ? seen[0].bytes.substr(seen[0].bytes.size() - 6) : "",
               "123456");
     EXPECT_EQ(seen[1].deletes, 1);
+}
+
+/// Three jobs whose uploads the last session left unfinished, and whose recordings are gone by
+/// now: the next login deletes them at the service.
+class VanishedMediaTest : public Q7XJobsTest {
+protected:
+    void leaveThreeUnfinishedUploads()
+    {
+        service.addFault("GET", Q7XService::path("myuser/jobs/1/nextChunk"),
+                         ScriptedFault::stall());
+        service.addFault("GET", Q7XService::path("myuser/jobs/2/nextChunk"),
+                         ScriptedFault::stall());
+        service.addFault("GET", Q7XService::path("myuser/jobs/3/nextChunk"),
+                         ScriptedFault::stall());
+        std::vector<std::wstring> paths;
+        for (const char* name : {"Gespräch.mp3", "интервью.wav", "会议.flac"}) {
+            paths.push_back(media(name, "abcdef"));
+        }
+        client->createNewJobs(paths, "en", {}, "");
+        ASSERT_TRUE(q7x_test::pumpUntil([&] {
+            return service.requestsFor(Q7XService::path("myuser/jobs/3/nextChunk")).size() == 1;
+        }));
+        client->logout();
+        ASSERT_TRUE(client->getJobs().empty());
+        service.clearFaults();
+        for (const std::wstring& path : paths) {
+            fs::remove(Converter::wstr2StdPath(path));
+        }
+        events->events.clear();
+        events->errors.clear();
+    }
+    bool hasJobFile(const std::string& technicalId) const
+    {
+        return fs::exists(folder / "jobs" / (technicalId + ".q7xj"));
+    }
+};
+
+// The user deletes a job in the login's first second, while the login still polls before it
+// deletes the jobs whose recordings vanished: the deletion under way is the user's, the login
+// sends no second one (whose answer, that the job is gone, would show as an error) and deletes
+// the others.
+TEST_F(VanishedMediaTest, TheLoginLeavesAJobTheUserDeletesToThatDeletion)
+{
+    leaveThreeUnfinishedUploads();
+    // The job list answers slowly: the user's press comes while the login waits for it.
+    service.addFault("GET", Q7XService::path("myuser/jobs"), ScriptedFault::delayed(800ms));
+    client->loginAsync(credentials());
+    std::shared_ptr<Q7XJob> pressed;
+    ASSERT_TRUE(q7x_test::pumpUntil([&] {
+        for (const std::shared_ptr<Q7XJob>& job : client->getJobs()) {
+            if (job->getTechnicalId() == "job1") {
+                pressed = job;
+            }
+        }
+        return pressed != nullptr;
+    }));
+    client->deleteJobAsync(pressed);
+    ASSERT_TRUE(q7x_test::pumpUntil([&] {
+        const auto seen = jobService.jobs();
+        return client->getJobs().empty() && seen.size() == 3 && seen[0].deletes > 0 &&
+               seen[1].deletes > 0 && seen[2].deletes > 0;
+    }));
+    settle();
+    const auto seen = jobService.jobs();
+    for (const auto& job : seen) {
+        SCOPED_TRACE(job.technicalId);
+        EXPECT_EQ(job.deletes, 1);
+        EXPECT_FALSE(hasJobFile(job.technicalId));
+    }
+    EXPECT_TRUE(errorReasons(Q7XEvent::Q7REC_ERROR).empty());
+    EXPECT_EQ(errorReasons(Q7XEvent::MEDIA_VANISHED), std::vector<std::string>{"Q7CE06"});
+}
+
+// The deletion of a job whose recording vanished finds the job gone at the service already, or
+// gets a page of a server in front of it: neither shows an error nor keeps the login from
+// deleting the others; the job the service said is gone goes with its file, the other stays.
+TEST_F(VanishedMediaTest, AJobAlreadyGoneStopsNoDeletionOfTheOthers)
+{
+    leaveThreeUnfinishedUploads();
+    service.addFault(
+        "DELETE", Q7XService::path("myuser/jobs/1"),
+        ScriptedFault::answer(404, TestService::errorBody("Q7E44", "Not found", "No such job.")));
+    service.addFault("DELETE", Q7XService::path("myuser/jobs/2"),
+                     ScriptedFault::html(404, "<html><body>Not Found</body></html>"));
+    client->login(credentials());
+    settle();
+    EXPECT_TRUE(errorReasons(Q7XEvent::Q7REC_ERROR).empty());
+    EXPECT_EQ(errorReasons(Q7XEvent::MEDIA_VANISHED), std::vector<std::string>{"Q7CE06"});
+    const auto listed = client->getJobs();
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_EQ(listed.front()->getTechnicalId(), "job2") << "a page says nothing about the job";
+    EXPECT_FALSE(hasJobFile("job1"));
+    EXPECT_TRUE(hasJobFile("job2"));
+    EXPECT_FALSE(hasJobFile("job3"));
+    EXPECT_EQ(jobService.jobs().at(2).deletes, 1) << "the job after them is deleted";
 }
 
 TEST_F(Q7XJobsTest, TheUsersDefaultJobOptions)

@@ -146,6 +146,13 @@ public:
         options.connections = connections;
         return options;
     }
+    /// Options for a service without TLS.
+    static Options plainHttp()
+    {
+        Options options;
+        options.tls = false;
+        return options;
+    }
 
     TestService();
     explicit TestService(Options options);

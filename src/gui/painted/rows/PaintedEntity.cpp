@@ -84,7 +84,21 @@ PaintedEntity::PaintedEntity(const PaintedEntity& other)
     updateMaxExposedScopeCount();
 }
 
-PaintedEntity::~PaintedEntity() = default;
+PaintedEntity* PaintedEntity::s_covered = nullptr;
+int PaintedEntity::s_coveredWidth = 0;
+
+PaintedEntity::~PaintedEntity()
+{
+    if (s_covered == this) {
+        s_covered = nullptr;
+    }
+}
+
+void PaintedEntity::setCoveredByToolBar(PaintedEntity* entity, int width)
+{
+    s_covered = entity;
+    s_coveredWidth = entity != nullptr ? std::max(width, 0) : 0;
+}
 
 void PaintedEntity::init(bool withClose)
 {
@@ -574,6 +588,15 @@ void PaintedEntity::drawLabel(const InnerScope& labelScope)
     const double contentScale = dc->GetContentScaleFactor();
     const int lines = static_cast<int>(m_effectiveLines);
     int available = rect.width;
+    int right = rect.width;
+    if (isCoveredByToolBar() && m_mainScope != nullptr && m_labelScope != nullptr) {
+        // The label ends where the hover tool bar begins.
+        const wxRect main = m_mainScope->getRect();
+        const int free = main.x + main.width - s_coveredWidth - m_labelScope->getRect().x -
+                         styles->getScaledPaddingLeft() / 2;
+        right = std::clamp(free, 0, rect.width);
+        available = std::min(available, right);
+    }
 
     if (m_withCount) {
         dc->SetFont(font);
@@ -604,7 +627,7 @@ void PaintedEntity::drawLabel(const InnerScope& labelScope)
         dc->SetFont(tagFont);
         dc->SetTextForeground(tagColour(foreground, determineBackgroundColor(ENTITY_SCOPE_MAIN)));
         const int y = rect.y + gSize.y - tagSize.y;
-        const int x = (m_tagAlignment & wxALIGN_RIGHT) != 0 ? rect.x + rect.width - tagSize.x - 1
+        const int x = (m_tagAlignment & wxALIGN_RIGHT) != 0 ? rect.x + right - tagSize.x - 1
                                                             : rect.x + half + drawn.x;
         drawText(dc, false, m_tag, wxPoint(x, y), -1, -1);
         return;
@@ -633,7 +656,8 @@ wxSize PaintedEntity::drawLabelText(wxDC* dc, const wxString& label, const wxPoi
         return drawText(dc, false, label, at, maxWidth, lines);
     }
     wxSize size;
-    const wxString shown = GuiUtils::cutStringInMiddle(*dc, label, maxWidth, size, m_distinctFrom);
+    const wxString shown =
+        GuiUtils::cutStringInMiddle(*dc, label, maxWidth, size, m_distinctPlaces);
     if (shown != label) {
         TextFitProbe::cut(*dc, shown);
     }

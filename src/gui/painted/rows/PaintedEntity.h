@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Memoable;
@@ -121,14 +122,25 @@ public:
     const wxString& getTag() const { return m_tag; }
     void setTagAlignment(int alignment) { m_tagAlignment = alignment; }
     /// A one-line label too long for its room is cut in the middle instead of at its end,
-    /// keeping in sight its end and the part from `distinctFrom` on (see
-    /// `GuiUtils::cutStringInMiddle`): names that share a long beginning stay told apart.
+    /// keeping in sight its end and every place where it first differs from the names around
+    /// it (`places`, see `GuiUtils::distinctPlaces` and `GuiUtils::cutStringInMiddle`): names
+    /// that share long beginnings, or differ in two places, stay told apart.
     void setCutInMiddle(bool cut) { m_cutInMiddle = cut; }
-    void setDistinctFrom(std::size_t distinctFrom) { m_distinctFrom = distinctFrom; }
+    void setDistinctPlaces(std::vector<std::size_t> places)
+    {
+        m_distinctPlaces = std::move(places);
+    }
+    const std::vector<std::size_t>& getDistinctPlaces() const { return m_distinctPlaces; }
     void setMaxLines(unsigned lines) { m_maxLines = lines; }
     unsigned getEffectiveLines() const { return m_effectiveLines; }
     void setParentColour(const wxColour& colour) { m_parentColour = colour; }
     const wxColour& getParentColour() const { return m_parentColour; }
+
+    /// A panel's hover tool bar covers the last `width` pixels of `entity` (the row under the
+    /// pointer, one at a time; null for none): its label is cut to the room left of the bar.
+    static void setCoveredByToolBar(PaintedEntity* entity, int width);
+    static bool isAnyCoveredByToolBar() { return s_covered != nullptr; }
+    bool isCoveredByToolBar() const { return s_covered == this; }
 
     /// Sets the maximum exposed scope count to the icons plus 4.
     void updateMaxExposedScopeCount();
@@ -169,6 +181,10 @@ protected:
     InnerScope* getMainScope() const { return m_mainScope; }
 
 private:
+    /// The row a hover tool bar covers, and how much of it.
+    static PaintedEntity* s_covered;
+    static int s_coveredWidth;
+
     void init(bool withClose);
     void registerSizes(const PaintedEntity* source);
     void chooseIconImage(EntityIcon& icon) const;
@@ -184,7 +200,7 @@ private:
     FontName m_tagFont = FONT_29;
     int m_tagAlignment = 0;
     bool m_cutInMiddle = false;
-    std::size_t m_distinctFrom = wxString::npos;
+    std::vector<std::size_t> m_distinctPlaces;
     bool m_withColorBar = false;
     bool m_exposeColorBarScope = false;
     std::vector<EntityIcon> m_icons;

@@ -30,16 +30,19 @@ std::string interfaceLanguage()
 constexpr int STRAIGHT_LEFT = 16;
 constexpr int STRAIGHT_RIGHT = 32;
 
-/// A changed label needs a new layout of the button (the button does not mark itself).
-void showTakeOver(PaintedButton& button, const char* labelKey, const char* toolTipKey, int sides)
+/// A changed label needs a new layout of the button (the button does not mark itself); whether
+/// it changed.
+bool showTakeOver(PaintedButton& button, const char* labelKey, const char* toolTipKey, int sides)
 {
     const wxString label = text(labelKey);
-    if (button.getLabel() != label) {
+    const bool changed = button.getLabel() != label;
+    if (changed) {
         button.setLabel(label);
         button.markDirty();
     }
     button.setToolTip(text(toolTipKey));
     button.setStraightSides(sides);
+    return changed;
 }
 
 }  // namespace
@@ -87,7 +90,16 @@ PaintedQ7XJob::~PaintedQ7XJob() = default;
 bool PaintedQ7XJob::updateState()
 {
     const auto job = m_job.lock();
-    return job ? updateState(job) : false;
+    return job && !m_gone ? updateState(job) : false;
+}
+
+void PaintedQ7XJob::setGone()
+{
+    m_gone = true;
+    m_fileRow->setEnabled(false);
+    m_fileRow->setToolTip(wxString());
+    m_takeOverButton->setEnabled(false);
+    m_deleteButton->setEnabled(false);
 }
 
 bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
@@ -101,6 +113,7 @@ bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
     const int state = job->getState();
     const wxString stateText(job->getStateText());
     bool buttons = false;
+    bool labelChanged = false;
     switch (state) {
     case 2:  // shown like the upload state
     case Q7XJob::IN_UPLOAD:
@@ -119,29 +132,37 @@ bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
         break;
     }
     case Q7XJob::TRANSCRIPT_PROVIDED:
-        showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER", "Q7X_TAKE_OVER_LONG", 0);
+        labelChanged = showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER", "Q7X_TAKE_OVER_LONG", 0);
         buttons = true;
         break;
     case Q7XJob::TRANSCRIPT_DELIVERED:
-        showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER_AGAIN", "Q7X_TAKE_OVER_AGAIN_LONG",
-                     STRAIGHT_RIGHT);
+        labelChanged = showTakeOver(*m_takeOverButton, "Q7X_TAKE_OVER_AGAIN",
+                                    "Q7X_TAKE_OVER_AGAIN_LONG", STRAIGHT_RIGHT);
         buttons = true;
         break;
     default:
         m_fileRow->setTag(stateText);
         break;
     }
+    bool shown = false;
     if (buttons) {
-        m_takeOverButton->setDisplay(true);
+        shown = m_takeOverButton->setDisplay(true);
     }
-    m_deleteButton->setDisplay(state == Q7XJob::TRANSCRIPT_DELIVERED);
-    m_buttonSizer->setDisplay(buttons);
+    shown = m_deleteButton->setDisplay(state == Q7XJob::TRANSCRIPT_DELIVERED) || shown;
+    shown = m_buttonSizer->setDisplay(buttons) || shown;
     // Whether the state stands beside the name or under it depends on the state's length.
     const bool tagChanged = m_fileRow->getTag() != previousTag;
     if (tagChanged) {
         m_fileRow->markDirty();
     }
-    return buttons || tagChanged;
+    // A row that looks as before needs no layout: the events of a poll reach every row, and a
+    // layout of the whole list for each of them stopped the window. One that looks otherwise is
+    // laid out and hit-tested anew, whatever its parts noted.
+    const bool changed = labelChanged || shown || tagChanged;
+    if (changed) {
+        markDirty();
+    }
+    return changed;
 }
 
 void PaintedQ7XJob::placeButtons(bool below)
@@ -170,8 +191,13 @@ LayoutResult PaintedQ7XJob::useLayout(double scale, ElementStyle elementStyle, w
     // jobs are told apart by their names alone.
     const Boundaries givenOuter = outer;
     const Boundaries givenInner = inner;
+    // A row laid out again is measured whole, as in a layout of the whole list: the list lays
+    // out only the rows whose look changed, and the buttons may have moved since the last one.
+    m_outerSizer->clearLayout(true);
     placeButtons(false);
-    LayoutResult result = PaintedPanel::useLayout(scale, elementStyle, dc, outer, inner, mode);
+    LayoutResult result =
+        PaintedPanel::useLayout(scale, elementStyle, dc, outer, inner, LayoutMode::Force);
+    (void)mode;
     if (!m_buttonSizer->isDisplayed() || m_fileRow->isNameWhole() || dc == nullptr) {
         return result;
     }

@@ -22,10 +22,16 @@ public:
     ~PaintedQ7XJob() override;
 
     /// Brings texts and visibility in line with the job's state; whether the row must be laid
-    /// out again (its buttons are displayed, or its state text changed).
+    /// out again (a button came or went or got another label, or the state text changed).
     bool updateState(const std::shared_ptr<Q7XJob>& job);
     /// The stored job's state; false and no change when the job is gone.
     bool updateState();
+
+    /// The job is gone from the list: the row keeps its place and looks, disabled, until the
+    /// list is laid out anew, so that nothing moves under the pointer that deleted it. It
+    /// follows no state any more.
+    void setGone();
+    bool isGone() const { return m_gone; }
 
     PaintedQ7XFile* getJobEntity() const { return m_fileRow; }
     const std::weak_ptr<Q7XJob>& getJob() const { return m_job; }
@@ -53,4 +59,5 @@ private:
     PaintedBoxSizer* m_rowSizer = nullptr;
     PaintedBoxSizer* m_buttonSizer = nullptr;
     bool m_buttonsBelow = false;
+    bool m_gone = false;
 };

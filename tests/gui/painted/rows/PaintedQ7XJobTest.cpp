@@ -99,8 +99,10 @@ TEST_F(PaintedQ7XJobTest, FinishedJobsShowTheirButtons)
     EXPECT_EQ(row->getTakeOverButton()->getLabel(), "Take over");
     EXPECT_EQ(row->getTakeOverButton()->getStraightSides(), 0);
 
+    EXPECT_FALSE(row->updateState()) << "a row that looks as before needs no layout";
     m_job->setState(Q7XJob::TRANSCRIPT_DELIVERED);
     EXPECT_TRUE(row->updateState());
+    EXPECT_FALSE(row->updateState());
     EXPECT_EQ(row->getTakeOverButton()->getLabel(), "Take over again");
     EXPECT_EQ(row->getTakeOverButton()->getToolTip(), "Download text again and add to project");
     EXPECT_EQ(row->getTakeOverButton()->getStraightSides(), 32);

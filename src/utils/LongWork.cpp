@@ -1,0 +1,243 @@
+#include "utils/LongWork.h"
+
+#include "utils/MainThread.h"
+#include "utils/SafeThread.h"
+
+#include <wx/app.h>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace {
+
+/// How long the window waits for an answer between the steps of a work: a paint of the window
+/// costs a few milliseconds, and every one delays the work.
+constexpr std::chrono::milliseconds PAINT_PERIOD{40};
+/// A search answers every event, as its filter panel stays usable.
+constexpr std::chrono::milliseconds ALL_PERIOD{12};
+/// How often the main thread looks up while a worker runs.
+constexpr std::chrono::milliseconds ASIDE_PERIOD{15};
+
+LongWork*& innermost()
+{
+    static LongWork* work = nullptr;
+    return work;
+}
+
+std::unique_ptr<LongWork::Hooks>& installedHooks()
+{
+    static std::unique_ptr<LongWork::Hooks> hooks;
+    return hooks;
+}
+
+/// The stop of the work whose worker runs on this thread.
+thread_local const std::atomic<bool>* t_workerStop = nullptr;
+
+}  // namespace
+
+LongWork::Hooks::~Hooks() = default;
+
+void LongWork::Hooks::begin(LongWork&)
+{
+}
+
+void LongWork::Hooks::answer(LongWork& work)
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (work.getAnswer() == Answer::ALL && app != nullptr) {
+        app->Yield(true);
+    }
+}
+
+void LongWork::Hooks::showProgress(LongWork&, int)
+{
+}
+
+void LongWork::Hooks::end(LongWork&)
+{
+}
+
+LongWork::LongWork(wxString text, OnQuit onQuit, Answer answer)
+    : m_text(std::move(text)), m_onQuit(onQuit), m_answer(answer), m_outer(innermost()),
+      m_period(answer == Answer::ALL ? ALL_PERIOD : PAINT_PERIOD)
+{
+    MainThread::expect("LongWork");
+    innermost() = this;
+    // A work inside one that a quit reached already is stopped before it starts.
+    if (m_outer != nullptr && m_outer->isQuitAsked()) {
+        quit();
+    }
+    if (!m_text.empty()) {
+        m_shownPercent = 0;
+        hooks().showProgress(*this, -1);
+    }
+    hooks().begin(*this);
+}
+
+LongWork::~LongWork()
+{
+    try {
+        hooks().end(*this);
+    } catch (...) {
+        // The end of a work never throws into the unwinding of its scope.
+    }
+    innermost() = m_outer;
+    if (m_outer != nullptr && m_quitAsked) {
+        m_outer->quit();
+    }
+}
+
+void LongWork::quit()
+{
+    m_quitAsked = true;
+    if (m_onQuit == OnQuit::STOP) {
+        m_stop.store(true);
+    }
+}
+
+bool LongWork::takeQuit()
+{
+    LongWork* work = innermost();
+    if (work == nullptr) {
+        return false;
+    }
+    for (; work != nullptr; work = work->m_outer) {
+        work->quit();
+    }
+    return true;
+}
+
+LongWork* LongWork::current()
+{
+    return innermost();
+}
+
+void LongWork::throwIfStopped() const
+{
+    if (isStopped()) {
+        throw WorkStopped();
+    }
+}
+
+void LongWork::pace()
+{
+    throwIfStopped();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastAnswer >= m_period) {
+        answerNow();
+    }
+}
+
+void LongWork::answerNow()
+{
+    if (!m_answering) {
+        m_answering = true;
+        try {
+            hooks().answer(*this);
+        } catch (...) {
+            m_answering = false;
+            throw;
+        }
+        m_answering = false;
+    }
+    m_lastAnswer = std::chrono::steady_clock::now();
+    throwIfStopped();
+}
+
+void LongWork::paceCurrent()
+{
+    LongWork* work = innermost();
+    if (work != nullptr && work->m_answer == Answer::PAINT && !work->m_answering &&
+        MainThread::isCurrent()) {
+        work->pace();
+    }
+}
+
+void LongWork::checkStop()
+{
+    if (t_workerStop != nullptr && t_workerStop->load(std::memory_order_relaxed)) {
+        throw WorkStopped();
+    }
+}
+
+void LongWork::runAside(const std::function<void()>& work)
+{
+    throwIfStopped();
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::exception_ptr failure;
+    std::thread worker;
+    try {
+        worker = SafeThread::create("LongWork::runAside", [&] {
+            t_workerStop = &m_stop;
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            t_workerStop = nullptr;
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+            ended.notify_all();
+        });
+    } catch (const std::system_error&) {
+        // Without a thread the window waits.
+        work();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!ended.wait_for(lock, ASIDE_PERIOD, [&done] { return done; })) {
+        lock.unlock();
+        // The worker reads what this frame holds: a stopped work waits for it to end.
+        try {
+            answerNow();
+        } catch (const WorkStopped&) {
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
+    m_lastAnswer = std::chrono::steady_clock::now();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const WorkStopped&) {
+            throw;
+        } catch (...) {
+            // A worker that failed while it was stopped ends as stopped: its fault is of no
+            // interest to a program that is ending.
+            throwIfStopped();
+            throw;
+        }
+    }
+    throwIfStopped();
+}
+
+void LongWork::showProgress(int done, int total)
+{
+    int percent = 0;
+    if (total > 0 && done >= 0 && done <= total) {
+        percent = static_cast<int>(static_cast<long long>(done) * 100 / total);
+    }
+    if (m_text.empty() || percent <= m_shownPercent || percent > 100) {
+        return;
+    }
+    m_shownPercent = percent;
+    hooks().showProgress(*this, percent);
+}
+
+LongWork::Hooks& LongWork::hooks()
+{
+    static Hooks defaults;
+    return installedHooks() ? *installedHooks() : defaults;
+}
+
+std::unique_ptr<LongWork::Hooks> LongWork::setHooks(std::unique_ptr<Hooks> replacement)
+{
+    return std::exchange(installedHooks(), std::move(replacement));
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+/// Thrown where a long work finds that a quit of the program has stopped it: on the main thread
+/// by `LongWork::pace`, `answerNow` and `runAside`, on the worker of `runAside` by
+/// `LongWork::checkStop`. The work unwinds from there, taking back or dropping what it did, and
+/// its caller ends without a report: the program is about to end. Not a `std::exception`, so
+/// that no handler of faults takes it for one.
+struct WorkStopped {};
+
+/// One long operation of the program (a search, a save, an export, a merge) for the lifetime
+/// of the object, on the main thread: the one way such work runs without keeping the window from
+/// answering. Its parts that read and write run on a worker (`runAside`) while the main thread
+/// lets the window answer; its parts that change the registries run on the main thread in small
+/// steps with `pace` between them. Its text shows in the status line for its lifetime, with its
+/// progress (`showProgress`). A quit of the program (the quit key, the window's close, a quit
+/// signal) is handed to every running work (`takeQuit`): a work that ends with the quit stops at
+/// its next step, and one that is to be finished (a save the user asked for) goes on; the main
+/// window closes once the outermost work has ended.
+///
+/// How the window answers, shows the progress and closes after a quit is the main window's
+/// (`Hooks`, installed by it); without it nothing is shown, a work of `Answer::ALL` lets the
+/// application handle its pending events, and `runAside` waits for its worker. Works nest: the
+/// innermost is `current()`. Main thread only, but for `checkStop`.
+class LongWork {
+public:
+    /// What a quit does to the work.
+    enum class OnQuit {
+        /// Ends it at its next step, leaving nothing of it: a search, an export, a merge.
+        STOP,
+        /// Lets it finish; the program ends after it: a save the user asked for.
+        FINISH,
+    };
+    /// What the window does between two steps.
+    enum class Answer {
+        /// It paints and answers the window manager; the quit key and the window's close are
+        /// taken, other input is refused: for work that reads or changes the project meanwhile.
+        PAINT,
+        /// Every pending event is handled (the busy lock keeps input from where it must not
+        /// go): for a search, whose filter panel stays usable while it runs.
+        ALL,
+    };
+
+    /// The main window's part, installed once by it; the defaults are described above.
+    class Hooks {
+    public:
+        virtual ~Hooks();
+        /// A work starts (`work` is `current()` already).
+        virtual void begin(LongWork& work);
+        /// Lets the window answer once, as `work.getAnswer()` says.
+        virtual void answer(LongWork& work);
+        /// Shows the text of `work` with `percent` (0 to 100, or -1 for no bar).
+        virtual void showProgress(LongWork& work, int percent);
+        /// A work ends (it is `current()` still).
+        virtual void end(LongWork& work);
+    };
+
+    LongWork(wxString text, OnQuit onQuit, Answer answer = Answer::PAINT);
+    ~LongWork();
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+
+    /// Between two steps on the main thread: lets the window answer once `period` has gone by
+    /// since it last did (a look at the clock). Throws `WorkStopped` once a quit stopped the work.
+    void pace();
+    /// Lets the window answer now; throws `WorkStopped` once a quit stopped the work.
+    void answerNow();
+    /// Runs `work` on a worker and returns when it has ended, passing on what it threw; the
+    /// window answers meanwhile. A quit raises the stop that `checkStop` reads on the worker;
+    /// once the worker has ended, `WorkStopped` is thrown here. `work` reads what nobody changes
+    /// while it runs (a snapshot, or the project while the window only paints) and touches no
+    /// window. Without a thread it runs here.
+    void runAside(const std::function<void()>& work);
+    /// Shows the progress `done` of `total` (the bar moves on in whole percents only).
+    void showProgress(int done, int total);
+
+    /// Hands the quit to this work: a work that ends with the quit is stopped.
+    void quit();
+    /// Whether a quit came while the work ran.
+    bool isQuitAsked() const { return m_quitAsked; }
+    /// Whether a quit stopped the work.
+    bool isStopped() const { return m_stop.load(); }
+    OnQuit getOnQuit() const { return m_onQuit; }
+    Answer getAnswer() const { return m_answer; }
+    const wxString& getText() const { return m_text; }
+    /// The work this one runs inside; null for the outermost.
+    LongWork* getOuter() const { return m_outer; }
+    /// How long the window may wait between two answers while the work runs its steps.
+    std::chrono::milliseconds getPeriod() const { return m_period; }
+    void setPeriod(std::chrono::milliseconds period) { m_period = period; }
+
+    /// The innermost work running on the main thread; null when none runs.
+    static LongWork* current();
+    /// Hands a quit to every running work; false when none runs.
+    static bool takeQuit();
+    /// `pace()` of the innermost work, for code that may run inside a long work or outside one
+    /// (the start of every command): only a work that lets the window paint only is paced
+    /// (where every event is answered, the code may run inside one of them), and not while it
+    /// lets the window answer already.
+    static void paceCurrent();
+    /// On the worker of a `runAside`: throws `WorkStopped` once its work was stopped; nothing
+    /// on any other thread. Costs an atomic load: for the loops of a long read or write.
+    static void checkStop();
+
+    /// Replaces the hooks (null restores the defaults) and hands back the ones replaced.
+    static std::unique_ptr<Hooks> setHooks(std::unique_ptr<Hooks> hooks);
+
+private:
+    static Hooks& hooks();
+    void throwIfStopped() const;
+
+    wxString m_text;
+    OnQuit m_onQuit;
+    Answer m_answer;
+    LongWork* m_outer;
+    std::chrono::milliseconds m_period;
+    /// None yet: the first step answers at once (the image of a dialog just closed goes).
+    std::chrono::steady_clock::time_point m_lastAnswer{};
+    bool m_quitAsked = false;
+    bool m_answering = false;
+    int m_shownPercent = -1;
+    std::atomic<bool> m_stop{false};
+};

@@ -1,0 +1,511 @@
+// The quit during long work, through the main window as start-up builds it: a whole-project
+// search, Save As to a new name, an export of the text view and a merge, each quit by the quit
+// key, the window's close, SIGTERM and SIGINT while it runs. The window is gone soon after, no
+// notice or question opens after the quit but those the row allows, nothing half-written is
+// left, and the save the user asked for is written, and said so, before the program ends. The
+// rows have the shape of the quit table over the program's other waits, to which they belong.
+#include "app/QuitRequest.h"
+#include "app/QuitSignalWatch.h"
+#include "app/mainframe/MainCommandIds.h"
+#include "app/userpaths/QuitTable.h"
+#include "app/userpaths/UserPathsTestSupport.h"
+#include "data/ProjectMutator.h"
+#include "data/ProjectRegistry.h"
+#include "files/SafeWriteHook.h"
+#include "gui/controls/Q7ExtendedLabel.h"
+#include "gui/controls/Q7TextCtrl.h"
+#include "gui/dialogs/FusionDialogs.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/filedialogs/Files.h"
+#include "gui/search/SearchFilter.h"
+#include "gui/search/SearchViewArea.h"
+#include "gui/textview/TextViewArea.h"
+#include "gui/views/ViewPanelArea.h"
+#include "import/Q7ProjectLoader.h"
+#include "settings/PreferenceManager.h"
+#include "support/TempDir.h"
+#include "utils/Definitions.h"
+#include "utils/LongWork.h"
+#include "utils/MainWindowId.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/filedlg.h>
+#include <wx/timer.h>
+
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace longworkquit {
+
+using quittable::Clock;
+using quittable::DISCARD;
+using quittable::nameOf;
+using quittable::OpenedAfterQuit;
+using quittable::Road;
+using quittable::textOf;
+using quittable::uiText;
+using userpaths::closeByWindowManager;
+
+/// Asks for the quit while a long work that `matches` runs: at the `answers`th time the window
+/// answers between its steps, and then lets the window answer there until the work has the
+/// quit (a key and a close reach it through the display, a signal through the main loop).
+class QuitInLongWork {
+public:
+    QuitInLongWork(std::function<bool(const LongWork&)> matches, std::function<void()> quit,
+                   int answers = 1)
+    {
+        auto forwarder = std::make_unique<Forwarder>(std::move(matches), std::move(quit), answers);
+        m_forwarder = forwarder.get();
+        std::unique_ptr<LongWork::Hooks> real = LongWork::setHooks(std::move(forwarder));
+        m_forwarder->real = std::move(real);
+    }
+    ~QuitInLongWork()
+    {
+        std::unique_ptr<LongWork::Hooks> mine = LongWork::setHooks(nullptr);
+        LongWork::setHooks(std::move(m_forwarder->real));
+    }
+    QuitInLongWork(const QuitInLongWork&) = delete;
+    QuitInLongWork& operator=(const QuitInLongWork&) = delete;
+
+    /// Whether the quit was asked for inside the work, and the work had it.
+    bool asked() const { return m_forwarder->asked; }
+    bool taken() const { return m_forwarder->taken; }
+
+private:
+    struct Forwarder : LongWork::Hooks {
+        Forwarder(std::function<bool(const LongWork&)> m, std::function<void()> q, int a)
+            : matches(std::move(m)), quit(std::move(q)), left(a)
+        {
+        }
+        void begin(LongWork& work) override
+        {
+            if (matches(work)) {
+                // The window answers at every step, so that the quit comes in the middle of the
+                // work however fast the machine runs it.
+                work.setPeriod(std::chrono::milliseconds(0));
+            }
+            real->begin(work);
+        }
+        void showProgress(LongWork& work, int percent) override
+        {
+            real->showProgress(work, percent);
+        }
+        void end(LongWork& work) override { real->end(work); }
+        void answer(LongWork& work) override
+        {
+            if (asked || !matches(work) || --left > 0) {
+                real->answer(work);
+                return;
+            }
+            asked = true;
+            quit();
+            const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+            while (!work.isQuitAsked() && Clock::now() < until) {
+                real->answer(work);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            taken = work.isQuitAsked();
+        }
+
+        std::unique_ptr<LongWork::Hooks> real;
+        std::function<bool(const LongWork&)> matches;
+        std::function<void()> quit;
+        int left;
+        bool asked = false;
+        bool taken = false;
+    };
+    Forwarder* m_forwarder = nullptr;
+};
+
+/// One long work of the table, in the shape of the quit table's rows.
+struct Row {
+    const char* name;
+    /// The user changed the project before the work: the quit asks the save question.
+    bool unsavedChanges = false;
+    /// The text keys of the notices that may open after the quit besides the save question.
+    std::vector<const char*> allowedAfterQuit;
+    /// Starts the work in the window, which calls `quit` on the main thread once the work runs;
+    /// returns what must live until the window is gone.
+    std::function<std::shared_ptr<void>(MainFrame* window, const std::function<void()>& quit)> run;
+    /// What must hold once the window is gone; may be empty.
+    std::function<void()> check;
+    /// The work runs in the program's main loop (a save reports back to it).
+    bool inMainLoop = false;
+};
+
+/// Runs every row with each road in a main window of its own, as start-up builds it; `bound`:
+/// how soon after the quit the window must be gone, generous enough for a loaded machine under
+/// the sanitizers (the figure is printed).
+void runTable(const std::vector<Row>& rows, std::chrono::milliseconds bound)
+{
+    for (const Row& row : rows) {
+        for (const Road road :
+             {Road::QUIT_KEY, Road::WINDOW_CLOSE, Road::TERMINATE, Road::INTERRUPT}) {
+            SCOPED_TRACE(std::string(row.name) + ", " + nameOf(road));
+            // By hand, Q7_QUIT_ROW=<part of a row's name> runs the rows of that name only.
+            const char* only = std::getenv("Q7_QUIT_ROW");
+            if (only != nullptr && std::string(row.name).find(only) == std::string::npos) {
+                continue;
+            }
+            MainFrame* window = userpaths::UserPathTest::openMainWindow();
+            ASSERT_NE(window, nullptr);
+            fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+            window->newProject();
+            if (row.unsavedChanges) {
+                ProjectMutator::getInstance().setDirty(Project::getActiveProject(), true);
+            }
+            bool gone = false;
+            Clock::time_point goneAt;
+            window->Bind(wxEVT_DESTROY, [&, window](wxWindowDestroyEvent& event) {
+                if (event.GetWindow() == window && !gone) {
+                    gone = true;
+                    goneAt = Clock::now();
+                }
+                event.Skip();
+            });
+            const apptest::ApplicationFilter filter(window);
+            QuitRequest request([&] { return gone ? nullptr : window; });
+            const QuitSignalWatch signals([&request] { request.request(); });
+            std::vector<wxString> allowed;
+            for (const char* key : row.allowedAfterQuit) {
+                allowed.push_back(uiText(key));
+            }
+            if (row.unsavedChanges) {
+                allowed.push_back(uiText("SAVE_DIRTY_PROJECT"));
+            }
+            OpenedAfterQuit opened(allowed);
+            bool asked = false;
+            Clock::time_point askedAt;
+            const auto quit = [&] {
+                asked = true;
+                opened.quitAsked();
+                askedAt = Clock::now();
+                switch (road) {
+                case Road::QUIT_KEY:
+                    wxUIActionSimulator().Char('q', wxMOD_CONTROL);
+                    break;
+                case Road::WINDOW_CLOSE:
+                    closeByWindowManager(window);
+                    break;
+                case Road::TERMINATE:
+                    std::raise(SIGTERM);
+                    break;
+                case Road::INTERRUPT:
+                    std::raise(SIGINT);
+                    break;
+                }
+            };
+            std::shared_ptr<void> kept;
+            bool ended = false;
+            if (row.inMainLoop) {
+                const Clock::time_point started = Clock::now();
+                wxTimer watch;
+                watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                    if (gone || Clock::now() - started > std::chrono::minutes(1)) {
+                        watch.Stop();
+                        wxTheApp->ExitMainLoop();
+                    }
+                });
+                watch.Start(50);
+                wxTheApp->CallAfter([&] { kept = row.run(window, quit); });
+                wxTheApp->MainLoop();
+                ended = gone;
+            } else {
+                kept = row.run(window, quit);
+                ended = controlstest::waitFor([&] { return gone; }, 60000);
+            }
+            testsupport::waitForInputHandled();
+            ASSERT_TRUE(asked) << "the work never ran";
+            if (!ended) {
+                ADD_FAILURE() << "the window is still there a minute after the quit";
+                window->Destroy();
+                testsupport::waitForInputHandled();
+                continue;
+            }
+            const auto took =
+                std::chrono::duration_cast<std::chrono::milliseconds>(goneAt - askedAt);
+            std::fprintf(stderr,
+                         "[ figures  ] %s, %s: the window was gone %lld ms after the quit\n",
+                         row.name, nameOf(road), static_cast<long long>(took.count()));
+            EXPECT_LT(took, bound);
+            int saveQuestions = 0;
+            for (const wxString& text : opened.opened()) {
+                saveQuestions += text.Contains(uiText("SAVE_DIRTY_PROJECT")) ? 1 : 0;
+                EXPECT_TRUE(opened.isAllowed(text)) << "opened after the quit: " << text;
+            }
+            EXPECT_EQ(saveQuestions, row.unsavedChanges ? 1 : 0) << "the save question, once";
+            if (row.check) {
+                row.check();
+            }
+        }
+    }
+}
+
+/// `turns` paragraphs of a few words each, "the" once in each.
+std::wstring transcript(int turns)
+{
+    std::wstring content;
+    for (int i = 0; i < turns; ++i) {
+        content += (i == 0 ? L"" : L"\n");
+        content += L"so we talked about the shift plan and the night turns";
+    }
+    return content;
+}
+
+/// A text of `turns` paragraphs in the active project, shown in the text view.
+std::shared_ptr<Text> showTranscript(MainFrame* window, int turns)
+{
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    auto text = DocumentRegistry::createText(L"Interview", transcript(turns), {0}, project);
+    DocumentRegistry::insert(text, -1, project, true);
+    MainFrame::getTextManager()->initManager();
+    MainFrame::getTextManager()->select(text);
+    testsupport::waitForInputHandled();
+    (void)window;
+    return text;
+}
+
+/// The file of a project of one transcript of `turns` speaker turns, two speakers and a speaker
+/// range per turn: merged into itself, each range meets its twin.
+std::string transcriptFile(int turns)
+{
+    const std::string mark = "\xEF\x91\xB6";
+    const std::string words = " so we talked about the shift plan";
+    std::string paragraphs;
+    std::string ranges;
+    int start = 0;
+    for (int i = 0; i < turns; ++i) {
+        paragraphs += "<q7:p>" + mark + words + "</q7:p>";
+        const int length = 1 + static_cast<int>(words.size()) + (i + 1 < turns ? 1 : 0);
+        ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
+                  std::to_string(start) + "\" length=\"" + std::to_string(length) +
+                  "\" metaInfo=\"mi_" + std::to_string(i % 2) + "\"/>";
+        start += length;
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
+           "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
+           "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>"
+           "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/></q7:persons><q7:metaInfos>"
+           "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>"
+           "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/></q7:metaInfos><q7:texts>"
+           "<q7:text id=\"t_0\" title=\"Interview\"><q7:content>" +
+           paragraphs + "</q7:content><q7:metaInfoRanges>" + ranges +
+           "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
+           "</q7:project>\n";
+}
+
+/// The files in `folder`, by name.
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (fs::directory_iterator entry(folder), end; entry != end; ++entry) {
+        names.push_back(entry->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Answers every file chooser with `file`.
+class Chooses {
+public:
+    explicit Chooses(const fs::path& file)
+    {
+        m_previous = Files::setDialogRunner([file](wxFileDialog&) {
+            return Files::DialogOutcome{wxID_OK, wxArrayString(1, wxString(file.wstring())),
+                                        wxString(file.parent_path().wstring()), 0};
+        });
+    }
+    ~Chooses() { Files::setDialogRunner(m_previous); }
+    Chooses(const Chooses&) = delete;
+    Chooses& operator=(const Chooses&) = delete;
+
+private:
+    Files::DialogRunner m_previous;
+};
+
+/// Answers the merge's three dialogs with OK.
+class MergeAnswers : public FusionDialogs {
+public:
+    int showExplanationDialog(wxTopLevelWindow*) override { return 5100; }
+    int showIdentificatorDialog(wxTopLevelWindow*, std::wstring&) override { return 5100; }
+    int showDifferences(wxTopLevelWindow*, const TextDifferences&,
+                        const DialogDifferences&) override
+    {
+        return 5100;
+    }
+};
+
+}  // namespace longworkquit
+
+using namespace longworkquit;
+
+TEST(LongWorkQuitTest, AQuitEndsTheSearchTheExportAndTheMergeAndWaitsForTheSaveAsItSays)
+{
+    // The project files are read as the program reads them.
+    xercesc::XMLPlatformUtils::Initialize();
+    TempDir dir;
+    const fs::path exported = dir / "exports" / "Interview.docx";
+    const fs::path saved = dir / "saves" / "saved.q7project";
+    const fs::path merged = dir / "merges" / "interview.q7project";
+    fs::create_directories(exported.parent_path());
+    fs::create_directories(saved.parent_path());
+    fs::create_directories(merged.parent_path());
+    std::string mergedBefore;
+    // The wait for the save was said, and the write went on after it.
+    const auto said = std::make_shared<std::atomic<bool>>(false);
+    const std::vector<Row> rows = {
+        {"a whole-project search",
+         false,
+         {},
+         [](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             showTranscript(window, 3000);
+             auto* search = dynamic_cast<SearchViewArea*>(
+                 window->getViewPanelArea()->getView(SearchViewArea::VIEW_ID));
+             EXPECT_NE(search, nullptr);
+             if (search == nullptr) {
+                 quit();
+                 return nullptr;
+             }
+             wxUIActionSimulator simulator;
+             mainframetest::clickCentre(simulator,
+                                        window->getViewSelector()->getTab(SearchViewArea::VIEW_ID));
+             testsupport::waitForInputHandled();
+             search->getFilter()->getTermField()->getTextCtrl()->SetValue("the");
+             search->getFilter()->getTermField()->getTextCtrl()->SetFocus();
+             testsupport::waitForInputHandled();
+             // The search answers every event between its steps: its own.
+             auto inSearch = std::make_shared<QuitInLongWork>(
+                 [](const LongWork& work) { return work.getAnswer() == LongWork::Answer::ALL; },
+                 quit, 2);
+             simulator.Char(WXK_RETURN);
+             return inSearch;
+         },
+         {},
+         true},
+        {"an export of the text view as a Word document",
+         false,
+         {},
+         [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             showTranscript(window, 5000);
+             const auto chooses = std::make_shared<Chooses>(exported);
+             const auto inExport = std::make_shared<QuitInLongWork>(
+                 [](const LongWork& work) { return work.getText() == uiText("EXPORT_RUNNING"); },
+                 quit, 2);
+             wxCommandEvent command(wxEVT_BUTTON, MainCommandId::EXPORT_CURRENT_VIEW);
+             window->ProcessWindowEvent(command);
+             EXPECT_TRUE(inExport->taken()) << "the export had the quit";
+             return std::make_shared<
+                 std::pair<std::shared_ptr<Chooses>, std::shared_ptr<QuitInLongWork>>>(chooses,
+                                                                                       inExport);
+         },
+         [&] {
+             // Nothing half-written: the folder holds neither the document nor a part of it.
+             EXPECT_EQ(filesIn(exported.parent_path()), std::vector<std::string>{});
+         },
+         true},
+        {"Save As to a new name",
+         false,
+         {"PROJECT_SAVE_CLOSE_WAIT"},
+         [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             showTranscript(window, 500);
+             fs::remove(saved);
+             // The write goes on once the wait was said: the quit came while it ran.
+             *said = false;
+             setSafeWriteHook([said](const fs::path&) {
+                 const Clock::time_point until = Clock::now() + std::chrono::seconds(30);
+                 while (!*said && Clock::now() < until) {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                 }
+             });
+             auto watch = std::make_shared<wxTimer>();
+             watch->Bind(wxEVT_TIMER, [said](wxTimerEvent&) {
+                 for (wxWindow* each : wxTopLevelWindows) {
+                     auto* dialog = dynamic_cast<MessageDlg*>(each);
+                     if (dialog != nullptr && dialog->IsShown() &&
+                         textOf(dialog).Contains(uiText("PROJECT_SAVE_CLOSE_WAIT"))) {
+                         *said = true;
+                     }
+                 }
+             });
+             watch->Start(20);
+             const auto chooses = std::make_shared<Chooses>(saved);
+             const auto inSave = std::make_shared<QuitInLongWork>(
+                 [](const LongWork& work) { return work.getOnQuit() == LongWork::OnQuit::FINISH; },
+                 quit);
+             wxCommandEvent command(wxEVT_MENU, MainCommandId::SAVE_AS);
+             window->ProcessWindowEvent(command);
+             struct Kept {
+                 std::shared_ptr<std::atomic<bool>> said;
+                 std::shared_ptr<wxTimer> watch;
+                 std::shared_ptr<Chooses> chooses;
+                 std::shared_ptr<QuitInLongWork> inSave;
+                 ~Kept()
+                 {
+                     watch->Stop();
+                     setSafeWriteHook({});
+                 }
+             };
+             return std::make_shared<Kept>(said, watch, chooses, inSave);
+         },
+         [&] {
+             EXPECT_TRUE(*said) << "the wait for the save was said";
+             // Written whole before the program ended.
+             const std::shared_ptr<Project> project = ProjectRegistry::create();
+             Q7ProjectLoader loader(project);
+             EXPECT_TRUE(loader.loadProject(saved)) << "the saved file loads";
+             EXPECT_EQ(DocumentRegistry::getAllTexts(project).size(), 1u);
+             ProjectRegistry::remove(project);
+         },
+         true},
+        {"File > Merge project... of a transcript into itself",
+         false,
+         {},
+         [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             mergedBefore = transcriptFile(1000);
+             std::ofstream(merged.string(), std::ios::binary) << mergedBefore;
+             window->loadProject(merged);
+             testsupport::waitForInputHandled();
+             setFusionDialogs(std::make_unique<MergeAnswers>());
+             const auto chooses = std::make_shared<Chooses>(merged);
+             // Well into the merge: what it did is taken back.
+             const auto inMerge = std::make_shared<QuitInLongWork>(
+                 [](const LongWork& work) { return work.getText() == uiText("FUSION_RUNNING"); },
+                 quit, 3);
+             wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
+             window->ProcessWindowEvent(command);
+             EXPECT_TRUE(inMerge->taken()) << "the merge had the quit";
+             struct Kept {
+                 std::shared_ptr<Chooses> chooses;
+                 std::shared_ptr<QuitInLongWork> inMerge;
+                 ~Kept() { setFusionDialogs(nullptr); }
+             };
+             return std::make_shared<Kept>(chooses, inMerge);
+         },
+         [&] {
+             // The project's own file is as it was, and nothing asked to save the half merge.
+             std::ifstream in(merged.string(), std::ios::binary);
+             const std::string after((std::istreambuf_iterator<char>(in)), {});
+             EXPECT_EQ(after, mergedBefore);
+         },
+         true},
+    };
+    runTable(rows, std::chrono::seconds(10));
+    xercesc::XMLPlatformUtils::Terminate();
+}

@@ -1,0 +1,115 @@
+// The characters a user sees as one, and the words made of them, over a line in six scripts.
+#include "data/Graphemes.h"
+
+#include "data/Document.h"
+#include "data/DocumentWordSteps.h"
+#include "support/ClusterSamples.h"
+#include "utils/Definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool listed(const std::vector<int>& places, int pos)
+{
+    return std::binary_search(places.begin(), places.end(), pos);
+}
+
+TEST(GraphemesTest, EveryQueryFindsTheClustersOfTheLine)
+{
+    const testsupport::ClusterLine line = testsupport::clusterLine();
+    const std::wstring& text = line.text;
+    const std::vector<int>& bounds = line.boundaries;
+    const int length = static_cast<int>(text.size());
+    for (int pos = 0; pos <= length; ++pos) {
+        SCOPED_TRACE(testing::Message() << "at " << pos);
+        const auto at = std::lower_bound(bounds.begin(), bounds.end(), pos);
+        const int before = *at == pos ? pos : *std::prev(at);
+        const int after = *at;
+        EXPECT_EQ(Graphemes::isBoundary(text, pos), listed(bounds, pos));
+        EXPECT_EQ(Graphemes::floor(text, pos), before);
+        EXPECT_EQ(Graphemes::ceil(text, pos), after);
+        EXPECT_EQ(Graphemes::previous(text, pos),
+                  pos == 0 ? 0 : *std::prev(std::lower_bound(bounds.begin(), bounds.end(), pos)));
+        EXPECT_EQ(Graphemes::next(text, pos),
+                  pos == length ? length : *std::upper_bound(bounds.begin(), bounds.end(), pos));
+    }
+    std::vector<int> inner;
+    Graphemes::innerBoundaries(text, inner);
+    EXPECT_EQ(inner, std::vector<int>(bounds.begin() + 1, bounds.end() - 1));
+    EXPECT_EQ(Graphemes::wholeClusters(text, Range(1, 2)), Range(0, 3))
+        << "a range from inside the first e to after the blank";
+}
+
+TEST(GraphemesTest, PlaceholdersAndControlsStandAlone)
+{
+    struct Case {
+        const char* what;
+        std::wstring text;
+        std::vector<int> inner;
+    };
+    const Case cases[] = {
+        {"a mark after a timestamp is no part of it", TS_STRING + L"\u0301a", {1, 2}},
+        {"a mark after a speaker mark", L"a" + PERSON_STRING + L"\u0301", {1, 2}},
+        {"a letter before a timestamp keeps its mark", L"e\u0301" + TS_STRING, {2}},
+        {"a mark after a paragraph sign", std::wstring(L"a") + PAR_CHAR + L"\u0301", {1, 2}},
+        {"carriage return and line feed are one", L"a\r\nb", {1, 3}},
+        {"two flags pair from their start", L"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", {2}},
+        {"three indicators: a flag and a lone one", L"x\U0001F1E9\U0001F1EA\U0001F1EB", {1, 3}},
+        {"a joiner between letters joins nothing", L"a\u200Db", {2}},
+        {"a code point out of range is a character of its own",
+         std::wstring(L"a") + static_cast<wchar_t>(0x110000) + L"b",
+         {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> inner;
+        Graphemes::innerBoundaries(c.text, inner);
+        EXPECT_EQ(inner, c.inner);
+        for (int pos = 0; pos <= static_cast<int>(c.text.size()); ++pos) {
+            EXPECT_EQ(Graphemes::isBoundary(c.text, pos),
+                      pos == 0 || pos == static_cast<int>(c.text.size()) || listed(c.inner, pos))
+                << pos;
+        }
+    }
+}
+
+TEST(GraphemesTest, WordsAndWordStepsHoldWholeClusters)
+{
+    const testsupport::ClusterLine line = testsupport::clusterLine();
+    const Document document(line.text);
+    std::vector<int> starts;
+    for (const auto& range : line.wordRanges) {
+        starts.push_back(range.first);
+    }
+    for (std::size_t w = 0; w < line.wordRanges.size(); ++w) {
+        const auto [start, end] = line.wordRanges[w];
+        SCOPED_TRACE(testing::Message() << "word " << w);
+        for (int pos = start; pos < end; ++pos) {
+            // A double click anywhere on the word, a mark or a joiner too, takes all of it.
+            EXPECT_EQ(document.getWordRange(pos), Range(start, end - start)) << pos;
+            // Ctrl+Left from inside the word goes to its start, Ctrl+Right to the next word.
+            if (pos > start) {
+                EXPECT_EQ(document.getWordstartOnLeft(pos), start) << pos;
+            }
+            const int following = w + 1 < starts.size() ? starts[w + 1] : end;
+            EXPECT_EQ(document.getNextWordBegin(pos), following) << pos;
+        }
+        // From the start of the next word, Ctrl+Left goes to its start.
+        if (w + 1 < starts.size()) {
+            EXPECT_EQ(document.getWordstartOnLeft(starts[w + 1]), start);
+        }
+    }
+    // A search hit widened by words (the search view's context) ends between clusters.
+    DocumentWordSteps steps(document);
+    const auto [familyStart, familyEnd] = line.wordRanges[2];
+    const Range widened = steps.getRangeByWords(Range(familyStart + 1, 1), 0);
+    EXPECT_EQ(widened, Range(familyStart, familyEnd - familyStart));
+    EXPECT_EQ(widened, document.getRangeByWords(Range(familyStart + 1, 1), 0));
+}
+
+}  // namespace

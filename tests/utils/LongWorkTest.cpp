@@ -1,0 +1,225 @@
+#include "utils/LongWork.h"
+
+#include "utils/ScopedHook.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/// Records what the main window's part would be asked, and calls `onAnswer` at each answer (a
+/// quit coming while the window answers).
+class RecordingHooks : public LongWork::Hooks {
+public:
+    void begin(LongWork& work) override { log.push_back("begin " + text(work)); }
+    void answer(LongWork& work) override
+    {
+        ++answers;
+        if (onAnswer) {
+            onAnswer(work);
+        }
+    }
+    void showProgress(LongWork& work, int percent) override
+    {
+        log.push_back(text(work) + " " + std::to_string(percent));
+    }
+    void end(LongWork& work) override
+    {
+        log.push_back(std::string(work.getOuter() == nullptr ? "end outermost " : "end ") +
+                      text(work));
+    }
+
+    static std::string text(const LongWork& work) { return work.getText().utf8_string(); }
+
+    std::vector<std::string> log;
+    int answers = 0;
+    std::function<void(LongWork&)> onAnswer;
+};
+
+struct Installed {
+    RecordingHooks* hooks = new RecordingHooks();
+    ScopedHook<std::unique_ptr<LongWork::Hooks>> scope{&LongWork::setHooks,
+                                                       std::unique_ptr<LongWork::Hooks>(hooks)};
+};
+
+/// Steps on the main thread until `steps` ran or the work stopped; the steps that ran.
+int paceSteps(LongWork& work, int steps)
+{
+    int done = 0;
+    try {
+        for (; done < steps; ++done) {
+            work.setPeriod(std::chrono::milliseconds(0));
+            work.pace();
+        }
+    } catch (const WorkStopped&) {
+    }
+    return done;
+}
+
+}  // namespace
+
+// A quit is the cancel of a work that ends with it and only noted by one that is to finish: in
+// steps on the main thread, on a worker, and before the work began.
+TEST(LongWorkTest, AQuitStopsAWorkThatEndsWithItAndLetsAWorkThatIsToFinishGoOn)
+{
+    struct Case {
+        const char* name;
+        LongWork::OnQuit onQuit;
+        bool aside;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"a search's steps", LongWork::OnQuit::STOP, false, true},
+        {"an export's worker", LongWork::OnQuit::STOP, true, true},
+        {"a save's steps", LongWork::OnQuit::FINISH, false, false},
+        {"a save's worker", LongWork::OnQuit::FINISH, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed installed;
+        // The quit comes at the third answer.
+        std::atomic<bool> quitCame{false};
+        installed.hooks->onAnswer = [&installed, &quitCame](LongWork&) {
+            if (installed.hooks->answers == 3) {
+                EXPECT_TRUE(LongWork::takeQuit());
+                quitCame = true;
+            }
+        };
+        LongWork work("work", c.onQuit);
+        EXPECT_EQ(LongWork::current(), &work);
+        if (c.aside) {
+            bool finished = false;
+            bool threw = false;
+            try {
+                work.runAside([&] {
+                    // A long write that looks at the stop between its pieces, until the quit
+                    // has come and a few more pieces after it.
+                    for (int after = 0; after < 5; after += quitCame ? 1 : 0) {
+                        LongWork::checkStop();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                    finished = true;
+                });
+            } catch (const WorkStopped&) {
+                threw = true;
+            }
+            EXPECT_EQ(threw, c.stopped);
+            EXPECT_EQ(finished, !c.stopped);
+        } else {
+            EXPECT_EQ(paceSteps(work, 10), c.stopped ? 2 : 10);
+        }
+        EXPECT_TRUE(work.isQuitAsked());
+        EXPECT_EQ(work.isStopped(), c.stopped);
+    }
+    EXPECT_EQ(LongWork::current(), nullptr);
+    EXPECT_FALSE(LongWork::takeQuit()) << "no work runs: the quit is not the works'";
+}
+
+TEST(LongWorkTest, AQuitReachesEveryNestedWorkAndAWorkStartedAfterItStopsAtOnce)
+{
+    Installed installed;
+    LongWork outer("read", LongWork::OnQuit::STOP);
+    {
+        LongWork inner("steps", LongWork::OnQuit::STOP);
+        EXPECT_EQ(inner.getOuter(), &outer);
+        EXPECT_TRUE(LongWork::takeQuit());
+        EXPECT_TRUE(inner.isStopped());
+        EXPECT_TRUE(outer.isStopped());
+    }
+    EXPECT_EQ(LongWork::current(), &outer);
+    LongWork late("late", LongWork::OnQuit::STOP);
+    EXPECT_TRUE(late.isStopped());
+    EXPECT_THROW(late.pace(), WorkStopped);
+    bool ran = false;
+    EXPECT_THROW(late.runAside([&ran] { ran = true; }), WorkStopped);
+    EXPECT_FALSE(ran) << "a stopped work starts no worker";
+    // A save started under a quit still runs to its end.
+    LongWork save("save", LongWork::OnQuit::FINISH);
+    EXPECT_TRUE(save.isQuitAsked());
+    EXPECT_FALSE(save.isStopped());
+    EXPECT_NO_THROW(save.runAside([&ran] { ran = true; }));
+    EXPECT_TRUE(ran);
+}
+
+// What the main window is told: the text with the progress in whole percents that never go
+// back, the start and the end of each work, and which end is the outermost's.
+TEST(LongWorkTest, TheWindowHearsTheTextItsProgressAndTheOutermostEnd)
+{
+    Installed installed;
+    {
+        LongWork outer("Merging", LongWork::OnQuit::STOP);
+        outer.showProgress(5, 200);
+        outer.showProgress(1, 200);
+        outer.showProgress(7, 200);
+        outer.showProgress(300, 200);
+        outer.showProgress(200, 200);
+        LongWork inner("", LongWork::OnQuit::STOP);
+        inner.showProgress(1, 2);
+    }
+    const std::vector<std::string> expected = {
+        "Merging -1",  "begin Merging", "Merging 2", "Merging 3",
+        "Merging 100", "begin ",        "end ",      "end outermost Merging",
+    };
+    EXPECT_EQ(installed.hooks->log, expected);
+}
+
+// Code that may run inside a long work (the start of every command) paces only a work that
+// lets the window paint only, and never from inside the window's answer.
+TEST(LongWorkTest, TheCurrentWorkIsPacedOnlyWhereTheWindowPaintsOnlyAndNotFromItsOwnAnswer)
+{
+    Installed installed;
+    {
+        LongWork search("", LongWork::OnQuit::STOP, LongWork::Answer::ALL);
+        search.setPeriod(std::chrono::milliseconds(0));
+        LongWork::paceCurrent();
+        EXPECT_EQ(installed.hooks->answers, 0) << "an event handled in a search's turn";
+    }
+    LongWork merge("", LongWork::OnQuit::STOP);
+    merge.setPeriod(std::chrono::milliseconds(0));
+    int nested = 0;
+    installed.hooks->onAnswer = [&nested](LongWork&) {
+        // A command run by what the window answers (a paint) meets the work again.
+        LongWork::paceCurrent();
+        ++nested;
+    };
+    LongWork::paceCurrent();
+    EXPECT_EQ(installed.hooks->answers, 1);
+    EXPECT_EQ(nested, 1);
+    LongWork::takeQuit();
+    EXPECT_THROW(LongWork::paceCurrent(), WorkStopped);
+}
+
+TEST(LongWorkTest, AWorkersFaultReachesTheCallerUnlessAQuitStoppedTheWork)
+{
+    Installed installed;
+    {
+        LongWork work("", LongWork::OnQuit::STOP);
+        EXPECT_THROW(work.runAside([] { throw std::runtime_error("disk full"); }),
+                     std::runtime_error);
+    }
+    {
+        LongWork work("", LongWork::OnQuit::STOP);
+        std::atomic<bool> quitCame{false};
+        installed.hooks->onAnswer = [&quitCame](LongWork&) {
+            LongWork::takeQuit();
+            quitCame = true;
+        };
+        EXPECT_THROW(work.runAside([&quitCame] {
+            while (!quitCame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            // A write that the quit cut off fails without looking at the stop.
+            throw std::runtime_error("cut off by the quit");
+        }),
+                     WorkStopped);
+    }
+    // On a thread that serves no work, the stop is nobody's.
+    EXPECT_NO_THROW(LongWork::checkStop());
+}
