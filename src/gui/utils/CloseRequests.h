@@ -14,4 +14,8 @@ namespace CloseRequests {
 /// grab: the window takes no other input meanwhile.
 void deliverUnderModalDialogs(wxTopLevelWindow* window);
 
+/// The program took a close request of `window` out of the toolkit's queue itself (a step of
+/// work reads the input that came meanwhile): it is the taker's, no close follows from here.
+void takenFromQueue(const wxTopLevelWindow* window);
+
 }  // namespace CloseRequests

@@ -78,6 +78,15 @@ void closeFromQueue(const wxWeakRef<wxTopLevelWindow>& window)
     }
 }
 
+/// Whether the toolkit drops the close request of `widget`'s window: a window of its group
+/// holds the grab, or a modal window is shown besides it.
+bool underModalDialog(GtkWidget* widget)
+{
+    GtkWidget* grab = gtk_window_group_get_current_grab(gtk_window_get_group(GTK_WINDOW(widget)));
+    return (grab != nullptr && gtk_widget_get_toplevel(grab) != widget) ||
+           modalWindowShownBesides(widget);
+}
+
 /// Runs before the handlers of every delete event the toolkit delivers: counts it for its
 /// window, and closes a watched window that a modal dialog runs over all the same (its own
 /// handler, which comes next, drops the event then).
@@ -100,8 +109,8 @@ gboolean onDelete(GSignalInvocationHint* /*hint*/, guint count, const GValue* va
 }
 
 /// The main loop, once the toolkit handled the events it had read: the close request of the X
-/// window `data` came. One that the toolkit did not deliver as a delete event was dropped under
-/// a modal dialog's grab.
+/// window `data` came. One that neither the toolkit delivered as a delete event nor the program
+/// took from the queue was dropped under a modal dialog's grab.
 gboolean onCloseRequested(gpointer data)
 {
     const auto xid = static_cast<Window>(reinterpret_cast<guintptr>(data));
@@ -114,7 +123,7 @@ gboolean onCloseRequested(gpointer data)
         if (!GDK_IS_X11_WINDOW(gdkWindow) || gdk_x11_window_get_xid(gdkWindow) != xid) {
             continue;
         }
-        if (std::exchange(watched.delivered, 0) == 0) {
+        if (std::exchange(watched.delivered, 0) == 0 && underModalDialog(widget)) {
             closeFromQueue(watched.window);
         }
     }
@@ -177,9 +186,26 @@ void CloseRequests::deliverUnderModalDialogs(wxTopLevelWindow* window)
 #endif
 }
 
+void CloseRequests::takenFromQueue(const wxTopLevelWindow* window)
+{
+#ifdef GDK_WINDOWING_X11
+    for (Watched& watched : watchedWindows()) {
+        if (watched.window && watched.window.get() == window) {
+            ++watched.delivered;
+        }
+    }
+#else
+    (void)window;
+#endif
+}
+
 #else
 
 void CloseRequests::deliverUnderModalDialogs(wxTopLevelWindow*)
+{
+}
+
+void CloseRequests::takenFromQueue(const wxTopLevelWindow*)
 {
 }
 
