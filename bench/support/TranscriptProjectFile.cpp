@@ -8,6 +8,7 @@ std::string transcriptProjectFile(int turns, TranscriptSpeakers speakers)
     std::string paragraphs;
     std::string ranges;
     int start = 0;
+    int joinedLength = 0;
     for (int i = 0; i < turns; ++i) {
         paragraphs += "<q7:p>" + (marked ? mark : std::string()) + words + "</q7:p>";
         const int length =
@@ -21,7 +22,22 @@ std::string transcriptProjectFile(int turns, TranscriptSpeakers speakers)
                       std::to_string(length + (overNextMark ? 1 : 0)) + "\" metaInfo=\"mi_" +
                       std::to_string(i % 2) + "\"/>";
         }
+        // The second turn of a pair goes into the range of the first.
+        if (speakers == TranscriptSpeakers::JOINED_TURNS && i % 2 == 1) {
+            const int pairStart = start - joinedLength;
+            ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i / 2) + "\" start=\"" +
+                      std::to_string(pairStart) + "\" length=\"" +
+                      std::to_string(joinedLength + length) + "\" metaInfo=\"mi_" +
+                      std::to_string(i / 2 % 2) + "\"/>";
+        }
+        joinedLength = i % 2 == 0 ? length : 0;
         start += length;
+    }
+    if (speakers == TranscriptSpeakers::JOINED_TURNS && turns % 2 == 1) {
+        ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(turns / 2) + "\" start=\"" +
+                  std::to_string(start - joinedLength) + "\" length=\"" +
+                  std::to_string(joinedLength) + "\" metaInfo=\"mi_" +
+                  std::to_string(turns / 2 % 2) + "\"/>";
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "

@@ -15,8 +15,11 @@ enum class TranscriptSpeakers {
     RANGES_START_LATE,
     /// Each turn's range from its mark one character beyond the turn, over the next turn's mark.
     RANGES_END_LATE,
+    /// Each speaker has two turns in a row (Anna, Anna, Ben, Ben, …), both in one range from the
+    /// first turn's mark, as a writer that joined a speaker's neighbouring ranges wrote them.
+    JOINED_TURNS,
 };
 
 /// The bytes of a project file of one transcript of `turns` paragraphs of a few words each, two
-/// speakers (Anna and Ben) taking turns.
+/// speakers (Anna and Ben) taking turns (two turns each with `JOINED_TURNS`).
 std::string transcriptProjectFile(int turns, TranscriptSpeakers speakers);

@@ -216,8 +216,11 @@ int assignSteps(Command* head, const std::shared_ptr<Text>& text, Range r,
         return 0;
     }
     {
+        // The marks inside the person's range are removed below: a turn next to one of the
+        // person joins it.
         CommandChain chain(head);
-        PersonRangeSteps::chainInsertPersonRange(chain, person, text, r, intent);
+        PersonRangeSteps::chainInsertPersonRange(chain, person, text, r,
+                                                 MergeIntent{intent.left, intent.right, true});
         chain.execute();
     }
 

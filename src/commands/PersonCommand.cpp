@@ -209,8 +209,10 @@ void PersonCommand::chainRenamePerson(CommandChain& chain, const std::shared_ptr
         if (PersonRangeSteps::findPersonMetaInfo(person)) {
             for (const auto& range : PersonRegistry::getSpeakerRanges(document)) {
                 if (carries(range, person)) {
+                    // The namesake's turns join; the marks left inside go below.
                     PersonRangeSteps::chainInsertPersonRange(chain, namesake, range->getDocument(),
-                                                             range->getRange(), MergeIntent{1, 1});
+                                                             range->getRange(),
+                                                             MergeIntent{1, 1, true});
                 }
             }
         }

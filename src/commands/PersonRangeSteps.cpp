@@ -38,6 +38,19 @@ bool isParagraphStart(const Document& document, int position)
     return position == 0 || document.isParSign(position - 1);
 }
 
+/// Whether two ranges meet where the later one opens a turn with its mark, the earlier one
+/// covering something: joined, that mark would lie inside the range.
+bool meetAtATurn(const Document& document, const Range& a, const Range& b)
+{
+    int meeting = -1;
+    if (a.getEnd() == b.getStart() && a.getLength() > 0) {
+        meeting = b.getStart();
+    } else if (b.getEnd() == a.getStart() && b.getLength() > 0) {
+        meeting = a.getStart();
+    }
+    return meeting > 0 && document.isPersonCharAt(meeting);
+}
+
 /// The person meta information these steps made, while anything still holds it.
 std::vector<std::weak_ptr<PersonMetaInfo>>& madePersonMetaInfos()
 {
@@ -229,8 +242,13 @@ void PersonRangeSteps::chainNewMetaInfoRange(CommandChain& chain,
                                              MergeIntent intent)
 {
     auto created = PassageRegistry::createMetaInfoRange(document, range, metaInfo);
-    const auto candidates =
-        PassageRegistry::findMergeCandidates(created, created->getRange(), intent);
+    auto candidates = PassageRegistry::findMergeCandidates(created, created->getRange(), intent);
+    // One speaker's consecutive turns stay a range each: every mark opens a range of its own.
+    if (document && !intent.acrossTurns && std::dynamic_pointer_cast<PersonMetaInfo>(metaInfo)) {
+        candidates.remove_if([&](const std::shared_ptr<MetaInfoRange>& candidate) {
+            return meetAtATurn(*document, candidate->getRange(), created->getRange());
+        });
+    }
     if (!candidates.empty()) {
         std::list<Range> all{created->getRange()};
         for (const auto& candidate : candidates) {
@@ -330,6 +348,19 @@ void PersonRangeSteps::chainAdjustPersonRanges(CommandChain& chain,
         }
         chain.addDeferred(
             [range](CommandChain& nested) { chainDeletePersonRangeSteps(nested, range); });
+        // A mark that stays, now inside a paragraph, still opens a turn: the range that took
+        // the text over ends at it, and the turn goes on in a range of that speaker.
+        if (document->isPersonCharAt(r.getStart())) {
+            const int mark = r.getStart();
+            chain.addDeferred([document, mark](CommandChain& nested) {
+                for (const auto& over : personRanges(document, Range(mark, 0))) {
+                    if (over->getStart() < mark && mark < over->getEnd()) {
+                        chainSplitPersonRangeAt(nested, over, mark);
+                        return;
+                    }
+                }
+            });
+        }
         // The first later paragraph of the range that opens with a mark goes back to the person.
         int marked = -1;
         for (int p = r.getStart() + 1; p < r.getEnd(); ++p) {

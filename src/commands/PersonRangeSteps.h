@@ -78,8 +78,9 @@ public:
     static void executeDeletePersonRange(const std::shared_ptr<MetaInfoRange>& range);
 
     /// Repairs the person ranges starting inside `removed` after content was removed: a range
-    /// that no longer starts at a paragraph start with a mark goes to the speaker before it, and
-    /// a later marked paragraph it held goes back to its person.
+    /// that no longer starts at a paragraph start with a mark goes to the speaker before it (a
+    /// mark still at its start, now inside a paragraph, keeps opening a range of that speaker),
+    /// and a later marked paragraph it held goes back to its person.
     static void chainAdjustPersonRanges(CommandChain& chain,
                                         const std::shared_ptr<Document>& document, Range removed);
     static void executeAdjustPersonRanges(const std::shared_ptr<Document>& document, Range removed);

@@ -198,9 +198,13 @@ protected:
     /// they are checked against it: a mark that no range starts at takes a range that starts a
     /// character after it or before it (a writer that counted from one, or from the paragraph
     /// sign), and a range that starts at a mark ends where the next mark with a range begins
-    /// (a range a character too long). The ranges change in place.
-    static void fitSpeakerRangesToMarks(const std::wstring& content,
-                                        const std::vector<Range*>& ranges);
+    /// (a range a character too long). The ranges change in place. A mark that then still lies
+    /// inside a range that starts at a mark, with the range reaching past it (or to the text's
+    /// end), is another turn of that range's speaker (a writer that joined one speaker's turns):
+    /// the range ends at the mark and the turn gets a range of its own. Returns those turns,
+    /// each with the index of the range it was cut from.
+    static std::vector<std::pair<std::size_t, Range>>
+    fitSpeakerRangesToMarks(const std::wstring& content, const std::vector<Range*>& ranges);
     /// Removes, in one pass, the speaker marks that have no speaker range: no range starts at
     /// the mark and it lies inside a range that starts at another mark, or no range covers it.
     /// Such a mark would show a speaker the text does not have, or a bare private-use

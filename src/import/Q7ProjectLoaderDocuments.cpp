@@ -238,13 +238,32 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
     // one past the end.
     if (dynamic_cast<const Text*>(document.get()) != nullptr) {
         std::vector<Range*> speakers;
-        for (ReadRange& each : read) {
+        std::vector<std::size_t> speakerAt;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            ReadRange& each = read[i];
             if (each.metaInfo != nullptr &&
                 std::dynamic_pointer_cast<PersonMetaInfo>(*each.metaInfo) != nullptr) {
                 speakers.push_back(&each.range);
+                speakerAt.push_back(i);
             }
         }
-        fitSpeakerRangesToMarks(document->getContent(), speakers);
+        // A speaker's turns that the file joined in one range come back as a range each, of the
+        // same speaker and times, each right behind the range it was cut from: stored in the
+        // file's order, which is the order of positions, the passages go behind each other.
+        const auto turns = fitSpeakerRangesToMarks(document->getContent(), speakers);
+        if (!turns.empty()) {
+            std::vector<ReadRange> all;
+            all.reserve(read.size() + turns.size());
+            auto turn = turns.begin();
+            for (std::size_t i = 0; i < read.size(); ++i) {
+                all.push_back(read[i]);
+                for (; turn != turns.end() && speakerAt[turn->first] == i; ++turn) {
+                    all.push_back(read[i]);
+                    all.back().range = turn->second;
+                }
+            }
+            read.swap(all);
+        }
     }
     const int length = document->getContentLength();
     for (ReadRange& each : read) {

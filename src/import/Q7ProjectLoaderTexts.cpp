@@ -209,8 +209,9 @@ void Q7ProjectLoader::migratePersonChars(const std::shared_ptr<Text>& text)
     }
 }
 
-void Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
-                                              const std::vector<Range*>& ranges)
+std::vector<std::pair<std::size_t, Range>>
+Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
+                                         const std::vector<Range*>& ranges)
 {
     std::vector<int> marks;
     for (std::size_t at = content.find(PERSON_CHAR); at != std::wstring::npos;
@@ -218,7 +219,7 @@ void Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
         marks.push_back(static_cast<int>(at));
     }
     if (marks.empty() || ranges.empty()) {
-        return;
+        return {};
     }
     const auto length = static_cast<std::int64_t>(content.size());
     // The ranges that cover something, by start; each is taken by one mark at most.
@@ -304,6 +305,40 @@ void Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
             range.setLength(*next - start);
         }
     }
+    // A mark still inside a range that starts at a mark, where the range goes on past it (or
+    // to the text's end), opens another turn of that speaker: one range over a speaker's
+    // consecutive turns. The range ends at the mark and the turn gets a range of its own, so
+    // that the mark keeps its place. A range that reaches only onto a mark is a character too
+    // long: that mark has no range.
+    std::vector<std::pair<std::size_t, Range>> turns;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        Range& range = *ranges[i];
+        const int start = range.getStart();
+        if (range.getLength() <= 0 || start < 0 || start >= length ||
+            content[static_cast<std::size_t>(start)] != PERSON_CHAR) {
+            continue;
+        }
+        ProjectLoadHooks::pace();
+        const std::int64_t end = std::int64_t{start} + range.getLength();
+        std::vector<int> cuts;
+        for (auto mark = std::upper_bound(marks.begin(), marks.end(), start);
+             mark != marks.end() && *mark < end; ++mark) {
+            const auto k = static_cast<std::size_t>(mark - marks.begin());
+            if (!owns[k] && (*mark + 1 < end || end >= length)) {
+                owns[k] = true;
+                cuts.push_back(*mark);
+            }
+        }
+        if (cuts.empty()) {
+            continue;
+        }
+        for (std::size_t k = 0; k < cuts.size(); ++k) {
+            const std::int64_t to = k + 1 < cuts.size() ? cuts[k + 1] : end;
+            turns.emplace_back(i, Range(cuts[k], static_cast<int>(to - cuts[k])));
+        }
+        range.setLength(cuts.front() - start);
+    }
+    return turns;
 }
 
 int Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>& text,

@@ -445,12 +445,13 @@ TEST_F(Q7ProjectLoaderTest, SpeakerLabelsOfEarlierWritersBecomeSpeakerMarks)
     EXPECT_EQ(PersonRegistry::getPersons(loaded).size(), 2u);
 }
 
-TEST_F(Q7ProjectLoaderTest, SpeakerMarksInsideASpeakerRangeAreDropped)
+TEST_F(Q7ProjectLoaderTest, SpeakerMarksWithoutARangeAreDroppedAndJoinedTurnsKept)
 {
-    // "M" stands for a speaker mark. A mark that lies strictly inside the range of a speaker
-    // whose range starts at a mark is dropped; marks at the start of their ranges stay, and so
-    // do the marks of a range that does not start at a mark. A mark that no range gives a
-    // speaker is dropped as well: it would show as a bare glyph.
+    // "M" stands for a speaker mark. A mark strictly inside the range of a speaker whose range
+    // starts at a mark is another turn of that speaker and stays, unless the range reaches
+    // only onto it; marks at the start of their ranges stay, and so do the marks of a range
+    // that does not start at a mark. A mark that no range gives a speaker is dropped: it would
+    // show as a bare glyph.
     struct Case {
         const char* name;
         std::wstring content;
@@ -460,19 +461,22 @@ TEST_F(Q7ProjectLoaderTest, SpeakerMarksInsideASpeakerRangeAreDropped)
     const Case cases[] = {
         {"a range per mark", L"MaaMbbMcc", {{0, 3}, {3, 3}, {6, 3}}, L"MaaMbbMcc"},
         {"no ranges", L"MaaMbbMcc", {}, L"aabbcc"},
-        {"one range over all", L"MaaMbbMcc", {{0, 9}}, L"Maabbcc"},
-        {"one range from the second mark", L"MaaMbbMcc", {{3, 6}}, L"aaMbbcc"},
-        {"adjacent ranges, the second over two marks", L"MaaMbbMcc", {{0, 3}, {3, 6}}, L"MaaMbbcc"},
+        {"one range over all", L"MaaMbbMcc", {{0, 9}}, L"MaaMbbMcc"},
+        {"one range from the second mark", L"MaaMbbMcc", {{3, 6}}, L"aaMbbMcc"},
+        {"adjacent ranges, the second over two marks",
+         L"MaaMbbMcc",
+         {{0, 3}, {3, 6}},
+         L"MaaMbbMcc"},
         {"a range reaching one past a mark", L"MaaMbbMcc", {{0, 4}, {6, 3}}, L"MaabbMcc"},
-        {"later range listed first", L"MaaMbbMcc", {{3, 6}, {0, 2}}, L"MaaMbbcc"},
+        {"later range listed first", L"MaaMbbMcc", {{3, 6}, {0, 2}}, L"MaaMbbMcc"},
         {"a range that starts at no mark", L"MaaaMbbMcc", {{2, 8}}, L"aaaMbbMcc"},
         {"a range that starts a character after the first mark",
          L"MaaMbbMcc",
          {{1, 8}},
-         L"Maabbcc"},
-        {"a mark at the end inside", L"MaaM", {{0, 4}}, L"Maa"},
+         L"MaaMbbMcc"},
+        {"a mark at the end inside", L"MaaM", {{0, 4}}, L"MaaM"},
         {"a mark at the end outside", L"MaaM", {{0, 3}}, L"Maa"},
-        {"marks side by side", L"MMMa", {{0, 4}}, L"Ma"},
+        {"marks side by side", L"MMMa", {{0, 4}}, L"MMMa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,17 +556,37 @@ TEST_F(Q7ProjectLoaderTest, SpeakerRangesALittleOffTheirMarksKeepTheirSpeakers)
          L"Maa|Mbb|Mcc",
          {{'A', 0, 3}, {'B', 4, 3}, {'A', 8, 3}},
          0},
+        // One speaker's consecutive turns in one range: each turn keeps its mark and gets a
+        // range of its own.
         {"one range over two marks",
          L"Maa|Mbb|Mcc",
          {{'A', 0, 8}, {'B', 8, 3}},
-         L"Maa|bb|Mcc",
-         {{'A', 0, 7}, {'B', 7, 3}},
-         1},
+         L"Maa|Mbb|Mcc",
+         {{'A', 0, 4}, {'A', 4, 4}, {'B', 8, 3}},
+         0},
         {"one range a character late over two marks",
          L"Maa|Mbb",
          {{'A', 1, 7}},
+         L"Maa|Mbb",
+         {{'A', 0, 4}, {'A', 4, 3}},
+         0},
+        {"one range over three turns, the last one empty at the text's end",
+         L"Maa|Mbb|M",
+         {{'B', 0, 9}},
+         L"Maa|Mbb|M",
+         {{'B', 0, 4}, {'B', 4, 4}, {'B', 8, 1}},
+         0},
+        {"one range over two turns and then another speaker's over the next",
+         L"Maa|M|Mbb|Mcc",
+         {{'A', 0, 6}, {'B', 6, 7}},
+         L"Maa|M|Mbb|Mcc",
+         {{'A', 0, 4}, {'A', 4, 2}, {'B', 6, 4}, {'B', 10, 3}},
+         0},
+        {"a range that reaches only onto the next mark",
+         L"Maa|Mbb",
+         {{'A', 0, 5}},
          L"Maa|bb",
-         {{'A', 0, 6}},
+         {{'A', 0, 4}},
          1},
         {"no ranges", L"Maa|Mbb|Mcc", {}, L"aa|bb|cc", {}, 3},
         {"a mark with none between two that have theirs",

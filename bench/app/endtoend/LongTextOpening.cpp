@@ -92,6 +92,12 @@ const std::vector<Opened>& openings()
          "pause after the window shows",
          "long-10k.q7project",
          [] { return transcriptProjectFile(10000, TranscriptSpeakers::RANGES_END_LATE); }},
+        {"open 100,000 turns, a speaker's two turns in a row in one range, until their first "
+         "lines are painted",
+         "open 100,000 turns, a speaker's two turns in a row in one range: longest main-loop "
+         "pause after the window shows",
+         "joined-100k.q7project",
+         [] { return transcriptProjectFile(100000, TranscriptSpeakers::JOINED_TURNS); }},
         {"import a 100,000-line .txt until painted",
          "import a 100,000-line .txt: longest main-loop pause after the window shows",
          "lines-100k.txt", [] { return speakerLines(100000); }},

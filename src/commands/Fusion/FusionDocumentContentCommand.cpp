@@ -28,6 +28,7 @@
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
+#include "utils/LongWork.h"
 
 #include <wx/string.h>
 
@@ -41,6 +42,8 @@
 namespace {
 
 constexpr wchar_t PARAGRAPH_SEPARATOR = 0x2029;
+/// How many speaker ranges are planned between two looks at whether the window is due to answer.
+constexpr std::size_t PLANS_BETWEEN_ANSWERS = 256;
 
 /// The header line written ahead of content that a merge with an identifier appends.
 std::wstring headerLine(const std::wstring& identifier)
@@ -549,7 +552,13 @@ void FusionDocumentContentCommand::doCopyMetaInfoRanges(int offset)
     // such in one command.
     PersonMetaInfos metaInfos;
     Replacements replacements;
+    std::size_t planned = 0;
     for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
+        // Gathering the replacements changes nothing, so the window may answer between them: of
+        // a long transcript they take longer than a pause the user does not notice.
+        if (++planned % PLANS_BETWEEN_ANSWERS == 0) {
+            LongWork::paceCurrent();
+        }
         Range range = source->getRange();
         range.move(offset);
         const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get());

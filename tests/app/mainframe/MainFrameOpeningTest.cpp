@@ -10,7 +10,9 @@
 #include "data/PersonRegistry.h"
 #include "data/ProjectMutator.h"
 #include "data/Text.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/frame/FileDropPanel.h"
+#include "gui/textview/TextViewArea.h"
 #include "import/LoadResult.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
@@ -58,6 +60,44 @@ protected:
     }
 
     static wxString asString(const boost::filesystem::path& path) { return {path.wstring()}; }
+
+    /// A project file of the one text "Interview" that Anna speaks in, and Ben with `withBen`;
+    /// `content` and `ranges` are its paragraph and speaker range elements, "@" standing for
+    /// the speaker mark.
+    static std::string interviewProject(bool withBen, std::string content,
+                                        const std::string& ranges)
+    {
+        for (std::size_t at = content.find('@'); at != std::string::npos;
+             at = content.find('@', at)) {
+            content.replace(at, 1, "\xEF\x91\xB6");
+        }
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 "
+               "q7project-V3-project.xsd\">"
+               "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
+               "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/>" +
+               std::string(withBen ? "<q7:person id=\"per_1\" name=\"Ben\" document=\"t_0\"/>"
+                                   : "") +
+               "</q7:persons><q7:metaInfos><q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/>" +
+               std::string(withBen ? "<q7:PersonMetaInfo id=\"mi_1\" person=\"per_1\"/>" : "") +
+               "</q7:metaInfos><q7:texts><q7:text id=\"t_0\" title=\"Interview\"><q7:content>" +
+               content + "</q7:content><q7:metaInfoRanges>" + ranges +
+               "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
+               "</q7:project>\n";
+    }
+
+    /// Where each speaker range of the text starts, with its speaker's name.
+    static std::vector<std::pair<int, std::wstring>> speakersOf(const std::shared_ptr<Text>& text)
+    {
+        std::vector<std::pair<int, std::wstring>> speakers;
+        for (const auto& range : PersonRegistry::getSpeakerRanges(text)) {
+            const auto person = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
+            speakers.emplace_back(range->getStart(), person->getPerson()->getName());
+        }
+        return speakers;
+    }
 
     /// Ctrl+S in the main window, in the main loop (where the save's end arrives), until the
     /// project file `name` in the test's folder was written anew.
@@ -411,30 +451,27 @@ TEST_F(MainFrameOpeningTest, PlainTextsOpenWholeAndTheirChangesAreToldOnce)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOpenWithEverySpeakerAndKeepThemAfterASave)
+TEST_F(MainFrameOpeningTest,
+       SpeakerRangesALittleOffOrOverTwoTurnsOpenWithEverySpeakerAndKeepThemAfterASave)
 {
     // Each turn's speaker range starts a character after its mark, or reaches a character into
-    // the next turn: every turn keeps its speaker, on screen, in the project and in the file that
-    // Ctrl+S writes.
+    // the next turn, or one range holds a speaker's two turns in a row: every turn keeps its
+    // speaker, on screen, in the project and in the file that Ctrl+S writes.
+    // A file that holds each speaker's two turns in a row in one range: every turn keeps its
+    // mark and gets its own range.
     struct Case {
         const char* name;
         int turns;
         TranscriptSpeakers speakers;
+        int turnsEach;
     };
     const Case cases[] = {
-        {"late-20k.q7project", 20000, TranscriptSpeakers::RANGES_START_LATE},
-        {"long-10k.q7project", 10000, TranscriptSpeakers::RANGES_END_LATE},
+        {"late-20k.q7project", 20000, TranscriptSpeakers::RANGES_START_LATE, 1},
+        {"long-10k.q7project", 10000, TranscriptSpeakers::RANGES_END_LATE, 1},
+        {"joined-2k.q7project", 2000, TranscriptSpeakers::JOINED_TURNS, 2},
     };
     const AppFilter filter(main);
     controlstest::showAndActivate(main);
-    const auto speakersOf = [](const std::shared_ptr<Text>& text) {
-        std::vector<std::pair<int, std::wstring>> speakers;
-        for (const auto& range : PersonRegistry::getSpeakerRanges(text)) {
-            const auto person = std::dynamic_pointer_cast<PersonMetaInfo>(range->getMetaInfo());
-            speakers.emplace_back(range->getStart(), person->getPerson()->getName());
-        }
-        return speakers;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = dir.writeFile(c.name, transcriptProjectFile(c.turns, c.speakers));
@@ -450,12 +487,14 @@ TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOpenWithEverySpeakerAndKeepT
         auto mark = marks.begin();
         for (std::size_t i = 0; i < speakers.size(); ++i, ++mark) {
             ASSERT_EQ(speakers[i].first, *mark) << "turn " << i << " opens at its mark";
-            ASSERT_EQ(speakers[i].second, i % 2 == 0 ? L"Anna" : L"Ben") << "turn " << i;
+            ASSERT_EQ(speakers[i].second, i / c.turnsEach % 2 == 0 ? L"Anna" : L"Ben")
+                << "turn " << i;
         }
         EXPECT_FALSE(Project::getActiveProject()->isDirty()) << "nothing was lost on the way";
-        if (&c == &cases[0]) {
+        if (&c == &cases[0] || c.speakers == TranscriptSpeakers::JOINED_TURNS) {
             testsupport::waitForInputHandled();
-            mainframetest::saveScreenshot(main, "speakers-a-character-late");
+            mainframetest::saveScreenshot(main, &c == &cases[0] ? "speakers-a-character-late"
+                                                                : "speakers-two-turns-in-a-row");
         }
 
         saveWithTheKey(c.name);
@@ -473,21 +512,11 @@ TEST_F(MainFrameOpeningTest, SpeakerRangesALittleOffOpenWithEverySpeakerAndKeepT
 
 TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedUntilASaveRemovesIt)
 {
-    // Anna's range covers the second turn's mark too; the third turn's mark has no range at all.
-    const std::string mark = "\xEF\x91\xB6";
-    const std::string project =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<q7:project xmlns:q7=\"http://q7.example/2026/q7projectV3\" "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xsi:schemaLocation=\"http://q7.example/2026/q7projectV3 q7project-V3-project.xsd\">"
-        "<q7:version>2026</q7:version><q7:projectVersion>3</q7:projectVersion><q7:persons>"
-        "<q7:person id=\"per_0\" name=\"Anna\" document=\"t_0\"/></q7:persons><q7:metaInfos>"
-        "<q7:PersonMetaInfo id=\"mi_0\" person=\"per_0\"/></q7:metaInfos><q7:texts>"
-        "<q7:text id=\"t_0\" title=\"Interview\"><q7:content><q7:p>" +
-        mark + "one</q7:p><q7:p>" + mark + "two</q7:p><q7:p>" + mark +
-        "three</q7:p></q7:content><q7:metaInfoRanges><q7:metaInfoRange id=\"mir_0\" start=\"0\" "
-        "length=\"9\" metaInfo=\"mi_0\"/></q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/>"
-        "<q7:codes/><q7:groups/></q7:project>\n";
+    // Anna's range covers the second turn too, which is her turn; the third turn's mark has no
+    // range at all.
+    const std::string project = interviewProject(
+        false, "<q7:p>@one</q7:p><q7:p>@two</q7:p><q7:p>@three</q7:p>",
+        "<q7:metaInfoRange id=\"mir_0\" start=\"0\" length=\"9\" metaInfo=\"mi_0\"/>");
     const auto file = dir.writeFile("marks.q7project", project);
     const AppFilter filter(main);
     controlstest::showAndActivate(main);
@@ -496,7 +525,7 @@ TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedU
     waitIdle();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages.front().Find(
-                  wxString::Format(text("LOAD_WARNING_SPEAKER_MARKS_REMOVED"), "Interview", "2")),
+                  wxString::Format(text("LOAD_WARNING_SPEAKER_MARK_REMOVED"), "Interview", "1")),
               wxNOT_FOUND)
         << messages.messages.front();
     EXPECT_TRUE(Project::getActiveProject()->isDirty()) << "the file still holds the marks";
@@ -512,7 +541,53 @@ TEST_F(MainFrameOpeningTest, AMarkWithoutARangeIsNamedAndTheProjectOpensChangedU
         ASSERT_TRUE(loader.loadProject(file));
         EXPECT_TRUE(loader.getResult().getWarnings().empty()) << "the save removed them";
     }
-    EXPECT_EQ(DocumentRegistry::getAllTexts(saved).front()->getPersonCharPositions().size(), 1u);
+    EXPECT_EQ(DocumentRegistry::getAllTexts(saved).front()->getPersonCharPositions(),
+              (std::list<int>{0, 5}));
+    EXPECT_EQ(PersonRegistry::getSpeakerRanges(DocumentRegistry::getAllTexts(saved).front()).size(),
+              2u);
+    ProjectRegistry::remove(saved);
+}
+
+TEST_F(MainFrameOpeningTest, ASpeakerTypedForTheNextParagraphOfHerTurnKeepsBothTurnsAfterASave)
+{
+    // Anna's turn runs over two paragraphs, Ben's follows. Typing "Anna:" at the start of her
+    // second paragraph makes it a turn of its own: after Ctrl+S the file opens with both of
+    // her turns, each at its mark, and nothing to warn about.
+    const std::string project = interviewProject(
+        true, "<q7:p>@one</q7:p><q7:p>two</q7:p><q7:p>@three</q7:p>",
+        "<q7:metaInfoRange id=\"mir_0\" start=\"0\" length=\"9\" metaInfo=\"mi_0\"/>"
+        "<q7:metaInfoRange id=\"mir_1\" start=\"9\" length=\"6\" metaInfo=\"mi_1\"/>");
+    const auto file = dir.writeFile("turns.q7project", project);
+    const AppFilter filter(main);
+    controlstest::showAndActivate(main);
+    mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+    MessageAnswers messages;
+    main->open(wxArrayString(1, asString(file)));
+    waitIdle();
+    EXPECT_TRUE(messages.messages.empty());
+    const auto text = DocumentRegistry::getAllTexts(Project::getActiveProject()).front();
+    Editor* editor = main->getTextViewArea()->getEditor();
+    ASSERT_TRUE(controlstest::focusAndWait(editor));
+    editor->setCaretPosition(5, text.get(), true);
+    wxUIActionSimulator simulator;
+    simulator.Text("Anna:");
+    testsupport::waitForInputHandled();
+    // The typed name goes, a mark takes its place before the paragraph's words.
+    ASSERT_TRUE(waitFor([&] { return text->isPersonCharAt(5); }));
+    const std::vector<std::pair<int, std::wstring>> turns = {
+        {0, L"Anna"}, {5, L"Anna"}, {10, L"Ben"}};
+    EXPECT_EQ(speakersOf(text), turns);
+
+    saveWithTheKey("turns.q7project");
+    const std::shared_ptr<Project> saved = ProjectRegistry::create();
+    {
+        Q7ProjectLoader loader(saved);
+        ASSERT_TRUE(loader.loadProject(file));
+        EXPECT_TRUE(loader.getResult().getWarnings().empty());
+    }
+    const auto reopened = DocumentRegistry::getAllTexts(saved).front();
+    EXPECT_EQ(reopened->getPersonCharPositions(), (std::list<int>{0, 5, 10}));
+    EXPECT_EQ(speakersOf(reopened), turns);
     ProjectRegistry::remove(saved);
 }
 
