@@ -28,6 +28,7 @@
 #include "gui/textview/TextViewArea.h"
 #include "gui/toolbar/ToolBarSyncController.h"
 #include "gui/toolbar/VerticalToolBar.h"
+#include "gui/utils/CloseRequests.h"
 #include "gui/utils/GuiUtils.h"
 #include "gui/views/SearchBarControllers.h"
 #include "gui/views/SelectiveViewArea.h"
@@ -87,6 +88,8 @@ MainFrame::MainFrame(const wxPoint& position, const wxSize& size)
     Q7XAccountCoordinator::getInstance()->setPreferencesOpener(
         [this](int page) { showPreferences(page); });
     Bind(wxEVT_SIZE, &MainFrame::onSize, this);
+    // The window's close is a quit also while a modal dialog runs.
+    CloseRequests::deliverUnderModalDialogs(this);
     runCreationSteps();
 
     setUpSaving();

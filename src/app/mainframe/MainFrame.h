@@ -454,6 +454,9 @@ private:
     /// Puts back the state of a save that wrote nothing, and tells the user; the snapshot (if
     /// any) is released.
     void failSaveWithoutWrite(std::shared_ptr<Project> snapshot);
+    /// A save failed: a close that waited for it is off, and so is the quit, so that the
+    /// failure is told and the changes stay.
+    void keepProgramAfterFailedSave();
     /// The completion of an autosave, main thread: releases the snapshot and records the copy.
     void onAutosaveDone(bool ok, const boost::filesystem::path& target,
                         std::shared_ptr<Project> snapshot);

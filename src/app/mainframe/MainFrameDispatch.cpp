@@ -465,12 +465,14 @@ void MainFrame::onQuit(wxCloseEvent& event)
     m_closing = Closing::ASKING;
     const QuitState::Asking closeQuestions;
     const ProjectSwitch::Scope switching;
-    const auto refuse = [this, &event] {
+    const auto refuse = [this, &event](bool quitGoesOn) {
         m_closing = Closing::NO;
-        // The user keeps the program: the quit is over, and the steps it skipped run.
-        QuitState::withdraw();
-        if (std::exchange(m_refreshAfterQuit, false)) {
-            CallAfter([this] { refreshAfterLoad(); });
+        if (!quitGoesOn) {
+            // The user keeps the program: the quit is over, and the steps it skipped run.
+            QuitState::withdraw();
+            if (std::exchange(m_refreshAfterQuit, false)) {
+                CallAfter([this] { refreshAfterLoad(); });
+            }
         }
         if (event.CanVeto()) {
             event.Veto();
@@ -478,15 +480,16 @@ void MainFrame::onQuit(wxCloseEvent& event)
     };
     m_opToken.cancelPending();
     if (!confirmCloseWithPendingAIRequests()) {
-        refuse();
+        refuse(false);
         return;
     }
     if (isSaveInProgress() && !waitForRunningSaveBeforeClose(m_opToken.isBusy())) {
-        refuse();
+        // The window closes once the save has ended, and the quit with it.
+        refuse(m_closeAfterSave || m_saveWaitDialog != nullptr);
         return;
     }
     if (!saveIfDirty()) {
-        refuse();
+        refuse(false);
         return;
     }
     m_closing = Closing::DONE;

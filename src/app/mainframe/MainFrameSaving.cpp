@@ -28,6 +28,7 @@
 #include "utils/LogManager.h"
 #include "utils/LongWork.h"
 #include "utils/MainThread.h"
+#include "utils/QuitState.h"
 #include "utils/SafeThread.h"
 
 #include <boost/filesystem.hpp>
@@ -47,6 +48,7 @@
 #include <regex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -346,11 +348,19 @@ void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
     }
 }
 
+void MainFrame::keepProgramAfterFailedSave()
+{
+    if (std::exchange(m_closeAfterSave, false)) {
+        // The close waited for this save: the program stays with its changes and says why.
+        QuitState::withdraw();
+    }
+}
+
 void MainFrame::failSaveWithoutWrite(std::shared_ptr<Project> snapshot)
 {
     releaseSnapshot(std::move(snapshot));
     m_saveInProgress = false;
-    m_closeAfterSave = false;
+    keepProgramAfterFailedSave();
     CommandRegistry::setDirty(true);
     MessageDlg::notify(this, languageStringOrKey("PROJECT_FILE_SAVE_FAILED"), wxString());
     StatusController::getInstance()->setErrorText(languageStringOrKey("PROJECT_SAVE_FAILED"));
@@ -407,10 +417,10 @@ void MainFrame::onAfterSaveProject(bool ok, wxString path, boost::filesystem::pa
         return;
     }
     if (!ok) {
+        keepProgramAfterFailedSave();
         MessageDlg::notify(this, languageStringOrKey("PROJECT_FILE_SAVE_FAILED"), wxString());
         CommandRegistry::setDirty(true);
         StatusController::getInstance()->setErrorText(languageStringOrKey("PROJECT_SAVE_FAILED"));
-        m_closeAfterSave = false;
         return;
     }
     m_proposedSavePath.reset();

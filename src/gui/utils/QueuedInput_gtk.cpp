@@ -2,6 +2,8 @@
 // main loop dispatches them.
 #include "gui/utils/QueuedInput.h"
 
+#include "gui/utils/CloseRequests.h"
+
 #include <wx/defs.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -146,7 +148,11 @@ void QueuedInput::takeInput(wxTopLevelWindow* window, const std::function<void(c
     std::vector<GdkEvent*> kept;
     while (GdkEvent* event = gdk_display_get_event(display)) {
         if (isInputEvent(event->type)) {
-            take(describe(event, target));
+            const Event input = describe(event, target);
+            if (event->type == GDK_DELETE && input.inWindow) {
+                CloseRequests::takenFromQueue(window);
+            }
+            take(input);
             gdk_event_free(event);
         } else {
             kept.push_back(event);

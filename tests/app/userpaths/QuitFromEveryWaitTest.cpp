@@ -7,6 +7,8 @@
 
 #include "Q7XService.h"
 #include "Q7XTestTuning.h"
+#include "app/AppHooks.h"
+#include "data/DocumentRegistry.h"
 #include "files/SafeWriteHook.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/account/Q7XAccountManager.h"
@@ -18,12 +20,19 @@
 #include "gui/textview/TextViewArea.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/XmlLoader.h"
+#include "services/ai/AIQueryClient.h"
+#include "services/ai/AIStreamingSupport.h"
+#include "services/ai/LLMManager.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transport/ClientFactory.h"
 #include "services/transport/Credentials.h"
+#include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 #include "support/TempDir.h"
 #include "support/TranscriptProjectFile.h"
+#include "support/service/AIStreamScripts.h"
+#include "support/service/LlmsResource.h"
 #include "utils/Definitions.h"
 #include "utils/MainWindowId.h"
 
@@ -38,6 +47,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 using namespace quittable;
 using controlstest::waitFor;
@@ -355,6 +365,32 @@ void focus(wxWindow* window)
     testsupport::waitForInputHandled();
 }
 
+/// Counts the presses of a mouse button in `window` and its children while it lives.
+class ClicksInto : public wxEventFilter {
+public:
+    ClicksInto(wxWindow* window, int& count) : m_window(window), m_count(count)
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~ClicksInto() override { wxEvtHandler::RemoveFilter(this); }
+    ClicksInto(const ClicksInto&) = delete;
+    ClicksInto& operator=(const ClicksInto&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
+            auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+            m_count += window != nullptr && wxGetTopLevelParent(window) == m_window ? 1 : 0;
+        }
+        return Event_Skip;
+    }
+
+private:
+    wxWindow* m_window;
+    int& m_count;
+};
+
 /// Holds every safe write once its temporary file is complete, until released.
 class HeldWrites {
 public:
@@ -400,23 +436,34 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     const fs::path existing = dir.writeFile("study.q7project", "the project of another day");
     const fs::path saved = dir.path() / "saved.q7project";
     std::vector<Row> rows;
-    // A modal dialog holds the toolkit's grab, under which the toolkit drops the window
-    // manager's close request of the window behind it: there the close is no road.
-    const std::vector<Road> underAModalDialog = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
 
+    // A click into the window behind the notice before the quit: the dialog keeps its grab,
+    // while the window's close still reaches the window.
+    int clicksBehind = 0;
     Row notice;
     notice.name = "a message box";
-    notice.roads = underAModalDialog;
-    notice.run = [](MainFrame* window, const std::function<void()>& quit) {
-        const WhenTrue shown([] { return dialogtest::findShown<MessageDlg>() != nullptr; }, quit);
+    notice.run = [&clicksBehind](MainFrame* window, const std::function<void()>& quit) {
+        clicksBehind = 0;
+        const ClicksInto clicks(window, clicksBehind);
+        const WhenTrue shown([] { return dialogtest::findShown<MessageDlg>() != nullptr; },
+                             [window, quit] {
+                                 wxUIActionSimulator simulator;
+                                 simulator.MouseMove(window->ClientToScreen(
+                                     wxPoint(20, window->GetClientSize().GetHeight() - 20)));
+                                 simulator.MouseClick();
+                                 testsupport::waitForInputHandled();
+                                 quit();
+                             });
         MessageDlg::notify(window, "A notice.", wxString());
         return std::shared_ptr<void>();
+    };
+    notice.check = [&clicksBehind] {
+        EXPECT_EQ(clicksBehind, 0) << "the window behind the notice took a click";
     };
     rows.push_back(notice);
 
     Row nested;
     nested.name = "nested dialogs";
-    nested.roads = underAModalDialog;
     nested.unsavedChanges = true;
     nested.run = [](MainFrame* window, const std::function<void()>& quit) {
         const WhenTrue first([] { return dialogtest::findShown<MessageDlg>() != nullptr; },
@@ -438,7 +485,6 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     // Save As onto the file of another day: the toolkit asks whether to replace it.
     Row replace;
     replace.name = "a file chooser's own question";
-    replace.roads = underAModalDialog;
     replace.unsavedChanges = true;
     replace.run = [&](MainFrame* window, const std::function<void()>& quit) {
         mainPrefs->ChangePref(PREFID_LAST_PATH, wxString(dir.path().wstring()));
@@ -537,9 +583,115 @@ struct OnlineService {
     Q7XClient* client = Q7XClient::getInstance();
 };
 
+/// The AI service of a test service of its own, plain HTTP, with one fast model whose answer to
+/// every query is held after its tenth frame until the service goes.
+class StreamingService {
+public:
+    StreamingService() : m_service(plain()), m_llms(m_service)
+    {
+        m_llms.setModels({LlmsResource::model(1, "Fast", "IMPULSE_SHORT")});
+        const std::string root = TestService::ROOT;
+        const std::string queryPath = "/q7recognition/ws/aiquery";
+        m_service.setResource(root, TestService::halBody({{"self", root},
+                                                          {"config", root + "/config"},
+                                                          {"myuser", root + "/myuser"},
+                                                          {"llms", LlmsResource::path()},
+                                                          {"aiQueryWebSocket", queryPath}}));
+        std::vector<std::string> tokens;
+        for (int i = 0; i < 100; ++i) {
+            tokens.push_back("w" + std::to_string(i) + " ");
+        }
+        WebSocketScript script;
+        script.respond = [frames = ai_stream::answer(tokens, 1)](const std::string&) {
+            return frames;
+        };
+        script.afterFrame = [this](std::size_t sent) {
+            if (sent != HELD_AFTER) {
+                return;
+            }
+            std::unique_lock lock(m_mutex);
+            m_holding = true;
+            m_released.wait_for(lock, std::chrono::minutes(1), [this] { return m_release; });
+        };
+        m_service.setWebSocket(queryPath, script);
+    }
+    ~StreamingService()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+        Q7ServerConfigurationManager::getInstance()->shutdown();
+        LLMManager::getInstance()->shutdown();
+        AIStreamingSupport::shutdown({AIQueryClient::getInstanceIfCreated()});
+        m_service.stop();
+        Q7ServerConfigurationManager::getInstance()->reset();
+        LLMManager::getInstance()->reset();
+        AI::getInstance()->getServerConfig().clearServers();
+        AppCredentialsProvider::getInstance()->clearUserCredentials();
+        Q7XClient::getInstance()->setLoggedIn(false);
+        Q7XClient::getInstance()->clearServers();
+    }
+    StreamingService(const StreamingService&) = delete;
+    StreamingService& operator=(const StreamingService&) = delete;
+
+    /// Signs in, asks for an impulse on a new text and calls `quit` once the answer streams.
+    void answer(const std::function<void()>& quit)
+    {
+        ServiceStartup startup;
+        startup.settings.recognitionServer = wxString::FromUTF8(m_service.baseUrl());
+        startup.settings.clientId = wxString::FromUTF8(m_service.user());
+        startup.settings.clientPassword = m_service.password();
+        startup.jobPath = wxString::FromUTF8(m_jobs.path().string()) + "/";
+        AppHooks::get().configureServices(startup);
+        AppCredentialsProvider::getInstance()->setUserCredentials(
+            Credentials(m_service.user(), SecretValue::fromUtf8(m_service.password())));
+        Q7XClient::getInstance()->setLoggedIn(true);
+        LLMManager* models = LLMManager::getInstance();
+        {
+            // The model list of the test's own sign-in, read before the wait.
+            const RequestThreadCheck::Allowance direct;
+            models->updateLLMsIfNecessary();
+        }
+        ASSERT_TRUE(waitFor(
+            [&] { return !models->getLLMs(LLMType::IMPULSE_SHORT, std::nullopt).empty(); }, 20000))
+            << "the model list is read";
+        const std::shared_ptr<Project> project = Project::getActiveProject();
+        auto text = DocumentRegistry::createText(L"Interview", L"", {0}, project);
+        DocumentRegistry::insert(text, -1, project, false);
+        m_streaming.emplace(
+            [this] {
+                const std::lock_guard lock(m_mutex);
+                return m_holding;
+            },
+            quit);
+        AIQueryClient::getInstance()->sendQuery(text, L"Sum it up.", true);
+    }
+
+private:
+    static constexpr std::size_t HELD_AFTER = 10;
+    static TestService::Options plain()
+    {
+        TestService::Options options;
+        options.tls = false;
+        return options;
+    }
+
+    mainframetest::FeatureSwitch m_impulses{FeatureId::AI_SHORT_IMPULSE_CREATE, true};
+    TempDir m_jobs;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_holding = false;
+    bool m_release = false;
+    TestService m_service;
+    LlmsResource m_llms;
+    std::optional<WhenTrue> m_streaming;
+};
+
 }  // namespace
 
-TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAndAnUpload)
+TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAnUploadAndAStream)
 {
     std::vector<Row> rows;
 
@@ -572,11 +724,9 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAndAnUpload)
     };
     rows.push_back(terms);
 
-    // A sign-in at a service that takes the connection and never answers, in the login
-    // dialog, which is modal: the window manager's close of the window behind is no road.
+    // A sign-in at a service that takes the connection and never answers, in the login dialog.
     Row signIn;
     signIn.name = "a sign-in";
-    signIn.roads = {Road::QUIT_KEY, Road::TERMINATE, Road::INTERRUPT};
     signIn.run = [](MainFrame*, const std::function<void()>& quit) {
         struct Session {
             mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
@@ -645,12 +795,105 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAndAnUpload)
     };
     rows.push_back(upload);
 
+    // An AI impulse whose answer streams into a text: the service holds the rest of the answer
+    // after a few frames. The quit key and the window's close ask whether to end the running
+    // answer (yes); the answer changed the project, which the save question asks about.
+    Row stream;
+    stream.name = "a stream";
+    stream.unsavedChanges = true;
+    stream.allowedAfterQuit = {"AI_ACTIVE_REQUESTS_CLOSE_QUESTION"};
+    stream.run = [](MainFrame*, const std::function<void()>& quit) {
+        auto session = std::make_shared<StreamingService>();
+        session->answer(quit);
+        return std::shared_ptr<void>(session);
+    };
+    rows.push_back(stream);
+
     runTable(rows, BOUND);
 }
 
 // The toolkit runs every timer that comes due inside the paint between two steps of the
 // filling: its handler (the editor's, the status line's, the code system's search) waits until
 // the project is whole, and then runs once.
+namespace {
+
+/// The message dialog shown whose text holds the text of `key`; null while there is none.
+MessageDlg* shownMessage(const char* key)
+{
+    MessageDlg* dialog = dialogtest::findShown<MessageDlg>();
+    return dialog != nullptr && textOf(dialog).Contains(quittable::uiText(key)) ? dialog : nullptr;
+}
+
+}  // namespace
+
+// The quit key while a save writes waits for the save; the save fails: the program stays with
+// its changes and tells why, instead of ending with the changes lost.
+TEST_F(QuitFromEveryWaitTest, AQuitThatWaitsForASaveThatFailsKeepsTheProgramAndItsChanges)
+{
+    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    ASSERT_NE(window, nullptr);
+    window->newProject();
+    const wxWeakRef<wxWindow> alive(window);
+    const fs::path file = dir.path() / "saved.q7project";
+    window->setCurProjectFile(wxString(file.wstring()));
+    ProjectMutator::getInstance().setDirty(Project::getActiveProject(), true);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool arrived = false;
+    bool released = false;
+    setSafeWriteHook([&](const fs::path&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        arrived = true;
+        changed.wait(lock, [&] { return released; });
+        throw std::runtime_error("the disk is full");
+    });
+    bool failureTold = false;
+    {
+        const apptest::ApplicationFilter filter(window);
+        const WhenTrue writing(
+            [&] {
+                const std::lock_guard<std::mutex> lock(mutex);
+                return arrived;
+            },
+            [] { wxUIActionSimulator().Char('q', wxMOD_CONTROL); });
+        const WhenTrue waiting([] { return shownMessage("PROJECT_SAVE_CLOSE_WAIT") != nullptr; },
+                               [&] {
+                                   const std::lock_guard<std::mutex> lock(mutex);
+                                   released = true;
+                                   changed.notify_all();
+                               });
+        const WhenTrue failed([] { return shownMessage("PROJECT_FILE_SAVE_FAILED") != nullptr; },
+                              [&] {
+                                  failureTold = true;
+                                  shownMessage("PROJECT_FILE_SAVE_FAILED")->close(wxID_OK);
+                                  wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+                              });
+        const Clock::time_point started = Clock::now();
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!alive || Clock::now() - started > std::chrono::minutes(1)) {
+                watch.Stop();
+                wxTheApp->ExitMainLoop();
+            }
+        });
+        watch.Start(50);
+        // The save reports back to the main thread through the program's main loop.
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char('S', wxMOD_CONTROL); });
+        wxTheApp->MainLoop();
+        testsupport::waitForInputHandled();
+    }
+    setSafeWriteHook({});
+    EXPECT_TRUE(failureTold) << "the failed save is told";
+    ASSERT_TRUE(alive) << "the program ended with its changes unsaved";
+    EXPECT_FALSE(QuitState::isUnderWay()) << "the quit is over";
+    EXPECT_TRUE(Project::getActiveProject()->isDirty());
+    EXPECT_FALSE(fs::exists(file));
+    window->newProject();
+    window->Close(true);
+    EXPECT_TRUE(waitFor([&] { return !alive; }, 20000));
+    testsupport::waitForInputHandled();
+}
+
 TEST_F(QuitFromEveryWaitTest, ATimerDueWhileAProjectFillsRunsOnceTheProjectIsWhole)
 {
     const fs::path file =

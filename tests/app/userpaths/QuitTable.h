@@ -84,11 +84,16 @@ inline wxString textOf(MessageDlg* dialog)
 
 /// What opens once the quit was asked for: every window shown, by its text (a message dialog)
 /// or class. The save question among them is answered as a user who keeps nothing answers it,
-/// "Don't save", and any other question that is not `allowed` with its Cancel.
+/// "Don't save", an `allowed` question with yes (an allowed notice closes by itself), and any
+/// other question with its Cancel.
 class OpenedAfterQuit : public wxEventFilter {
 public:
     explicit OpenedAfterQuit(std::vector<wxString> allowed) : m_allowed(std::move(allowed))
     {
+        for (wxString& each : m_allowed) {
+            // A dialog shows each line of its text as a label of its own.
+            each.Replace("\n", "|");
+        }
         wxEvtHandler::AddFilter(this);
         m_answering.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { answer(); });
         m_answering.Start(30);
@@ -150,6 +155,9 @@ private:
             dialog->close(DISCARD);
         } else if (!isAllowed(text)) {
             dialog->close(wxID_CANCEL);
+        } else if (dialog->getType() == MessageDlg::QUESTION) {
+            // A question the close may ask (whether to end a running answer): yes.
+            dialog->close(wxID_OK);
         }
     }
 
