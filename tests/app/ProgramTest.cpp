@@ -858,16 +858,6 @@ TEST_F(ProgramTest, AQuitDuringARefiImportFromTheCommandLineEndsTheWholeFlow)
         Wait wait;
         Quit quit;
     };
-    // The window's close under a modal dialog (the toolkit drops it under the dialog's grab),
-    // the quit key in the toolkit's own chooser (where no window of the program sees a key) and
-    // a close that the toolkit read before the opening could take it (the busy lock's filter
-    // then drops it) reach the program through the program-wide quit state; until it is there,
-    // those rows wait.
-#if __has_include("utils/QuitState.h")
-    constexpr bool quitUnderTheToolkitsDialogs = true;
-#else
-    constexpr bool quitUnderTheToolkitsDialogs = false;
-#endif
     const Case cases[] = {
         {"the notice, Ctrl+Q", Wait::NOTICE, Quit::KEY},
         {"the notice, the window's close", Wait::NOTICE, Quit::CLOSE},
@@ -889,11 +879,6 @@ TEST_F(ProgramTest, AQuitDuringARefiImportFromTheCommandLineEndsTheWholeFlow)
         m_dir.writeFile("home/long/interview.qdpx", testsupport::refiSelectionsDocument(200000));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool throughTheToolkit =
-            c.quit == Quit::CLOSE || (c.quit == Quit::KEY && c.wait == Wait::CHOOSER);
-        if (throughTheToolkit && !quitUnderTheToolkitsDialogs) {
-            continue;
-        }
         m_dir.writeFile("config/q7/prefs.pref",
                         std::string("LANGUAGE=en\nRESOLUTION_HINT=1\nHIDE_REFI_IMPORT_HINT=") +
                             (c.wait == Wait::NOTICE ? "0" : "1") + "\n");

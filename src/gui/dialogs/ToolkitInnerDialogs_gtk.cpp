@@ -90,6 +90,9 @@ void ToolkitInnerDialogs::forwardQuitKey()
         return;
     }
     installed = true;
+    // A class's signals exist once the class does: this may run before the program made any
+    // widget. The reference is kept for the program's lifetime.
+    g_type_class_ref(GTK_TYPE_WIDGET);
     g_signal_add_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0, &onKeyPress,
                                nullptr, nullptr);
 }

@@ -154,6 +154,9 @@ void watchDisplay(GdkDisplay* display)
         return;
     }
     watching = true;
+    // A class's signals exist once the class does: this may run before the program made any
+    // widget. The reference is kept for the program's lifetime.
+    g_type_class_ref(GTK_TYPE_WIDGET);
     g_signal_add_emission_hook(g_signal_lookup("delete-event", GTK_TYPE_WIDGET), 0, &onDelete,
                                nullptr, nullptr);
     Reading& state = reading();
