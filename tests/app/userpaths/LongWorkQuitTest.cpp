@@ -3,7 +3,7 @@
 // key, the window's close, SIGTERM and SIGINT while it runs. The window is gone soon after, no
 // notice or question opens after the quit but those the row allows, nothing half-written is
 // left, and the save the user asked for is written, and said so, before the program ends. The
-// rows have the shape of the quit table over the program's other waits, to which they belong.
+// rows are rows of the quit table over the program's waits and run through its runner.
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
@@ -52,13 +52,11 @@ namespace fs = boost::filesystem;
 namespace longworkquit {
 
 using quittable::Clock;
-using quittable::DISCARD;
-using quittable::nameOf;
-using quittable::OpenedAfterQuit;
 using quittable::Road;
+using quittable::Row;
+using quittable::runTable;
 using quittable::textOf;
 using quittable::uiText;
-using userpaths::closeByWindowManager;
 
 /// Asks for the quit while a long work that `matches` runs: at the `answers`th time the window
 /// answers between its steps, and then lets the window answer there until the work has the
@@ -130,130 +128,6 @@ private:
     };
     Forwarder* m_forwarder = nullptr;
 };
-
-/// One long work of the table, in the shape of the quit table's rows.
-struct Row {
-    const char* name;
-    /// The user changed the project before the work: the quit asks the save question.
-    bool unsavedChanges = false;
-    /// The text keys of the notices that may open after the quit besides the save question.
-    std::vector<const char*> allowedAfterQuit;
-    /// Starts the work in the window, which calls `quit` on the main thread once the work runs;
-    /// returns what must live until the window is gone.
-    std::function<std::shared_ptr<void>(MainFrame* window, const std::function<void()>& quit)> run;
-    /// What must hold once the window is gone; may be empty.
-    std::function<void()> check;
-    /// The work runs in the program's main loop (a save reports back to it).
-    bool inMainLoop = false;
-};
-
-/// Runs every row with each road in a main window of its own, as start-up builds it; `bound`:
-/// how soon after the quit the window must be gone, generous enough for a loaded machine under
-/// the sanitizers (the figure is printed).
-void runTable(const std::vector<Row>& rows, std::chrono::milliseconds bound)
-{
-    for (const Row& row : rows) {
-        for (const Road road :
-             {Road::QUIT_KEY, Road::WINDOW_CLOSE, Road::TERMINATE, Road::INTERRUPT}) {
-            SCOPED_TRACE(std::string(row.name) + ", " + nameOf(road));
-            // By hand, Q7_QUIT_ROW=<part of a row's name> runs the rows of that name only.
-            const char* only = std::getenv("Q7_QUIT_ROW");
-            if (only != nullptr && std::string(row.name).find(only) == std::string::npos) {
-                continue;
-            }
-            MainFrame* window = userpaths::UserPathTest::openMainWindow();
-            ASSERT_NE(window, nullptr);
-            fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
-            window->newProject();
-            if (row.unsavedChanges) {
-                ProjectMutator::getInstance().setDirty(Project::getActiveProject(), true);
-            }
-            bool gone = false;
-            Clock::time_point goneAt;
-            window->Bind(wxEVT_DESTROY, [&, window](wxWindowDestroyEvent& event) {
-                if (event.GetWindow() == window && !gone) {
-                    gone = true;
-                    goneAt = Clock::now();
-                }
-                event.Skip();
-            });
-            const apptest::ApplicationFilter filter(window);
-            QuitRequest request([&] { return gone ? nullptr : window; });
-            const QuitSignalWatch signals([&request] { request.request(); });
-            std::vector<wxString> allowed;
-            for (const char* key : row.allowedAfterQuit) {
-                allowed.push_back(uiText(key));
-            }
-            if (row.unsavedChanges) {
-                allowed.push_back(uiText("SAVE_DIRTY_PROJECT"));
-            }
-            OpenedAfterQuit opened(allowed);
-            bool asked = false;
-            Clock::time_point askedAt;
-            const auto quit = [&] {
-                asked = true;
-                opened.quitAsked();
-                askedAt = Clock::now();
-                switch (road) {
-                case Road::QUIT_KEY:
-                    wxUIActionSimulator().Char('q', wxMOD_CONTROL);
-                    break;
-                case Road::WINDOW_CLOSE:
-                    closeByWindowManager(window);
-                    break;
-                case Road::TERMINATE:
-                    std::raise(SIGTERM);
-                    break;
-                case Road::INTERRUPT:
-                    std::raise(SIGINT);
-                    break;
-                }
-            };
-            std::shared_ptr<void> kept;
-            bool ended = false;
-            if (row.inMainLoop) {
-                const Clock::time_point started = Clock::now();
-                wxTimer watch;
-                watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-                    if (gone || Clock::now() - started > std::chrono::minutes(1)) {
-                        watch.Stop();
-                        wxTheApp->ExitMainLoop();
-                    }
-                });
-                watch.Start(50);
-                wxTheApp->CallAfter([&] { kept = row.run(window, quit); });
-                wxTheApp->MainLoop();
-                ended = gone;
-            } else {
-                kept = row.run(window, quit);
-                ended = controlstest::waitFor([&] { return gone; }, 60000);
-            }
-            testsupport::waitForInputHandled();
-            ASSERT_TRUE(asked) << "the work never ran";
-            if (!ended) {
-                ADD_FAILURE() << "the window is still there a minute after the quit";
-                window->Destroy();
-                testsupport::waitForInputHandled();
-                continue;
-            }
-            const auto took =
-                std::chrono::duration_cast<std::chrono::milliseconds>(goneAt - askedAt);
-            std::fprintf(stderr,
-                         "[ figures  ] %s, %s: the window was gone %lld ms after the quit\n",
-                         row.name, nameOf(road), static_cast<long long>(took.count()));
-            EXPECT_LT(took, bound);
-            int saveQuestions = 0;
-            for (const wxString& text : opened.opened()) {
-                saveQuestions += text.Contains(uiText("SAVE_DIRTY_PROJECT")) ? 1 : 0;
-                EXPECT_TRUE(opened.isAllowed(text)) << "opened after the quit: " << text;
-            }
-            EXPECT_EQ(saveQuestions, row.unsavedChanges ? 1 : 0) << "the save question, once";
-            if (row.check) {
-                row.check();
-            }
-        }
-    }
-}
 
 /// `turns` paragraphs of a few words each, "the" once in each.
 std::wstring transcript(int turns)
@@ -398,6 +272,7 @@ TEST(LongWorkQuitTest, AQuitEndsTheSearchTheExportAndTheMergeAndWaitsForTheSaveA
              return inSearch;
          },
          {},
+         {},
          true},
         {"an export of the text view as a Word document",
          false,
@@ -419,6 +294,7 @@ TEST(LongWorkQuitTest, AQuitEndsTheSearchTheExportAndTheMergeAndWaitsForTheSaveA
              // Nothing half-written: the folder holds neither the document nor a part of it.
              EXPECT_EQ(filesIn(exported.parent_path()), std::vector<std::string>{});
          },
+         {},
          true},
         {"Save As to a new name",
          false,
@@ -473,6 +349,7 @@ TEST(LongWorkQuitTest, AQuitEndsTheSearchTheExportAndTheMergeAndWaitsForTheSaveA
              EXPECT_EQ(DocumentRegistry::getAllTexts(project).size(), 1u);
              ProjectRegistry::remove(project);
          },
+         {},
          true},
         {"File > Merge project... of a transcript into itself",
          false,
@@ -504,6 +381,7 @@ TEST(LongWorkQuitTest, AQuitEndsTheSearchTheExportAndTheMergeAndWaitsForTheSaveA
              const std::string after((std::istreambuf_iterator<char>(in)), {});
              EXPECT_EQ(after, mergedBefore);
          },
+         {},
          true},
     };
     runTable(rows, std::chrono::seconds(10));
