@@ -61,6 +61,10 @@ void LongWork::Hooks::end(LongWork&)
 {
 }
 
+void LongWork::Hooks::beforeAside(LongWork&)
+{
+}
+
 LongWork::LongWork(wxString text, OnQuit onQuit, Answer answer)
     : m_text(std::move(text)), m_onQuit(onQuit), m_answer(answer), m_outer(innermost()),
       m_period(answer == Answer::ALL ? ALL_PERIOD : PAINT_PERIOD)
@@ -172,10 +176,12 @@ void LongWork::runAside(const std::function<void()>& work)
     bool done = false;
     std::exception_ptr failure;
     std::thread worker;
+    Hooks& shown = hooks();
     try {
         worker = SafeThread::create("LongWork::runAside", [&] {
             t_workerStop = &m_stop;
             try {
+                shown.beforeAside(*this);
                 work();
             } catch (...) {
                 failure = std::current_exception();

@@ -59,6 +59,9 @@ public:
         virtual void showProgress(LongWork& work, int percent);
         /// A work ends (it is `current()` still).
         virtual void end(LongWork& work);
+        /// On the worker of `work.runAside`, before the work runs there. Nothing by default; a
+        /// test holds the worker here until the work has had the quit it is given.
+        virtual void beforeAside(LongWork& work);
     };
 
     LongWork(wxString text, OnQuit onQuit, Answer answer = Answer::PAINT);

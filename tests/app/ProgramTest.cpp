@@ -727,12 +727,17 @@ TEST_F(ProgramTest, AQuitSignalEndsAnOpeningWhereverItIs)
 {
     using namespace std::chrono_literals;
     using Clock = std::chrono::steady_clock;
-    // Opened in several seconds under the sanitizers: the moments fall into the read, the
-    // filling and the steps after it.
+    // Opened in several seconds in either build: the moments fall into the read, the filling and
+    // the steps after it. The optimised program opens four times the turns in that time.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int turns = 100000;
+#else
+    constexpr int turns = 400000;
+#endif
     const fs::path project = m_dir / "home" / "long.q7project";
     {
         std::ofstream out(project.string(), std::ios::binary);
-        out << transcriptProjectFile(100000, TranscriptSpeakers::RANGES);
+        out << transcriptProjectFile(turns, TranscriptSpeakers::RANGES);
     }
     const std::string bytes = readAll(project);
     struct Case {

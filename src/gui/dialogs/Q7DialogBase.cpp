@@ -118,9 +118,10 @@ int Q7DialogBase::open(const wxPoint& pos)
     }
     m_openResult = -1;
     m_lastAction = -3;
-    if ((m_modal || m_pseudoModal) && !QuitState::mayAsk()) {
-        // The program quits: no question opens but the quit's own. It is answered as the quit
-        // answers those it finds open, with what changes nothing.
+    if (!QuitState::mayAsk()) {
+        // The program quits: no notice or question opens but the quit's own (a notice of the
+        // start-up that ends with it among them). It is answered as the quit answers those it
+        // finds open, with what changes nothing.
         wxLogMessage("A dialog was not shown: the program quits");
         close(wxID_CANCEL);
         return m_openResult;

@@ -103,6 +103,20 @@ private:
             real->showProgress(work, percent);
         }
         void end(LongWork& work) override { real->end(work); }
+        void beforeAside(LongWork& work) override
+        {
+            // The worker of a work that the quit stops waits until the quit has stopped it, so
+            // that the quit comes in the middle of the work however fast the machine runs it; the
+            // work then stops there, as at the next look of its loops.
+            if (work.getOnQuit() == LongWork::OnQuit::STOP && matches(work)) {
+                const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+                while (!work.isStopped() && Clock::now() < until) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                LongWork::checkStop();
+            }
+            real->beforeAside(work);
+        }
         void answer(LongWork& work) override
         {
             if (asked || !matches(work) || --left > 0) {
