@@ -806,6 +806,8 @@ const TextEntry kGermanEntries[] = {
     {"LOAD_WARNING_RANGE_TRIMMED", "%s Kodierung, Formatierung, Sprecher- oder Ankerbereich reichte über das Ende seines Textes hinaus und wurde gekürzt."},
     {"LOAD_WARNING_SPEAKER_MARKS_REMOVED", "„%s“: %s Sprechermarken hatten keinen Sprecherbereich und wurden entfernt; das Projekt gilt als geändert."},
     {"LOAD_WARNING_SPEAKER_MARK_REMOVED", "„%s“: %s Sprechermarke hatte keinen Sprecherbereich und wurde entfernt; das Projekt gilt als geändert."},
+    {"LOAD_WARNING_SPEAKER_RANGES_LEFT_OUT", "„%s“: %s Sprecherbereiche lagen über Beiträgen, die schon einen Sprecherbereich haben, und wurden ausgelassen; das Projekt gilt als geändert."},
+    {"LOAD_WARNING_SPEAKER_RANGE_LEFT_OUT", "„%s“: %s Sprecherbereich lag über einem Beitrag, der schon einen Sprecherbereich hat, und wurde ausgelassen; das Projekt gilt als geändert."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s Zeitmarken lagen außerhalb ihrer Texte und wurden weggelassen."},
     {"LOAD_WARNING_TIMESTAMP_DROPPED", "%s Zeitmarke lag außerhalb ihres Textes und wurde weggelassen."},
     {"LOAD_MEDIA_FILE", "Mediendatei öffnen"},

@@ -806,6 +806,8 @@ const TextEntry kEnglishEntries[] = {
     {"LOAD_WARNING_RANGE_TRIMMED", "%s coding, formatting, speaker or anchor range reached beyond the end of its text and was shortened."},
     {"LOAD_WARNING_SPEAKER_MARKS_REMOVED", "\"%s\": %s speaker marks had no speaker range and were removed; the project is marked as changed."},
     {"LOAD_WARNING_SPEAKER_MARK_REMOVED", "\"%s\": %s speaker mark had no speaker range and was removed; the project is marked as changed."},
+    {"LOAD_WARNING_SPEAKER_RANGES_LEFT_OUT", "\"%s\": %s speaker ranges lay over turns that have a speaker range already and were left out; the project is marked as changed."},
+    {"LOAD_WARNING_SPEAKER_RANGE_LEFT_OUT", "\"%s\": %s speaker range lay over a turn that has a speaker range already and was left out; the project is marked as changed."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s timestamps lay outside their texts and were left out."},
     {"LOAD_WARNING_TIMESTAMP_DROPPED", "%s timestamp lay outside its text and was left out."},
     {"LOAD_MEDIA_FILE", "Load media"},

@@ -746,6 +746,8 @@ const TextEntry kSpanishEntries[] = {
     {"LOAD_WARNING_RANGE_TRIMMED", "%s codificación, formato, rango de hablante o de ancla sobrepasaba el final de su texto y se acortó."},
     {"LOAD_WARNING_SPEAKER_MARKS_REMOVED", "«%s»: %s marcas de hablante no tenían rango de hablante y se eliminaron; el proyecto figura como modificado."},
     {"LOAD_WARNING_SPEAKER_MARK_REMOVED", "«%s»: %s marca de hablante no tenía rango de hablante y se eliminó; el proyecto figura como modificado."},
+    {"LOAD_WARNING_SPEAKER_RANGES_LEFT_OUT", "«%s»: %s rangos de hablante estaban sobre turnos que ya tienen un rango de hablante y se omitieron; el proyecto figura como modificado."},
+    {"LOAD_WARNING_SPEAKER_RANGE_LEFT_OUT", "«%s»: %s rango de hablante estaba sobre un turno que ya tiene un rango de hablante y se omitió; el proyecto figura como modificado."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s marcas de tiempo estaban fuera de sus textos y se omitieron."},
     {"LOAD_WARNING_TIMESTAMP_DROPPED", "%s marca de tiempo estaba fuera de su texto y se omitió."},
     {"LOAD_MEDIA_FILE", "Cargar archivo multimedia"},

@@ -803,6 +803,8 @@ const TextEntry kFrenchEntries[] = {
     {"LOAD_WARNING_RANGE_TRIMMED", "%s codage, mise en forme, plage de locuteur ou d'ancre dépassait la fin de son texte et a été raccourci."},
     {"LOAD_WARNING_SPEAKER_MARKS_REMOVED", "«\u00A0%s\u00A0»\u00A0: %s marques de locuteur n'avaient pas de plage de locuteur et ont été supprimées\u00A0; le projet est marqué comme modifié."},
     {"LOAD_WARNING_SPEAKER_MARK_REMOVED", "«\u00A0%s\u00A0»\u00A0: %s marque de locuteur n'avait pas de plage de locuteur et a été supprimée\u00A0; le projet est marqué comme modifié."},
+    {"LOAD_WARNING_SPEAKER_RANGES_LEFT_OUT", "«\u00A0%s\u00A0»\u00A0: %s plages de locuteur couvraient des tours qui ont déjà une plage de locuteur et ont été omises\u00A0; le projet est marqué comme modifié."},
+    {"LOAD_WARNING_SPEAKER_RANGE_LEFT_OUT", "«\u00A0%s\u00A0»\u00A0: %s plage de locuteur couvrait un tour qui a déjà une plage de locuteur et a été omise\u00A0; le projet est marqué comme modifié."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s horodatages se trouvaient en dehors de leurs textes et ont été ignorés."},
     {"LOAD_WARNING_TIMESTAMP_DROPPED", "%s horodatage se trouvait en dehors de son texte et a été ignoré."},
     {"LOAD_MEDIA_FILE", "Charger un média"},

@@ -746,6 +746,8 @@ const TextEntry kPortugueseEntries[] = {
     {"LOAD_WARNING_RANGE_TRIMMED", "%s codificação, formatação, intervalo de falante ou de âncora ultrapassava o fim de seu texto e foi encurtado."},
     {"LOAD_WARNING_SPEAKER_MARKS_REMOVED", "\"%s\": %s marcas de falante não tinham intervalo de falante e foram removidas; o projeto consta como alterado."},
     {"LOAD_WARNING_SPEAKER_MARK_REMOVED", "\"%s\": %s marca de falante não tinha intervalo de falante e foi removida; o projeto consta como alterado."},
+    {"LOAD_WARNING_SPEAKER_RANGES_LEFT_OUT", "\"%s\": %s intervalos de falante estavam sobre turnos que já têm um intervalo de falante e foram omitidos; o projeto consta como alterado."},
+    {"LOAD_WARNING_SPEAKER_RANGE_LEFT_OUT", "\"%s\": %s intervalo de falante estava sobre um turno que já tem um intervalo de falante e foi omitido; o projeto consta como alterado."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s marcas de tempo estavam fora de seus textos e foram omitidas."},
     {"LOAD_WARNING_TIMESTAMP_DROPPED", "%s marca de tempo estava fora de seu texto e foi omitida."},
     {"LOAD_MEDIA_FILE", "Carregar mídia"},

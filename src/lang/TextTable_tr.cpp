@@ -746,6 +746,8 @@ const TextEntry kTurkishEntries[] = {
     {"LOAD_WARNING_RANGE_TRIMMED", "%s kodlama, biçimlendirme, konuşmacı veya çapa aralığı metninin sonunu aştığı için kısaltıldı."},
     {"LOAD_WARNING_SPEAKER_MARKS_REMOVED", "\"%s\": %s konuşmacı işaretinin konuşmacı aralığı yoktu ve kaldırıldı; proje değişmiş sayılıyor."},
     {"LOAD_WARNING_SPEAKER_MARK_REMOVED", "\"%s\": %s konuşmacı işaretinin konuşmacı aralığı yoktu ve kaldırıldı; proje değişmiş sayılıyor."},
+    {"LOAD_WARNING_SPEAKER_RANGES_LEFT_OUT", "\"%s\": %s konuşmacı aralığı zaten konuşmacı aralığı olan sıraların üzerindeydi ve atlandı; proje değişmiş sayılıyor."},
+    {"LOAD_WARNING_SPEAKER_RANGE_LEFT_OUT", "\"%s\": %s konuşmacı aralığı zaten konuşmacı aralığı olan bir sıranın üzerindeydi ve atlandı; proje değişmiş sayılıyor."},
     {"LOAD_WARNING_TIMESTAMPS_DROPPED", "%s zaman damgası metinlerinin dışında kaldığı için atlandı."},
     {"LOAD_WARNING_TIMESTAMP_DROPPED", "%s zaman damgası metninin dışında kaldığı için atlandı."},
     {"LOAD_MEDIA_FILE", "Medya yükle"},
