@@ -454,6 +454,7 @@ const TextEntry kGermanEntries[] = {
     {"Q7X_Q7CE02_TITLE", "Sprachmodelle nicht verfügbar"},
     {"Q7X_Q7CE03_MESSAGE", "Die Transkription konnte nicht gestartet werden. Entweder kann q7 die Aufnahme nicht lesen oder dein Kontingent reicht nicht aus."},
     {"Q7X_Q7CE03_TITLE", "Transkription kann nicht gestartet werden"},
+    {"Q7X_JOB_ID_TAKEN", "Der Dienst antwortete mit einem Auftrag, den q7 schon hat, dem von „%s“: an ihm wurde nichts geändert."},
     {"Q7X_JOB_MEDIA_UNREADABLE", "q7 kann sie nicht als Aufnahme lesen: Sie wurde verschoben oder gelöscht, ist nicht lesbar oder kürzer als eine Sekunde."},
     {"Q7X_JOB_NOT_REGISTERED", "q7 konnte sie beim Dienst nicht anmelden."},
     {"Q7X_JOB_NOT_TRIED", "Nicht gestartet: Der Dienst hat den Upload bei „%s“ beendet."},

@@ -454,6 +454,7 @@ const TextEntry kEnglishEntries[] = {
     {"Q7X_Q7CE02_TITLE", "Language models not available"},
     {"Q7X_Q7CE03_MESSAGE", "The transcription could not be started. Either q7 cannot read the recording or your quota is not sufficient."},
     {"Q7X_Q7CE03_TITLE", "Transcription cannot be started"},
+    {"Q7X_JOB_ID_TAKEN", "The service answered with a job that q7 holds already, that of “%s”: nothing of it was changed."},
     {"Q7X_JOB_MEDIA_UNREADABLE", "q7 cannot read it as a recording: it was moved or deleted, cannot be read, or is shorter than a second."},
     {"Q7X_JOB_NOT_REGISTERED", "q7 could not register it with the service."},
     {"Q7X_JOB_NOT_TRIED", "Not started: the service stopped the upload at “%s”."},

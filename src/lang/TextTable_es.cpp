@@ -419,6 +419,7 @@ const TextEntry kSpanishEntries[] = {
     {"Q7X_Q7CE02_TITLE", "Modelos de lenguaje no disponibles"},
     {"Q7X_Q7CE03_MESSAGE", "No se pudo crear un trabajo. Posiblemente q7 no puede leer el archivo o tu cuota es insuficiente."},
     {"Q7X_Q7CE03_TITLE", "No se puede iniciar la transcripción"},
+    {"Q7X_JOB_ID_TAKEN", "El servicio respondió con un trabajo que q7 ya tiene, el de «%s»: no se cambió nada de él."},
     {"Q7X_JOB_MEDIA_UNREADABLE", "q7 no puede leerla como grabación: se movió o se eliminó, no se puede leer o dura menos de un segundo."},
     {"Q7X_JOB_NOT_REGISTERED", "q7 no pudo registrarla en el servicio."},
     {"Q7X_JOB_NOT_TRIED", "No iniciada: el servicio detuvo la subida en «%s»."},

@@ -452,6 +452,7 @@ const TextEntry kFrenchEntries[] = {
     {"Q7X_Q7CE02_TITLE", "Modèles de langage indisponibles"},
     {"Q7X_Q7CE03_MESSAGE", "La transcription n'a pas pu être démarrée. Soit q7 ne peut pas lire l'enregistrement, soit votre quota est insuffisant."},
     {"Q7X_Q7CE03_TITLE", "Impossible de démarrer la transcription"},
+    {"Q7X_JOB_ID_TAKEN", "Le service a répondu avec une tâche que q7 a déjà, celle de «\u00A0%s\u00A0»\u00A0: rien n'en a été modifié."},
     {"Q7X_JOB_MEDIA_UNREADABLE", "q7 ne peut pas la lire comme un enregistrement : elle a été déplacée ou supprimée, elle est illisible ou dure moins d'une seconde."},
     {"Q7X_JOB_NOT_REGISTERED", "q7 n'a pas pu l'enregistrer auprès du service."},
     {"Q7X_JOB_NOT_TRIED", "Non démarré : le service a arrêté le téléversement à « %s »."},

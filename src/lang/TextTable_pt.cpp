@@ -419,6 +419,7 @@ const TextEntry kPortugueseEntries[] = {
     {"Q7X_Q7CE02_TITLE", "Modelos de linguagem indisponíveis"},
     {"Q7X_Q7CE03_MESSAGE", "Não foi possível criar um trabalho. Possivelmente o q7 não pode ler o arquivo ou sua cota é insuficiente."},
     {"Q7X_Q7CE03_TITLE", "Não é possível iniciar a transcrição"},
+    {"Q7X_JOB_ID_TAKEN", "O serviço respondeu com um trabalho que o q7 já tem, o de “%s”: nada dele foi alterado."},
     {"Q7X_JOB_MEDIA_UNREADABLE", "O q7 não consegue lê-la como gravação: foi movida ou eliminada, não pode ser lida ou dura menos de um segundo."},
     {"Q7X_JOB_NOT_REGISTERED", "O q7 não conseguiu registá-la no serviço."},
     {"Q7X_JOB_NOT_TRIED", "Não iniciada: o serviço parou o envio em “%s”."},

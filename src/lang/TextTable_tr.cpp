@@ -419,6 +419,7 @@ const TextEntry kTurkishEntries[] = {
     {"Q7X_Q7CE02_TITLE", "Dil modelleri kullanılamıyor"},
     {"Q7X_Q7CE03_MESSAGE", "Bir iş oluşturulamadı. Muhtemelen q7 dosyayı okuyamıyor veya kotanız yetersiz."},
     {"Q7X_Q7CE03_TITLE", "Transkripsiyon başlatılamıyor"},
+    {"Q7X_JOB_ID_TAKEN", "Hizmet, q7'nin zaten sahip olduğu bir işle yanıt verdi, “%s” işiyle: onda hiçbir şey değiştirilmedi."},
     {"Q7X_JOB_MEDIA_UNREADABLE", "q7 bunu kayıt olarak okuyamıyor: taşınmış ya da silinmiş, okunamıyor veya bir saniyeden kısa."},
     {"Q7X_JOB_NOT_REGISTERED", "q7 bunu hizmete kaydedemedi."},
     {"Q7X_JOB_NOT_TRIED", "Başlatılmadı: hizmet yüklemeyi “%s” kaydında durdurdu."},

@@ -416,10 +416,14 @@ public:
     void createNewJob(const std::wstring& path, const std::string& language,
                       const Q7XJobOptions& options, const std::string& wordList);
     /// Throws the REST client's HTTP exception for an answer of 400 or above, and
-    /// `std::runtime_error` for an answer that names no job (no technical id).
+    /// `std::runtime_error` for an answer that names no job (no technical id) or a job that q7
+    /// holds already (`throwIfHeld`); the job gets the answer's id only when none of these.
     void createJobOnServer(const std::shared_ptr<Q7XJob>& job,
                            const std::shared_ptr<Q7RestClient>& client,
-                           const std::string& wordList) const;
+                           const std::string& wordList);
+    /// Throws where `technicalId` is that of a listed job other than `job`, or of a job file in
+    /// the job folder: the answer would give the recording another's job and its file.
+    void throwIfHeld(const std::shared_ptr<Q7XJob>& job, const std::string& technicalId);
     bool isCreateJobResponseValid(const std::shared_ptr<Q7XJob>& job,
                                   const std::shared_ptr<Q7RestClient>& client,
                                   const std::string& wordList, std::string& message) const;

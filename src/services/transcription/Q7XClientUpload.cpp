@@ -88,6 +88,9 @@ constexpr const char* MEDIA_UNREADABLE =
     "than a second.";
 constexpr const char* REFUSED = "The service refused it: %s";
 constexpr const char* NOT_REGISTERED = "q7 could not register it with the service.";
+constexpr const char* ID_TAKEN =
+    "The service answered with a job that q7 holds already, that of \u201c%s\u201d: nothing of "
+    "it was changed.";
 constexpr const char* NOT_TRIED = "Not started: the service stopped the upload at \u201c%s\u201d.";
 
 /// The text of `key` (`fallback` where the table has none) with each "%s" filled in order by
@@ -149,6 +152,22 @@ private:
     wxString m_lines;
 };
 
+/// A creation answered with the id of a job that q7 holds already: taking it would list the
+/// recording with that job's state and write its job file over the other's, private key and all.
+class JobIdTaken : public std::runtime_error {
+public:
+    explicit JobIdTaken(std::wstring holder)
+        : std::runtime_error("the service answered with the id of a job q7 holds already"),
+          m_holder(std::move(holder))
+    {
+    }
+    /// The name of the recording whose job it is; empty for a job file of an earlier session.
+    const std::wstring& holder() const { return m_holder; }
+
+private:
+    std::wstring m_holder;
+};
+
 /// The job record of a media file; none when the file cannot be read (the reason is logged).
 std::shared_ptr<Q7XJob> createJobRecord(const std::wstring& path, const std::string& language,
                                         const Q7XJobOptions& options)
@@ -203,6 +222,13 @@ void takeStateOfAnswer(const std::string& answer, Q7XJob& job)
     json_decref(root);
 }
 
+/// Why a recording whose creation named a held job got none.
+wxString heldReason(const JobIdTaken& taken)
+{
+    return filledIn("Q7X_JOB_ID_TAKEN", ID_TAKEN,
+                    {taken.holder().empty() ? std::wstring(L"\u2026") : taken.holder()});
+}
+
 bool hasLink(const Q7RestClient& client, const std::string& relation)
 {
     return !client.getResourceUrl(relation).empty();
@@ -212,7 +238,7 @@ bool hasLink(const Q7RestClient& client, const std::string& relation)
 
 void Q7XClient::createJobOnServer(const std::shared_ptr<Q7XJob>& job,
                                   const std::shared_ptr<Q7RestClient>& client,
-                                  const std::string& wordList) const
+                                  const std::string& wordList)
 {
     if (!job || !client) {
         return;
@@ -234,8 +260,29 @@ void Q7XClient::createJobOnServer(const std::shared_ptr<Q7XJob>& job,
         throw std::runtime_error("the service's answer names no job (HTTP " +
                                  std::to_string(client->getResponseStatusCode()) + ")");
     }
+    throwIfHeld(job, technicalId);
     job->setTechnicalId(technicalId);
     job->setUri(client->getResourceUrl("self"));
+}
+
+void Q7XClient::throwIfHeld(const std::shared_ptr<Q7XJob>& job, const std::string& technicalId)
+{
+    {
+        const std::lock_guard lock(m_jobsMutex);
+        for (const std::shared_ptr<Q7XJob>& listed : m_jobs) {
+            if (listed != job && listed->getTechnicalId() == technicalId) {
+                throw JobIdTaken(displayName(listed->getFilePath()));
+            }
+        }
+    }
+    // A job file of an earlier session that is not listed yet (its reading runs) is held too.
+    const std::shared_ptr<Q7XJob> named = Q7XJob::create();
+    named->setTechnicalId(technicalId);
+    const std::string file = getJobFilePath(named);
+    std::error_code error;
+    if (!file.empty() && std::filesystem::exists(file, error)) {
+        throw JobIdTaken(std::wstring());
+    }
 }
 
 bool Q7XClient::isCreateJobResponseValid(const std::shared_ptr<Q7XJob>& job,
@@ -360,6 +407,11 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
                 break;
             }
             continue;
+        } catch (const JobIdTaken& taken) {
+            wxLogWarning("Creating the job of %s failed: %s", wxString(path),
+                         wxString::FromUTF8(taken.what()));
+            notStarted.add(path, heldReason(taken));
+            continue;
         } catch (const std::exception& failure) {
             // One file's fault must not end the batch: the others are still created.
             wxLogWarning("Creating the job of %s failed: %s", wxString(path),
@@ -439,6 +491,15 @@ void Q7XClient::createNewJob(const std::wstring& path, const std::string& langua
         uploadJob(job);
     } catch (const Poco::Net::HTTPException&) {
         addError(Q7XEvent::CREATE_JOB_FAILED, answerError(*client));
+    } catch (const JobIdTaken& taken) {
+        // The recording is not listed with the other job's state.
+        {
+            std::lock_guard lock(m_jobsMutex);
+            std::erase(m_jobs, job);
+        }
+        NotStartedRecordings notStarted;
+        notStarted.add(path, heldReason(taken));
+        addError(Q7XEvent::CREATE_JOB_FAILED, notStarted.summary());
     } catch (const std::runtime_error& failure) {
         wxLogWarning("Creating the job of %s failed: %s", wxString(path),
                      wxString::FromUTF8(failure.what()));
