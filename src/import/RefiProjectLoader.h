@@ -127,6 +127,16 @@ public:
     /// map to the next position of `target`. Non-decreasing; every value lies in
     /// 0..target.size().
     static std::vector<int> alignPositions(const std::wstring& source, const std::wstring& target);
+    /// The alignment of `alignPositions` (`map`), and for each character of `source` whether
+    /// `target` holds it (`held`): false for text that only `source` has, or that `target`
+    /// replaced. Long stretches that both hold once pin the texts to each other, so that a
+    /// block of any length that only one of them has, or that differs, keeps the rest in
+    /// place; near-linear in the lengths of the texts.
+    struct Alignment {
+        std::vector<int> map;
+        std::vector<bool> held;
+    };
+    static Alignment alignTexts(const std::wstring& source, const std::wstring& target);
 
 private:
     /// What a document is by its root element and namespace.
@@ -144,7 +154,11 @@ private:
         /// The length of the source that the file's positions count in, where no alignment
         /// gives it (-1: the document's length).
         int sourceLength = -1;
+        /// For each source character whether the imported text holds it (empty: all).
+        std::vector<bool> held;
         int align(int position) const;
+        /// Whether the imported text holds a character of the source from `start` to `end`.
+        bool holdsAnyOf(int start, int end) const;
         /// The label that holds the non-empty selection from `start` to `end` wholly; null when
         /// none does.
         const Range* labelAround(int start, int end) const;
@@ -231,6 +245,8 @@ private:
     std::set<std::string> m_warnedKeys;
     int m_droppedSelections = 0;
     int m_shortenedSelections = 0;
+    /// Selections whose words only the plain text of their source holds.
+    int m_selectionsNotInText = 0;
     std::uint64_t m_maxEntryBytes;
     std::uint64_t m_maxTotalBytes;
     std::size_t m_maxEntries;

@@ -956,6 +956,8 @@ const TextEntry kGermanEntries[] = {
     {"REFI_NOTE_NOT_IMPORTED", "Notiz nicht importiert (ihre Datei fehlt): "},
     {"REFI_PART_NOT_IMPORTED", "Nicht importiert (keine Entsprechung in q7): "},
     {"REFI_RICH_TEXT_EMPTY", "Aus dem reinen Text importiert, da der formatierte Text keinen Text ergab: "},
+    {"REFI_SELECTIONS_NOT_IN_RICH_TEXT", "%s Auswahlen nannten Wörter, die nur der reine Text ihrer Quelle enthält, nicht der importierte Text, und wurden ausgelassen."},
+    {"REFI_SELECTION_NOT_IN_RICH_TEXT", "%s Auswahl nannte Wörter, die nur der reine Text ihrer Quelle enthält, nicht der importierte Text, und wurde ausgelassen."},
     {"REFI_SELECTIONS_SHORTENED", "%s Auswahlen reichten über den Anfang oder das Ende ihrer Quellen hinaus und wurden gekürzt."},
     {"REFI_SELECTIONS_SKIPPED", "%s Auswahlen wurden weggelassen: Sie lagen außerhalb ihrer Quellen, waren leer oder endeten vor ihrem Anfang."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "Auswahlen, die nur einen Sprechernamen umfassen, wurden nicht importiert (keine Sprechermarke trat an seine Stelle)."},

@@ -956,6 +956,8 @@ const TextEntry kEnglishEntries[] = {
     {"REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): "},
     {"REFI_PART_NOT_IMPORTED", "Not imported (no counterpart in q7): "},
     {"REFI_RICH_TEXT_EMPTY", "Imported from the plain text, since the rich text gave no text: "},
+    {"REFI_SELECTIONS_NOT_IN_RICH_TEXT", "%s selections named words that only the plain text of their source holds, not the imported text, and were left out."},
+    {"REFI_SELECTION_NOT_IN_RICH_TEXT", "%s selection named words that only the plain text of its source holds, not the imported text, and was left out."},
     {"REFI_SELECTIONS_SHORTENED", "%s selections reached beyond the start or the end of their sources and were shortened."},
     {"REFI_SELECTIONS_SKIPPED", "%s selections were left out: they lay outside their sources, were empty or ended before they started."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "Selections of speaker names alone were not imported (no speaker mark took their place)."},

@@ -881,6 +881,8 @@ const TextEntry kSpanishEntries[] = {
     {"REFI_NOTE_NOT_IMPORTED", "Nota no importada (falta su archivo): "},
     {"REFI_PART_NOT_IMPORTED", "No importado (sin equivalente en q7): "},
     {"REFI_RICH_TEXT_EMPTY", "Importado desde el texto sin formato, porque el texto enriquecido no dio ningún texto: "},
+    {"REFI_SELECTIONS_NOT_IN_RICH_TEXT", "%s selecciones señalaban palabras que solo tiene el texto plano de su fuente, no el texto importado, y se omitieron."},
+    {"REFI_SELECTION_NOT_IN_RICH_TEXT", "%s selección señalaba palabras que solo tiene el texto plano de su fuente, no el texto importado, y se omitió."},
     {"REFI_SELECTIONS_SHORTENED", "%s selecciones sobrepasaban el inicio o el final de sus fuentes y se acortaron."},
     {"REFI_SELECTIONS_SKIPPED", "Se omitieron %s selecciones: estaban fuera de sus fuentes, estaban vacías o terminaban antes de empezar."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "No se importaron las selecciones que solo abarcan un nombre de hablante (ninguna marca de hablante ocupó su lugar)."},

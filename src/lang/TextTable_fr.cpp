@@ -953,6 +953,8 @@ const TextEntry kFrenchEntries[] = {
     {"REFI_NOTE_NOT_IMPORTED", "Note non importée (son fichier est manquant)\u00A0: "},
     {"REFI_PART_NOT_IMPORTED", "Non importé (aucun équivalent dans q7)\u00A0: "},
     {"REFI_RICH_TEXT_EMPTY", "Importé depuis le texte brut, car le texte enrichi ne contenait aucun texte lisible\u00A0: "},
+    {"REFI_SELECTIONS_NOT_IN_RICH_TEXT", "%s sélections désignaient des mots que seul le texte brut de leur source contient, pas le texte importé, et ont été omises."},
+    {"REFI_SELECTION_NOT_IN_RICH_TEXT", "%s sélection désignait des mots que seul le texte brut de sa source contient, pas le texte importé, et a été omise."},
     {"REFI_SELECTIONS_SHORTENED", "%s sélections dépassaient le début ou la fin de leurs sources et ont été raccourcies."},
     {"REFI_SELECTIONS_SKIPPED", "%s sélections ont été ignorées\u00A0: elles se trouvaient en dehors de leurs sources, étaient vides ou se terminaient avant de commencer."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "Les sélections portant uniquement sur un nom de locuteur n'ont pas été importées (aucune marque de locuteur ne les a remplacées)."},

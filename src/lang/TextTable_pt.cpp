@@ -874,6 +874,8 @@ const TextEntry kPortugueseEntries[] = {
     {"REFI_NOTE_NOT_IMPORTED", "Nota não importada (o seu arquivo está faltando): "},
     {"REFI_PART_NOT_IMPORTED", "Não importado (sem equivalente no q7): "},
     {"REFI_RICH_TEXT_EMPTY", "Importado do texto simples, pois o texto formatado não forneceu nenhum texto: "},
+    {"REFI_SELECTIONS_NOT_IN_RICH_TEXT", "%s seleções indicavam palavras que só o texto simples da sua fonte tem, não o texto importado, e foram omitidas."},
+    {"REFI_SELECTION_NOT_IN_RICH_TEXT", "%s seleção indicava palavras que só o texto simples da sua fonte tem, não o texto importado, e foi omitida."},
     {"REFI_SELECTIONS_SHORTENED", "%s seleções ultrapassavam o início ou o fim de suas fontes e foram encurtadas."},
     {"REFI_SELECTIONS_SKIPPED", "%s seleções foram omitidas: estavam fora de suas fontes, estavam vazias ou terminavam antes de começar."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "As seleções que abrangem apenas um nome de falante não foram importadas (nenhuma marca de falante ocupou o seu lugar)."},

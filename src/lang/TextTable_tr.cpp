@@ -881,6 +881,8 @@ const TextEntry kTurkishEntries[] = {
     {"REFI_NOTE_NOT_IMPORTED", "Not içe aktarılmadı (dosyası eksik): "},
     {"REFI_PART_NOT_IMPORTED", "İçe aktarılmadı (q7'de karşılığı yok): "},
     {"REFI_RICH_TEXT_EMPTY", "Biçimli metin hiç metin vermediği için düz metinden içe aktarıldı: "},
+    {"REFI_SELECTIONS_NOT_IN_RICH_TEXT", "%s seçim yalnızca kaynağının düz metninde olan, içe aktarılan metinde olmayan sözcükleri gösteriyordu ve atlandı."},
+    {"REFI_SELECTION_NOT_IN_RICH_TEXT", "%s seçim yalnızca kaynağının düz metninde olan, içe aktarılan metinde olmayan sözcükleri gösteriyordu ve atlandı."},
     {"REFI_SELECTIONS_SHORTENED", "%s seçim kaynaklarının başını veya sonunu aştığı için kısaltıldı."},
     {"REFI_SELECTIONS_SKIPPED", "%s seçim atlandı: kaynaklarının dışındaydı, boştu veya başlamadan önce bitiyordu."},
     {"REFI_SELECTION_IN_LABEL_SKIPPED", "Yalnızca bir konuşmacı adını kapsayan seçimler içe aktarılmadı (yerlerine konuşmacı işareti konmadı)."},

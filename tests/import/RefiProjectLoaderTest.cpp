@@ -408,6 +408,101 @@ TEST_F(RefiProjectLoaderTest, ARichTextThatGivesNoTextGivesWayToThePlainText)
     }
 }
 
+TEST_F(RefiProjectLoaderTest, CodingsLandOnTheirWordsWhereRichAndPlainTextsDifferByABlock)
+{
+    // Forty paragraphs of words of their own; a block of other text at the start, in the
+    // middle or at the end, that only the rich text holds, only the plain text holds, or that
+    // each holds in words of its own. The plain text's positions name the coded words.
+    const auto paragraphs = [](const std::string& block, const std::vector<std::size_t>& at) {
+        std::vector<std::string> all;
+        for (int k = 0; k < 40; ++k) {
+            all.push_back("Paragraph " + std::to_string(k) + " tells of alpha" + std::to_string(k) +
+                          "z and then of beta" + std::to_string(k) + "z, as it was.");
+        }
+        for (auto place = at.rbegin(); !block.empty() && place != at.rend(); ++place) {
+            all.insert(all.begin() + static_cast<std::ptrdiff_t>(*place), block);
+        }
+        return all;
+    };
+    const auto blockOf = [](std::size_t size, const std::string& words) {
+        std::string block = words + " ";
+        for (int n = 0; block.size() < size; ++n) {
+            block += words + " " + std::to_string(n) + ". ";
+        }
+        return block.substr(0, size);
+    };
+    const std::vector<std::string> coded = {"alpha0z",  "beta3z",   "alpha12z",
+                                            "beta19z",  "alpha20z", "beta21z",
+                                            "alpha33z", "beta39z",  "Paragraph 39 tells"};
+    enum class Holder { RICH, PLAIN, BOTH_DIFFERENT };
+    for (const std::size_t size : {100u, 300u, 1000u}) {
+        for (const std::vector<std::size_t>& at :
+             std::vector<std::vector<std::size_t>>{{0}, {20}, {40}, {0, 20, 40}}) {
+            for (const Holder holder : {Holder::RICH, Holder::PLAIN, Holder::BOTH_DIFFERENT}) {
+                SCOPED_TRACE(std::to_string(size) + " characters before paragraph " +
+                             std::to_string(at.back()) + (at.size() > 1 ? " and others" : "") +
+                             ", held by " +
+                             (holder == Holder::RICH    ? "the rich text"
+                              : holder == Holder::PLAIN ? "the plain text"
+                                                        : "both, in other words"));
+                const std::string richBlock =
+                    holder == Holder::PLAIN ? "" : blockOf(size, "The recorder was on");
+                const std::string plainBlock =
+                    holder == Holder::RICH ? "" : blockOf(size, "A note of the typist gammaBz");
+                std::string plain;
+                for (const std::string& paragraph : paragraphs(plainBlock, at)) {
+                    plain += (plain.empty() ? "" : "\n") + paragraph;
+                }
+                std::string body;
+                for (const std::string& paragraph : paragraphs(richBlock, at)) {
+                    body +=
+                        "<w:p><w:r><w:t xml:space=\"preserve\">" + paragraph + "</w:t></w:r></w:p>";
+                }
+                const std::string docx = zipPackage(
+                    {{"word/document.xml",
+                      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/"
+                      "2006/main\"><w:body>" +
+                          body + "</w:body></w:document>"}});
+                std::vector<std::string> parts = coded;
+                if (!plainBlock.empty()) {
+                    parts.emplace_back("gammaBz");
+                }
+                std::string codes;
+                const std::string selections = codePerPart(plain, parts, codes);
+                const std::string qde =
+                    refiProject(codebook(codes) + "<Sources><TextSource guid=\"" + refiGuid(10) +
+                                "\" name=\"Interview\" richTextPath=\"internal://" + refiGuid(10) +
+                                ".docx\" plainTextPath=\"internal://" + refiGuid(10) + ".txt\">" +
+                                selections + "</TextSource></Sources>\n");
+                writeZip(m_dir / "differing.qdpx", {{"project.qde", qde},
+                                                    {"sources/", ""},
+                                                    {"sources/" + refiGuid(10) + ".docx", docx},
+                                                    {"sources/" + refiGuid(10) + ".txt", plain}});
+                RefiProjectLoader loader;
+                ASSERT_TRUE(loader.loadProject(m_dir / "differing.qdpx"))
+                    << loader.getResult().message();
+                const auto text = texts(loader.getProject()).at(0);
+                std::map<std::wstring, std::wstring> covered;
+                for (const auto& passage : PassageRegistry::getCodings(text)) {
+                    covered[passage->getCode()->getName()] =
+                        text->getSubcontent(passage->getRange());
+                }
+                std::map<std::wstring, std::wstring> expected;
+                for (std::size_t i = 0; i < coded.size(); ++i) {
+                    expected[L"C" + std::to_wstring(i + 1)] = wxString(coded[i]).ToStdWstring();
+                }
+                EXPECT_EQ(covered, expected);
+                // The block's word, where only the plain text holds it, is named as left out.
+                const std::string left =
+                    plainBlock.empty()
+                        ? ""
+                        : LoadResult::formatUtf8("REFI_SELECTION_NOT_IN_RICH_TEXT", {"1"}) + "\n";
+                EXPECT_EQ(warningsOf(loader), left);
+            }
+        }
+    }
+}
+
 TEST_F(RefiProjectLoaderTest, ASourceNamedInCodePage437ByAnOlderZipToolIsFound)
 {
     const std::string qde =
