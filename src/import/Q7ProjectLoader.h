@@ -95,10 +95,11 @@ struct Utf16KeyHash {
 /// or "LOAD_ERROR_CONTENT". A code whose parent is itself or lies below it goes to the top level
 /// and is named in the warnings.
 ///
-/// A transcript's speaker ranges that start a character off their marks, or reach a character
-/// into the next turn, are fitted to their marks (`fitSpeakerRangesToMarks`); a speaker mark
-/// that then has no range is removed, the warnings say how many from which text, and the result
-/// `changesTheFile`.
+/// A transcript's speaker ranges that another writer put off their marks (by a constant offset,
+/// a start moved, or positions counted in other units) are fitted to their marks
+/// (`fitSpeakerRangesToMarks`); a speaker mark that then has no range is removed, and a range
+/// over a turn that has one already is left out: the warnings say how many of each from which
+/// text, and the result `changesTheFile`.
 ///
 /// Every position and length read from the file is checked against its document before it is
 /// used: a styling, meta-information range or coding that starts outside the content (a coding

@@ -447,14 +447,7 @@ public:
         std::size_t j = j0;
         while (i < i1 && j < j1) {
             if (isLineEnd(m_source[i]) && m_target[j] == PAR) {
-                std::size_t k = i;
-                while (k < i1 && isLineEnd(m_source[k])) {
-                    ++k;
-                }
-                std::size_t l = j;
-                while (l < j1 && m_target[l] == PAR) {
-                    ++l;
-                }
+                const auto [k, l] = runsAt(i, i1, j, j1);
                 for (; i < k; ++i) {
                     keep(i, j);
                 }
@@ -511,6 +504,20 @@ public:
     std::size_t end() const { return m_end; }
 
 private:
+    /// Where the run of line ends at `i` in the source (before `n`) and the run of paragraph
+    /// signs at `j` in the target (before `m`) end.
+    std::pair<std::size_t, std::size_t> runsAt(std::size_t i, std::size_t n, std::size_t j,
+                                               std::size_t m) const
+    {
+        while (i < n && isLineEnd(m_source[i])) {
+            ++i;
+        }
+        while (j < m && m_target[j] == PAR) {
+            ++j;
+        }
+        return {i, j};
+    }
+
     void keep(std::size_t i, std::size_t j)
     {
         m_out.map[i] = static_cast<int>(j);
@@ -530,14 +537,7 @@ private:
             const wchar_t c = m_source[i];
             const wchar_t d = m_target[j];
             if (isLineEnd(c)) {
-                std::size_t k = i;
-                while (k < n && isLineEnd(m_source[k])) {
-                    ++k;
-                }
-                std::size_t l = j;
-                while (l < m && m_target[l] == PAR) {
-                    ++l;
-                }
+                const auto [k, l] = runsAt(i, n, j, m);
                 for (; i < k; ++i) {
                     if (l > j) {
                         keep(i, j);

@@ -16,6 +16,7 @@ const TextEntry kSpanishEntries[] = {
     {"AI", "<em>AI</em>"},
     {"AI_DIALOG", "AI Diálogo"},
     {"AI_DIALOGS", "<em>AI</em> Diálogos"},
+    {"ALL_FILES", "Todos los archivos"},
     {"EXPORT_AI_DIALOG_METHOD_TEXT_LINE1", "AI Diálogo al estilo de \"Rarivi zararivuzirodi zure 3 RIZ\""},
     {"EXPORT_AI_DIALOG_METHOD_TEXT_LINE2", "(Albrecht, Brandt, Claussen, 2025)"},
     {"AI_DIALOG_COMMENT", "Comentario de AI Diálogo"},

@@ -16,6 +16,7 @@ const TextEntry kPortugueseEntries[] = {
     {"AI", "<em>AI</em>"},
     {"AI_DIALOG", "AI Diálogo"},
     {"AI_DIALOGS", "<em>AI</em> Diálogos"},
+    {"ALL_FILES", "Todos os arquivos"},
     {"EXPORT_AI_DIALOG_METHOD_TEXT_LINE1", "AI Diálogo no estilo de \"Rarivi zararivuzirodi zure 3 RIZ\""},
     {"EXPORT_AI_DIALOG_METHOD_TEXT_LINE2", "(Albrecht, Brandt, Claussen, 2025)"},
     {"AI_DIALOG_COMMENT", "Comentário de AI Diálogo"},

@@ -16,6 +16,7 @@ const TextEntry kTurkishEntries[] = {
     {"AI", "<em>AI</em>"},
     {"AI_DIALOG", "AI Diyalog"},
     {"AI_DIALOGS", "<em>AI</em> Diyaloglar"},
+    {"ALL_FILES", "Tüm dosyalar"},
     {"EXPORT_AI_DIALOG_METHOD_TEXT_LINE1", "AI Diyalog, \"Rarivi zararivuzirodi zure 3 RIZ\" tarzında"},
     {"EXPORT_AI_DIALOG_METHOD_TEXT_LINE2", "(Albrecht, Brandt, Claussen, 2025)"},
     {"AI_DIALOG_COMMENT", "AI Diyalog yorumu"},

@@ -5,6 +5,7 @@
 #include "services/transport/Q7ErrorUtil.h"
 #include "services/transport/Q7RestClient.h"
 #include "utils/Converter.h"
+#include "utils/FileNames.h"
 #include "utils/SafeThread.h"
 
 #include <Poco/Exception.h>
@@ -67,12 +68,10 @@ std::string uploadFileName(const Q7XJob& job)
     return name;
 }
 
-/// The file name of a media path, as the user chose it; a character that has no UTF-8 form
-/// (the reason a name may fail) is shown as the replacement character.
-std::wstring displayName(const std::wstring& path)
+/// A name as shown: a character that has no UTF-8 form (the reason a name may fail) is shown as
+/// the replacement character.
+std::wstring shownName(std::wstring name)
 {
-    const std::size_t slash = path.rfind(L'/');
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     for (wchar_t& c : name) {
         const auto code = static_cast<std::uint32_t>(c);
         if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
@@ -80,6 +79,13 @@ std::wstring displayName(const std::wstring& path)
         }
     }
     return name;
+}
+
+/// The file name of a media path, as the user chose it.
+std::wstring displayName(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    return shownName(slash == std::wstring::npos ? path : path.substr(slash + 1));
 }
 
 // Why a recording of a batch got no job; the English texts stand where the table has none.
@@ -133,9 +139,24 @@ std::wstring refusalOf(const Q7RestError& error)
 /// them all.
 class NotStartedRecordings {
 public:
+    /// Recordings of one name from the batch's folders are named with the folders that tell
+    /// them apart.
+    explicit NotStartedRecordings(const std::vector<std::wstring>& batch = {})
+    {
+        const std::vector<std::wstring> names = FileNames::distinctNames(batch);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            m_names.emplace(batch[i], shownName(names[i]));
+        }
+    }
+    /// The name of a recording of the batch.
+    std::wstring nameOf(const std::wstring& path) const
+    {
+        const auto found = m_names.find(path);
+        return found != m_names.end() ? found->second : displayName(path);
+    }
     void add(const std::wstring& path, const wxString& reason)
     {
-        const std::wstring name = displayName(path);
+        const std::wstring name = nameOf(path);
         wxLogWarning("No transcription job for %s: %s", wxString(path), reason);
         m_lines += (m_lines.empty() ? wxString() : wxString("\n")) + wxString(name) + ": " + reason;
     }
@@ -149,6 +170,7 @@ public:
     }
 
 private:
+    std::map<std::wstring, std::wstring> m_names;
     wxString m_lines;
 };
 
@@ -351,9 +373,9 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
     std::vector<std::shared_ptr<Q7XJob>> created;
     // Every recording that got no job, named with its reason: the user must learn which ones to
     // upload again.
-    NotStartedRecordings notStarted;
+    NotStartedRecordings notStarted(paths);
     const auto notTriedAfter = [&](std::size_t index) {
-        const std::wstring stoppedAt = displayName(paths[index]);
+        const std::wstring stoppedAt = notStarted.nameOf(paths[index]);
         for (std::size_t rest = index + 1; rest < paths.size(); ++rest) {
             notStarted.add(paths[rest], filledIn("Q7X_JOB_NOT_TRIED", NOT_TRIED, {stoppedAt}));
         }

@@ -10,6 +10,9 @@
 #include "data/PersonRegistry.h"
 #include "data/ProjectMutator.h"
 #include "data/Text.h"
+#include "gui/editor/Block.h"
+#include "gui/editor/StyledText.h"
+#include "gui/editor/StyledToken.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/frame/FileDropPanel.h"
 #include "gui/textview/TextViewArea.h"
@@ -469,6 +472,8 @@ TEST_F(MainFrameOpeningTest,
         {"late-20k.q7project", 20000, TranscriptSpeakers::RANGES_START_LATE, 1},
         {"long-10k.q7project", 10000, TranscriptSpeakers::RANGES_END_LATE, 1},
         {"joined-2k.q7project", 2000, TranscriptSpeakers::JOINED_TURNS, 2},
+        {"two-late-2k.q7project", 2000, TranscriptSpeakers::RANGES_TWO_LATE, 1},
+        {"crlf-2k.q7project", 2000, TranscriptSpeakers::RANGES_CR_LF, 1},
     };
     const AppFilter filter(main);
     controlstest::showAndActivate(main);
@@ -491,6 +496,26 @@ TEST_F(MainFrameOpeningTest,
                 << "turn " << i;
         }
         EXPECT_FALSE(Project::getActiveProject()->isDirty()) << "nothing was lost on the way";
+        // The label the editor draws at each mark names that turn's speaker.
+        Editor* editor = main->getTextViewArea()->getEditor();
+        ASSERT_TRUE(waitFor([&] { return main->getTextViewArea()->getShownText() == text; }));
+        std::vector<std::wstring> labels;
+        for (Block* block = editor->getFirstBlock(); block != nullptr;
+             block = block->getNextBlock()) {
+            const StyledText drawn =
+                editor->getStyledTextForBlock(block, editor->GetClientSize().x, nullptr);
+            for (const auto& token : drawn.getTokens()) {
+                if (token->hasPerson()) {
+                    const auto& person = static_cast<const PersonToken&>(*token).getPerson();
+                    labels.push_back(person ? person->getName() : L"");
+                }
+            }
+        }
+        std::vector<std::wstring> spoken;
+        for (const auto& [at, name] : speakers) {
+            spoken.push_back(name);
+        }
+        EXPECT_EQ(labels, spoken);
         if (&c == &cases[0] || c.speakers == TranscriptSpeakers::JOINED_TURNS) {
             testsupport::waitForInputHandled();
             mainframetest::saveScreenshot(main, &c == &cases[0] ? "speakers-a-character-late"

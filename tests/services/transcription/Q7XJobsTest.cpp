@@ -372,6 +372,9 @@ TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
           {"last.mp4", UPLOADED}}},
         {"a creation answered with the id of a listed job",
          {{"before.wav", UPLOADED}, {"same id.wav", HELD_ID}, {"after.wav", UPLOADED}}},
+        // Named with the folders that tell them apart.
+        {"two recordings of one name from two folders",
+         {{"day 1/take.wav", NOT_REGISTERED, noJob}, {"day 2/take.wav", NOT_REGISTERED, noJob}}},
         {"the login is no longer valid at the second",
          {{"kept.wav", WAITS_FOR_LOGIN},
           {"refused again.wav", REFUSED, refusal(401, "Q7E97")},
@@ -397,6 +400,7 @@ TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
             jobFiles[entry.path()] = {std::istreambuf_iterator<char>(in), {}};
         }
         for (const Recording& recording : c.recordings) {
+            fs::create_directories((folder / "media" / recording.name).parent_path());
             paths.push_back(media(recording.name, "the bytes of " + recording.name));
             if (recording.outcome == HELD_ID) {
                 ASSERT_TRUE(held);
