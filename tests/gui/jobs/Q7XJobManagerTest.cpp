@@ -425,6 +425,33 @@ TEST_F(Q7XJobManagerTest, NamesThatShareALongBeginningAreCutWhereTheyStayApart)
     }
 }
 
+// Recorders name every card's files alike: the same name from two folders shows the folder that
+// tells them apart, in the upload dialog's list and in the job rows.
+TEST_F(Q7XJobManagerTest, RecordingsOfOneNameFromTwoFoldersShowTheirFolders)
+{
+    login();
+    for (const char* day : {"Day 1", "Day 2"}) {
+        std::filesystem::create_directories(folder() / "media" / day);
+    }
+    choose({media("Day 1/ZOOM0001.WAV"), media("Day 2/ZOOM0001.WAV")});
+    drawntexts::DrawnTexts drawn;
+    std::vector<wxString> listed;
+    WhenShown<Q7XUploadDlg> upload([&](Q7XUploadDlg* dialog) {
+        listed = repaintedNames(drawn, dialog->getFileCanvas(), "Day", 2);
+        clickWindow(simulator, dialog->getUploadButton());
+    });
+    clickWindow(simulator, manager->getHeadButton());
+    settleJobs();
+    ASSERT_TRUE(upload.sawDialog());
+    ASSERT_EQ(manager->getJobRows().size(), 2U);
+    std::vector<wxString> rows = repaintedNames(drawn, manager->getCanvas(), "Day", 2);
+    std::sort(listed.begin(), listed.end());
+    std::sort(rows.begin(), rows.end());
+    const std::vector<wxString> expected = {"Day 1/ZOOM0001.WAV", "Day 2/ZOOM0001.WAV"};
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(rows, expected);
+}
+
 TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)
 {
     login();
