@@ -851,6 +851,51 @@ TEST_F(RefiProjectLoaderTest, AlignmentMapsEveryPositionMonotonically)
     }
 }
 
+TEST_F(RefiProjectLoaderTest,
+       AlignmentOfTextsThatDifferInBlocksStaysMonotonicAndHoldsOnlyWhatMatches)
+{
+    // Texts of few letters (many repeats, few anchors) and of many (unique stretches), edited
+    // by blocks that are cut out, put in or replaced, with line ends of either kind.
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto randomText = [&](std::size_t length, std::uint32_t letters) {
+        std::wstring text;
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::uint32_t pick = next(letters + 2);
+            text += pick == letters ? L' ' : pick == letters + 1 ? L'\n' : wchar_t(L'a' + pick);
+        }
+        return text;
+    };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const std::uint32_t letters = round % 2 == 0 ? 3 : 26;
+        const std::wstring source = randomText(200 + next(3000), letters);
+        std::wstring target = source;
+        for (std::uint32_t edit = next(4); edit > 0; --edit) {
+            const std::size_t at = next(static_cast<std::uint32_t>(target.size() + 1));
+            const std::size_t cut = std::min<std::size_t>(next(1200), target.size() - at);
+            target.replace(at, next(2) == 0 ? cut : 0, randomText(next(1200), letters));
+        }
+        for (wchar_t& c : target) {
+            c = c == L'\n' ? L'\u2029' : c;
+        }
+        const RefiProjectLoader::Alignment aligned = RefiProjectLoader::alignTexts(source, target);
+        ASSERT_EQ(aligned.map.size(), source.size() + 1);
+        ASSERT_EQ(aligned.held.size(), source.size());
+        for (std::size_t i = 0; i < aligned.map.size(); ++i) {
+            ASSERT_GE(aligned.map[i], i == 0 ? 0 : aligned.map[i - 1]) << i;
+            ASSERT_LE(aligned.map[i], static_cast<int>(target.size())) << i;
+            if (i < source.size() && aligned.held[i]) {
+                const wchar_t held = target[static_cast<std::size_t>(aligned.map[i])];
+                ASSERT_EQ(source[i] == L'\n' ? L'\u2029' : source[i], held) << i;
+            }
+        }
+    }
+}
+
 TEST_F(RefiProjectLoaderTest, SelectionsOfWrittenTimesAndSpeakerNamesLandOnTheirMarks)
 {
     constexpr wchar_t TIMESTAMP = 62581;
