@@ -1,0 +1,174 @@
+// The quit during the long exports of one text and during a long copy, through the main window
+// as start-up builds it: the subtitles of a long text, its print view and Ctrl+A, Ctrl+C of it,
+// each quit by the quit key, the window's close, SIGTERM and SIGINT while it runs. The window is
+// gone soon after; no notice opens after the quit; no file, no part of one and no print page is
+// left, no viewer is started, and the clipboard holds what it held before. The rows are rows of
+// the quit table over the program's waits and run through its runner.
+#include "app/mainframe/MainCommandIds.h"
+#include "app/mainframe/PrintView.h"
+#include "app/userpaths/LongWorkQuitSupport.h"
+#include "app/userpaths/QuitTable.h"
+#include "app/userpaths/UserPathsTestSupport.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/textview/TextViewArea.h"
+#include "support/TempDir.h"
+#include "utils/LongWork.h"
+#include "utils/ScopedHook.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+using namespace longworkquit;
+using quittable::Row;
+using quittable::runTable;
+using quittable::uiText;
+
+namespace {
+
+/// Records the pages it is asked to show, and shows none.
+class RecordingOpener : public SystemOpener {
+public:
+    explicit RecordingOpener(std::shared_ptr<std::vector<wxString>> paths)
+        : m_paths(std::move(paths))
+    {
+    }
+    bool open(const wxString& path, Failed) override
+    {
+        m_paths->push_back(path);
+        return true;
+    }
+
+private:
+    std::shared_ptr<std::vector<wxString>> m_paths;
+};
+
+/// The temporary folder moved to `folder` for the lifetime of the object.
+class TemporaryFolderAt {
+public:
+    explicit TemporaryFolderAt(const fs::path& folder)
+    {
+        const char* previous = std::getenv("TMPDIR");
+        m_previous = previous != nullptr ? previous : "";
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderAt()
+    {
+        if (m_previous.empty()) {
+            unsetenv("TMPDIR");
+        } else {
+            setenv("TMPDIR", m_previous.c_str(), 1);
+        }
+    }
+    TemporaryFolderAt(const TemporaryFolderAt&) = delete;
+    TemporaryFolderAt& operator=(const TemporaryFolderAt&) = delete;
+
+private:
+    std::string m_previous;
+};
+
+/// A long work whose text is `key`'s.
+std::function<bool(const LongWork&)> workOf(const char* key)
+{
+    return [key](const LongWork& work) { return work.getText() == uiText(key); };
+}
+
+/// Keeps what a row needs until the window is gone.
+template <typename... Kept> std::shared_ptr<void> keep(Kept... kept)
+{
+    return std::make_shared<std::tuple<Kept...>>(std::move(kept)...);
+}
+
+}  // namespace
+
+TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
+{
+    TempDir dir;
+    const fs::path subtitles = dir / "subtitles" / "Interview.srt";
+    const fs::path pages = dir / "pages";
+    fs::create_directories(subtitles.parent_path());
+    fs::create_directories(pages);
+    const auto opened = std::make_shared<std::vector<wxString>>();
+    const wxString held = "held before the copy";
+    const std::vector<Row> rows = {
+        {"the subtitles of a long text",
+         false,
+         {},
+         [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             const std::shared_ptr<Text> text = showTranscript(window, 5000);
+             wxUIActionSimulator simulator;
+             // The export takes the text clicked last in the texts panel.
+             mainframetest::clickManagerRow(simulator, MainFrame::getTextManager(), text->getId());
+             testsupport::waitForInputHandled();
+             const auto chooses = std::make_shared<Chooses>(subtitles);
+             const auto inExport =
+                 std::make_shared<QuitInLongWork>(workOf("EXPORT_RUNNING"), quit, 2);
+             wxCommandEvent command(wxEVT_BUTTON, MainCommandId::EXPORT_TEXT_SRT);
+             window->ProcessWindowEvent(command);
+             EXPECT_TRUE(inExport->taken()) << "the export had the quit";
+             return keep(chooses, inExport);
+         },
+         [&] {
+             // Nothing half-written: the folder holds neither the subtitles nor a part of them.
+             EXPECT_EQ(filesIn(subtitles.parent_path()), std::vector<std::string>{});
+         },
+         {},
+         true},
+        {"the print view of a long text",
+         false,
+         {},
+         [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             showTranscript(window, 5000);
+             opened->clear();
+             const auto opener = std::make_shared<ScopedHook<std::unique_ptr<SystemOpener>>>(
+                 &setSystemOpener, std::make_unique<RecordingOpener>(opened));
+             const auto folder = std::make_shared<TemporaryFolderAt>(pages);
+             const auto inPage =
+                 std::make_shared<QuitInLongWork>(workOf("EXPORT_RUNNING"), quit, 2);
+             wxCommandEvent command(wxEVT_BUTTON, MainCommandId::EXPORT_XHTML);
+             window->ProcessWindowEvent(command);
+             EXPECT_TRUE(inPage->taken()) << "the print view had the quit";
+             return keep(opener, folder, inPage);
+         },
+         [&] {
+             EXPECT_TRUE(opened->empty()) << "no viewer was started";
+             EXPECT_EQ(filesIn(pages), std::vector<std::string>{}) << "no page is left";
+         },
+         {},
+         true},
+        {"Ctrl+A, Ctrl+C of a long text",
+         false,
+         {},
+         [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             const std::shared_ptr<Text> text = showTranscript(window, 5000);
+             userpaths::setClipboardText(held);
+             Editor* editor = window->getTextViewArea()->getEditor();
+             wxUIActionSimulator simulator;
+             EXPECT_TRUE(userpaths::waitFor(
+                 [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
+             simulator.MouseMove(userpaths::screenPointAt(editor, text, 0));
+             simulator.MouseClick();
+             testsupport::waitForInputHandled();
+             simulator.Char('a', wxMOD_CONTROL);
+             testsupport::waitForInputHandled();
+             EXPECT_EQ(userpaths::selectedRanges(editor),
+                       std::vector<Range>{Range(0, text->getContentLength())});
+             auto inCopy = std::make_shared<QuitInLongWork>(workOf("COPY_RUNNING"), quit, 2);
+             simulator.Char('c', wxMOD_CONTROL);
+             return inCopy;
+         },
+         [&] { EXPECT_EQ(userpaths::clipboardText(), held) << "the clipboard as it was"; },
+         {},
+         true},
+    };
+    runTable(rows, std::chrono::seconds(2));
+}
