@@ -1,6 +1,8 @@
 // The selective view's Word export with 5,000 coded passages, each shown with the memo of the
 // comment over it, in the groups the view's editor forms: 50 texts of 100 coded sentences.
 // Writes the document into a private folder, with the fsync of the safe replace.
+#include "BenchFolder.h"
+
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
@@ -30,9 +32,6 @@ constexpr int PASSAGES_PER_TEXT = 100;
 struct SelectionFixture {
     SelectionFixture()
     {
-        folder = boost::filesystem::temp_directory_path() /
-                 boost::filesystem::unique_path("q7-bench-selection-%%%%-%%%%");
-        boost::filesystem::create_directories(folder);
         project = ProjectRegistry::create();
         CodeRegistry::create(project->getRootCode(), L"Topic", -1, false);
         code = CodeRegistry::getRecent();
@@ -75,11 +74,9 @@ struct SelectionFixture {
     {
         Block::deleteAllBlock(head);
         ProjectRegistry::remove(project);
-        boost::system::error_code error;
-        boost::filesystem::remove_all(folder, error);
     }
     wxInitializer wx;
-    boost::filesystem::path folder;
+    BenchFolder folder{"q7-bench-selection-%%%%-%%%%"};
     std::shared_ptr<Project> project;
     std::shared_ptr<Code> code;
     Block* head = nullptr;
@@ -88,7 +85,7 @@ struct SelectionFixture {
 void BM_SelectionViewOfFiveThousandPassages(benchmark::State& state)
 {
     static SelectionFixture fixture;
-    const auto target = fixture.folder / "selection.docx";
+    const auto target = fixture.folder.path / "selection.docx";
     SelectionViewData a({fixture.code}, CodeFilterOperator::OR, {}, {}, {}, fixture.head, {},
                         false);
     std::size_t paragraphs = 0;

@@ -82,6 +82,18 @@ std::function<bool(const LongWork&)> workOf(const char* key)
     return [key](const LongWork& work) { return work.getText() == uiText(key); };
 }
 
+/// Runs the export `command` of the main window with the quit asked for at the second answer of
+/// the window during it; what must live until the window is gone.
+std::shared_ptr<QuitInLongWork> exportWithQuit(MainFrame* window, int command,
+                                               const std::function<void()>& quit)
+{
+    auto inExport = std::make_shared<QuitInLongWork>(workOf("EXPORT_RUNNING"), quit, 2);
+    wxCommandEvent event(wxEVT_BUTTON, command);
+    window->ProcessWindowEvent(event);
+    EXPECT_TRUE(inExport->taken()) << "the export had the quit";
+    return inExport;
+}
+
 /// Keeps what a row needs until the window is gone.
 template <typename... Kept> std::shared_ptr<void> keep(Kept... kept)
 {
@@ -104,18 +116,13 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
          false,
          {},
          [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
-             const std::shared_ptr<Text> text = showTranscript(window, 5000);
+             const std::shared_ptr<Text> text = showTranscript(window, 1000);
              wxUIActionSimulator simulator;
              // The export takes the text clicked last in the texts panel.
              mainframetest::clickManagerRow(simulator, MainFrame::getTextManager(), text->getId());
              testsupport::waitForInputHandled();
              const auto chooses = std::make_shared<Chooses>(subtitles);
-             const auto inExport =
-                 std::make_shared<QuitInLongWork>(workOf("EXPORT_RUNNING"), quit, 2);
-             wxCommandEvent command(wxEVT_BUTTON, MainCommandId::EXPORT_TEXT_SRT);
-             window->ProcessWindowEvent(command);
-             EXPECT_TRUE(inExport->taken()) << "the export had the quit";
-             return keep(chooses, inExport);
+             return keep(chooses, exportWithQuit(window, MainCommandId::EXPORT_TEXT_SRT, quit));
          },
          [&] {
              // Nothing half-written: the folder holds neither the subtitles nor a part of them.
@@ -127,17 +134,12 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
          false,
          {},
          [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
-             showTranscript(window, 5000);
+             showTranscript(window, 1000);
              opened->clear();
              const auto opener = std::make_shared<ScopedHook<std::unique_ptr<SystemOpener>>>(
                  &setSystemOpener, std::make_unique<RecordingOpener>(opened));
              const auto folder = std::make_shared<TemporaryFolderAt>(pages);
-             const auto inPage =
-                 std::make_shared<QuitInLongWork>(workOf("EXPORT_RUNNING"), quit, 2);
-             wxCommandEvent command(wxEVT_BUTTON, MainCommandId::EXPORT_XHTML);
-             window->ProcessWindowEvent(command);
-             EXPECT_TRUE(inPage->taken()) << "the print view had the quit";
-             return keep(opener, folder, inPage);
+             return keep(opener, folder, exportWithQuit(window, MainCommandId::EXPORT_XHTML, quit));
          },
          [&] {
              EXPECT_TRUE(opened->empty()) << "no viewer was started";
@@ -149,6 +151,7 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
          false,
          {},
          [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             // Long enough to be copied as long work.
              const std::shared_ptr<Text> text = showTranscript(window, 5000);
              userpaths::setClipboardText(held);
              Editor* editor = window->getTextViewArea()->getEditor();
