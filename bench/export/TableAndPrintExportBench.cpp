@@ -65,19 +65,25 @@ LongTranscriptFixture& transcriptWithCodeTree()
     return fixture;
 }
 
-void BM_WorkbookOfAllCodesOverAllTexts(benchmark::State& state)
+/// The workbook of all codes over all texts of `project`, once per iteration, into `name`.
+void writeWorkbooks(benchmark::State& state, const std::shared_ptr<Project>& project,
+                    const char* name)
 {
-    const auto& fixture = LargeProjectFixture::getWithCodeTree();
-    const std::string target = (folder().path / "all.xlsx").string();
+    const std::string target = (folder().path / name).string();
     for (auto _ : state) {
-        ExcelExporter exporter(fixture.project, nullptr);
+        ExcelExporter exporter(project, nullptr);
         exporter.doExport(target, ExcelExportType::ALL_CODES_ALL_TEXTS);
         if (!exporter.getErrors().empty()) {
             state.SkipWithError(exporter.getErrors().begin()->c_str());
-            break;
+            return;
         }
     }
     state.counters["bytes"] = static_cast<double>(boost::filesystem::file_size(target));
+}
+
+void BM_WorkbookOfAllCodesOverAllTexts(benchmark::State& state)
+{
+    writeWorkbooks(state, LargeProjectFixture::getWithCodeTree().project, "all.xlsx");
 }
 BENCHMARK(BM_WorkbookOfAllCodesOverAllTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -114,16 +120,7 @@ struct CodedTurns {
 void BM_WorkbookOfEveryFourthTurnCoded(benchmark::State& state)
 {
     const CodedTurns fixture(static_cast<int>(state.range(0)));
-    const std::string target = (folder().path / "turns.xlsx").string();
-    for (auto _ : state) {
-        ExcelExporter exporter(fixture.project, nullptr);
-        exporter.doExport(target, ExcelExportType::ALL_CODES_ALL_TEXTS);
-        if (!exporter.getErrors().empty()) {
-            state.SkipWithError(exporter.getErrors().begin()->c_str());
-            break;
-        }
-    }
-    state.counters["bytes"] = static_cast<double>(boost::filesystem::file_size(target));
+    writeWorkbooks(state, fixture.project, "turns.xlsx");
 }
 BENCHMARK(BM_WorkbookOfEveryFourthTurnCoded)
     ->Arg(25000)
