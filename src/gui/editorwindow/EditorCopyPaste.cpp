@@ -72,7 +72,7 @@ Q7Clipboard& Editor::getEditorClipboard()
     return clipboard;
 }
 
-void Editor::copySelectionsToClipboard(SelectionCopyType type)
+bool Editor::copySelectionsToClipboard(SelectionCopyType type)
 {
     writeBuffer();
     const SelectionUtils::Selections all(m_selections.begin(), m_selections.end());
@@ -94,7 +94,9 @@ void Editor::copySelectionsToClipboard(SelectionCopyType type)
         }
     } catch (const WorkStopped&) {
         // The program ends; the clipboard holds what it held before.
+        return false;
     }
+    return true;
 }
 
 int Editor::insertPositionBesidePending(const std::shared_ptr<Document>& document, int position,

@@ -111,7 +111,7 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
     fs::create_directories(pages);
     const auto opened = std::make_shared<std::vector<wxString>>();
     const wxString held = "held before the copy";
-    const std::vector<Row> rows = {
+    std::vector<Row> rows = {
         {"the subtitles of a long text",
          false,
          {},
@@ -147,31 +147,41 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
          },
          {},
          true},
-        {"Ctrl+A, Ctrl+C of a long text",
-         false,
-         {},
-         [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
-             // Long enough to be copied as long work.
-             const std::shared_ptr<Text> text = showTranscript(window, 5000);
-             userpaths::setClipboardText(held);
-             Editor* editor = window->getTextViewArea()->getEditor();
-             wxUIActionSimulator simulator;
-             EXPECT_TRUE(userpaths::waitFor(
-                 [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
-             simulator.MouseMove(userpaths::screenPointAt(editor, text, 0));
-             simulator.MouseClick();
-             testsupport::waitForInputHandled();
-             simulator.Char('a', wxMOD_CONTROL);
-             testsupport::waitForInputHandled();
-             EXPECT_EQ(userpaths::selectedRanges(editor),
-                       std::vector<Range>{Range(0, text->getContentLength())});
-             auto inCopy = std::make_shared<QuitInLongWork>(workOf("COPY_RUNNING"), quit, 2);
-             simulator.Char('c', wxMOD_CONTROL);
-             return inCopy;
-         },
-         [&] { EXPECT_EQ(userpaths::clipboardText(), held) << "the clipboard as it was"; },
-         {},
-         true},
     };
+    // A copy and a cut of the whole text: stopped, the clipboard holds what it held, and the cut
+    // deleted nothing (a deletion would ask to save the change).
+    std::shared_ptr<Text> copied;
+    std::wstring before;
+    for (const char key : {'c', 'x'}) {
+        rows.push_back(
+            {key == 'c' ? "Ctrl+A, Ctrl+C of a long text" : "Ctrl+A, Ctrl+X of a long text",
+             false,
+             {},
+             [&, key](MainFrame* window,
+                      const std::function<void()>& quit) -> std::shared_ptr<void> {
+                 // Long enough to be copied as long work.
+                 const std::shared_ptr<Text> text = showTranscript(window, 5000);
+                 copied = text;
+                 before = text->getContent();
+                 userpaths::setClipboardText(held);
+                 Editor* editor = window->getTextViewArea()->getEditor();
+                 wxUIActionSimulator simulator;
+                 EXPECT_TRUE(userpaths::waitFor(
+                     [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
+                 simulator.MouseMove(userpaths::screenPointAt(editor, text, 0));
+                 simulator.MouseClick();
+                 testsupport::waitForInputHandled();
+                 simulator.Char('a', wxMOD_CONTROL);
+                 testsupport::waitForInputHandled();
+                 EXPECT_EQ(userpaths::selectedRanges(editor),
+                           std::vector<Range>{Range(0, text->getContentLength())});
+                 auto inCopy = std::make_shared<QuitInLongWork>(workOf("COPY_RUNNING"), quit, 2);
+                 simulator.Char(key, wxMOD_CONTROL);
+                 return inCopy;
+             },
+             [&] { EXPECT_EQ(userpaths::clipboardText(), held) << "the clipboard as it was"; },
+             {},
+             true});
+    }
     runTable(rows, std::chrono::seconds(2));
 }
