@@ -9,6 +9,7 @@
 #include "app/userpaths/LongWorkQuitSupport.h"
 #include "app/userpaths/QuitTable.h"
 #include "app/userpaths/UserPathsTestSupport.h"
+#include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/textview/TextViewArea.h"
 #include "support/TempDir.h"
@@ -17,6 +18,8 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -175,7 +178,21 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
                  testsupport::waitForInputHandled();
                  EXPECT_EQ(userpaths::selectedRanges(editor),
                            std::vector<Range>{Range(0, text->getContentLength())});
-                 auto inCopy = std::make_shared<QuitInLongWork>(workOf("COPY_RUNNING"), quit, 2);
+                 // The window as it shows the copy, once: the status line says "Copying…".
+                 const auto shoot = [window, key, quit] {
+                     static bool shot = false;
+                     if (key == 'c' && !shot) {
+                         shot = true;
+                         wxInitAllImageHandlers();
+                         const wxString folder = mainframetest::testData("../build/screenshots");
+                         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+                         const wxImage picture = WindowCapture::captureClientArea(window);
+                         EXPECT_TRUE(picture.IsOk() && picture.SaveFile(folder + "/long-copy.png",
+                                                                        wxBITMAP_TYPE_PNG));
+                     }
+                     quit();
+                 };
+                 auto inCopy = std::make_shared<QuitInLongWork>(workOf("COPY_RUNNING"), shoot, 2);
                  simulator.Char(key, wxMOD_CONTROL);
                  return inCopy;
              },
