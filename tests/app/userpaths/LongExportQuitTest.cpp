@@ -18,6 +18,7 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
@@ -196,7 +197,16 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
                  simulator.Char(key, wxMOD_CONTROL);
                  return inCopy;
              },
-             [&] { EXPECT_EQ(userpaths::clipboardText(), held) << "the clipboard as it was"; },
+             [&] {
+                 EXPECT_EQ(userpaths::clipboardText(), held) << "the clipboard as it was";
+                 EXPECT_TRUE(copied->getContent() == before) << "the text as it was";
+                 copied.reset();
+                 // The suites after this one start with an empty clipboard.
+                 if (wxTheClipboard->Open()) {
+                     wxTheClipboard->Clear();
+                     wxTheClipboard->Close();
+                 }
+             },
              {},
              true});
     }
