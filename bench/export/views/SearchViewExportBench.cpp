@@ -32,7 +32,7 @@ struct SearchResultsFixture : ViewBenchFixture {
         DocumentRegistry::insert(text, -1, project, false);
         const int step = static_cast<int>(sentence.size()) + 1;
         for (int turn = 0; turn < turns; turn += 4) {
-            link(text, turn * step, static_cast<int>(sentence.size()), nullptr);
+            chain.group({{text, turn * step, static_cast<int>(sentence.size())}});
         }
     }
 };
@@ -44,7 +44,7 @@ void BM_SearchViewOfEveryFourthTurn(benchmark::State& state)
     SearchFilterData data;
     data.searchTerm = L"shift";
     for (auto _ : state) {
-        DocxSearchViewExporter exporter(data, fixture.head);
+        DocxSearchViewExporter exporter(data, fixture.chain.head());
         exporter.doExport(target);
     }
     state.counters["bytes"] = static_cast<double>(boost::filesystem::file_size(target));

@@ -50,8 +50,8 @@ struct SelectionFixture : ViewBenchFixture {
                 DocumentRegistry::insert(memo, -1, project, false);
                 comment->addMemo(memo);
                 PassageRegistry::insert(comment, false);
-                Block* leader = link(text, range.getStart(), range.getLength(), nullptr);
-                link(memo, 0, memo->getContentLength(), leader);
+                chain.group({{text, range.getStart(), range.getLength()},
+                             {memo, 0, memo->getContentLength()}});
             }
         }
     }
@@ -62,8 +62,8 @@ void BM_SelectionViewOfFiveThousandPassages(benchmark::State& state)
 {
     static SelectionFixture fixture;
     const auto target = fixture.folder / "selection.docx";
-    SelectionViewData a({fixture.code}, CodeFilterOperator::OR, {}, {}, {}, fixture.head, {},
-                        false);
+    SelectionViewData a({fixture.code}, CodeFilterOperator::OR, {}, {}, {}, fixture.chain.head(),
+                        {}, false);
     std::size_t paragraphs = 0;
     for (auto _ : state) {
         DocxSelectionViewExporter exporter(SelectionViewExportData(a, SelectionViewData()));
