@@ -18,9 +18,11 @@ SrtCueBuilder::buildWords(const std::shared_ptr<Text>& text) const
     }
     std::vector<WordData> words;
     words.reserve(times->size());
+    const auto count = static_cast<int>(times->size());
     for (const WordTime& time : *times) {
         // A quit stops a long text's export here, before anything is written.
         LongWork::checkStop();
+        LongWork::showProgressAside(static_cast<int>(words.size()), count);
         WordData word;
         word.startMillis = time.millis;
         word.endMillis = time.millis + m_options.minCueDurationMillis;

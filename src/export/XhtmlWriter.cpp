@@ -365,6 +365,10 @@ std::string XhtmlWriter::buildDocument(const std::shared_ptr<Document>& document
     for (const auto& [position, list] : tags) {
         // A quit stops a long text's page here; the caller writes nothing then.
         LongWork::checkStop();
+        if (text) {
+            // The text's own page, not a memo's inside it.
+            LongWork::showProgressAside(position, document->getContentLength());
+        }
         if (written < position) {
             std::wstring piece = document->getSubcontent(written, position - written);
             if (replace) {
