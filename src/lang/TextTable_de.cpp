@@ -342,6 +342,7 @@ const TextEntry kGermanEntries[] = {
     {"EXPORT_FILTER_OP_OR", "ODER"},
     {"EXPORT_FINISHED", "Export abgeschlossen"},
     {"EXPORT_RUNNING", "Wird exportiert…"},
+    {"COPY_RUNNING", "Wird kopiert…"},
     {"EXPORT_FINISHED_WITH_WARNING", "Beim Export traten technische Probleme auf. Bitte prüfe das Ergebnis."},
     {"EXPORT_GROUP_VIEW", "Gruppenansicht exportieren"},
     {"EXPORT_CASE_SUMMARIES", "Fallzusammenfassungen…"},

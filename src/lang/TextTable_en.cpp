@@ -342,6 +342,7 @@ const TextEntry kEnglishEntries[] = {
     {"EXPORT_FILTER_OP_OR", "OR"},
     {"EXPORT_FINISHED", "Export finished"},
     {"EXPORT_RUNNING", "Exporting…"},
+    {"COPY_RUNNING", "Copying…"},
     {"EXPORT_FINISHED_WITH_WARNING", "Technical errors occurred during export. Please check export results."},
     {"EXPORT_GROUP_VIEW", "Export group view"},
     {"EXPORT_CASE_SUMMARIES", "Case summaries…"},

@@ -315,6 +315,7 @@ const TextEntry kSpanishEntries[] = {
     {"EXPORT_FILTER_OP_OR", "O"},
     {"EXPORT_FINISHED", "Exportación finalizada"},
     {"EXPORT_RUNNING", "Exportando…"},
+    {"COPY_RUNNING", "Copiando…"},
     {"EXPORT_FINISHED_WITH_WARNING", "Se produjeron errores técnicos durante la exportación. Revisa los resultados de la exportación."},
     {"EXPORT_CASE_SUMMARIES", "Resúmenes de casos…"},
     {"EXPORT_CASE_SUMMARIES_DETAILS", "Comentarios y memos de todos los textos, reunidos caso por caso."},

@@ -341,6 +341,7 @@ const TextEntry kFrenchEntries[] = {
     {"EXPORT_FILTER_OP_OR", "OU"},
     {"EXPORT_FINISHED", "Export terminé"},
     {"EXPORT_RUNNING", "Export en cours…"},
+    {"COPY_RUNNING", "Copie en cours…"},
     {"EXPORT_FINISHED_WITH_WARNING", "Des erreurs techniques se sont produites pendant l'export. Veuillez vérifier les résultats de l'export."},
     {"EXPORT_GROUP_VIEW", "Exporter la vue de groupe"},
     {"EXPORT_CASE_SUMMARIES", "Résumés de cas…"},

@@ -315,6 +315,7 @@ const TextEntry kPortugueseEntries[] = {
     {"EXPORT_FILTER_OP_OR", "OU"},
     {"EXPORT_FINISHED", "Exportação concluída"},
     {"EXPORT_RUNNING", "Exportando…"},
+    {"COPY_RUNNING", "Copiando…"},
     {"EXPORT_FINISHED_WITH_WARNING", "Ocorreram erros técnicos durante a exportação. Verifique os resultados da exportação."},
     {"EXPORT_CASE_SUMMARIES", "Resumos de casos…"},
     {"EXPORT_CASE_SUMMARIES_DETAILS", "Comentários e anotações de todos os textos, reunidos caso a caso."},

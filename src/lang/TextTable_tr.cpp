@@ -315,6 +315,7 @@ const TextEntry kTurkishEntries[] = {
     {"EXPORT_FILTER_OP_OR", "VEYA"},
     {"EXPORT_FINISHED", "Dışa aktarma tamamlandı"},
     {"EXPORT_RUNNING", "Dışa aktarılıyor…"},
+    {"COPY_RUNNING", "Kopyalanıyor…"},
     {"EXPORT_FINISHED_WITH_WARNING", "Dışa aktarma sırasında teknik hatalar oluştu. Lütfen dışa aktarma sonuçlarını kontrol edin."},
     {"EXPORT_CASE_SUMMARIES", "Vaka özetleri…"},
     {"EXPORT_CASE_SUMMARIES_DETAILS", "Tüm metinlerin yorumları ve notları, vaka vaka derlenmiş."},

@@ -125,7 +125,9 @@ void Editor::toggleMemoAtCaret()
 
 void Editor::cut()
 {
-    copySelectionsToClipboard(SelectionCopyType::COPY_WITHOUT_REFERENCE);
+    if (!copySelectionsToClipboard(SelectionCopyType::COPY_WITHOUT_REFERENCE)) {
+        return;
+    }
     deleteTextInSelections();
     notifyEditorAction(EditorAction::EDITOR_TYPING);
 }
