@@ -1276,7 +1276,7 @@ void RefiProjectLoader::loadNotes()
         }
         const std::string guid = m_xml->getAttributeVal("guid", note);
         if (const auto code = m_codeNotes.find(guid); code != m_codeNotes.end()) {
-            if (!importMemo(note, code->second, nullptr)) {
+            if (!importMemo(note, code->second, nullptr) && !m_noteRefused) {
                 addWarning("REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): ",
                            Converter::wstr2str(getUtfAttribute(note, "name")) + " " + guid);
             }
@@ -1302,7 +1302,7 @@ void RefiProjectLoader::loadNotes()
         } else {
             memo = importMemo(note, text->second, &reference);
         }
-        if (!memo) {
+        if (!memo && !m_noteRefused) {
             addWarning("REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): ",
                        Converter::wstr2str(getUtfAttribute(note, "name")) + " " + guid);
             return;
@@ -1337,19 +1337,22 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
                                                     const std::shared_ptr<Memoable>& owner,
                                                     std::wstring* reference)
 {
+    m_noteRefused = false;
     if (!owner) {
         return nullptr;
     }
     const std::string guid = m_xml->getAttributeVal("guid", note);
     const auto docx = findInternal("sources/" + guid + ".docx");
     auto txt = findInternal("sources/" + guid + ".txt");
-    if (const auto size = oversizedText(INTERNAL_PREFIX + guid + ".txt", txt)) {
-        warnTextTooLarge(getUtfAttribute(note, "name"), guid + ".txt", *size);
-        txt.reset();
-    }
     const std::wstring name = getUtfAttribute(note, "name");
-    // A note left out for its cost is named as such, not as missing.
-    bool refused = false;
+    // A note left out for its size or cost is named as such, not as missing.
+    bool& refused = m_noteRefused;
+    refused = false;
+    if (const auto size = oversizedText(INTERNAL_PREFIX + guid + ".txt", txt)) {
+        warnTextTooLarge(name, guid + ".txt", *size);
+        txt.reset();
+        refused = true;
+    }
     std::optional<Q7Document> content;
     // The paragraphs of a plain file, taken as they are (blank and last ones too).
     std::optional<std::wstring> paragraphs;

@@ -249,6 +249,8 @@ private:
     std::size_t m_maxEntries;
     std::optional<bool> m_absoluteAllowed;
     MemoryBudget m_budget;
+    /// Whether the last `importMemo` left its note out for its size or cost (and said so).
+    bool m_noteRefused = false;
 
     std::map<std::string, std::shared_ptr<Text>> m_texts;
     std::map<std::string, std::shared_ptr<Code>> m_codes;

@@ -18,6 +18,7 @@
 #include "rtf/RtfGrammar.h"
 #include "support/ChildPeak.h"
 #include "support/TempDir.h"
+#include "utils/Converter.h"
 #include "utils/ScopedHook.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -375,6 +376,81 @@ TEST_F(MemoryBudgetImportTest, AnArchiveBringsNoMoreThanItsBudgetWhateverHoldsIt
         EXPECT_EQ(refusals, c.refusals) << warnings;
         if (MEASURES_MEMORY) {
             EXPECT_LE(child.peak, budget) << "within the budget it was given";
+        }
+    }
+}
+
+TEST_F(MemoryBudgetImportTest, ASourceOrNoteIsReadByWhatItHoldsAndObeysTheSizeLimitWhateverItsName)
+{
+    // A project document beside its unpacked sources: files of 100 MiB (sparse) and a small
+    // transcript, named as the archive names them or otherwise.
+    fs::create_directories(m_dir / "sources");
+    const auto sparse = [&](const std::string& name) {
+        std::ofstream((m_dir / "sources" / name).string());
+        fs::resize_file(m_dir / "sources" / name, 100 * MIB);
+    };
+    sparse(refiGuid(50) + ".txt");
+    sparse("huge.text");
+    m_dir.writeFile("sources/small.text", "hello there\nsecond line\n");
+    const auto source = [](int guid, const std::string& name, const std::string& file,
+                           const std::string& inner) {
+        return "<TextSource guid=\"" + refiGuid(guid) + "\" name=\"" + name +
+               "\" plainTextPath=\"internal://" + file + "\">" + inner + "</TextSource>\n";
+    };
+    struct Case {
+        const char* name;
+        std::string sources;
+        std::string notes;
+        std::string warning;
+        std::string firstText;  // empty: no text
+    };
+    const Case cases[] = {
+        {"a note's text over the limit",
+         source(10, "S", "small.text", "<NoteRef targetGUID=\"" + refiGuid(50) + "\"/>"),
+         "<Note guid=\"" + refiGuid(50) + "\" name=\"N\" plainTextPath=\"internal://" +
+             refiGuid(50) + ".txt\"/>",
+         LoadResult::formatUtf8("REFI_SOURCE_TOO_LARGE",
+                                {"N", refiGuid(50) + ".txt", "100.0", "64"}),
+         "hello there"},
+        {"a plain text not named .txt", source(10, "S", "small.text", ""), "", "", "hello there"},
+        {"a plain text not named .txt over the limit", source(10, "S", "huge.text", ""), "",
+         LoadResult::formatUtf8("REFI_SOURCE_TOO_LARGE",
+                                {"S", "internal://huge.text", "100.0", "64"}),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dir.writeFile("project.qde",
+                        refiProject("<Sources>" + c.sources + "</Sources>\n" +
+                                    (c.notes.empty() ? "" : "<Notes>" + c.notes + "</Notes>\n")));
+        const testsupport::ChildPeak child = testsupport::runInChild([&] {
+            RefiProjectLoader loader;
+            if (!loader.loadProject(m_dir / "project.qde")) {
+                return "not loaded: " + loader.getResult().message().utf8_string();
+            }
+            const auto all = DocumentRegistry::getAllTexts(loader.getProject());
+            std::size_t longestMemo = 0;
+            std::string first;
+            for (const auto& t : all) {
+                for (const auto& memo : t->getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO))) {
+                    longestMemo = std::max<std::size_t>(longestMemo, memo->getContentLength());
+                }
+                if (first.empty()) {
+                    first = Converter::wstr2str(t->getContent().substr(0, 11));
+                }
+            }
+            return std::to_string(all.size()) + " " + std::to_string(longestMemo) + "|" + first +
+                   "|" + warningsOf(loader);
+        });
+        ASSERT_TRUE(child.exited);
+        const std::size_t bar = child.report.find('|');
+        const std::size_t second = child.report.find('|', bar + 1);
+        const std::string warnings = child.report.substr(second + 1);
+        EXPECT_EQ(child.report.substr(bar + 1, second - bar - 1), c.firstText) << warnings;
+        EXPECT_EQ(child.report.substr(0, bar), (c.firstText.empty() ? "0 0" : "1 0")) << warnings;
+        EXPECT_EQ(warnings, c.warning.empty() ? "" : c.warning + "\n") << "the reason alone";
+        if (MEASURES_MEMORY) {
+            EXPECT_LT(child.peak, 32 * MIB) << "nothing of the large file was read";
         }
     }
 }
