@@ -985,6 +985,7 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     // The plain text is read by what it holds, whatever its name; it is counted before it is
     // read, as the reference of the file's positions or as the text itself.
     std::optional<ImportCost> plainCost;
+    bool plainUncharged = false;
     ProjectLoadHooks::get().runAside(
         [&] {
             if (rich) {
@@ -992,9 +993,10 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
             }
             if (plain) {
                 plainCost = MemoryBudget::countFile(*plain, false);
+                const bool plainIsTheText = !rich || !richFile.holdsText;
                 if (plainCost && m_budget.charge(*plainCost)) {
                     plainCost.reset();
-                    if (!rich || !richFile.holdsText) {
+                    if (plainIsTheText) {
                         plainFile = TextImporter::read(*plain, TextImporter::kindByContent(*plain),
                                                        nullptr);
                     }
@@ -1002,6 +1004,11 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
                         plainFile.kind != TextImporter::ReadFile::Kind::DOCX) {
                         reference = readPlainFile(*plain);
                     }
+                } else if (!plainIsTheText) {
+                    // Only the reference of the positions is left out: they are taken as the
+                    // rich text counts them, and the plain text is not read.
+                    plainCost.reset();
+                    plainUncharged = true;
                 }
             }
         },
@@ -1028,7 +1035,7 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     }
     // The plain text is the source as the other program holds it, empty or not.
     importer.setEmptyRichText(TextImporter::EmptyRichText::ACCEPT);
-    if (!imported && plain) {
+    if (!imported && plain && !plainUncharged) {
         if (plainFile.kind == TextImporter::ReadFile::Kind::OTHER) {
             // Charged with the reference above.
             plainFile = TextImporter::read(*plain, TextImporter::kindByContent(*plain), nullptr);
