@@ -89,10 +89,7 @@ bool MemoryBudget::charge(const ImportCost& cost)
 
 ImportCost MemoryBudget::countPlainBytes(std::string_view bytes)
 {
-    ImportCost cost;
-    cost.characters = bytes.size();
-    cost.paragraphs = 1;
-    cost.styleRuns = 0;
+    ImportCost cost{bytes.size(), 1, 0};
     const char* data = bytes.data();
     const std::size_t size = bytes.size();
     for (std::size_t i = 0; i < size; ++i) {
@@ -114,10 +111,7 @@ ImportCost MemoryBudget::countPlainBytes(std::string_view bytes)
 
 ImportCost MemoryBudget::countRtfBytes(std::string_view bytes)
 {
-    ImportCost cost;
-    cost.characters = bytes.size();
-    cost.paragraphs = 1;
-    cost.styleRuns = 1;
+    ImportCost cost{bytes.size(), 1, 1};
     const char* data = bytes.data();
     const std::size_t size = bytes.size();
     // A new run begins where a control word or a group's border follows text; runs of control

@@ -205,11 +205,8 @@ protected:
     }
 
     std::shared_ptr<Project> m_project = ProjectRegistry::create();
-    std::unique_ptr<RecordingImportQuestions> m_recording =
-        std::make_unique<RecordingImportQuestions>();
-    std::shared_ptr<std::vector<wxString>> m_messages = m_recording->messages;
-    const ScopedHook<std::unique_ptr<TextImportQuestions>> m_questions{&TextImportQuestions::set,
-                                                                       std::move(m_recording)};
+    const RecordedImportQuestions m_questions;
+    const std::shared_ptr<std::vector<wxString>> m_messages = m_questions.messages;
     const EnglishTexts m_english;
     TempDir m_dir;
 };
