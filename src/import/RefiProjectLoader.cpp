@@ -949,12 +949,14 @@ ImportCost RefiProjectLoader::costOfContent(const DOMElement* element)
             if (value[i] == u'\n' || (previous == u'\r' && value[i] != u'\n')) {
                 ++cost.paragraphs;
             }
+            cost.speakerTurns += value[i] == u':' ? 1 : 0;
             previous = value[i];
         }
     }
     if (previous == u'\r') {
         ++cost.paragraphs;
     }
+    cost.speakerTurns = std::min(cost.speakerTurns, cost.paragraphs);
     return cost;
 }
 

@@ -76,22 +76,29 @@ TEST(MemoryBudgetCounting, CountsAreUpperBoundsOfWhatTheReadersMake)
         ImportCost expected;
     };
     const Case cases[] = {
-        {"empty plain", "", false, {0, 1, 0}},
-        {"one line without end", "abc", false, {3, 1, 0}},
-        {"LF, CR LF and CR", "a\nb\r\nc\rd", false, {8, 4, 0}},
-        {"CR at the end", "a\r", false, {2, 2, 0}},
+        // characters, paragraphs, style runs, speakers' turns, runs squared per paragraph
+        {"empty plain", "", false, {0, 1, 0, 0, 0}},
+        {"one line without end", "abc", false, {3, 1, 0, 0, 0}},
+        {"LF, CR LF and CR", "a\nb\r\nc\rd", false, {8, 4, 0, 0, 0}},
+        {"CR at the end", "a\r", false, {2, 2, 0, 0, 0}},
         {"NEL in UTF-8, an ellipsis in Windows-1252",
          "a\xC2\x85"
          "b\x85",
          false,
-         {5, 2, 0}},
-        {"blank lines each a paragraph", "\n\n\n", false, {3, 4, 0}},
-        {"empty RTF", "", true, {0, 1, 1}},
-        {"one run", "{\\rtf1 hello}", true, {13, 1, 2}},
-        {"short runs", "{\\rtf1{\\b x}y{\\b x}y}", true, {21, 1, 5}},
-        {"commands without text between make one run", "{\\rtf1\\b\\i\\ul x}", true, {16, 1, 2}},
-        {"paragraph marks", "{\\rtf1 a\\par b\\line c\\cell d}", true, {29, 4, 5}},
-        {"\\pard is no paragraph", "{\\rtf1\\pard a}", true, {14, 1, 2}},
+         {5, 2, 0, 0, 0}},
+        {"blank lines each a paragraph", "\n\n\n", false, {3, 4, 0, 0, 0}},
+        {"speakers' labels", "Anna: hi\nBen: yes\nno colon", false, {26, 3, 0, 2, 0}},
+        {"no more turns than paragraphs", "10:00:00 a:b:c", false, {14, 1, 0, 1, 0}},
+        {"empty RTF", "", true, {0, 1, 1, 0, 1}},
+        {"one run", "{\\rtf1 hello}", true, {13, 1, 2, 0, 4}},
+        {"short runs", "{\\rtf1{\\b x}y{\\b x}y}", true, {21, 1, 5, 0, 25}},
+        {"commands without text between make one run",
+         "{\\rtf1\\b\\i\\ul x}",
+         true,
+         {16, 1, 2, 0, 4}},
+        {"paragraph marks", "{\\rtf1 a\\par b\\line c\\cell d}", true, {29, 4, 5, 0, 16}},
+        {"\\pard is no paragraph", "{\\rtf1\\pard a}", true, {14, 1, 2, 0, 4}},
+        {"speakers' labels in RTF", "{\\rtf1 Anna: x\\par Ben: y}", true, {26, 2, 3, 2, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,11 +107,14 @@ TEST(MemoryBudgetCounting, CountsAreUpperBoundsOfWhatTheReadersMake)
         EXPECT_EQ(cost.characters, c.expected.characters);
         EXPECT_EQ(cost.paragraphs, c.expected.paragraphs);
         EXPECT_EQ(cost.styleRuns, c.expected.styleRuns);
+        EXPECT_EQ(cost.speakerTurns, c.expected.speakerTurns);
+        EXPECT_EQ(cost.runPairs, c.expected.runPairs);
     }
 
     // The readers never make more than the counts say.
-    for (const std::string rtf : {"{\\rtf1{\\b x}y{\\b x}y}", "{\\rtf1 a\\par b\\line c\\cell d}",
-                                  "{\\rtf1\\b a\\b0 b\\i c\\i0\\par d}"}) {
+    for (const std::string rtf :
+         {"{\\rtf1{\\b x}y{\\b x}y}", "{\\rtf1 a\\par b\\line c\\cell d}",
+          "{\\rtf1\\b a\\b0 b\\i c\\i0\\par d}", "{\\rtf1 Anna: x\\par\\par\\b Ben:\\b0 y}"}) {
         SCOPED_TRACE(rtf);
         Q7Document document;
         ASSERT_TRUE(RtfGrammar::parse(rtf, document));
@@ -113,6 +123,8 @@ TEST(MemoryBudgetCounting, CountsAreUpperBoundsOfWhatTheReadersMake)
         EXPECT_LE(read.characters, counted.characters);
         EXPECT_LE(read.paragraphs, counted.paragraphs);
         EXPECT_LE(read.styleRuns, counted.styleRuns);
+        EXPECT_LE(read.speakerTurns, counted.speakerTurns);
+        EXPECT_LE(read.runPairs, counted.runPairs);
     }
     // A file is counted in blocks, whose borders cut no line end or control word.
     constexpr std::size_t BLOCK = std::size_t{1} << 20;
@@ -152,6 +164,8 @@ TEST(MemoryBudgetCounting, ATextIsTakenWhenItFitsBesideTheOthersAndOnlyThen)
     ASSERT_EQ(unitBytes, 1000 * MemoryBudget::BYTES_PER_CHARACTER +
                              10 * MemoryBudget::BYTES_PER_PARAGRAPH +
                              5 * MemoryBudget::BYTES_PER_STYLE_RUN);
+    EXPECT_EQ((ImportCost{0, 0, 0, 2, 3}).bytes(),
+              2 * MemoryBudget::BYTES_PER_SPEAKER_TURN + 3 * MemoryBudget::BYTES_PER_RUN_PAIR);
     struct Case {
         const char* name;
         std::uint64_t limit;
@@ -223,9 +237,10 @@ TEST_F(MemoryBudgetImportTest, TextFilesThatWouldExhaustTheMemoryAreRefusedUnrea
         const char* holds;
     };
     const Case cases[] = {
-        {"lines.txt", "a\n", "", "67108864 characters, 33554433 paragraphs and 0 style runs"},
+        {"lines.txt", "a\n", "",
+         "67108864 characters, 33554433 paragraphs (0 of them speakers' turns) and 0 style runs"},
         {"runs.rtf", "{\\b x}y", "{\\rtf1 ",
-         "67108864 characters, 1 paragraphs and 19173959 style runs"},
+         "67108864 characters, 1 paragraphs (0 of them speakers' turns) and 19173959 style runs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -246,7 +261,7 @@ TEST_F(MemoryBudgetImportTest, TextFilesThatWouldExhaustTheMemoryAreRefusedUnrea
         EXPECT_NE(message.find(std::string("'") + c.file + "' was not imported"), std::string::npos)
             << message;
         EXPECT_NE(message.find(c.holds), std::string::npos) << message;
-        EXPECT_NE(message.find("more than the 3072 MB"), std::string::npos) << message;
+        EXPECT_NE(message.find("more than the 4096 MB"), std::string::npos) << message;
         if (MEASURES_MEMORY) {
             EXPECT_LT(child.peak, 32 * MIB) << "the count keeps nothing of the file";
         }
