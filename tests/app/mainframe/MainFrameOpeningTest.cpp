@@ -56,6 +56,12 @@ protected:
         return dir.writeFile(name, content);
     }
 
+    /// Opens `file` through the import menu or as a file to open, with the questions it asks
+    /// recorded, and checks that it is refused at once: `message` told, no text made, and the
+    /// resident memory never 200 MB above what it was.
+    void expectRefusedAtOnce(const boost::filesystem::path& file, bool throughImportMenu,
+                             const wxString& message);
+
     size_t textCount() const
     {
         return DocumentRegistry::getAllTexts(Project::getActiveProject()).size();
@@ -128,6 +134,35 @@ public:
 
     std::shared_ptr<std::vector<wxString>> messages = std::make_shared<std::vector<wxString>>();
 };
+
+void MainFrameOpeningTest::expectRefusedAtOnce(const boost::filesystem::path& file,
+                                               bool throughImportMenu, const wxString& message)
+{
+    MessageAnswers messages;
+    auto recording = std::make_unique<RecordedImportChanges>();
+    const std::shared_ptr<std::vector<wxString>> told = recording->messages;
+    const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,
+                                                                     std::move(recording)};
+    DialogAnswers answers;  // the import's save is cancelled
+    const std::uint64_t resident = testsupport::residentBytes("VmRSS");
+    testsupport::startResidentPeak();
+    if (throughImportMenu) {
+        answers.choose({file});
+        wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);
+        main->ProcessWindowEvent(command);
+    } else {
+        main->open(wxArrayString(1, asString(file)));
+    }
+    waitIdle();
+    EXPECT_LT(testsupport::residentPeakSince(resident), std::uint64_t{200} << 20)
+        << "nothing of the text was kept";
+    std::vector<wxString> shown = messages.messages;
+    shown.insert(shown.end(), told->begin(), told->end());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&message](const wxString& one) {
+        return one.Find(message) != wxNOT_FOUND;
+    })) << message;
+    EXPECT_EQ(textCount(), 0u);
+}
 
 /// Fails every load by throwing where the reader takes the busy lock.
 class ThrowingLoadHooks : public ProjectLoadHooks {
@@ -621,30 +656,7 @@ TEST_F(MainFrameOpeningTest, SourcesLargerThanAnyTranscriptAreRefusedAtOnceWithT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        MessageAnswers messages;
-        auto recording = std::make_unique<RecordedImportChanges>();
-        const std::shared_ptr<std::vector<wxString>> told = recording->messages;
-        const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,
-                                                                         std::move(recording)};
-        DialogAnswers answers;  // the import's save is cancelled
-        const std::uint64_t resident = testsupport::residentBytes("VmRSS");
-        testsupport::startResidentPeak();
-        if (c.throughImportMenu) {
-            answers.choose({dir / c.file});
-            wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);
-            main->ProcessWindowEvent(command);
-        } else {
-            main->open(wxArrayString(1, asString(dir / c.file)));
-        }
-        waitIdle();
-        EXPECT_LT(testsupport::residentPeakSince(resident), std::uint64_t{200} << 20)
-            << "nothing of the text was read";
-        std::vector<wxString> shown = messages.messages;
-        shown.insert(shown.end(), told->begin(), told->end());
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&c](const wxString& message) {
-            return message.Find(c.message) != wxNOT_FOUND;
-        })) << c.message;
-        EXPECT_EQ(textCount(), 0u);
+        expectRefusedAtOnce(dir / c.file, c.throughImportMenu, c.message);
     }
 }
 
@@ -689,29 +701,6 @@ TEST_F(MainFrameOpeningTest, TextsThatWouldExhaustTheMemoryAreRefusedAtOnceWithW
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        MessageAnswers messages;
-        auto recording = std::make_unique<RecordedImportChanges>();
-        const std::shared_ptr<std::vector<wxString>> told = recording->messages;
-        const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,
-                                                                         std::move(recording)};
-        DialogAnswers answers;  // the import's save is cancelled
-        const std::uint64_t resident = testsupport::residentBytes("VmRSS");
-        testsupport::startResidentPeak();
-        if (c.throughImportMenu) {
-            answers.choose({dir / c.file});
-            wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);
-            main->ProcessWindowEvent(command);
-        } else {
-            main->open(wxArrayString(1, asString(dir / c.file)));
-        }
-        waitIdle();
-        EXPECT_LT(testsupport::residentPeakSince(resident), std::uint64_t{200} << 20)
-            << "nothing of the text was kept";
-        std::vector<wxString> shown = messages.messages;
-        shown.insert(shown.end(), told->begin(), told->end());
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&c](const wxString& message) {
-            return message.Find(c.message) != wxNOT_FOUND;
-        })) << c.message;
-        EXPECT_EQ(textCount(), 0u);
+        expectRefusedAtOnce(dir / c.file, c.throughImportMenu, c.message);
     }
 }
