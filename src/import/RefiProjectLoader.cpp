@@ -1143,11 +1143,10 @@ RefiProjectLoader::oversizedText(const std::string& refiPath,
                                  const std::optional<fs::path>& file) const
 {
     if (file) {
-        std::string extension = file->extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return extension == ".txt" || extension == ".rtf" ? TextImporter::oversizedSource(*file)
-                                                          : std::nullopt;
+        // A Word document has limits of its own; any other text is judged by what it is.
+        return TextImporter::kindByContent(*file) == TextImporter::ReadFile::Kind::DOCX
+                   ? std::nullopt
+                   : TextImporter::oversizedSource(*file);
     }
     if (m_archive && refiPath.rfind(INTERNAL_PREFIX, 0) == 0) {
         return m_archive->oversizedSize("sources/" + refiPath.substr(INTERNAL_PREFIX.size()));
@@ -1165,6 +1164,56 @@ void RefiProjectLoader::warnTextTooLarge(const std::wstring& name, const std::st
         {wxString(name), wxString::FromUTF8(file), TextImporter::megabytes(size),
          wxString::Format("%llu",
                           static_cast<unsigned long long>(TextImporter::MAX_SOURCE_BYTES >> 20))}));
+}
+
+bool RefiProjectLoader::chargeText(const std::wstring& name, const std::string& file,
+                                   const ImportCost& cost)
+{
+    if (m_budget.charge(cost)) {
+        return true;
+    }
+    const wxString needed = MemoryBudget::megabytesOf((m_budget.spent() + cost).bytes());
+    const wxString limit = MemoryBudget::megabytesOf(m_budget.limitBytes());
+    wxLogWarning("\"%s\" was not read: %s would bring the file's texts to about %s MB, more "
+                 "than %s MB",
+                 wxString(name), file, needed, limit);
+    m_warnings.push_back(LoadResult::formatUtf8(
+        "REFI_SOURCE_OVER_MEMORY_BUDGET",
+        {wxString(name), wxString::FromUTF8(file), MemoryBudget::describe(cost), needed, limit}));
+    return false;
+}
+
+ImportCost RefiProjectLoader::costOfContent(const DOMElement* element)
+{
+    ImportCost cost;
+    cost.paragraphs = 1;
+    if (element == nullptr) {
+        return cost;
+    }
+    XMLCh previous = 0;
+    for (const xercesc::DOMNode* child = element->getFirstChild(); child != nullptr;
+         child = child->getNextSibling()) {
+        const auto type = child->getNodeType();
+        if (type != xercesc::DOMNode::TEXT_NODE && type != xercesc::DOMNode::CDATA_SECTION_NODE) {
+            continue;
+        }
+        const XMLCh* value = child->getNodeValue();
+        const std::size_t length = value == nullptr ? 0 : xercesc::XMLString::stringLen(value);
+        cost.characters += length;
+        for (std::size_t i = 0; i < length; ++i) {
+            // CR LF is one line end; a CR alone is one too (counted at the next character).
+            if (value[i] == u'\n' || (previous == u'\r' && value[i] != u'\n')) {
+                ++cost.paragraphs;
+            }
+            cost.speakerTurns += value[i] == u':' ? 1 : 0;
+            previous = value[i];
+        }
+    }
+    if (previous == u'\r') {
+        ++cost.paragraphs;
+    }
+    cost.speakerTurns = std::min(cost.speakerTurns, cost.paragraphs);
+    return cost;
 }
 
 void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter& importer)
@@ -1191,19 +1240,47 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     TextImporter::ReadFile richFile;
     TextImporter::ReadFile plainFile;
     std::optional<std::wstring> reference;
+    // The plain text is read by what it holds, whatever its name; it is counted before it is
+    // read, as the reference of the file's positions or as the text itself.
+    std::optional<ImportCost> plainCost;
+    bool plainUncharged = false;
     ProjectLoadHooks::get().runAside(
         [&] {
             if (rich) {
-                richFile = TextImporter::read(*rich);
+                richFile = TextImporter::read(*rich, &m_budget);
             }
             if (plain) {
-                if (!rich || !richFile.holdsText) {
-                    plainFile = TextImporter::read(*plain);
+                plainCost = MemoryBudget::countFile(*plain, false);
+                const bool plainIsTheText = !rich || !richFile.holdsText;
+                if (plainCost && m_budget.charge(*plainCost)) {
+                    plainCost.reset();
+                    if (plainIsTheText) {
+                        plainFile = TextImporter::read(*plain, TextImporter::kindByContent(*plain),
+                                                       nullptr);
+                    }
+                    if (plainFile.kind != TextImporter::ReadFile::Kind::RTF &&
+                        plainFile.kind != TextImporter::ReadFile::Kind::DOCX) {
+                        reference = readPlainFile(*plain);
+                    }
+                } else if (!plainIsTheText) {
+                    // Only the reference of the positions is left out: they are taken as the
+                    // rich text counts them, and the plain text is not read.
+                    plainCost.reset();
+                    plainUncharged = true;
                 }
-                reference = readPlainFile(*plain);
             }
         },
         m_stop.get());
+    if (richFile.overBudget) {
+        chargeText(name, m_xml->getAttributeVal("richTextPath", source), *richFile.overBudget);
+        rich.reset();
+        tooLarge = true;
+    }
+    if (plainCost) {
+        chargeText(name, m_xml->getAttributeVal("plainTextPath", source), *plainCost);
+        plain.reset();
+        tooLarge = true;
+    }
     const std::shared_ptr<Text> before = DocumentRegistry::getRecentText(m_project);
     bool imported = false;
     // A rich text that gives no text (a form its reader does not know, or a file left empty)
@@ -1216,9 +1293,10 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     }
     // The plain text is the source as the other program holds it, empty or not.
     importer.setEmptyRichText(TextImporter::EmptyRichText::ACCEPT);
-    if (!imported && plain) {
+    if (!imported && plain && !plainUncharged) {
         if (plainFile.kind == TextImporter::ReadFile::Kind::OTHER) {
-            plainFile = TextImporter::read(*plain);
+            // Charged with the reference above.
+            plainFile = TextImporter::read(*plain, TextImporter::kindByContent(*plain), nullptr);
         }
         imported = importer.importRead(*plain, plainFile);
     }
@@ -1228,6 +1306,11 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     if (!imported) {
         forEachChild(source, [&](const DOMElement* child) {
             if (imported || !isNamed(child, "PlainTextContent")) {
+                return;
+            }
+            // Counted in the parsed document, before a copy of it is made.
+            if (!chargeText(name, "PlainTextContent", costOfContent(child))) {
+                tooLarge = true;
                 return;
             }
             std::wstring content = getUtfContent(child);
@@ -1471,7 +1554,7 @@ void RefiProjectLoader::loadNotes()
         }
         const std::string guid = m_xml->getAttributeVal("guid", note);
         if (const auto code = m_codeNotes.find(guid); code != m_codeNotes.end()) {
-            if (!importMemo(note, code->second, nullptr)) {
+            if (!importMemo(note, code->second, nullptr) && !m_noteRefused) {
                 addWarning("REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): ",
                            Converter::wstr2str(getUtfAttribute(note, "name")) + " " + guid);
             }
@@ -1497,7 +1580,7 @@ void RefiProjectLoader::loadNotes()
         } else {
             memo = importMemo(note, text->second, &reference);
         }
-        if (!memo) {
+        if (!memo && !m_noteRefused) {
             addWarning("REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): ",
                        Converter::wstr2str(getUtfAttribute(note, "name")) + " " + guid);
             return;
@@ -1534,14 +1617,21 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
                                                     const std::shared_ptr<Memoable>& owner,
                                                     std::wstring* reference)
 {
+    m_noteRefused = false;
     if (!owner) {
         return nullptr;
     }
     const std::string guid = m_xml->getAttributeVal("guid", note);
     const auto docx = findInternal("sources/" + guid + ".docx");
-    const auto txt = findInternal("sources/" + guid + ".txt");
+    auto txt = findInternal("sources/" + guid + ".txt");
+    const std::wstring name = getUtfAttribute(note, "name");
+    // A note left out for its size or cost is named as such, not as missing.
+    bool& refused = m_noteRefused;
+    refused = false;
     if (const auto size = oversizedText(INTERNAL_PREFIX + guid + ".txt", txt)) {
-        warnTextTooLarge(getUtfAttribute(note, "name"), guid + ".txt", *size);
+        warnTextTooLarge(name, guid + ".txt", *size);
+        txt.reset();
+        refused = true;
     }
     std::optional<Q7Document> content;
     // The paragraphs of a plain file, taken as they are (blank and last ones too).
@@ -1552,6 +1642,17 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
             content = DocxReader().parseDocx(*docx);
         } catch (const std::exception& e) {
             wxLogWarning("The note \"%s\" could not be read: %s", docx->string(), e.what());
+        }
+        if (content && !chargeText(name, guid + ".docx", MemoryBudget::countDocument(*content))) {
+            content.reset();
+            refused = true;
+        }
+    }
+    if (!content && txt) {
+        const std::optional<ImportCost> cost = MemoryBudget::countFile(*txt, false);
+        if (cost && !chargeText(name, guid + ".txt", *cost)) {
+            txt.reset();
+            refused = true;
         }
     }
     if (!content && txt) {
@@ -1568,7 +1669,13 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
     }
     if (!content && !paragraphs) {
         // Programs that embed the note's text instead of a file.
-        if (const DOMElement* embedded = firstChild(note, "PlainTextContent")) {
+        const DOMElement* embedded = firstChild(note, "PlainTextContent");
+        if (embedded != nullptr && !refused &&
+            !chargeText(name, "PlainTextContent", costOfContent(embedded))) {
+            embedded = nullptr;
+            refused = true;
+        }
+        if (embedded != nullptr) {
             std::wstring text = getUtfContent(embedded);
             if (!text.empty()) {
                 std::wstring converted = text;
@@ -1581,7 +1688,7 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
         }
     }
     if (!content && !paragraphs) {
-        if (!m_archive) {
+        if (!m_archive && !refused) {
             warnBareProjectFile();
         }
         return nullptr;
