@@ -435,10 +435,10 @@ public:
     void doUpload(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
     /// Bounds against a faulty service: the bytes of one chunk, the "finish" posts of an upload.
     static constexpr std::int64_t MAX_CHUNK_BYTES = 64LL * 1024 * 1024;
-    /// The largest encrypted result that a download reads: the transcript of a recording of
-    /// forty hours and more, whose text is far within what one text may cost to open; a larger
-    /// one is refused at once with its size and this limit.
-    static constexpr std::size_t MAX_RESULT_BYTES = 64 * 1024 * 1024;
+    /// The largest encrypted result that a download reads: the word timings of a recording of
+    /// well over eighty hours (ten hours come to about 18 MB); a larger one is refused at once
+    /// with its size and this limit.
+    static constexpr std::size_t MAX_RESULT_BYTES = 256 * 1024 * 1024;
     /// The limit of a result's download (`MAX_RESULT_BYTES` unless set; tests use small ones).
     void setMaxResultBytes(std::size_t bytes) { m_maxResultBytes = bytes; }
     static constexpr int MAX_FINISH_POSTS = 10;
