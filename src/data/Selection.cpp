@@ -1,7 +1,6 @@
 #include "data/Selection.h"
 
 #include "data/Document.h"
-#include "data/Graphemes.h"
 #include "utils/TextReplacementMap.h"
 
 #include <algorithm>
@@ -16,12 +15,7 @@ Selection::Selection(std::shared_ptr<Document> document, Range range)
 void Selection::setWholeRange(const Range& range)
 {
     const std::shared_ptr<Document>& document = getDocument();
-    if (range.getLength() > 0 && document && range.getStart() >= 0 &&
-        range.getEnd() <= document->getContentLength()) {
-        setRange(Graphemes::wholeClusters(document->getContentView(), range));
-    } else {
-        setRange(range);
-    }
+    setRange(document ? document->getWholeClusters(range) : range);
 }
 
 Selection* Selection::clone() const

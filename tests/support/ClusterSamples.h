@@ -108,4 +108,32 @@ inline std::vector<int> icuBoundaries(const std::wstring& text)
     return boundaries;
 }
 
+/// The line of `scriptsLine()` as its words (between its blanks) and its clusters, as the
+/// oracle finds them.
+inline ClusterLine scriptsClusterLine()
+{
+    ClusterLine line;
+    line.text = scriptsLine();
+    line.boundaries = icuBoundaries(line.text);
+    const int length = static_cast<int>(line.text.size());
+    int start = 0;
+    for (int k = 0; k <= length; ++k) {
+        if (k < length && line.text[static_cast<std::size_t>(k)] != L' ') {
+            continue;
+        }
+        line.wordRanges.emplace_back(start, k);
+        std::vector<std::wstring> clusters;
+        for (std::size_t b = 0; b + 1 < line.boundaries.size(); ++b) {
+            if (line.boundaries[b] >= start && line.boundaries[b + 1] <= k) {
+                clusters.push_back(line.text.substr(
+                    static_cast<std::size_t>(line.boundaries[b]),
+                    static_cast<std::size_t>(line.boundaries[b + 1] - line.boundaries[b])));
+            }
+        }
+        line.words.push_back(std::move(clusters));
+        start = k + 1;
+    }
+    return line;
+}
+
 }  // namespace testsupport

@@ -11,6 +11,7 @@
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
+#include "data/Comment.h"
 #include "data/Graphemes.h"
 #include "data/PassageRegistry.h"
 #include "data/Selection.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,10 +55,10 @@ class EditorClustersTest : public TypingTest {
 protected:
     /// A narrow editor showing the document, laid out and painted, holding the focus, with the
     /// click sequences ended only by the test.
-    Editor* show(const std::shared_ptr<Document>& document)
+    Editor* show(const std::shared_ptr<Document>& document, int style = 0)
     {
         frame->SetClientSize(380, 940);
-        Editor* editor = makeEditor();
+        Editor* editor = makeEditor(style);
         editor->setClickInterval(3600 * 1000);
         editor->getScrollBar()->setUseSynchronousScrollEvents(true);
         // Typed letters wait in the buffer until the test writes them.
@@ -356,122 +358,132 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
 
 TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
 {
-    const testsupport::ClusterLine line = testsupport::clusterLine();
-    const std::wstring& content = line.text;
-    const std::vector<int>& bounds = line.boundaries;
-    const auto isBoundary = [&bounds](int pos) {
-        return std::binary_search(bounds.begin(), bounds.end(), pos);
-    };
-    // The places before and after the clusters of several code points.
-    const auto besideCluster = [&bounds](int pos) {
-        const auto at = std::lower_bound(bounds.begin(), bounds.end(), pos);
-        return at != bounds.end() && *at == pos &&
-               ((at != bounds.begin() && pos - *std::prev(at) > 1) ||
-                (std::next(at) != bounds.end() && *std::next(at) - pos > 1));
-    };
-    auto doc = textOf(content);
-    Editor* editor = show(doc);
-    Block* block = editor->getStartBlock();
-    ASSERT_GE(block->getLineStarts().size(), 2U) << "the line wraps in the narrow editor";
+    for (const testsupport::ClusterLine& line :
+         {testsupport::clusterLine(), testsupport::scriptsClusterLine()}) {
+        SCOPED_TRACE(testing::Message() << "the line of " << line.words.size() << " words");
+        const std::wstring& content = line.text;
+        const std::vector<int>& bounds = line.boundaries;
+        const auto isBoundary = [&bounds](int pos) {
+            return std::binary_search(bounds.begin(), bounds.end(), pos);
+        };
+        // The places before and after the clusters of several code points.
+        const auto besideCluster = [&bounds](int pos) {
+            const auto at = std::lower_bound(bounds.begin(), bounds.end(), pos);
+            return at != bounds.end() && *at == pos &&
+                   ((at != bounds.begin() && pos - *std::prev(at) > 1) ||
+                    (std::next(at) != bounds.end() && *std::next(at) - pos > 1));
+        };
+        auto doc = textOf(content);
+        Editor* editor = show(doc);
+        Block* block = editor->getStartBlock();
+        ASSERT_GE(block->getLineStarts().size(), 2U) << "the line wraps in the narrow editor";
 
-    // Clicks over every line 32 pixels apart (the layout's own test probes every other pixel),
-    // and on a quarter, the middle and three quarters of each cluster of several code points:
-    // the caret lands between clusters only, and a letter typed there leaves every cluster
-    // whole.
-    std::vector<int> reached;
-    const auto clickAt = [&](const wxPoint& inBlock) {
-        click(editor, inWindow(editor, block, inBlock));
-        const int caret = caretOf(editor);
-        EXPECT_TRUE(isBoundary(caret))
-            << "a click at " << inBlock.x << ", " << inBlock.y << ": " << caret;
-        if (std::find(reached.begin(), reached.end(), caret) == reached.end()) {
-            reached.push_back(caret);
-        }
-    };
-    for (const auto& [offset, start] : block->getLineStarts()) {
-        for (int x = 0; x < block->getSize().GetWidth(); x += 32) {
-            clickAt(wxPoint(x, start.y + start.height / 2));
-        }
-    }
-    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
-        const wxRect left = block->getCaretRectOn(bounds[k]);
-        const wxRect right = block->getCaretRectOn(bounds[k + 1]);
-        if (bounds[k + 1] - bounds[k] > 1 && left.y == right.y) {
-            for (const int quarter : {1, 2, 3}) {
-                clickAt(
-                    wxPoint(left.x + (right.x - left.x) * quarter / 4, left.y + left.height / 2));
+        // Clicks over every line 32 pixels apart (the layout's own test probes every other pixel),
+        // and on a quarter, the middle and three quarters of each cluster of several code points:
+        // the caret lands between clusters only, and a letter typed there leaves every cluster
+        // whole.
+        std::vector<int> reached;
+        const auto clickAt = [&](const wxPoint& inBlock) {
+            click(editor, inWindow(editor, block, inBlock));
+            const int caret = caretOf(editor);
+            EXPECT_TRUE(isBoundary(caret))
+                << "a click at " << inBlock.x << ", " << inBlock.y << ": " << caret;
+            if (std::find(reached.begin(), reached.end(), caret) == reached.end()) {
+                reached.push_back(caret);
+            }
+        };
+        for (const auto& [offset, start] : block->getLineStarts()) {
+            for (int x = 0; x < block->getSize().GetWidth(); x += 32) {
+                clickAt(wxPoint(x, start.y + start.height / 2));
             }
         }
-    }
-    EXPECT_GE(reached.size(), bounds.size() / 3);
-    for (const int caret : reached) {
-        if (!besideCluster(caret)) {
-            continue;
+        for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+            const wxRect left = block->getCaretRectOn(bounds[k]);
+            const wxRect right = block->getCaretRectOn(bounds[k + 1]);
+            if (bounds[k + 1] - bounds[k] > 1 && left.y == right.y) {
+                for (const int quarter : {1, 2, 3}) {
+                    clickAt(wxPoint(left.x + (right.x - left.x) * quarter / 4,
+                                    left.y + left.height / 2));
+                }
+            }
         }
-        SCOPED_TRACE(testing::Message() << "typed at " << caret);
-        editor->setCaretPosition(caret, doc.get(), true);
-        std::wstring typed = content;
-        typed.insert(static_cast<std::size_t>(caret), 1, kMarker);
-        EXPECT_EQ(typeMarker(editor, doc), typed);
-        CommandRegistry::undo(project);
-        ASSERT_EQ(doc->getContent(), content);
-    }
-
-    // A double click on the last cluster of a word (a mark, a joiner, a tone mark there)
-    // selects the whole word and copies all of it.
-    for (const auto& [wordStart, wordEnd] : line.wordRanges) {
-        for (const int at : {Graphemes::previous(content, wordEnd)}) {
-            SCOPED_TRACE(testing::Message() << "double click on " << at);
-            const wxRect left = block->getCaretRectOn(at);
-            const wxRect right = block->getCaretRectOn(Graphemes::next(content, at));
-            const int x = right.y == left.y ? (left.x + right.x) / 2 : left.x + 2;
-            click(editor, inWindow(editor, block, wxPoint(x, left.y + left.height / 2)), wxMOD_NONE,
-                  2);
-            ASSERT_EQ(editor->getSelections().size(), 1U);
-            EXPECT_EQ(editor->getSelections().front()->getRange(),
-                      Range(wordStart, wordEnd - wordStart));
-            key('C', wxMOD_CONTROL);
-            EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
-                      content.substr(static_cast<std::size_t>(wordStart),
-                                     static_cast<std::size_t>(wordEnd - wordStart)));
+        EXPECT_GE(reached.size(), bounds.size() / 3);
+        for (const int caret : reached) {
+            if (!besideCluster(caret)) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "typed at " << caret);
+            editor->setCaretPosition(caret, doc.get(), true);
+            std::wstring typed = content;
+            typed.insert(static_cast<std::size_t>(caret), 1, kMarker);
+            EXPECT_EQ(typeMarker(editor, doc), typed);
+            CommandRegistry::undo(project);
+            ASSERT_EQ(doc->getContent(), content);
         }
-    }
-    key(WXK_ESCAPE);
 
-    // Ctrl+Right steps from word start to word start, Ctrl+Left back, over marks and joiners.
-    editor->setCaretPosition(0, doc.get(), true);
-    for (std::size_t w = 1; w < line.wordRanges.size(); ++w) {
-        key(WXK_RIGHT, wxMOD_CONTROL);
-        EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
-    }
-    editor->setCaretPosition(static_cast<int>(content.size()), doc.get(), true);
-    for (std::size_t w = line.wordRanges.size(); w-- > 0;) {
-        key(WXK_LEFT, wxMOD_CONTROL);
-        EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
-    }
-
-    // Delete takes the cluster after the caret, Backspace the one before it.
-    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
-        const int from = bounds[k];
-        const int to = bounds[k + 1];
-        if (to - from == 1 && !besideCluster(from)) {
-            continue;
+        // A double click on the last cluster of a word (a mark, a joiner, a tone mark there)
+        // selects the whole word and copies all of it.
+        for (const auto& [wordStart, wordEnd] : line.wordRanges) {
+            for (const int at : {Graphemes::previous(content, wordEnd)}) {
+                SCOPED_TRACE(testing::Message() << "double click on " << at);
+                const wxRect left = block->getCaretRectOn(at);
+                const wxRect right = block->getCaretRectOn(Graphemes::next(content, at));
+                const int x = right.y == left.y ? (left.x + right.x) / 2 : left.x + 2;
+                click(editor, inWindow(editor, block, wxPoint(x, left.y + left.height / 2)),
+                      wxMOD_NONE, 2);
+                ASSERT_EQ(editor->getSelections().size(), 1U);
+                EXPECT_EQ(editor->getSelections().front()->getRange(),
+                          Range(wordStart, wordEnd - wordStart));
+                key('C', wxMOD_CONTROL);
+                EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
+                          content.substr(static_cast<std::size_t>(wordStart),
+                                         static_cast<std::size_t>(wordEnd - wordStart)));
+            }
         }
-        SCOPED_TRACE(testing::Message() << "the cluster at " << from);
-        std::wstring without = content;
-        without.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-        editor->setCaretPosition(from, doc.get(), true);
-        key(WXK_DELETE);
-        EXPECT_EQ(doc->getContent(), without);
-        EXPECT_EQ(caretOf(editor), from);
-        CommandRegistry::undo(project);
-        ASSERT_EQ(doc->getContent(), content);
-        editor->setCaretPosition(to, doc.get(), true);
-        key(WXK_BACK);
-        EXPECT_EQ(doc->getContent(), without);
-        EXPECT_EQ(caretOf(editor), from);
-        CommandRegistry::undo(project);
-        ASSERT_EQ(doc->getContent(), content);
+        key(WXK_ESCAPE);
+
+        // Ctrl+Right steps from word start to word start, Ctrl+Left back, over marks and joiners.
+        editor->setCaretPosition(0, doc.get(), true);
+        for (std::size_t w = 1; w < line.wordRanges.size(); ++w) {
+            key(WXK_RIGHT, wxMOD_CONTROL);
+            EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
+        }
+        editor->setCaretPosition(static_cast<int>(content.size()), doc.get(), true);
+        for (std::size_t w = line.wordRanges.size(); w-- > 0;) {
+            key(WXK_LEFT, wxMOD_CONTROL);
+            EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
+        }
+
+        // Delete takes the cluster after the caret, Backspace the one before it.
+        for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+            const int from = bounds[k];
+            const int to = bounds[k + 1];
+            if (to - from == 1 && !besideCluster(from)) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "the cluster at " << from);
+            std::wstring without = content;
+            without.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+            editor->setCaretPosition(from, doc.get(), true);
+            key(WXK_DELETE);
+            EXPECT_EQ(doc->getContent(), without);
+            EXPECT_EQ(caretOf(editor), from);
+            CommandRegistry::undo(project);
+            ASSERT_EQ(doc->getContent(), content);
+            editor->setCaretPosition(to, doc.get(), true);
+            key(WXK_BACK);
+            EXPECT_EQ(doc->getContent(), without);
+            EXPECT_EQ(caretOf(editor), from);
+            CommandRegistry::undo(project);
+            ASSERT_EQ(doc->getContent(), content);
+        }
+        // A wrapped line starts and ends between clusters.
+        for (const auto& [offset, start] : block->getLineStarts()) {
+            EXPECT_TRUE(isBoundary(offset)) << offset;
+        }
+        frame->GetSizer()->Detach(editor);
+        editor->Destroy();
+        testsupport::waitForInputHandled();
     }
 }
 
@@ -550,6 +562,164 @@ TEST_F(EditorClustersTest, ASelectionOrCodingEndingInsideAClusterShowsItWhole)
     EXPECT_TRUE(sameImages(plain.GetSubImage(rest), selected.GetSubImage(rest)))
         << "the Thai letters after the selection stand where they stood";
     editor->clearSelections();
+}
+
+/// The smallest range of whole clusters, by the oracle, that holds [from, to).
+Range oracleWhole(const std::wstring& text, int from, int to)
+{
+    const std::vector<int> bounds = testsupport::icuBoundaries(text);
+    const int start = *std::prev(std::upper_bound(bounds.begin(), bounds.end(), from));
+    const int end = *std::lower_bound(bounds.begin(), bounds.end(), to);
+    return Range(start, end - start);
+}
+
+std::wstring without(const std::wstring& text, const Range& range, const std::wstring& put = L"")
+{
+    std::wstring result = text;
+    result.replace(static_cast<std::size_t>(range.getStart()),
+                   static_cast<std::size_t>(range.getLength()), put);
+    return result;
+}
+
+TEST_F(EditorClustersTest, WhatASelectionEndingInsideAClusterIsUsedForTakesTheWholeCluster)
+{
+    const std::wstring family = L"ab\U0001F469\u200D\U0001F469\u200D\U0001F467cd";
+    const std::wstring ete = L"e\u0301te\u0301";
+    const std::wstring hindi = L"\u0939\u093F\u0928\u094D\u0926\u0940 x";
+    const std::wstring bengali = L"\u0995\u09CD\u09B7\u09A4\u09CD\u09B0\u09BF\u09AF\u09BC x";
+    const std::wstring flags = L"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7";
+    const std::wstring jamo = L"\u1112\u1161\u11AB\u1100\u116E\u11A8 x";
+    const std::wstring cafe = L"Im cafe\u0301 sitzt";
+    struct Case {
+        const char* name;
+        std::wstring content;
+        /// What the keys span by code points; the oracle widens it.
+        int from;
+        int to;
+        /// Real keys after a click at the text's start (or the search) that make the selection.
+        std::vector<std::pair<int, int>> keys;
+        std::wstring searched;
+    };
+    const Case cases[] = {
+        {"family: End, Left, Left, Shift+Left",
+         family,
+         6,
+         7,
+         {{WXK_END, wxMOD_NONE},
+          {WXK_LEFT, wxMOD_NONE},
+          {WXK_LEFT, wxMOD_NONE},
+          {WXK_LEFT, wxMOD_SHIFT}},
+         L""},
+        {"e with its accent: End, Shift+Left",
+         ete,
+         4,
+         5,
+         {{WXK_END, wxMOD_NONE}, {WXK_LEFT, wxMOD_SHIFT}},
+         L""},
+        {"End, Left, Shift+Home",
+         ete,
+         0,
+         4,
+         {{WXK_END, wxMOD_NONE}, {WXK_LEFT, wxMOD_NONE}, {WXK_HOME, wxMOD_SHIFT}},
+         L""},
+        {"Devanagari: into the conjunct, Shift+Right",
+         hindi,
+         3,
+         4,
+         {{WXK_RIGHT, wxMOD_NONE},
+          {WXK_RIGHT, wxMOD_NONE},
+          {WXK_RIGHT, wxMOD_NONE},
+          {WXK_RIGHT, wxMOD_SHIFT}},
+         L""},
+        {"Bengali: Right, Shift+Right",
+         bengali,
+         1,
+         2,
+         {{WXK_RIGHT, wxMOD_NONE}, {WXK_RIGHT, wxMOD_SHIFT}},
+         L""},
+        {"flags: End, Left, Shift+Left",
+         flags,
+         2,
+         3,
+         {{WXK_END, wxMOD_NONE}, {WXK_LEFT, wxMOD_NONE}, {WXK_LEFT, wxMOD_SHIFT}},
+         L""},
+        {"conjoining jamo: Right, Shift+Right",
+         jamo,
+         1,
+         2,
+         {{WXK_RIGHT, wxMOD_NONE}, {WXK_RIGHT, wxMOD_SHIFT}},
+         L""},
+        {"a search hit ending before the accent", cafe, 3, 7, {}, L"cafe"},
+        {"a search hit ending after a virama", hindi, 0, 4, {}, L"\u0939\u093F\u0928\u094D"},
+    };
+    enum class Use { COPY, TYPE, DELETE, CODE, COMMENT };
+    const std::pair<Use, const char*> uses[] = {{Use::COPY, "copy"},
+                                                {Use::TYPE, "type"},
+                                                {Use::DELETE, "Delete"},
+                                                {Use::CODE, "code"},
+                                                {Use::COMMENT, "comment"}};
+    auto code = Code::create(L"Cluster", project);
+    for (const Case& c : cases) {
+        const Range whole = oracleWhole(c.content, c.from, c.to);
+        ASSERT_NE(whole, Range(c.from, c.to - c.from)) << c.name << ": the span ends inside";
+        for (const auto& [use, useName] : uses) {
+            SCOPED_TRACE(testing::Message() << c.name << ", then " << useName);
+            auto doc = textOf(c.content);
+            // Only the comment needs the memo button's bar, which the fresh editor would not show.
+            Editor* editor = show(doc, use == Use::COMMENT ? Editor::STYLE_CREATE_MEMOS : 0);
+            click(editor, inWindow(editor, editor->getStartBlock(), wxPoint(2, 2)));
+            if (c.searched.empty()) {
+                for (const auto& [keyCode, modifiers] : c.keys) {
+                    key(keyCode, modifiers);
+                }
+            } else {
+                editor->setSearchString(c.searched, 0);
+                ASSERT_TRUE(editor->gotoNextSearchResult(false));
+            }
+            ASSERT_EQ(editor->getSelections().size(), 1U);
+            EXPECT_EQ(editor->getSelections().front()->getRange(), whole);
+            if (use == Use::COPY) {
+                WindowCapture::movePointerAway();
+                EXPECT_TRUE(shownAsFresh(editor, doc, "cluster-selection"))
+                    << "the highlight shows what is selected";
+                key('C', wxMOD_CONTROL);
+                EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
+                          c.content.substr(static_cast<std::size_t>(whole.getStart()),
+                                           static_cast<std::size_t>(whole.getLength())));
+            } else if (use == Use::TYPE) {
+                EXPECT_EQ(typeMarker(editor, doc),
+                          without(c.content, whole, std::wstring(1, kMarker)));
+            } else if (use == Use::DELETE) {
+                key(WXK_DELETE);
+                EXPECT_EQ(doc->getContent(), without(c.content, whole));
+            } else if (use == Use::CODE) {
+                editor->codeSelections(code);
+                const auto codings = PassageRegistry::getCodings(doc);
+                ASSERT_EQ(codings.size(), 1U);
+                EXPECT_EQ(codings.front()->getRange(), whole);
+            } else {
+                editor->selectCurrentSelection();
+                key('M', wxMOD_CONTROL);
+                const auto comments =
+                    PassageRegistry::getComments(doc, Range(0, doc->getContentLength()));
+                ASSERT_EQ(comments.size(), 1U);
+                EXPECT_EQ(comments.front()->getRange(), whole);
+                // The comment's memo stands after the cluster, never inside it.
+                const std::vector<int> bounds = testsupport::icuBoundaries(c.content);
+                for (Block* block = editor->getStartBlock(); block != nullptr;
+                     block = block->getNextBlock()) {
+                    if (block->getDocument() == doc) {
+                        EXPECT_TRUE(
+                            std::binary_search(bounds.begin(), bounds.end(), block->getEnd()))
+                            << block->getEnd();
+                    }
+                }
+            }
+            frame->GetSizer()->Detach(editor);
+            editor->Destroy();
+            testsupport::waitForInputHandled();
+        }
+    }
 }
 
 }  // namespace
