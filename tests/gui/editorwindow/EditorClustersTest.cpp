@@ -210,6 +210,10 @@ protected:
         return same;
     }
 
+    /// Clicks over the line's editor and on each cluster, double clicks, word steps, Delete and
+    /// Backspace at every cluster, and the line's wrap: all between the line's clusters.
+    void checkClicksWordsBackspaceAndDelete(const testsupport::ClusterLine& line);
+
     wxUIActionSimulator m_sim;
     int m_releases = 0;
 };
@@ -358,132 +362,135 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
 
 TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
 {
-    for (const testsupport::ClusterLine& line :
-         {testsupport::clusterLine(), testsupport::scriptsClusterLine()}) {
-        SCOPED_TRACE(testing::Message() << "the line of " << line.words.size() << " words");
-        const std::wstring& content = line.text;
-        const std::vector<int>& bounds = line.boundaries;
-        const auto isBoundary = [&bounds](int pos) {
-            return std::binary_search(bounds.begin(), bounds.end(), pos);
-        };
-        // The places before and after the clusters of several code points.
-        const auto besideCluster = [&bounds](int pos) {
-            const auto at = std::lower_bound(bounds.begin(), bounds.end(), pos);
-            return at != bounds.end() && *at == pos &&
-                   ((at != bounds.begin() && pos - *std::prev(at) > 1) ||
-                    (std::next(at) != bounds.end() && *std::next(at) - pos > 1));
-        };
-        auto doc = textOf(content);
-        Editor* editor = show(doc);
-        Block* block = editor->getStartBlock();
-        ASSERT_GE(block->getLineStarts().size(), 2U) << "the line wraps in the narrow editor";
+    checkClicksWordsBackspaceAndDelete(testsupport::clusterLine());
+}
 
-        // Clicks over every line 32 pixels apart (the layout's own test probes every other pixel),
-        // and on a quarter, the middle and three quarters of each cluster of several code points:
-        // the caret lands between clusters only, and a letter typed there leaves every cluster
-        // whole.
-        std::vector<int> reached;
-        const auto clickAt = [&](const wxPoint& inBlock) {
-            click(editor, inWindow(editor, block, inBlock));
-            const int caret = caretOf(editor);
-            EXPECT_TRUE(isBoundary(caret))
-                << "a click at " << inBlock.x << ", " << inBlock.y << ": " << caret;
-            if (std::find(reached.begin(), reached.end(), caret) == reached.end()) {
-                reached.push_back(caret);
-            }
-        };
-        for (const auto& [offset, start] : block->getLineStarts()) {
-            for (int x = 0; x < block->getSize().GetWidth(); x += 32) {
-                clickAt(wxPoint(x, start.y + start.height / 2));
-            }
-        }
-        for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
-            const wxRect left = block->getCaretRectOn(bounds[k]);
-            const wxRect right = block->getCaretRectOn(bounds[k + 1]);
-            if (bounds[k + 1] - bounds[k] > 1 && left.y == right.y) {
-                for (const int quarter : {1, 2, 3}) {
-                    clickAt(wxPoint(left.x + (right.x - left.x) * quarter / 4,
-                                    left.y + left.height / 2));
-                }
-            }
-        }
-        EXPECT_GE(reached.size(), bounds.size() / 3);
-        for (const int caret : reached) {
-            if (!besideCluster(caret)) {
-                continue;
-            }
-            SCOPED_TRACE(testing::Message() << "typed at " << caret);
-            editor->setCaretPosition(caret, doc.get(), true);
-            std::wstring typed = content;
-            typed.insert(static_cast<std::size_t>(caret), 1, kMarker);
-            EXPECT_EQ(typeMarker(editor, doc), typed);
-            CommandRegistry::undo(project);
-            ASSERT_EQ(doc->getContent(), content);
-        }
+TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClustersOfEveryScript)
+{
+    checkClicksWordsBackspaceAndDelete(testsupport::scriptsClusterLine());
+}
 
-        // A double click on the last cluster of a word (a mark, a joiner, a tone mark there)
-        // selects the whole word and copies all of it.
-        for (const auto& [wordStart, wordEnd] : line.wordRanges) {
-            for (const int at : {Graphemes::previous(content, wordEnd)}) {
-                SCOPED_TRACE(testing::Message() << "double click on " << at);
-                const wxRect left = block->getCaretRectOn(at);
-                const wxRect right = block->getCaretRectOn(Graphemes::next(content, at));
-                const int x = right.y == left.y ? (left.x + right.x) / 2 : left.x + 2;
-                click(editor, inWindow(editor, block, wxPoint(x, left.y + left.height / 2)),
-                      wxMOD_NONE, 2);
-                ASSERT_EQ(editor->getSelections().size(), 1U);
-                EXPECT_EQ(editor->getSelections().front()->getRange(),
-                          Range(wordStart, wordEnd - wordStart));
-                key('C', wxMOD_CONTROL);
-                EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
-                          content.substr(static_cast<std::size_t>(wordStart),
-                                         static_cast<std::size_t>(wordEnd - wordStart)));
+void EditorClustersTest::checkClicksWordsBackspaceAndDelete(const testsupport::ClusterLine& line)
+{
+    const std::wstring& content = line.text;
+    const std::vector<int>& bounds = line.boundaries;
+    const auto isBoundary = [&bounds](int pos) {
+        return std::binary_search(bounds.begin(), bounds.end(), pos);
+    };
+    // The places before and after the clusters of several code points.
+    const auto besideCluster = [&bounds](int pos) {
+        const auto at = std::lower_bound(bounds.begin(), bounds.end(), pos);
+        return at != bounds.end() && *at == pos &&
+               ((at != bounds.begin() && pos - *std::prev(at) > 1) ||
+                (std::next(at) != bounds.end() && *std::next(at) - pos > 1));
+    };
+    auto doc = textOf(content);
+    Editor* editor = show(doc);
+    Block* block = editor->getStartBlock();
+    ASSERT_GE(block->getLineStarts().size(), 2U) << "the line wraps in the narrow editor";
+
+    // Clicks over every line 32 pixels apart (the layout's own test probes every other pixel),
+    // and on a quarter, the middle and three quarters of each cluster of several code points:
+    // the caret lands between clusters only, and a letter typed there leaves every cluster
+    // whole.
+    std::vector<int> reached;
+    const auto clickAt = [&](const wxPoint& inBlock) {
+        click(editor, inWindow(editor, block, inBlock));
+        const int caret = caretOf(editor);
+        EXPECT_TRUE(isBoundary(caret))
+            << "a click at " << inBlock.x << ", " << inBlock.y << ": " << caret;
+        if (std::find(reached.begin(), reached.end(), caret) == reached.end()) {
+            reached.push_back(caret);
+        }
+    };
+    for (const auto& [offset, start] : block->getLineStarts()) {
+        for (int x = 0; x < block->getSize().GetWidth(); x += 32) {
+            clickAt(wxPoint(x, start.y + start.height / 2));
+        }
+    }
+    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const wxRect left = block->getCaretRectOn(bounds[k]);
+        const wxRect right = block->getCaretRectOn(bounds[k + 1]);
+        if (bounds[k + 1] - bounds[k] > 1 && left.y == right.y) {
+            for (const int quarter : {1, 2, 3}) {
+                clickAt(
+                    wxPoint(left.x + (right.x - left.x) * quarter / 4, left.y + left.height / 2));
             }
         }
-        key(WXK_ESCAPE);
+    }
+    EXPECT_GE(reached.size(), bounds.size() / 3);
+    for (const int caret : reached) {
+        if (!besideCluster(caret)) {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "typed at " << caret);
+        editor->setCaretPosition(caret, doc.get(), true);
+        std::wstring typed = content;
+        typed.insert(static_cast<std::size_t>(caret), 1, kMarker);
+        EXPECT_EQ(typeMarker(editor, doc), typed);
+        CommandRegistry::undo(project);
+        ASSERT_EQ(doc->getContent(), content);
+    }
 
-        // Ctrl+Right steps from word start to word start, Ctrl+Left back, over marks and joiners.
-        editor->setCaretPosition(0, doc.get(), true);
-        for (std::size_t w = 1; w < line.wordRanges.size(); ++w) {
-            key(WXK_RIGHT, wxMOD_CONTROL);
-            EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
+    // A double click on the last cluster of a word (a mark, a joiner, a tone mark there)
+    // selects the whole word and copies all of it.
+    for (const auto& [wordStart, wordEnd] : line.wordRanges) {
+        for (const int at : {Graphemes::previous(content, wordEnd)}) {
+            SCOPED_TRACE(testing::Message() << "double click on " << at);
+            const wxRect left = block->getCaretRectOn(at);
+            const wxRect right = block->getCaretRectOn(Graphemes::next(content, at));
+            const int x = right.y == left.y ? (left.x + right.x) / 2 : left.x + 2;
+            click(editor, inWindow(editor, block, wxPoint(x, left.y + left.height / 2)), wxMOD_NONE,
+                  2);
+            ASSERT_EQ(editor->getSelections().size(), 1U);
+            EXPECT_EQ(editor->getSelections().front()->getRange(),
+                      Range(wordStart, wordEnd - wordStart));
+            key('C', wxMOD_CONTROL);
+            EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
+                      content.substr(static_cast<std::size_t>(wordStart),
+                                     static_cast<std::size_t>(wordEnd - wordStart)));
         }
-        editor->setCaretPosition(static_cast<int>(content.size()), doc.get(), true);
-        for (std::size_t w = line.wordRanges.size(); w-- > 0;) {
-            key(WXK_LEFT, wxMOD_CONTROL);
-            EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
-        }
+    }
+    key(WXK_ESCAPE);
 
-        // Delete takes the cluster after the caret, Backspace the one before it.
-        for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
-            const int from = bounds[k];
-            const int to = bounds[k + 1];
-            if (to - from == 1 && !besideCluster(from)) {
-                continue;
-            }
-            SCOPED_TRACE(testing::Message() << "the cluster at " << from);
-            std::wstring without = content;
-            without.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-            editor->setCaretPosition(from, doc.get(), true);
-            key(WXK_DELETE);
-            EXPECT_EQ(doc->getContent(), without);
-            EXPECT_EQ(caretOf(editor), from);
-            CommandRegistry::undo(project);
-            ASSERT_EQ(doc->getContent(), content);
-            editor->setCaretPosition(to, doc.get(), true);
-            key(WXK_BACK);
-            EXPECT_EQ(doc->getContent(), without);
-            EXPECT_EQ(caretOf(editor), from);
-            CommandRegistry::undo(project);
-            ASSERT_EQ(doc->getContent(), content);
+    // Ctrl+Right steps from word start to word start, Ctrl+Left back, over marks and joiners.
+    editor->setCaretPosition(0, doc.get(), true);
+    for (std::size_t w = 1; w < line.wordRanges.size(); ++w) {
+        key(WXK_RIGHT, wxMOD_CONTROL);
+        EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
+    }
+    editor->setCaretPosition(static_cast<int>(content.size()), doc.get(), true);
+    for (std::size_t w = line.wordRanges.size(); w-- > 0;) {
+        key(WXK_LEFT, wxMOD_CONTROL);
+        EXPECT_EQ(caretOf(editor), line.wordRanges[w].first) << "word " << w;
+    }
+
+    // Delete takes the cluster after the caret, Backspace the one before it.
+    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const int from = bounds[k];
+        const int to = bounds[k + 1];
+        if (to - from == 1 && !besideCluster(from)) {
+            continue;
         }
-        // A wrapped line starts and ends between clusters.
-        for (const auto& [offset, start] : block->getLineStarts()) {
-            EXPECT_TRUE(isBoundary(offset)) << offset;
-        }
-        frame->GetSizer()->Detach(editor);
-        editor->Destroy();
-        testsupport::waitForInputHandled();
+        SCOPED_TRACE(testing::Message() << "the cluster at " << from);
+        std::wstring without = content;
+        without.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+        editor->setCaretPosition(from, doc.get(), true);
+        key(WXK_DELETE);
+        EXPECT_EQ(doc->getContent(), without);
+        EXPECT_EQ(caretOf(editor), from);
+        CommandRegistry::undo(project);
+        ASSERT_EQ(doc->getContent(), content);
+        editor->setCaretPosition(to, doc.get(), true);
+        key(WXK_BACK);
+        EXPECT_EQ(doc->getContent(), without);
+        EXPECT_EQ(caretOf(editor), from);
+        CommandRegistry::undo(project);
+        ASSERT_EQ(doc->getContent(), content);
+    }
+    // The narrow editor wraps the line between clusters.
+    for (const auto& [offset, start] : block->getLineStarts()) {
+        EXPECT_TRUE(isBoundary(offset)) << offset;
     }
 }
 
