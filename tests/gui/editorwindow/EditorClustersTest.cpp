@@ -603,61 +603,22 @@ TEST_F(EditorClustersTest, WhatASelectionEndingInsideAClusterIsUsedForTakesTheWh
         /// What the keys span by code points; the oracle widens it.
         int from;
         int to;
-        /// Real keys after a click at the text's start (or the search) that make the selection.
-        std::vector<std::pair<int, int>> keys;
+        /// Real keys after a click at the text's start, then one with Shift, that make the
+        /// selection; or the search for a term.
+        std::vector<int> moves;
+        int shifted;
         std::wstring searched;
     };
     const Case cases[] = {
-        {"family: End, Left, Left, Shift+Left",
-         family,
-         6,
-         7,
-         {{WXK_END, wxMOD_NONE},
-          {WXK_LEFT, wxMOD_NONE},
-          {WXK_LEFT, wxMOD_NONE},
-          {WXK_LEFT, wxMOD_SHIFT}},
-         L""},
-        {"e with its accent: End, Shift+Left",
-         ete,
-         4,
-         5,
-         {{WXK_END, wxMOD_NONE}, {WXK_LEFT, wxMOD_SHIFT}},
-         L""},
-        {"End, Left, Shift+Home",
-         ete,
-         0,
-         4,
-         {{WXK_END, wxMOD_NONE}, {WXK_LEFT, wxMOD_NONE}, {WXK_HOME, wxMOD_SHIFT}},
-         L""},
-        {"Devanagari: into the conjunct, Shift+Right",
-         hindi,
-         3,
-         4,
-         {{WXK_RIGHT, wxMOD_NONE},
-          {WXK_RIGHT, wxMOD_NONE},
-          {WXK_RIGHT, wxMOD_NONE},
-          {WXK_RIGHT, wxMOD_SHIFT}},
-         L""},
-        {"Bengali: Right, Shift+Right",
-         bengali,
-         1,
-         2,
-         {{WXK_RIGHT, wxMOD_NONE}, {WXK_RIGHT, wxMOD_SHIFT}},
-         L""},
-        {"flags: End, Left, Shift+Left",
-         flags,
-         2,
-         3,
-         {{WXK_END, wxMOD_NONE}, {WXK_LEFT, wxMOD_NONE}, {WXK_LEFT, wxMOD_SHIFT}},
-         L""},
-        {"conjoining jamo: Right, Shift+Right",
-         jamo,
-         1,
-         2,
-         {{WXK_RIGHT, wxMOD_NONE}, {WXK_RIGHT, wxMOD_SHIFT}},
-         L""},
-        {"a search hit ending before the accent", cafe, 3, 7, {}, L"cafe"},
-        {"a search hit ending after a virama", hindi, 0, 4, {}, L"\u0939\u093F\u0928\u094D"},
+        {"family, Shift+Left", family, 6, 7, {WXK_END, WXK_LEFT, WXK_LEFT}, WXK_LEFT, L""},
+        {"e with its accent: End, Shift+Left", ete, 4, 5, {WXK_END}, WXK_LEFT, L""},
+        {"End, Left, Shift+Home", ete, 0, 4, {WXK_END, WXK_LEFT}, WXK_HOME, L""},
+        {"Devanagari, Shift+Right", hindi, 3, 4, {WXK_RIGHT, WXK_RIGHT, WXK_RIGHT}, WXK_RIGHT, L""},
+        {"Bengali: Right, Shift+Right", bengali, 1, 2, {WXK_RIGHT}, WXK_RIGHT, L""},
+        {"flags: End, Left, Shift+Left", flags, 2, 3, {WXK_END, WXK_LEFT}, WXK_LEFT, L""},
+        {"conjoining jamo: Right, Shift+Right", jamo, 1, 2, {WXK_RIGHT}, WXK_RIGHT, L""},
+        {"a search hit ending before the accent", cafe, 3, 7, {}, 0, L"cafe"},
+        {"a search hit ending after a virama", hindi, 0, 4, {}, 0, L"\u0939\u093F\u0928\u094D"},
     };
     enum class Use { COPY, TYPE, DELETE, CODE, COMMENT };
     const std::pair<Use, const char*> uses[] = {{Use::COPY, "copy"},
@@ -676,9 +637,10 @@ TEST_F(EditorClustersTest, WhatASelectionEndingInsideAClusterIsUsedForTakesTheWh
             Editor* editor = show(doc, use == Use::COMMENT ? Editor::STYLE_CREATE_MEMOS : 0);
             click(editor, inWindow(editor, editor->getStartBlock(), wxPoint(2, 2)));
             if (c.searched.empty()) {
-                for (const auto& [keyCode, modifiers] : c.keys) {
-                    key(keyCode, modifiers);
+                for (const int move : c.moves) {
+                    key(move);
                 }
+                key(c.shifted, wxMOD_SHIFT);
             } else {
                 editor->setSearchString(c.searched, 0);
                 ASSERT_TRUE(editor->gotoNextSearchResult(false));
