@@ -7,7 +7,6 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -177,7 +176,7 @@ const UTextFuncs CHARACTER_TEXT_FUNCS = {
     nullptr,
 };
 
-/// Opens `ut` (set up by the caller) on the characters of `text`, which must outlive its use.
+/// Opens `ut` on `length` characters, which must outlive its use.
 UText* openCharacterText(UText* ut, const wchar_t* characters, int64_t length, UErrorCode* status)
 {
     ut = utext_setup(ut, sizeof(Chunk), status);
