@@ -651,6 +651,10 @@ TEST_F(EditorClustersTest, WhatASelectionEndingInsideAClusterIsUsedForTakesTheWh
                 WindowCapture::movePointerAway();
                 EXPECT_TRUE(shownAsFresh(editor, doc, "cluster-selection"))
                     << "the highlight shows what is selected";
+                EXPECT_TRUE(shown(editor).SaveFile(
+                    clusterShotFolder() + wxString::Format("/editor-cluster-selection-%d.png",
+                                                           static_cast<int>(&c - cases)),
+                    wxBITMAP_TYPE_PNG));
                 key('C', wxMOD_CONTROL);
                 EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
                           c.content.substr(static_cast<std::size_t>(whole.getStart()),
