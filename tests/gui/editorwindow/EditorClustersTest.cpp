@@ -696,3 +696,72 @@ TEST_F(EditorClustersTest, WhatASelectionEndingInsideAClusterIsUsedForTakesTheWh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorClustersTest, DragsAndShiftClicksInsideAClusterSelectWholeClusters)
+{
+    const testsupport::ClusterLine line = testsupport::scriptsClusterLine();
+    const std::wstring& content = line.text;
+    const std::vector<int>& bounds = line.boundaries;
+    const auto isBoundary = [&bounds](int pos) {
+        return std::binary_search(bounds.begin(), bounds.end(), pos);
+    };
+    auto doc = textOf(content);
+    Editor* editor = show(doc);
+    Block* block = editor->getStartBlock();
+    const wxRect first = block->getCaretRectOn(0);
+    const wxPoint start = inWindow(editor, block, wxPoint(first.x + 1, first.y + first.height / 2));
+    // The middle of each cluster of several code points that stands on one line.
+    std::vector<wxPoint> middles;
+    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const wxRect left = block->getCaretRectOn(bounds[k]);
+        const wxRect right = block->getCaretRectOn(bounds[k + 1]);
+        if (bounds[k + 1] - bounds[k] > 1 && left.y == right.y && right.x - left.x > 2) {
+            middles.push_back(
+                inWindow(editor, block, wxPoint((left.x + right.x) / 2, left.y + left.height / 2)));
+        }
+    }
+    ASSERT_GE(middles.size(), 12U);
+    const auto expectWholeSelection = [&](const char* how, std::size_t k) {
+        SCOPED_TRACE(testing::Message() << how << " to the middle of cluster " << k);
+        EXPECT_TRUE(isBoundary(caretOf(editor))) << caretOf(editor);
+        // The middle of the first cluster may lie nearer to the start: nothing is selected.
+        if (editor->getSelections().empty() && caretOf(editor) == 0) {
+            return;
+        }
+        ASSERT_EQ(editor->getSelections().size(), 1U);
+        const Range selected = editor->getSelections().front()->getRange();
+        EXPECT_TRUE(isBoundary(selected.getStart())) << selected.getStart();
+        EXPECT_TRUE(isBoundary(selected.getEnd())) << selected.getEnd();
+        if (k % 4 == 0) {
+            key('C', wxMOD_CONTROL);
+            EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
+                      content.substr(static_cast<std::size_t>(selected.getStart()),
+                                     static_cast<std::size_t>(selected.getLength())));
+        }
+    };
+    for (std::size_t k = 0; k < middles.size(); ++k) {
+        // A drag from the line's start.
+        ASSERT_TRUE(editorwintest::movePointerAndWait(m_sim, editor->ClientToScreen(start)));
+        const int before = m_releases;
+        m_sim.MouseDown();
+        testsupport::waitForInputHandled();
+        for (int step = 1; step <= 3; ++step) {
+            ASSERT_TRUE(editorwintest::movePointerAndWait(
+                m_sim, editor->ClientToScreen(start + (middles[k] - start) * step / 3)));
+        }
+        m_sim.MouseUp();
+        ASSERT_TRUE(editorwintest::settleUntil([&] { return m_releases > before; }));
+        editor->endClick();
+        testsupport::waitForInputHandled();
+        expectWholeSelection("a drag", k);
+        // A click at the start, then Shift+click there.
+        click(editor, start);
+        click(editor, middles[k], wxMOD_SHIFT);
+        expectWholeSelection("Shift+click", k);
+        key(WXK_ESCAPE);
+    }
+}
+
+}  // namespace
