@@ -2,6 +2,7 @@
 
 #include "data/DocumentOverlays.h"
 #include "data/DocumentRegistry.h"
+#include "data/Graphemes.h"
 #include "data/LanguageText.h"
 #include "data/MediaProvider.h"
 #include "data/NullDocument.h"
@@ -593,4 +594,12 @@ int Document::hashCode() const
         hash.add(start);
     }
     return hash.getHashCode();
+}
+
+Range Document::getWholeClusters(const Range& range) const
+{
+    if (range.getLength() <= 0 || range.getStart() < 0 || range.getEnd() > getContentLength()) {
+        return range;
+    }
+    return Graphemes::wholeClusters(getContentView(), range);
 }
