@@ -336,6 +336,7 @@ Block* Block::findOwnDocumentNeighbour(Block* Block::*ahead, Block* Block::*behi
     int metBehind = 0;
     Block* b = this->*behind;
     for (; a != nullptr; a = a->*ahead) {
+        ++s_searchSteps;
         if (metBehind == others) {
             return nullptr;
         }
@@ -373,6 +374,7 @@ Block* Block::getNextBlock(int docType) const
 Block* Block::getBlockOnPos(int pos, const Document* document, Block* from)
 {
     for (Block* b = from; b != nullptr; b = b->m_next) {
+        ++s_searchSteps;
         if (b->getDocument().get() == document && b->getStart() <= pos && b->getEnd() >= pos) {
             return b;
         }
@@ -386,6 +388,7 @@ Block* Block::findFirstBlockForDoc(Block* from, const Document* document)
         return nullptr;
     }
     for (Block* b = from; b != nullptr; b = b->m_next) {
+        ++s_searchSteps;
         if (b->getDocument().get() == document) {
             return b;
         }
@@ -398,6 +401,7 @@ Block* Block::findLastOnWalk(Block* from, const Document* document, bool contigu
 {
     Block* found = nullptr;
     for (Block* b = from; b != nullptr; b = b->*step) {
+        ++s_searchSteps;
         if (b->getDocument().get() == document) {
             found = b;
         } else if (contiguous && found != nullptr) {
@@ -441,13 +445,30 @@ Block* Block::findInsertBlockForSameDoc(Block* from, Block* nb)
 
 Block* Block::findLastBlockOfPassage(Block* from, Passage* passage, int& end)
 {
+    return findLastOfPassage(from, passage, end, false);
+}
+
+Block* Block::findLastBlockOfPassageInOrder(Block* from, Passage* passage, int& end)
+{
+    return findLastOfPassage(from, passage, end, true);
+}
+
+Block* Block::findLastOfPassage(Block* from, Passage* passage, int& end, bool inOrder)
+{
     end = 0;
     Block* found = nullptr;
     if (passage == nullptr) {
         return nullptr;
     }
     for (Block* b = from; b != nullptr; b = b->m_next) {
-        if (b->getDocument() != passage->getDocument() || b->isEmpty()) {
+        ++s_searchSteps;
+        if (b->getDocument() != passage->getDocument()) {
+            continue;
+        }
+        if (inOrder && b->getStart() > passage->getEnd()) {
+            break;
+        }
+        if (b->isEmpty()) {
             continue;
         }
         const int start = std::max(b->getStart(), passage->getStart());
@@ -826,8 +847,12 @@ void Block::insertBlockOn(int pos, Block* nb, const Document* document, Block* f
 
 Block* Block::deleteBlocksForDocument(Block* head, const Document* document, Block* leader)
 {
+    if (countLiveBlocksOf(document) == 0) {
+        return head;
+    }
     Block* b = head;
     while (b != nullptr) {
+        ++s_searchSteps;
         if (b->getDocument().get() != document ||
             (leader != nullptr && b->m_groupLeader != leader)) {
             b = b->m_next;

@@ -313,7 +313,13 @@ void Editor::beforeDeleteDocument(Document* document)
         clearSelections();
     }
     forgetCollapsedLocalMemo(document);
+    // A document no block shows (a memo of a comment out of view, one the merge takes back)
+    // leaves the chain as it is, without a walk over it.
     if (m_firstBlock == nullptr) {
+        return;
+    }
+    if (Block::countLiveBlocksOf(document) == 0) {
+        m_commentsDirty = true;
         return;
     }
     m_firstBlock = Block::deleteBlocksForDocument(m_firstBlock, document, nullptr);
@@ -484,6 +490,15 @@ int Editor::usedProjectContext() const
     return project ? CommandRegistry::getContext(project) : -1;
 }
 
+bool Editor::memoBlocksAwaitMergeEnd() const
+{
+    // With the memo switch on, the end of a merge builds every memo block anew
+    // (`updateShowMemos`): building those of each merged comment on the way, a search of the
+    // chain for each, would cost the comments times the text. With it off, only the few memos
+    // shown one by one are kept in step on the way.
+    return m_showMemos && usedProjectContext() == CONTEXT_PROJECT_MERGE;
+}
+
 void Editor::beforeInsertPassage(std::shared_ptr<Passage> passage,
                                  const std::list<std::shared_ptr<Passage>>& merged)
 {
@@ -503,7 +518,7 @@ void Editor::afterInsertPassage(Passage* passage)
         applyQuoteInvalidation(
             m_quotePolicy->determineAffectedBlocksAfterInsertPassage(passage, m_firstBlock));
     }
-    if (dynamic_cast<Comment*>(passage) != nullptr) {
+    if (dynamic_cast<Comment*>(passage) != nullptr && !memoBlocksAwaitMergeEnd()) {
         const auto comment =
             std::dynamic_pointer_cast<Comment>(PassageRegistry::getPassage(passage));
         if (comment) {
@@ -559,7 +574,7 @@ void Editor::afterUpdatePassage(PassageEvent event)
     }
     // Moves (text inserted before a comment) leave the memo blocks alone.
     if (event.getPassage() == nullptr || event.getMode() != EditMode::CHANGE ||
-        dynamic_cast<Comment*>(event.getPassage()) == nullptr) {
+        dynamic_cast<Comment*>(event.getPassage()) == nullptr || memoBlocksAwaitMergeEnd()) {
         return;
     }
     const auto comment =
