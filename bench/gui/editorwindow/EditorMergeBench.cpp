@@ -17,6 +17,7 @@
 #include "gui/editorwindow/Editor.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include <map>
@@ -35,24 +36,36 @@ struct ShownMerge {
     DenseTranscriptFixture source;
 };
 
+/// The transcript of `turns` shown with its memos, in the one frame the rows keep: the frame of
+/// another length is closed first, so that one editor follows the merges.
 ShownMerge& shownMerge(int turns)
 {
     static std::map<int, ShownMerge> built;
     auto found = built.find(turns);
-    if (found != built.end()) {
+    if (found != built.end() && found->second.frame != nullptr) {
         return found->second;
     }
     ensureGui();
+    for (auto& [length, other] : built) {
+        if (other.frame != nullptr) {
+            other.frame->Destroy();
+            other.frame = nullptr;
+            other.editor = nullptr;
+            wxTheApp->Yield(true);
+        }
+    }
     const DenseTranscriptFixture& target = DenseTranscriptFixture::get(turns);
-    ShownMerge shown;
+    ShownMerge& shown = built[turns];
     shown.editor = showEditorFrame(shown.frame, "merge", BENCH_EDITOR_WIDTH, BENCH_EDITOR_HEIGHT);
     shown.editor->setData({DocRange(target.text, Range(0, target.text->getContentLength()))});
     shown.editor->renderAll(false, wxEmptyString);
     shown.editor->completeLayout();
     shown.editor->showAllComments();
-    shown.source = DenseTranscriptFixture::build(turns);
-    shown.source.project->setProjectType(ProjectType::FUSION_SOURCE);
-    return built.emplace(turns, std::move(shown)).first->second;
+    if (!shown.source.project) {
+        shown.source = DenseTranscriptFixture::build(turns);
+        shown.source.project->setProjectType(ProjectType::FUSION_SOURCE);
+    }
+    return shown;
 }
 
 void merge(int turns)
@@ -110,8 +123,13 @@ void BM_MergeShownDenseTranscriptIntoItself(benchmark::State& state)
 BENCHMARK(BM_MergeShownDenseTranscriptIntoItself)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->ArgsProduct({{25000, 100000, 400000},
-                   {static_cast<int>(Part::MERGE), static_cast<int>(Part::UNDO),
-                    static_cast<int>(Part::REDO)}});
+    ->Apply([](benchmark::internal::Benchmark* rows) {
+        // By length first: the rows of one length share the shown transcript.
+        for (const int turns : {25000, 100000, 400000}) {
+            for (const Part part : {Part::MERGE, Part::UNDO, Part::REDO}) {
+                rows->Args({turns, static_cast<int>(part)});
+            }
+        }
+    });
 
 }  // namespace
