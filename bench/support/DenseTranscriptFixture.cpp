@@ -65,7 +65,8 @@ void addTimestamps(Text& text)
     for (std::size_t i = 0; i < content.size(); ++i) {
         if (content[i] == TIMESTAMP_STAND_IN) {
             content[i] = TS_STRING[0];
-            millis += 4100;
+            // 400,000 turns stay within the 100 hours a timestamp can show.
+            millis += 850;
             entries.emplace_back(static_cast<int>(i), Timestamp(millis));
         }
     }

@@ -46,6 +46,11 @@ constexpr int MERGE_ENTRY_X = 80;
 constexpr int MERGE_ENTRY_Y = 177;
 constexpr int IDENTIFIER_OK_X = 510;
 constexpr int IDENTIFIER_OK_Y = 470;
+/// The status line under the mode switch, where a merge shows its text while it runs.
+constexpr int STATUS_LINE_X = 1030;
+constexpr int STATUS_LINE_Y = 60;
+constexpr int STATUS_LINE_WIDTH = 270;
+constexpr int STATUS_LINE_HEIGHT = 30;
 
 const std::string SEARCH_OF_THE =
     "search \"the\", 100,000-turn transcript (100,000 hits in one text)";
@@ -193,10 +198,9 @@ WorkFigures exportOnce(const LongWorkRun& run, const fs::path& file, const Trans
     return figures;
 }
 
-/// A merge of `source` into the transcript of `file`: from the identifier's OK until the window
-/// shows the merged project and stays the same (the merge's text gone from the status line, the
-/// memo blocks built anew): the last change after which the window stayed quiet for three
-/// seconds.
+/// A merge of `source` into the transcript of `file`: from the identifier's OK until the merge's
+/// text has left the status line, its last change there after which the status line stayed the
+/// same for three seconds (the caret blinks elsewhere, so the whole window never stays still).
 WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const fs::path& source,
                       const std::string& name)
 {
@@ -223,14 +227,15 @@ WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const fs::pa
     pings.ping(started.window);
     sleepMs(200);
     const double from = nowMs();
-    const ScreenProbe::Settling settling =
-        probe.timeToSettled([&] { probe.clickAt(f.x + IDENTIFIER_OK_X, f.y + IDENTIFIER_OK_Y); },
-                            static_cast<int>(WORK_TAIL_MS), static_cast<int>(WORK_LIMIT_MS));
+    const std::vector<ScreenProbe::Changes> status = probe.follow(
+        [&] { probe.clickAt(f.x + IDENTIFIER_OK_X, f.y + IDENTIFIER_OK_Y); },
+        {{f.x + STATUS_LINE_X, f.y + STATUS_LINE_Y, STATUS_LINE_WIDTH, STATUS_LINE_HEIGHT}},
+        static_cast<int>(WORK_TAIL_MS), static_cast<int>(WORK_LIMIT_MS));
     probe.saveScreen(run.shots + "/q7-work-" + name + ".ppm");
     WorkFigures figures;
-    if (settling.settled > 0) {
-        figures.ms = settling.settled;
-        figures.pauseMs = pings.longestGap(from, from + settling.settled + WORK_TAIL_MS);
+    if (!status.empty() && status[0].last > 0) {
+        figures.ms = status[0].last;
+        figures.pauseMs = pings.longestGap(from, from + status[0].last + WORK_TAIL_MS);
     }
     pings.ping(0);
     sleepMs(50);
