@@ -313,12 +313,13 @@ void Editor::beforeDeleteDocument(Document* document)
         clearSelections();
     }
     forgetCollapsedLocalMemo(document);
-    // A document no block shows (a memo of a comment out of view, one the merge takes back)
-    // leaves the chain as it is, without a walk over it.
     if (m_firstBlock == nullptr) {
         return;
     }
+    // A document no block shows (a memo of a comment out of view, one the merge takes back)
+    // leaves the chain as it is, without a walk over it.
     if (Block::countLiveBlocksOf(document) == 0) {
+        state.docIds.erase(document->getId());
         m_commentsDirty = true;
         return;
     }
