@@ -575,6 +575,8 @@ private:
     bool joinKeptLines(const ResumePoint& resume, int counter, int height, int& shift);
     std::vector<ShownStyle> shownStyles() const;
     std::uint64_t fontKey() const;
+    /// Whether the kept lines point into this block's own token list (its end included).
+    bool keptLinesInOwnList() const;
     /// Whether the kept lines are those of the current styled text (whatever the width).
     bool keptTextCurrent() const;
     /// Whether the kept lines are those a walk of the current styled text at `width` makes.
