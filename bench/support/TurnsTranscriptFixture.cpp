@@ -1,4 +1,5 @@
 #include "support/TurnsTranscriptFixture.h"
+#include "support/TurnProse.h"
 
 #include "commands/CommandRegistry.h"
 #include "commands/InstallCommands.h"
@@ -7,7 +8,6 @@
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
 
-#include <array>
 #include <map>
 #include <random>
 #include <string>
@@ -15,32 +15,6 @@
 namespace {
 
 constexpr wchar_t TURN_SEPARATOR = 0x2029;
-
-const std::array<const wchar_t*, 40> PROSE = {
-    L"we",     L"went",    L"to",      L"the",    L"market",  L"every",   L"morning",  L"before",
-    L"school", L"and",     L"my",      L"mother", L"always",  L"said",    L"that",     L"it",
-    L"was",    L"a",       L"long",    L"way",    L"but",     L"I",       L"remember", L"how",
-    L"quiet",  L"village", L"felt",    L"in",     L"winter,", L"when",    L"nobody",   L"came",
-    L"by.",    L"Well,",   L"perhaps", L"so.",    L"Yes,",    L"exactly", L"because",  L"then"};
-
-/// One turn's words after its designator: about 70 characters, ending with a full stop.
-std::wstring turnBody(std::mt19937& random)
-{
-    const std::size_t length = 50 + random() % 40;
-    std::wstring body;
-    while (body.size() < length) {
-        if (!body.empty()) {
-            body += L' ';
-        }
-        body += PROSE[random() % PROSE.size()];
-    }
-    if (body.back() == L',') {
-        body.back() = L'.';
-    } else if (body.back() != L'.') {
-        body += L'.';
-    }
-    return body;
-}
 
 TurnsTranscriptFixture build(int turns)
 {
@@ -56,7 +30,7 @@ TurnsTranscriptFixture build(int turns)
             content += TURN_SEPARATOR;
         }
         content += t % 2 == 0 ? L"Anna: " : L"Ben: ";
-        content += turnBody(random);
+        content += turnProse(random);
     }
     fixture.text = DocumentRegistry::createText(L"Turns " + std::to_wstring(turns), content, {},
                                                 fixture.project);

@@ -5,7 +5,11 @@
 #include "ScreenProbe.h"
 #include "SearchRows.h"
 
+#include "support/DenseTranscriptFixture.h"
 #include "support/TranscriptProjectFile.h"
+
+#include "data/Text.h"
+#include "export/Q7ProjectXmlBuilder.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -42,6 +46,11 @@ constexpr int MERGE_ENTRY_X = 80;
 constexpr int MERGE_ENTRY_Y = 177;
 constexpr int IDENTIFIER_OK_X = 510;
 constexpr int IDENTIFIER_OK_Y = 470;
+/// The status line under the mode switch, where a merge shows its text while it runs.
+constexpr int STATUS_LINE_X = 1030;
+constexpr int STATUS_LINE_Y = 60;
+constexpr int STATUS_LINE_WIDTH = 270;
+constexpr int STATUS_LINE_HEIGHT = 30;
 
 const std::string SEARCH_OF_THE =
     "search \"the\", 100,000-turn transcript (100,000 hits in one text)";
@@ -61,6 +70,11 @@ std::string exportRow(const TranscriptSize& size)
 std::string mergeRow(const TranscriptSize& size)
 {
     return std::string("merge a ") + size.name + "-turn transcript into itself";
+}
+
+std::string otherMergeRow(const TranscriptSize& size)
+{
+    return std::string("merge another project of a ") + size.name + "-turn transcript";
 }
 
 /// A fresh settings folder that starts q7 in English without questions, in analysis mode, the
@@ -184,12 +198,14 @@ WorkFigures exportOnce(const LongWorkRun& run, const fs::path& file, const Trans
     return figures;
 }
 
-/// The merge of the transcript into itself: from the identifier's OK until the merge ended, when
-/// the program writes its lock file again (the project has changed).
-WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const TranscriptSize& size)
+/// A merge of `source` into the transcript of `file`: from the identifier's OK until the merge's
+/// text has left the status line, its last change there after which the status line stayed the
+/// same for three seconds (the caret blinks elsewhere, so the whole window never stays still).
+WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const fs::path& source,
+                      const std::string& name)
 {
     ScreenProbe probe;
-    WorkStart started = startWork(run, file, "merge-" + std::to_string(size.turns));
+    WorkStart started = startWork(run, file, name);
     if (!transcriptShown(probe, started)) {
         return {};
     }
@@ -201,34 +217,25 @@ WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const Transc
     // The explanation, then the chooser of the file to merge.
     probe.key("Return");
     sleepMs(1500);
-    typeSlowly(probe, file.string());
+    typeSlowly(probe, source.string());
     sleepMs(500);
     probe.key("Return");
     // The file is read; the identifier question follows.
     sleepMs(1000);
     probe.waitUntilQuiet(1500, 120000);
-    const fs::path lock =
-        started.config / "q7" / "autosave" / (std::to_string(started.q7->pid()) + ".lock");
-    const long long before = fileChangedAt(lock);
     PingProbe pings;
     pings.ping(started.window);
     sleepMs(200);
     const double from = nowMs();
-    probe.clickAt(f.x + IDENTIFIER_OK_X, f.y + IDENTIFIER_OK_Y);
-    double to = -1;
-    while (nowMs() - from < WORK_LIMIT_MS) {
-        if (fileChangedAt(lock) != before) {
-            to = nowMs();
-            break;
-        }
-        sleepMs(2);
-    }
-    sleepMs(WORK_TAIL_MS);
-    probe.saveScreen(run.shots + "/q7-work-merge-" + std::to_string(size.turns) + ".ppm");
+    const std::vector<ScreenProbe::Changes> status = probe.follow(
+        [&] { probe.clickAt(f.x + IDENTIFIER_OK_X, f.y + IDENTIFIER_OK_Y); },
+        {{f.x + STATUS_LINE_X, f.y + STATUS_LINE_Y, STATUS_LINE_WIDTH, STATUS_LINE_HEIGHT}},
+        static_cast<int>(WORK_TAIL_MS), static_cast<int>(WORK_LIMIT_MS));
+    probe.saveScreen(run.shots + "/q7-work-" + name + ".ppm");
     WorkFigures figures;
-    if (to > 0) {
-        figures.ms = to - from;
-        figures.pauseMs = pings.longestGap(from, to + WORK_TAIL_MS);
+    if (!status.empty() && status[0].last > 0) {
+        figures.ms = status[0].last;
+        figures.pauseMs = pings.longestGap(from, from + status[0].last + WORK_TAIL_MS);
     }
     pings.ping(0);
     sleepMs(50);
@@ -282,24 +289,37 @@ std::string workPauseCell(const std::vector<double>& values)
 void measureLongWork(const LongWorkRun& run,
                      const std::function<void(const std::string&, const std::string&)>& set)
 {
+    // The dense transcript of each size, and the project of another transcript as long: the
+    // same turns under another title, which the merge copies beside the open one.
     std::map<int, fs::path> files;
+    std::map<int, fs::path> others;
     for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
-        const fs::path path =
-            run.files.folder / ("work-turns-" + std::to_string(size.turns) + ".q7project");
-        const std::string content = transcriptProjectFile(size.turns, TranscriptSpeakers::RANGES);
-        std::ofstream out(path.string(), std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        if (!out) {
-            throw std::runtime_error("cannot write " + path.string());
+        const std::string turns = std::to_string(size.turns);
+        DenseTranscriptFixture fixture = DenseTranscriptFixture::build(size.turns);
+        files[size.turns] = run.files.folder / ("work-dense-" + turns + ".q7project");
+        others[size.turns] = run.files.folder / ("work-other-" + turns + ".q7project");
+        for (const auto& [path, title] : {std::pair{files[size.turns], L"Dense interview"},
+                                          std::pair{others[size.turns], L"Other interview"}}) {
+            fixture.text->setTitle(title);
+            if (!Q7ProjectXmlBuilder::writeProjectFile(fixture.project, path)) {
+                throw std::runtime_error("cannot write " + path.string());
+            }
         }
-        files[size.turns] = path;
     }
     using Measure = std::function<WorkFigures(const TranscriptSize&, int)>;
     const std::vector<std::pair<std::string (*)(const TranscriptSize&), Measure>> kinds = {
         {exportRow, [&](const TranscriptSize& size,
                         int sample) { return exportOnce(run, files[size.turns], size, sample); }},
         {mergeRow,
-         [&](const TranscriptSize& size, int) { return mergeOnce(run, files[size.turns], size); }},
+         [&](const TranscriptSize& size, int) {
+             return mergeOnce(run, files[size.turns], files[size.turns],
+                              "merge-" + std::to_string(size.turns));
+         }},
+        {otherMergeRow,
+         [&](const TranscriptSize& size, int) {
+             return mergeOnce(run, files[size.turns], others[size.turns],
+                              "merge-other-" + std::to_string(size.turns));
+         }},
     };
     for (const auto& [row, measure] : kinds) {
         double smaller = -1;
@@ -318,11 +338,20 @@ void measureLongWork(const LongWorkRun& run,
             }
         }
     }
-    // The search of a common word in the one text of 100,000 turns.
+    // The search of a common word in the one text of 100,000 turns, one hit in each.
+    const fs::path thin = run.files.folder / "work-turns-100000.q7project";
+    {
+        const std::string content = transcriptProjectFile(100000, TranscriptSpeakers::RANGES);
+        std::ofstream out(thin.string(), std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        if (!out) {
+            throw std::runtime_error("cannot write " + thin.string());
+        }
+    }
     std::vector<std::vector<std::pair<std::string, std::string>>> searches;
     for (int s = 0; s < run.samples; ++s) {
         ScreenProbe probe;
-        WorkStart started = startWork(run, files[100000], "search");
+        WorkStart started = startWork(run, thin, "search");
         if (!transcriptShown(probe, started)) {
             continue;
         }
@@ -350,16 +379,19 @@ void measureLongWork(const LongWorkRun& run,
                       values.size());
         set(row, allWorkSeen(values) ? std::string(text) : std::string("not seen"));
     }
-    for (const auto& [turns, path] : files) {
-        boost::system::error_code error;
-        fs::remove(path, error);
+    others[0] = thin;
+    for (const auto* kept : {&files, &others}) {
+        for (const auto& [turns, path] : *kept) {
+            boost::system::error_code error;
+            fs::remove(path, error);
+        }
     }
 }
 
 std::vector<std::string> longWorkRows()
 {
     std::vector<std::string> rows;
-    for (auto row : {exportRow, mergeRow}) {
+    for (auto row : {exportRow, mergeRow, otherMergeRow}) {
         for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
             rows.push_back(row(size) + ": time");
             rows.push_back(row(size) + ": longest main-loop pause");

@@ -336,6 +336,7 @@ Block* Block::findOwnDocumentNeighbour(Block* Block::*ahead, Block* Block::*behi
     int metBehind = 0;
     Block* b = this->*behind;
     for (; a != nullptr; a = a->*ahead) {
+        ++s_searchSteps;
         if (metBehind == others) {
             return nullptr;
         }
@@ -373,6 +374,7 @@ Block* Block::getNextBlock(int docType) const
 Block* Block::getBlockOnPos(int pos, const Document* document, Block* from)
 {
     for (Block* b = from; b != nullptr; b = b->m_next) {
+        ++s_searchSteps;
         if (b->getDocument().get() == document && b->getStart() <= pos && b->getEnd() >= pos) {
             return b;
         }
@@ -386,6 +388,7 @@ Block* Block::findFirstBlockForDoc(Block* from, const Document* document)
         return nullptr;
     }
     for (Block* b = from; b != nullptr; b = b->m_next) {
+        ++s_searchSteps;
         if (b->getDocument().get() == document) {
             return b;
         }
@@ -398,6 +401,7 @@ Block* Block::findLastOnWalk(Block* from, const Document* document, bool contigu
 {
     Block* found = nullptr;
     for (Block* b = from; b != nullptr; b = b->*step) {
+        ++s_searchSteps;
         if (b->getDocument().get() == document) {
             found = b;
         } else if (contiguous && found != nullptr) {
@@ -447,6 +451,16 @@ int Block::getShownEnd(const Passage& passage)
 
 Block* Block::findLastBlockOfPassage(Block* from, Passage* passage, int& end)
 {
+    return findLastOfPassage(from, passage, end, false);
+}
+
+Block* Block::findLastBlockOfPassageInOrder(Block* from, Passage* passage, int& end)
+{
+    return findLastOfPassage(from, passage, end, true);
+}
+
+Block* Block::findLastOfPassage(Block* from, Passage* passage, int& end, bool inOrder)
+{
     end = 0;
     Block* found = nullptr;
     if (passage == nullptr) {
@@ -454,7 +468,14 @@ Block* Block::findLastBlockOfPassage(Block* from, Passage* passage, int& end)
     }
     const int passageEnd = getShownEnd(*passage);
     for (Block* b = from; b != nullptr; b = b->m_next) {
-        if (b->getDocument() != passage->getDocument() || b->isEmpty()) {
+        ++s_searchSteps;
+        if (b->getDocument() != passage->getDocument()) {
+            continue;
+        }
+        if (inOrder && b->getStart() > passageEnd) {
+            break;
+        }
+        if (b->isEmpty()) {
             continue;
         }
         const int start = std::max(b->getStart(), passage->getStart());
@@ -480,10 +501,11 @@ int Block::getFirstBlockSeparatorIn(const Document* document, const Range& range
     }
     const int feed = document->findFirstInRange(std::wstring(1, LINE_FEED), range);
     const int limit = feed >= 0 ? range.getStart() + feed : range.getEnd();
-    for (int start : document->getParaStartsRef()) {
-        if (start > range.getStart() && start < limit) {
-            return start - range.getStart();
-        }
+    // The paragraph starts are in text order: the first one behind the range's start decides.
+    const auto& starts = document->getParaStartsRef();
+    const auto next = std::upper_bound(starts.begin(), starts.end(), range.getStart());
+    if (next != starts.end() && *next < limit) {
+        return *next - range.getStart();
     }
     return feed;
 }
@@ -833,8 +855,12 @@ void Block::insertBlockOn(int pos, Block* nb, const Document* document, Block* f
 
 Block* Block::deleteBlocksForDocument(Block* head, const Document* document, Block* leader)
 {
+    if (countLiveBlocksOf(document) == 0) {
+        return head;
+    }
     Block* b = head;
     while (b != nullptr) {
+        ++s_searchSteps;
         if (b->getDocument().get() != document ||
             (leader != nullptr && b->m_groupLeader != leader)) {
             b = b->m_next;

@@ -218,6 +218,16 @@ public:
     /// inside (a comment of another program may end between a letter and its mark), so that
     /// what stands after the passage, a memo, never splits a letter.
     static int getShownEnd(const Passage& passage);
+    /// The same search for a chain that shows the passage's document once, in the order of its
+    /// text (as the text view does): it ends at the first block of the document that starts
+    /// behind the passage, since none after it can hold any of it. From a block near the
+    /// passage, it costs the blocks the passage spans.
+    static Block* findLastBlockOfPassageInOrder(Block* from, Passage* passage, int& end);
+    /// The blocks the searches of a chain for a document or a passage have looked at so far
+    /// (`findFirstBlockForDoc`, `findLastBlockOfPassage`, `deleteBlocksForDocument` and their
+    /// kin), in any chain: what tests count to tell a search near its goal from a walk of the
+    /// whole chain.
+    static std::uint64_t getSearchSteps() { return s_searchSteps; }
     /// Offset from the range start of the first line feed at or after it, or of the first
     /// paragraph start after the range start and before that line feed; -1 for neither.
     static int getFirstBlockSeparatorIn(const Document* document, const Range& range);
@@ -431,6 +441,8 @@ private:
         __builtin_prefetch(target + (reinterpret_cast<const char*>(&m_next) - self), 1);
     }
     /// The last block of the document met walking from `from` along `step`.
+    /// `findLastBlockOfPassage`, with `inOrder` that of `findLastBlockOfPassageInOrder`.
+    static Block* findLastOfPassage(Block* from, Passage* passage, int& end, bool inOrder);
     static Block* findLastOnWalk(Block* from, const Document* document, bool contiguous,
                                  Block* Block::*step);
     bool showsDocType(int docType) const;
@@ -569,6 +581,8 @@ private:
     bool joinKeptLines(const ResumePoint& resume, int counter, int height, int& shift);
     std::vector<ShownStyle> shownStyles() const;
     std::uint64_t fontKey() const;
+    /// Whether the kept lines point into this block's own token list (its end included).
+    bool keptLinesInOwnList() const;
     /// Whether the kept lines are those of the current styled text (whatever the width).
     bool keptTextCurrent() const;
     /// Whether the kept lines are those a walk of the current styled text at `width` makes.
@@ -692,6 +706,7 @@ private:
     int m_indentChars = 0;
     DocumentCensus m_census;
     inline static std::uint64_t s_chainGeneration = 0;
+    inline static std::uint64_t s_searchSteps = 0;
     inline static std::uint64_t s_membershipGeneration = 0;
     inline static std::uint64_t s_linkGeneration = 0;
     inline static std::vector<Block*> s_dirtyLog;

@@ -41,12 +41,22 @@ bool Block::joinKeptLines(const ResumePoint& resume, int counter, int height, in
     return true;
 }
 
+bool Block::keptLinesInOwnList() const
+{
+    // A line that starts behind the last token holds the end of a token list: this block's, or
+    // that of a list its tokens were taken over from, whose end is not this one's.
+    const StyledText::TokenList& tokens = m_styledText.getTokens();
+    return m_kept.lines.empty() ||
+           static_cast<std::size_t>(m_kept.lines.back().ordinal) < tokens.size() ||
+           m_kept.lines.back().token == StyledText::TokenList::const_iterator(tokens.end());
+}
+
 bool Block::keptTextCurrent() const
 {
     const auto& document = getDocument();
     const StyledText& current = m_styledText;
-    return m_kept.valid && m_kept.textGeneration == m_textGeneration && m_measured &&
-           !current.empty() && document && document.get() == m_kept.document &&
+    return m_kept.valid && keptLinesInOwnList() && m_kept.textGeneration == m_textGeneration &&
+           m_measured && !current.empty() && document && document.get() == m_kept.document &&
            m_maxCharsPerLine <= 0 && m_silentDc != nullptr && m_font != nullptr &&
            m_font == m_kept.font && fontKey() == m_kept.fontKey &&
            getLineSpace() == m_kept.lineSpace && current.getTokens().size() == m_kept.tokenCount &&
@@ -505,8 +515,12 @@ void Block::handOverLayoutFrom(int pos, Block& second)
         if (line->token == cut) {
             continue;
         }
+        // The moved tokens keep their places in the second part's list, but a line behind the
+        // last token holds the end of a list: this part's, not the second's.
+        const StyledText::Iterator token =
+            line->token == tokens.end() ? text.getTokens().end() : line->token;
         kept.lines.push_back({line->offset - at, line->ordinal - firstMoved + base, line->inner,
-                              line->top - top, line->token});
+                              line->top - top, token});
     }
     for (const KeptSpecial& special : m_kept.specials) {
         if (special.offset >= at) {
@@ -604,19 +618,33 @@ void Block::takeOverLayoutOf(Block& next)
     const int shift = theirs.start - m_kept.start;
     const int top = m_kept.endHeight;
     StyledText::TokenList& tokens = m_styledText.getTokens();
+    StyledText::TokenList& theirTokens = next.m_styledText.getTokens();
     const int ordinals = static_cast<int>(tokens.size()) + (gap > 0 ? 1 : 0);
     const int lastLine = m_kept.lines.back().offset;
+    // A line behind the last token holds its list's end: after the join, one of this text
+    // starts at the first token joined, and one of the next text holds this list's end.
+    const StyledText::Iterator theirEnd = theirTokens.end();
+    StyledText::Iterator joined = theirTokens.begin();
     if (gap > 0) {
         tokens.push_back(
             std::make_shared<StyledToken>(wxString(static_cast<std::size_t>(gap), L' ')));
+        joined = std::prev(tokens.end());
+    } else if (theirTokens.empty()) {
+        joined = tokens.end();
     }
-    tokens.splice(tokens.end(), next.m_styledText.getTokens());
+    for (KeptLine& line : m_kept.lines) {
+        if (line.token == tokens.end()) {
+            line.token = joined;
+        }
+    }
+    tokens.splice(tokens.end(), theirTokens);
     ++m_textGeneration;
     m_kept.textGeneration = m_textGeneration;
     m_kept.tokenCount = tokens.size();
     for (const KeptLine& line : theirs.lines) {
-        m_kept.lines.push_back(
-            {line.offset + shift, line.ordinal + ordinals, line.inner, line.top + top, line.token});
+        m_kept.lines.push_back({line.offset + shift, line.ordinal + ordinals, line.inner,
+                                line.top + top,
+                                line.token == theirEnd ? tokens.end() : line.token});
     }
     for (const KeptSpecial& special : theirs.specials) {
         m_kept.specials.push_back({special.offset + shift, special.token});

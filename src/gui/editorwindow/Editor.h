@@ -1275,6 +1275,8 @@ public:
 private:
     /// The undo context open on the used project; -1 for none.
     int usedProjectContext() const;
+    /// Whether the memo blocks of changed comments wait for the end of the merge that runs.
+    bool memoBlocksAwaitMergeEnd() const;
     /// Keeps the document position at the view's top (and its document alive) for a merge.
     void saveViewTop();
     /// Puts the kept position back at the view's top, following a replaced memo.
@@ -1509,7 +1511,10 @@ private:
     /// The shown or the buffer chain's head, as a reference for updates.
     Block*& memoChainHead(bool toBuffer) { return toBuffer ? m_firstBufferBlock : m_firstBlock; }
     /// `buildMemoBlocksFor`; with `memosAbsent` the comment's memos are known to have no blocks.
-    Block* buildMemoBlocks(Comment* comment, Block* block, bool memosAbsent);
+    /// `near`, when given, is a block of the chain, of the comment's document, that ends before
+    /// the comment or holds its start, in a chain that shows the document once and in order:
+    /// the comment's last block is looked for from there and no further than the comment.
+    Block* buildMemoBlocks(Comment* comment, Block* block, bool memosAbsent, Block* near = nullptr);
     /// Drops block pointers that may point into memo blocks about to go.
     void forgetMemoBlockPointers();
     /// What `clear` forgets of memos: both local lists, hover, markers and delete targets.

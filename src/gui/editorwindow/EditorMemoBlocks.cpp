@@ -14,6 +14,7 @@
 #include "utils/LogManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -100,13 +101,14 @@ Block* Editor::buildMemoBlocksFor(Comment* comment, Block* block)
     return buildMemoBlocks(comment, block, false);
 }
 
-Block* Editor::buildMemoBlocks(Comment* comment, Block* block, bool memosAbsent)
+Block* Editor::buildMemoBlocks(Comment* comment, Block* block, bool memosAbsent, Block* near)
 {
     if (comment == nullptr || block == nullptr) {
         return nullptr;
     }
     int end = comment->getEnd();
-    Block* last = Block::findLastBlockOfPassage(block, comment, end);
+    Block* last = near != nullptr ? Block::findLastBlockOfPassageInOrder(near, comment, end)
+                                  : Block::findLastBlockOfPassage(block, comment, end);
     if (last == nullptr) {
         return nullptr;
     }
@@ -465,13 +467,43 @@ void Editor::showAllComments()
                 remaining.insert(b->getDocument().get());
             }
         }
+        // The text view shows each document once, in the order of its text, and the comments
+        // come in the order of their starts: each comment's search starts at the block its
+        // predecessor in the document reached, so that all of them together walk the chain
+        // about once.
+        // Per document: the block reached, every block before it ending before `start`.
+        struct Reached {
+            Block* block = nullptr;
+            int start = 0;
+        };
+        std::unordered_map<const Document*, Reached> reached;
         for (const auto& comment : comments) {
             auto* each = static_cast<Comment*>(comment.get());
             const Memoable::MemoList memos = each->getMemos(TypeFilter<Memo>());
             const bool absent = std::none_of(memos.begin(), memos.end(), [&](const auto& memo) {
                 return remaining.contains(memo.get());
             });
-            buildMemoBlocks(each, m_firstBlock, absent);
+            Block* near = nullptr;
+            if (absent) {
+                const Document* document = each->getDocument().get();
+                Reached& at = reached[document];
+                if (at.block == nullptr || each->getStart() < at.start) {
+                    at.block = Block::findFirstBlockForDoc(m_firstBlock, document);
+                }
+                at.start = each->getStart();
+                for (Block* next = at.block != nullptr ? at.block->getNextBlockForSameDoc()
+                                                       : nullptr;
+                     next != nullptr && at.block->getEnd() < at.start;
+                     next = next->getNextBlockForSameDoc()) {
+                    at.block = next;
+                }
+                near = at.block;
+            } else {
+                // Taking out its memos' blocks merges the text around them: the blocks reached
+                // may be gone.
+                reached.clear();
+            }
+            buildMemoBlocks(each, m_firstBlock, absent, near);
         }
     }
     renderAll(true, "");

@@ -316,6 +316,13 @@ void Editor::beforeDeleteDocument(Document* document)
     if (m_firstBlock == nullptr) {
         return;
     }
+    // A document no block shows (a memo of a comment out of view, one the merge takes back)
+    // leaves the chain as it is, without a walk over it.
+    if (Block::countLiveBlocksOf(document) == 0) {
+        state.docIds.erase(document->getId());
+        m_commentsDirty = true;
+        return;
+    }
     m_firstBlock = Block::deleteBlocksForDocument(m_firstBlock, document, nullptr);
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         if (block->getDocument() && block->getDocument()->getDocType() == MEMO_DOC_TYPE) {
@@ -484,6 +491,15 @@ int Editor::usedProjectContext() const
     return project ? CommandRegistry::getContext(project) : -1;
 }
 
+bool Editor::memoBlocksAwaitMergeEnd() const
+{
+    // With the memo switch on, the end of a merge builds every memo block anew
+    // (`updateShowMemos`): building those of each merged comment on the way, a search of the
+    // chain for each, would cost the comments times the text. With it off, only the few memos
+    // shown one by one are kept in step on the way.
+    return m_showMemos && usedProjectContext() == CONTEXT_PROJECT_MERGE;
+}
+
 void Editor::beforeInsertPassage(std::shared_ptr<Passage> passage,
                                  const std::list<std::shared_ptr<Passage>>& merged)
 {
@@ -503,7 +519,7 @@ void Editor::afterInsertPassage(Passage* passage)
         applyQuoteInvalidation(
             m_quotePolicy->determineAffectedBlocksAfterInsertPassage(passage, m_firstBlock));
     }
-    if (dynamic_cast<Comment*>(passage) != nullptr) {
+    if (dynamic_cast<Comment*>(passage) != nullptr && !memoBlocksAwaitMergeEnd()) {
         const auto comment =
             std::dynamic_pointer_cast<Comment>(PassageRegistry::getPassage(passage));
         if (comment) {
@@ -559,7 +575,7 @@ void Editor::afterUpdatePassage(PassageEvent event)
     }
     // Moves (text inserted before a comment) leave the memo blocks alone.
     if (event.getPassage() == nullptr || event.getMode() != EditMode::CHANGE ||
-        dynamic_cast<Comment*>(event.getPassage()) == nullptr) {
+        dynamic_cast<Comment*>(event.getPassage()) == nullptr || memoBlocksAwaitMergeEnd()) {
         return;
     }
     const auto comment =

@@ -3,12 +3,21 @@
 #include "app/mainframe/OpeningTestSupport.h"
 
 #include "commands/Fusion/FusionTestData.h"
+#include "data/Comment.h"
+#include "data/DocumentRegistry.h"
+#include "data/Memo.h"
+#include "data/PassageRegistry.h"
+#include "data/Text.h"
 #include "gui/dialogs/FusionDialogs.h"
+#include "gui/editor/Block.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/textview/TextViewArea.h"
 #include "support/HostileReaderInputs.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace openingtest;
 
@@ -219,6 +228,79 @@ TEST_F(MainFrameFusionTest, AConfirmedMergeIsOneUndoStepAfterAnAutosaveCopy)
     CommandRegistry::undo(project);
     EXPECT_EQ(textCount(), before);
     EXPECT_FALSE(CommandRegistry::canUndo(project)) << "the whole merge was one step";
+}
+
+namespace {
+
+/// A project of one interview of `turns` paragraphs with a comment and its memo on every 13th.
+std::shared_ptr<Project> commentedInterview(int turns)
+{
+    auto made = ProjectRegistry::create();
+    std::vector<std::wstring> lines;
+    for (int t = 0; t < turns; ++t) {
+        lines.push_back(L"Turn " + std::to_wstring(t) + L" tells of the night shift and its end.");
+    }
+    auto text = DocumentRegistry::createText(L"Interview", lines, made);
+    DocumentRegistry::insert(text, -1, made, false);
+    const std::vector<int>& starts = text->getParaStartsRef();
+    for (int t = 0; t < turns; t += 13) {
+        auto comment = std::make_shared<Comment>(text, Range(starts[t] + 8, 12),
+                                                 std::vector<std::shared_ptr<Memo>>());
+        auto memo = DocumentRegistry::createMemo(comment, L"on " + std::to_wstring(t), {0});
+        DocumentRegistry::insert(memo, -1, made, false);
+        comment->addMemo(memo);
+        PassageRegistry::insert(comment, false);
+    }
+    return made;
+}
+
+/// The editor's chain: "T" and the range of each text block, "M" and the text of each memo.
+std::wstring chainOf(const Editor* editor)
+{
+    std::wstring line;
+    for (Block* b = editor->getFirstBlock(); b != nullptr; b = b->getNextBlock()) {
+        const auto& document = b->getDocument();
+        line += document && document->getDocType() == 2
+                    ? L"|M:" + document->getContent()
+                    : L"|T" + std::to_wstring(b->getStart()) + L"-" + std::to_wstring(b->getEnd());
+    }
+    return line;
+}
+
+}  // namespace
+
+TEST_F(MainFrameFusionTest, AProjectMergedIntoItselfKeepsEveryMemoOfTheShownTextInItsPlace)
+{
+    // The open project's interview with its memos shown, merged with its own file: every
+    // comment meets its copy, so the text view shows the same blocks after the merge, its undo
+    // and its redo, and the editor's searches of its chain stay near each comment.
+    const auto file = writeProject("interview.q7project", commentedInterview(130));
+    main->loadProject(file);
+    waitIdle();
+    project = Project::getActiveProject();
+    const auto text = DocumentRegistry::getAllTexts(project).front();
+    TextViewArea* view = main->getTextViewArea();
+    view->showText(text);
+    Editor* editor = view->getEditor();
+    editor->setShowMemos(true);
+    waitIdle();
+    const std::wstring before = chainOf(editor);
+    ASSERT_NE(before.find(L"|M:on 0|"), std::wstring::npos) << before;
+    ASSERT_NE(before.find(L"|M:on 117|"), std::wstring::npos) << before;
+
+    const std::uint64_t stepsBefore = Block::getSearchSteps();
+    merge(file);
+    EXPECT_EQ(textCount(), 1u) << "the interview met itself";
+    EXPECT_EQ(chainOf(editor), before);
+    // Ten comments; a walk of the chain of some 150 blocks for each would take thousands.
+    EXPECT_LT(Block::getSearchSteps() - stepsBefore, 1000u);
+
+    CommandRegistry::undo(project);
+    waitIdle();
+    EXPECT_EQ(chainOf(editor), before);
+    CommandRegistry::redo(project);
+    waitIdle();
+    EXPECT_EQ(chainOf(editor), before);
 }
 
 TEST_F(MainFrameFusionTest, AFileThatCannotBeReadShowsTheErrorAndLeavesNoSourceProject)
