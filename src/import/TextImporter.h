@@ -81,7 +81,8 @@ public:
         std::size_t replacedUnits = 0;
     };
     /// Reads and parses the file by its lower-cased extension (".txt", ".rtf", ".docx"),
-    /// refusing one larger than `MAX_SOURCE_BYTES` unread; shows nothing. Any thread.
+    /// refusing one larger than `MAX_SOURCE_BYTES` unread; shows nothing. Any thread; on the
+    /// worker of a long work it throws `WorkStopped` between its passes once the work is stopped.
     static ReadFile read(const boost::filesystem::path& path);
     /// Makes the text of a file that `read` read, telling what `import(path)` tells; the same
     /// result. Main thread.
@@ -89,6 +90,22 @@ public:
 
     /// Imports every path in order; true when at least one text was made.
     bool import(const wxArrayString& paths);
+
+    /// For its lifetime, the imports of `importer` are one batch, as a list of paths given to
+    /// `import` is: what the reading of .txt files had to leave out or replace is told once, in
+    /// one message, when the batch ends (for a caller that reads the files itself).
+    class Batch {
+    public:
+        explicit Batch(TextImporter& importer);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        TextImporter& m_importer;
+    };
+    /// Forgets what the batch would tell at its end: its texts were taken back.
+    void dropBatchNotes() { m_textChanges.clear(); }
     /// Imports one file by its lower-cased extension (".txt", ".rtf", ".docx"); false for any
     /// other extension (nothing shown) and for a file that could not be used (message shown).
     /// `importRead(path, read(path))`.

@@ -1,0 +1,229 @@
+// File > Import text(s)… of three text files, stopped by every road of a quit while the first,
+// the second or the last file is read on the import's worker, with and without a change the
+// user made before: the project the window closes with is the one before the import (its texts,
+// its undo history, whether it has changes), the recovery copy holds no imported text, and a
+// project without changes is closed without the save question.
+#include "app/mainframe/MainCommandIds.h"
+#include "app/userpaths/QuitTable.h"
+
+#include "commands/DocumentCommand.h"
+#include "data/DocumentRegistry.h"
+#include "data/Text.h"
+#include "gui/filedialogs/Files.h"
+#include "settings/PreferenceManager.h"
+#include "support/TempDir.h"
+#include "utils/Definitions.h"
+#include "utils/LongWork.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/filedlg.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace importquit {
+
+namespace fs = boost::filesystem;
+using quittable::Clock;
+using quittable::Row;
+
+/// Asks for the quit once the `read`th file of the import is read on its worker: the worker
+/// waits there until the quit has stopped the work, so that the quit comes at that file however
+/// fast the machine reads, and the quit is asked from the main thread at the window's next
+/// answer, which it then repeats until the work has the quit.
+class QuitAtRead : public LongWork::Hooks {
+public:
+    QuitAtRead(int read, std::function<void()> quit) : m_read(read), m_quit(std::move(quit)) {}
+
+    static bool isImport(const LongWork& work)
+    {
+        return work.getText() == quittable::uiText("IMPORT_TEXTS_RUNNING");
+    }
+    void begin(LongWork& work) override { real->begin(work); }
+    void showProgress(LongWork& work, int percent) override { real->showProgress(work, percent); }
+    void end(LongWork& work) override { real->end(work); }
+    void beforeAside(LongWork& work) override
+    {
+        if (isImport(work) && ++m_reads == m_read) {
+            m_reached = true;
+            const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+            while (!work.isStopped() && Clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            LongWork::checkStop();
+        }
+        real->beforeAside(work);
+    }
+    void answer(LongWork& work) override
+    {
+        if (!isImport(work) || !m_reached || m_asked) {
+            real->answer(work);
+            return;
+        }
+        m_asked = true;
+        m_quit();
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+        while (!work.isQuitAsked() && Clock::now() < until) {
+            real->answer(work);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    std::unique_ptr<LongWork::Hooks> real;
+
+private:
+    int m_read;
+    std::function<void()> m_quit;
+    std::atomic<int> m_reads{0};
+    std::atomic<bool> m_reached{false};
+    bool m_asked = false;
+};
+
+/// The project as the window holds it: its texts by name, how many steps its undo history
+/// holds and whether it has changes.
+struct ProjectState {
+    std::vector<std::wstring> texts;
+    std::size_t undoEntries = 0;
+    bool dirty = false;
+
+    static ProjectState of(const std::shared_ptr<Project>& project)
+    {
+        ProjectState state;
+        for (const auto& text : DocumentRegistry::getAllTexts(project)) {
+            state.texts.push_back(text->getName());
+        }
+        if (const auto stack = CommandRegistry::findCommandStack(project)) {
+            state.undoEntries = stack->getUndoCommands().size();
+        }
+        state.dirty = project->isDirty();
+        return state;
+    }
+    bool operator==(const ProjectState& other) const
+    {
+        return texts == other.texts && undoEntries == other.undoEntries && dirty == other.dirty;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ProjectState& state)
+{
+    out << state.texts.size() << " texts (";
+    for (const std::wstring& text : state.texts) {
+        out << wxString(text).utf8_string() << ";";
+    }
+    return out << "), " << state.undoEntries << " undo entries, "
+               << (state.dirty ? "changed" : "unchanged");
+}
+
+/// The hooks of the test for the life of the object, the window's own behind them.
+class HeldHooks {
+public:
+    explicit HeldHooks(std::unique_ptr<QuitAtRead> hooks) : m_hooks(hooks.get())
+    {
+        std::unique_ptr<LongWork::Hooks> real = LongWork::setHooks(std::move(hooks));
+        m_hooks->real = std::move(real);
+    }
+    ~HeldHooks()
+    {
+        std::unique_ptr<LongWork::Hooks> mine = LongWork::setHooks(nullptr);
+        LongWork::setHooks(std::move(m_hooks->real));
+    }
+    HeldHooks(const HeldHooks&) = delete;
+    HeldHooks& operator=(const HeldHooks&) = delete;
+
+private:
+    QuitAtRead* m_hooks;
+};
+
+class ImportQuitTest : public ::testing::Test {
+protected:
+    ~ImportQuitTest() override { QuitState::reset(); }
+
+    TempDir dir;
+};
+
+TEST_F(ImportQuitTest, AQuitAtAnyFileLeavesTheProjectAsBeforeTheImport)
+{
+    constexpr int FILES = 3;
+    wxArrayString paths;
+    for (int file = 0; file < FILES; ++file) {
+        std::string lines;
+        for (int line = 0; line < 2000; ++line) {
+            lines += "imported line " + std::to_string(line) + " of the file\n";
+        }
+        paths.Add(wxString(dir.writeFile("part" + std::to_string(file) + ".txt", lines).wstring()));
+    }
+    struct Case {
+        const char* name;
+        int read;
+        bool changedBefore;
+    };
+    const Case cases[] = {
+        {"at the first file", 1, false},
+        {"at the second file", 2, false},
+        {"at the last file", FILES, false},
+        {"at the first file of a changed project", 1, true},
+        {"at the last file of a changed project", FILES, true},
+    };
+    std::vector<Row> rows;
+    // What the window held as the import was asked for, and as it closed.
+    ProjectState before;
+    ProjectState closing;
+    bool closed = false;
+    for (const Case& each : cases) {
+        Row row;
+        row.name = each.name;
+        // The change is an edit with its undo step; the save question asks about it.
+        row.unsavedChanges = each.changedBefore;
+        row.inMainLoop = true;
+        row.run = [&, each](MainFrame* window,
+                            const std::function<void()>& quit) -> std::shared_ptr<void> {
+            // Only the copies this row's quit writes.
+            fs::remove_all(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+            fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+            const std::shared_ptr<Project> project = Project::getActiveProject();
+            CommandRegistry::setDirty(project, false);
+            if (each.changedBefore) {
+                DocumentCommand::createNewTextCommand(L"Notes", project)->execute();
+            }
+            before = ProjectState::of(project);
+            closed = false;
+            window->Bind(wxEVT_CLOSE_WINDOW, [&, window](wxCloseEvent& event) {
+                if (!closed) {
+                    closed = true;
+                    closing = ProjectState::of(Project::getActiveProject());
+                }
+                event.Skip();
+            });
+            const Files::DialogRunner previous = Files::setDialogRunner([&paths](wxFileDialog&) {
+                return Files::DialogOutcome{wxID_OK, paths, wxString(), 0};
+            });
+            {
+                const HeldHooks hooks(std::make_unique<QuitAtRead>(each.read, quit));
+                wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);
+                window->ProcessWindowEvent(command);
+            }
+            Files::setDialogRunner(previous);
+            return nullptr;
+        };
+        row.check = [&] {
+            ASSERT_TRUE(closed) << "the window closed";
+            EXPECT_EQ(closing, before) << "the project as before the import";
+            // The recovery copy a signal writes holds no imported text.
+            const fs::path copies(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+            for (fs::directory_iterator it(copies), end; it != end; ++it) {
+                std::ifstream in(it->path().string(), std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+                EXPECT_EQ(bytes.find("imported line"), std::string::npos)
+                    << "imported text in " << it->path().filename().string();
+            }
+        };
+        rows.push_back(row);
+    }
+    quittable::runTable(rows, std::chrono::seconds(10));
+}
+
+}  // namespace importquit
