@@ -4,6 +4,7 @@
 // after it but the save question of a change the user made, and nothing is written that the
 // user did not choose.
 #include "app/userpaths/QuitTable.h"
+#include "app/userpaths/WaitDrivers.h"
 
 #include "Q7XService.h"
 #include "Q7XTestTuning.h"
@@ -50,6 +51,7 @@
 #include <stdexcept>
 
 using namespace quittable;
+using namespace waitdrivers;
 using controlstest::waitFor;
 namespace fs = boost::filesystem;
 
@@ -76,32 +78,6 @@ std::vector<std::string> filesIn(const fs::path& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-/// Calls `action` once, on the main thread, as soon as `condition` holds: the driver of a wait
-/// that runs a loop of its own.
-class WhenTrue {
-public:
-    WhenTrue(std::function<bool()> condition, std::function<void()> action)
-        : m_condition(std::move(condition)), m_action(std::move(action))
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (!m_done && m_condition()) {
-                m_done = true;
-                m_timer.Stop();
-                m_action();
-            }
-        });
-        m_timer.Start(20);
-    }
-    WhenTrue(const WhenTrue&) = delete;
-    WhenTrue& operator=(const WhenTrue&) = delete;
-
-private:
-    std::function<bool()> m_condition;
-    std::function<void()> m_action;
-    wxTimer m_timer;
-    bool m_done = false;
-};
 
 /// Answers the file dialogs with `file` while it lives.
 class ChosenFile {
@@ -330,40 +306,6 @@ TEST_F(QuitFromEveryWaitTest, TheReadTheFillingAndEachStepOfAnOpening)
 }
 
 namespace {
-
-/// Whether the toolkit shows a question of its own over its file chooser (whether to replace a
-/// file): a visible dialog of the toolkit that is no window of this program.
-bool toolkitQuestionShown()
-{
-    bool shown = false;
-    GList* toplevels = gtk_window_list_toplevels();
-    for (GList* item = toplevels; item != nullptr; item = item->next) {
-        auto* window = static_cast<GtkWindow*>(item->data);
-        shown =
-            shown || (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
-                      gtk_window_get_transient_for(window) != nullptr);
-    }
-    g_list_free(toplevels);
-    return shown;
-}
-
-/// The toolkit's file chooser that waits, shown; null while there is none.
-wxWindow* shownToolkitChooser()
-{
-    for (const WaitingDialogs::Wait& wait : WaitingDialogs::all()) {
-        if (dynamic_cast<wxFileDialog*>(wait.window) != nullptr && wait.window->IsShown()) {
-            return wait.window;
-        }
-    }
-    return nullptr;
-}
-
-/// Gives the keyboard to `window`, as a window manager gives it to a new dialog.
-void focus(wxWindow* window)
-{
-    gdk_window_focus(gtk_widget_get_window(window->GetHandle()), GDK_CURRENT_TIME);
-    testsupport::waitForInputHandled();
-}
 
 /// Counts the presses of a mouse button in `window` and its children while it lives.
 class ClicksInto : public wxEventFilter {
