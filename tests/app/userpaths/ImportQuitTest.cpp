@@ -4,6 +4,7 @@
 // its undo history, whether it has changes), the recovery copy holds no imported text, and a
 // project without changes is closed without the save question.
 #include "app/mainframe/MainCommandIds.h"
+#include "app/userpaths/HeldAside.h"
 #include "app/userpaths/QuitTable.h"
 
 #include "commands/DocumentCommand.h"
@@ -18,70 +19,15 @@
 #include <boost/filesystem/operations.hpp>
 #include <wx/filedlg.h>
 
-#include <atomic>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace importquit {
 
 namespace fs = boost::filesystem;
-using quittable::Clock;
 using quittable::Row;
-
-/// Asks for the quit once the `read`th file of the import is read on its worker: the worker
-/// waits there until the quit has stopped the work, so that the quit comes at that file however
-/// fast the machine reads, and the quit is asked from the main thread at the window's next
-/// answer, which it then repeats until the work has the quit.
-class QuitAtRead : public LongWork::Hooks {
-public:
-    QuitAtRead(int read, std::function<void()> quit) : m_read(read), m_quit(std::move(quit)) {}
-
-    static bool isImport(const LongWork& work)
-    {
-        return work.getText() == quittable::uiText("IMPORT_TEXTS_RUNNING");
-    }
-    void begin(LongWork& work) override { real->begin(work); }
-    void showProgress(LongWork& work, int percent) override { real->showProgress(work, percent); }
-    void end(LongWork& work) override { real->end(work); }
-    void beforeAside(LongWork& work) override
-    {
-        if (isImport(work) && ++m_reads == m_read) {
-            m_reached = true;
-            const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
-            while (!work.isStopped() && Clock::now() < until) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            LongWork::checkStop();
-        }
-        real->beforeAside(work);
-    }
-    void answer(LongWork& work) override
-    {
-        if (!isImport(work) || !m_reached || m_asked) {
-            real->answer(work);
-            return;
-        }
-        m_asked = true;
-        m_quit();
-        const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
-        while (!work.isQuitAsked() && Clock::now() < until) {
-            real->answer(work);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-    std::unique_ptr<LongWork::Hooks> real;
-
-private:
-    int m_read;
-    std::function<void()> m_quit;
-    std::atomic<int> m_reads{0};
-    std::atomic<bool> m_reached{false};
-    bool m_asked = false;
-};
 
 /// The project as the window holds it: its texts by name, how many steps its undo history
 /// holds and whether it has changes.
@@ -117,26 +63,6 @@ std::ostream& operator<<(std::ostream& out, const ProjectState& state)
     return out << "), " << state.undoEntries << " undo entries, "
                << (state.dirty ? "changed" : "unchanged");
 }
-
-/// The hooks of the test for the life of the object, the window's own behind them.
-class HeldHooks {
-public:
-    explicit HeldHooks(std::unique_ptr<QuitAtRead> hooks) : m_hooks(hooks.get())
-    {
-        std::unique_ptr<LongWork::Hooks> real = LongWork::setHooks(std::move(hooks));
-        m_hooks->real = std::move(real);
-    }
-    ~HeldHooks()
-    {
-        std::unique_ptr<LongWork::Hooks> mine = LongWork::setHooks(nullptr);
-        LongWork::setHooks(std::move(m_hooks->real));
-    }
-    HeldHooks(const HeldHooks&) = delete;
-    HeldHooks& operator=(const HeldHooks&) = delete;
-
-private:
-    QuitAtRead* m_hooks;
-};
 
 class ImportQuitTest : public ::testing::Test {
 protected:
@@ -202,7 +128,12 @@ TEST_F(ImportQuitTest, AQuitAtAnyFileLeavesTheProjectAsBeforeTheImport)
                 return Files::DialogOutcome{wxID_OK, paths, wxString(), 0};
             });
             {
-                const HeldHooks hooks(std::make_unique<QuitAtRead>(each.read, quit));
+                // The quit comes while the file is read.
+                const heldaside::HeldAside held(
+                    [](const LongWork& work) {
+                        return work.getText() == quittable::uiText("IMPORT_TEXTS_RUNNING");
+                    },
+                    each.read, quit);
                 wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);
                 window->ProcessWindowEvent(command);
             }
