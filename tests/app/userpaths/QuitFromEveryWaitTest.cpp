@@ -878,3 +878,48 @@ TEST_F(QuitFromEveryWaitTest, ATimerDueWhileAProjectFillsRunsOnceTheProjectIsWho
     ASSERT_TRUE(waitFor([&] { return !alive; }, 20000));
     testsupport::waitForInputHandled();
 }
+
+// A sign-in in the sign-in dialog whose account must accept new terms, the read of the terms
+// stalled at the service: the terms check waits in a loop of its own under the dialog, and the
+// quit key and the window's close, which arrive there as input of the display, end the program
+// as the signals do.
+TEST_F(QuitFromEveryWaitTest, TheTermsCheckUnderTheSignInDialog)
+{
+    Row terms;
+    terms.name = "the terms check under the sign-in dialog";
+    terms.run = [](MainFrame*, const std::function<void()>& quit) {
+        struct Session {
+            mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
+            OnlineService online;
+            std::optional<dialogtest::WhenShown<Q7XLoginDlg>> login;
+            std::optional<WhenTrue> reading;
+        };
+        auto session = std::make_shared<Session>();
+        TestService& service = session->online.service;
+        const std::string validTerms = Q7XService::path("documents/agb/valid");
+        service.addFault("GET", Q7XService::path("myuser"),
+                         ScriptedFault::answer(
+                             403, TestService::halBody({{"self", Q7XService::path("myuser")},
+                                                        {"validAgb", validTerms},
+                                                        {"agb", Q7XService::path("myuser/agb")}},
+                                                       R"("reason": "Q7E02", "title": "Terms", )"
+                                                       R"("detail": "Accept the terms first.")"))
+                             .once());
+        service.addFault("GET", validTerms, ScriptedFault::stall());
+        session->online.client->setLoggedIn(false);
+        // The account strip with its login button shows in transcription.
+        mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+        Q7XAccountManager* strip = MainFrame::getAccountManager();
+        EXPECT_TRUE(waitFor([&] { return strip->getLoginButton()->IsShownOnScreen(); }, 4000));
+        session->login.emplace([s = session.get(), quit, validTerms](Q7XLoginDlg* dialog) {
+            dialog->setCredentials(s->online.credentials());
+            dialogtest::click(dialog->getLoginButton());
+            TestService& stalled = s->online.service;
+            s->reading.emplace(
+                [&stalled, validTerms] { return !stalled.requestsFor(validTerms).empty(); }, quit);
+        });
+        dialogtest::click(strip->getLoginButton());
+        return std::shared_ptr<void>(session);
+    };
+    runTable({terms}, std::chrono::milliseconds(2000));
+}
