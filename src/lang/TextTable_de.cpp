@@ -745,7 +745,6 @@ const TextEntry kGermanEntries[] = {
     {"IMPORT_NO_TEXT", "'%s' wurde nicht importiert: Es ließ sich kein Text daraus lesen (die Datei enthält keinen, oder keinen in einer Form, die q7 liest)."},
     {"IMPORT_TEXT", "Textimport"},
     {"IMPORT_TEXTS", "Text(e) importieren"},
-    {"IMPORT_TEXTS_RUNNING", "Texte werden importiert…"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "'%s' wurde ohne seine Null-Bytes (NUL-Zeichen) importiert, die ein Text nicht enthalten kann: %s ausgelassen."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' wurde nicht importiert: Die Datei umfasst %s MB, mehr als die %s MB, die q7 von einem Text liest."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "'%s' ist UTF-8-Text mit Bytes, die kein UTF-8 sind: %s davon, jedes als das Windows-Zeichen (Windows-1252) gelesen, für das es steht."},

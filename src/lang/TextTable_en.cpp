@@ -745,7 +745,6 @@ const TextEntry kEnglishEntries[] = {
     {"IMPORT_NO_TEXT", "'%s' was not imported: no text could be read from it (it holds none, or none in a form that q7 reads)."},
     {"IMPORT_TEXT", "Text import"},
     {"IMPORT_TEXTS", "Import text(s)"},
-    {"IMPORT_TEXTS_RUNNING", "Importing texts…"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "'%s' was imported without its zero bytes (NUL characters), which a text cannot hold: %s left out."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' was not imported: it holds %s MB, more than the %s MB that q7 reads of one text."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "'%s' is UTF-8 text with bytes that are not UTF-8: %s of them, each read as the Windows character (Windows-1252) it stands for."},

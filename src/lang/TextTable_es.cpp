@@ -687,7 +687,6 @@ const TextEntry kSpanishEntries[] = {
     {"IMPORT_NO_TEXT", "'%s' no se importó: no se pudo leer ningún texto de él (no contiene ninguno, o ninguno en una forma que q7 lea)."},
     {"IMPORT_TEXT", "Importar texto"},
     {"IMPORT_TEXTS", "Importar texto(s)"},
-    {"IMPORT_TEXTS_RUNNING", "Importando textos…"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "El archivo '%s' se ha importado sin sus bytes nulos (caracteres NUL), que un texto no puede contener: %s omitidos."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' no se importó: ocupa %s MB, más que los %s MB que q7 lee de un texto."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "El archivo '%s' es texto UTF-8 con bytes que no son UTF-8: %s en total, cada uno leído como el carácter de Windows (Windows-1252) que representa."},

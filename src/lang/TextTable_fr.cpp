@@ -742,7 +742,6 @@ const TextEntry kFrenchEntries[] = {
     {"IMPORT_NO_TEXT", "'%s' n'a pas été importé\u00A0: aucun texte n'a pu en être lu (le fichier n'en contient pas, ou pas sous une forme que q7 lit)."},
     {"IMPORT_TEXT", "Importer un texte"},
     {"IMPORT_TEXTS", "Importer des textes"},
-    {"IMPORT_TEXTS_RUNNING", "Importation des textes…"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "Le fichier '%s' a été importé sans ses octets nuls (caractères NUL), qu'un texte ne peut pas contenir\u00A0: %s omis."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' n'a pas été importé\u00A0: le fichier fait %s Mo, plus que les %s Mo que q7 lit d'un texte."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "Le fichier '%s' est un texte UTF-8 avec des octets qui ne sont pas de l'UTF-8\u00A0: %s au total, chacun lu comme le caractère Windows (Windows-1252) qu'il représente."},

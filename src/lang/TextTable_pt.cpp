@@ -687,7 +687,6 @@ const TextEntry kPortugueseEntries[] = {
     {"IMPORT_NO_TEXT", "'%s' não foi importado: nenhum texto pôde ser lido dele (não contém nenhum, ou nenhum em uma forma que o q7 lê)."},
     {"IMPORT_TEXT", "Importar texto"},
     {"IMPORT_TEXTS", "Importar texto(s)"},
-    {"IMPORT_TEXTS_RUNNING", "Importando textos…"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "O arquivo '%s' foi importado sem os seus bytes nulos (caracteres NUL), que um texto não pode conter: %s omitidos."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' não foi importado: ocupa %s MB, mais do que os %s MB que o q7 lê de um texto."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "O arquivo '%s' é texto UTF-8 com bytes que não são UTF-8: %s no total, cada um lido como o caractere do Windows (Windows-1252) que representa."},

@@ -687,7 +687,6 @@ const TextEntry kTurkishEntries[] = {
     {"IMPORT_NO_TEXT", "'%s' içe aktarılmadı: içinden hiç metin okunamadı (hiç metin içermiyor ya da q7'nin okuduğu bir biçimde içermiyor)."},
     {"IMPORT_TEXT", "Metin içe aktarma"},
     {"IMPORT_TEXTS", "Metin(ler)i içe aktar"},
-    {"IMPORT_TEXTS_RUNNING", "Metinler içe aktarılıyor…"},
     {"IMPORT_TXT_NULS_LEFT_OUT", "'%s' dosyası, bir metnin içeremeyeceği sıfır baytları (NUL karakterleri) olmadan içe aktarıldı: %s tanesi atlandı."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' içe aktarılmadı: %s MB tutuyor, q7'nin bir metinden okuduğu %s MB'tan fazla."},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "'%s' dosyası UTF-8 olmayan baytlar içeren bir UTF-8 metnidir: toplam %s, her biri karşılık geldiği Windows karakteri (Windows-1252) olarak okundu."},

@@ -457,7 +457,7 @@ void MainFrame::importDocuments(const wxArrayString& paths)
         // shows the progress, and its text is made on the main thread in steps between which
         // the window paints. A quit stops the work at its next file; the text being made is
         // finished first, so that the quit takes back whole import steps only.
-        LongWork importing(mainText("IMPORT_TEXTS_RUNNING"), LongWork::OnQuit::STOP);
+        LongWork importing(mainText("IMPORT_TEXT"), LongWork::OnQuit::STOP);
         try {
             for (std::size_t index = 0; index < paths.size(); ++index) {
                 importing.showProgress(static_cast<int>(index), static_cast<int>(paths.size()));

@@ -131,7 +131,7 @@ TEST_F(ImportQuitTest, AQuitAtAnyFileLeavesTheProjectAsBeforeTheImport)
                 // The quit comes while the file is read.
                 const heldaside::HeldAside held(
                     [](const LongWork& work) {
-                        return work.getText() == quittable::uiText("IMPORT_TEXTS_RUNNING");
+                        return work.getText() == quittable::uiText("IMPORT_TEXT");
                     },
                     each.read, quit);
                 wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);

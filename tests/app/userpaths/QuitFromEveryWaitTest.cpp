@@ -525,6 +525,23 @@ struct OnlineService {
     Q7XClient* client = Q7XClient::getInstance();
 };
 
+/// The service answers the next login that the account must accept new terms, and never answers
+/// the read of the terms; returns the path of that read.
+std::string stallTheTermsRead(TestService& service)
+{
+    const std::string validTerms = Q7XService::path("documents/agb/valid");
+    service.addFault(
+        "GET", Q7XService::path("myuser"),
+        ScriptedFault::answer(403, TestService::halBody({{"self", Q7XService::path("myuser")},
+                                                         {"validAgb", validTerms},
+                                                         {"agb", Q7XService::path("myuser/agb")}},
+                                                        R"("reason": "Q7E02", "title": "Terms", )"
+                                                        R"("detail": "Accept the terms first.")"))
+            .once());
+    service.addFault("GET", validTerms, ScriptedFault::stall());
+    return validTerms;
+}
+
 /// The AI service of a test service of its own, plain HTTP, with one fast model whose answer to
 /// every query is held after its tenth frame until the service goes.
 class StreamingService {
@@ -649,16 +666,7 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAnUploadAndAStream)
         };
         auto session = std::make_shared<Session>();
         TestService& service = session->online.service;
-        const std::string validTerms = Q7XService::path("documents/agb/valid");
-        service.addFault("GET", Q7XService::path("myuser"),
-                         ScriptedFault::answer(
-                             403, TestService::halBody({{"self", Q7XService::path("myuser")},
-                                                        {"validAgb", validTerms},
-                                                        {"agb", Q7XService::path("myuser/agb")}},
-                                                       R"("reason": "Q7E02", "title": "Terms", )"
-                                                       R"("detail": "Accept the terms first.")"))
-                             .once());
-        service.addFault("GET", validTerms, ScriptedFault::stall());
+        const std::string validTerms = stallTheTermsRead(service);
         session->reading.emplace(
             [&service, validTerms] { return !service.requestsFor(validTerms).empty(); }, quit);
         session->online.client->loginAsync(session->online.credentials());
@@ -896,16 +904,7 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckUnderTheSignInDialog)
         };
         auto session = std::make_shared<Session>();
         TestService& service = session->online.service;
-        const std::string validTerms = Q7XService::path("documents/agb/valid");
-        service.addFault("GET", Q7XService::path("myuser"),
-                         ScriptedFault::answer(
-                             403, TestService::halBody({{"self", Q7XService::path("myuser")},
-                                                        {"validAgb", validTerms},
-                                                        {"agb", Q7XService::path("myuser/agb")}},
-                                                       R"("reason": "Q7E02", "title": "Terms", )"
-                                                       R"("detail": "Accept the terms first.")"))
-                             .once());
-        service.addFault("GET", validTerms, ScriptedFault::stall());
+        const std::string validTerms = stallTheTermsRead(service);
         session->online.client->setLoggedIn(false);
         // The account strip with its login button shows in transcription.
         mainframetest::useMode(GlobalMode::TRANSCRIPTION);

@@ -1,6 +1,9 @@
-// Save in the save question, as the quit and File > New project ask it for a changed project
-// with its file: the project is written on a worker while the window answers, and a quit by
-// every road while it writes ends the program only once the file is written whole.
+// The saves the user asks for while the program quits, through the main window as start-up
+// builds it: Save As of a changed project through the toolkit's own chooser, a new name and
+// Return, with a quit by every road right behind the Return, while the chooser still looks at
+// the typed name; and Save in the save question of a quit or of a new project, written on a
+// worker while the window answers, with a quit by every road while it writes. The file the
+// user chose is written whole, and then the program ends.
 #include "app/mainframe/MainCommandIds.h"
 #include "app/userpaths/HeldAside.h"
 #include "app/userpaths/QuitTable.h"
@@ -15,20 +18,34 @@
 #include "utils/Definitions.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <gtk/gtk.h>
+#include <wx/uiaction.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
-#include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-namespace savequestion {
+namespace savequit {
 
 namespace fs = boost::filesystem;
 using quittable::Road;
+using quittable::Row;
 using waitdrivers::WhenTrue;
 
-class SaveQuestionSaveTest : public ::testing::Test {
+/// `turns` short paragraphs.
+std::wstring turnsOf(int turns)
+{
+    std::wstring content;
+    for (int i = 0; i < turns; ++i) {
+        content += (i == 0 ? L"" : L"\n");
+        content += L"turn " + std::to_wstring(i) + L" of the night shift";
+    }
+    return content;
+}
+
+class SaveQuitTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
     static void TearDownTestSuite()
@@ -36,10 +53,82 @@ protected:
         XmlLoader::waitForReleasedTrees();
         xercesc::XMLPlatformUtils::Terminate();
     }
-    ~SaveQuestionSaveTest() override { QuitState::reset(); }
+    ~SaveQuitTest() override { QuitState::reset(); }
 
     TempDir dir;
 };
+
+TEST_F(SaveQuitTest, TheChosenFileIsWrittenWholeWhenAQuitArrivesRightAfterReturn)
+{
+    constexpr int TURNS = 2000;
+    const fs::path chosen = dir / "chosen.q7project";
+    std::wstring written;
+    struct Case {
+        const char* name;
+        /// After the Return; the chooser looks at a typed name for about a quarter of a second
+        /// before it answers, so the time itself is the condition here.
+        int delayMs;
+    };
+    const Case cases[] = {
+        {"Save As of a changed project, the quit right after Return", 0},
+        {"Save As of a changed project, the quit while the chooser checks the name", 150},
+    };
+    std::vector<Row> rows;
+    for (const Case& each : cases) {
+        Row row;
+        row.name = each.name;
+        // The save reports back to the main thread through the program's main loop; the quit
+        // waits for it and says so.
+        row.inMainLoop = true;
+        row.allowedAfterQuit = {"PROJECT_SAVE_CLOSE_WAIT"};
+        row.run = [&, each](MainFrame*,
+                            const std::function<void()>& quit) -> std::shared_ptr<void> {
+            fs::remove(chosen);
+            mainPrefs->ChangePref(PREFID_LAST_PATH, wxString(dir.path().wstring()));
+            const std::shared_ptr<Project> project = Project::getActiveProject();
+            auto text = DocumentRegistry::createText(L"Interview", turnsOf(TURNS), {0}, project);
+            DocumentRegistry::insert(text, -1, project, true);
+            written = text->getContent();
+            // A change of the user's: the save writes it, so no save question follows.
+            ProjectMutator::getInstance().setDirty(project, true);
+            struct Driver {
+                std::optional<WhenTrue> answer;
+                wxTimer later;
+            };
+            auto driver = std::make_shared<Driver>();
+            driver->later.Bind(wxEVT_TIMER, [quit](wxTimerEvent&) { quit(); });
+            driver->answer.emplace(
+                [] { return waitdrivers::shownToolkitChooser() != nullptr; },
+                [quit, each, d = driver.get(), name = chosen.filename().string()] {
+                    wxWindow* chooser = waitdrivers::shownToolkitChooser();
+                    waitdrivers::focus(chooser);
+                    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser->GetHandle()),
+                                                      name.c_str());
+                    testsupport::waitForInputHandled();
+                    wxUIActionSimulator().Char(WXK_RETURN);
+                    if (each.delayMs == 0) {
+                        quit();
+                    } else {
+                        d->later.StartOnce(each.delayMs);
+                    }
+                });
+            wxUIActionSimulator().Char('S', wxMOD_CONTROL | wxMOD_SHIFT);
+            return driver;
+        };
+        row.check = [&] {
+            ASSERT_TRUE(fs::exists(chosen)) << "the chosen file was written";
+            const std::shared_ptr<Project> project = ProjectRegistry::create();
+            Q7ProjectLoader loader(project);
+            EXPECT_TRUE(loader.loadProject(chosen)) << "the chosen file loads";
+            const auto texts = DocumentRegistry::getAllTexts(project);
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts.front()->getContent(), written) << "written whole";
+            ProjectRegistry::remove(project);
+        };
+        rows.push_back(row);
+    }
+    quittable::runTable(rows, std::chrono::seconds(10));
+}
 
 /// The save question, shown.
 MessageDlg* shownSaveQuestion()
@@ -51,7 +140,7 @@ MessageDlg* shownSaveQuestion()
                : nullptr;
 }
 
-TEST_F(SaveQuestionSaveTest, TheSaveWritesOnAWorkerAndAQuitMeanwhileEndsTheProgramAfterIt)
+TEST_F(SaveQuitTest, TheSaveWritesOnAWorkerAndAQuitMeanwhileEndsTheProgramAfterIt)
 {
     struct Case {
         const char* name;
@@ -77,11 +166,7 @@ TEST_F(SaveQuestionSaveTest, TheSaveWritesOnAWorkerAndAQuitMeanwhileEndsTheProgr
         fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
         window->newProject();
         const std::shared_ptr<Project> project = Project::getActiveProject();
-        std::wstring content;
-        for (int turn = 0; turn < 3000; ++turn) {
-            content += (turn == 0 ? L"" : L"\n") + std::wstring(L"a turn of the interview");
-        }
-        auto text = DocumentRegistry::createText(L"Interview", content, {0}, project);
+        auto text = DocumentRegistry::createText(L"Interview", turnsOf(3000), {0}, project);
         DocumentRegistry::insert(text, -1, project, true);
         const std::wstring written = text->getContent();
         window->setCurProjectFile(wxString(saved.wstring()));
@@ -97,22 +182,7 @@ TEST_F(SaveQuestionSaveTest, TheSaveWritesOnAWorkerAndAQuitMeanwhileEndsTheProgr
         const QuitSignalWatch signals([&request] { request.request(); });
         std::function<void()> quit;
         if (each.during) {
-            quit = [road = *each.during, window] {
-                switch (road) {
-                case Road::QUIT_KEY:
-                    wxUIActionSimulator().Char('q', wxMOD_CONTROL);
-                    break;
-                case Road::WINDOW_CLOSE:
-                    userpaths::closeByWindowManager(window);
-                    break;
-                case Road::TERMINATE:
-                    std::raise(SIGTERM);
-                    break;
-                case Road::INTERRUPT:
-                    std::raise(SIGINT);
-                    break;
-                }
-            };
+            quit = [road = *each.during, window] { quittable::askForQuit(road, window); };
         }
         const heldaside::HeldAside held(
             [](const LongWork& work) {
@@ -178,4 +248,4 @@ TEST_F(SaveQuestionSaveTest, TheSaveWritesOnAWorkerAndAQuitMeanwhileEndsTheProgr
     }
 }
 
-}  // namespace savequestion
+}  // namespace savequit
