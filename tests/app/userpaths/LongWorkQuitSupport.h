@@ -1,0 +1,170 @@
+#pragma once
+
+// What the rows of a quit during long work share: a quit asked for in the middle of a long work
+// of the main window, a transcript shown in the text view, and file choosers answered with one
+// file.
+#include "app/mainframe/MainFrame.h"
+#include "app/userpaths/QuitTable.h"
+#include "data/DocumentRegistry.h"
+#include "data/Project.h"
+#include "data/Text.h"
+#include "gui/filedialogs/Files.h"
+#include "gui/managers/TextManager.h"
+#include "support/EventWaits.h"
+#include "utils/LongWork.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/filedlg.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace longworkquit {
+
+namespace fs = boost::filesystem;
+using quittable::Clock;
+
+/// Asks for the quit while a long work that `matches` runs: at the `answers`th time the window
+/// answers between its steps, and then lets the window answer there until the work has the
+/// quit (a key and a close reach it through the display, a signal through the main loop).
+class QuitInLongWork {
+public:
+    QuitInLongWork(std::function<bool(const LongWork&)> matches, std::function<void()> quit,
+                   int answers = 1)
+    {
+        auto forwarder = std::make_unique<Forwarder>(std::move(matches), std::move(quit), answers);
+        m_forwarder = forwarder.get();
+        std::unique_ptr<LongWork::Hooks> real = LongWork::setHooks(std::move(forwarder));
+        m_forwarder->real = std::move(real);
+    }
+    ~QuitInLongWork()
+    {
+        std::unique_ptr<LongWork::Hooks> mine = LongWork::setHooks(nullptr);
+        LongWork::setHooks(std::move(m_forwarder->real));
+    }
+    QuitInLongWork(const QuitInLongWork&) = delete;
+    QuitInLongWork& operator=(const QuitInLongWork&) = delete;
+
+    /// Whether the quit was asked for inside the work, and the work had it.
+    bool asked() const { return m_forwarder->asked; }
+    bool taken() const { return m_forwarder->taken; }
+
+private:
+    struct Forwarder : LongWork::Hooks {
+        Forwarder(std::function<bool(const LongWork&)> m, std::function<void()> q, int a)
+            : matches(std::move(m)), quit(std::move(q)), left(a)
+        {
+        }
+        void begin(LongWork& work) override
+        {
+            if (matches(work)) {
+                // The window answers at every step, so that the quit comes in the middle of the
+                // work however fast the machine runs it.
+                work.setPeriod(std::chrono::milliseconds(0));
+            }
+            real->begin(work);
+        }
+        void showProgress(LongWork& work, int percent) override
+        {
+            real->showProgress(work, percent);
+        }
+        void end(LongWork& work) override { real->end(work); }
+        void beforeAside(LongWork& work) override
+        {
+            // The worker of a work that the quit stops waits until the quit has stopped it, so
+            // that the quit comes in the middle of the work however fast the machine runs it; the
+            // work then stops there, as at the next look of its loops.
+            if (work.getOnQuit() == LongWork::OnQuit::STOP && matches(work)) {
+                const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+                while (!work.isStopped() && Clock::now() < until) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                LongWork::checkStop();
+            }
+            real->beforeAside(work);
+        }
+        void answer(LongWork& work) override
+        {
+            if (asked || !matches(work) || --left > 0) {
+                real->answer(work);
+                return;
+            }
+            asked = true;
+            quit();
+            const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+            while (!work.isQuitAsked() && Clock::now() < until) {
+                real->answer(work);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            taken = work.isQuitAsked();
+        }
+
+        std::unique_ptr<LongWork::Hooks> real;
+        std::function<bool(const LongWork&)> matches;
+        std::function<void()> quit;
+        int left;
+        bool asked = false;
+        bool taken = false;
+    };
+    Forwarder* m_forwarder = nullptr;
+};
+
+/// `turns` paragraphs of a few words each, "the" once in each.
+inline std::wstring transcript(int turns)
+{
+    std::wstring content;
+    for (int i = 0; i < turns; ++i) {
+        content += (i == 0 ? L"" : L"\n");
+        content += L"so we talked about the shift plan and the night turns";
+    }
+    return content;
+}
+
+/// A text of `turns` paragraphs in the active project, shown in the text view.
+inline std::shared_ptr<Text> showTranscript(MainFrame* window, int turns)
+{
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    auto text = DocumentRegistry::createText(L"Interview", transcript(turns), {0}, project);
+    DocumentRegistry::insert(text, -1, project, true);
+    MainFrame::getTextManager()->initManager();
+    MainFrame::getTextManager()->select(text);
+    testsupport::waitForInputHandled();
+    (void)window;
+    return text;
+}
+
+/// The files in `folder`, by name.
+inline std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (fs::directory_iterator entry(folder), end; entry != end; ++entry) {
+        names.push_back(entry->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Answers every file chooser with `file`.
+class Chooses {
+public:
+    explicit Chooses(const fs::path& file)
+    {
+        m_previous = Files::setDialogRunner([file](wxFileDialog&) {
+            return Files::DialogOutcome{wxID_OK, wxArrayString(1, wxString(file.wstring())),
+                                        wxString(file.parent_path().wstring()), 0};
+        });
+    }
+    ~Chooses() { Files::setDialogRunner(m_previous); }
+    Chooses(const Chooses&) = delete;
+    Chooses& operator=(const Chooses&) = delete;
+
+private:
+    Files::DialogRunner m_previous;
+};
+
+}  // namespace longworkquit
