@@ -19,6 +19,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/WorkPacing.h"
 #include "utils/xml/XmlSecurity.h"
 
@@ -139,7 +140,7 @@ TextImporter::TextImporter(std::shared_ptr<Project> project,
 bool TextImporter::import(const wxArrayString& paths)
 {
     bool any = false;
-    m_inBatch = true;
+    const Batch batch(*this);
     for (const wxString& path : paths) {
         try {
             any = import(Converter::wxstr2BoostPath(path)) || any;
@@ -148,9 +149,22 @@ bool TextImporter::import(const wxArrayString& paths)
             wxLogWarning("Import of \"%s\" failed: %s", path, e.what());
         }
     }
-    m_inBatch = false;
-    tellTextChanges();
     return any;
+}
+
+TextImporter::Batch::Batch(TextImporter& importer) : m_importer(importer)
+{
+    m_importer.m_inBatch = true;
+}
+
+TextImporter::Batch::~Batch()
+{
+    m_importer.m_inBatch = false;
+    try {
+        m_importer.tellTextChanges();
+    } catch (...) {
+        // A message that cannot be shown never throws into the unwinding of the batch's scope.
+    }
 }
 
 TextImporter::ReadFile::Kind TextImporter::kindOf(const boost::filesystem::path& path)
@@ -249,8 +263,12 @@ TextImporter::ReadFile TextImporter::read(const boost::filesystem::path& path, R
             file.droppedNuls = decoded.droppedNuls;
             file.bytesAsWindows1252 = decoded.bytesAsWindows1252;
             file.replacedUnits = decoded.replacedUnits;
+            // Between the passes over a long text, a read on a long work's worker ends at its
+            // stop.
+            LongWork::checkStop();
             std::string text = paragraphsOf(decoded.text);
             decoded.text = std::wstring();
+            LongWork::checkStop();
             *document = Q7Document(text);
             file.parsed = true;
         }
@@ -268,6 +286,7 @@ TextImporter::ReadFile TextImporter::read(const boost::filesystem::path& path, R
         }
     }
     if (file.parsed) {
+        LongWork::checkStop();
         file.decodable = isDecodable(*document);
         // A plain text is a text whatever it holds.
         file.holdsText = file.decodable && file.kind != ReadFile::Kind::TXT && holdsText(*document);

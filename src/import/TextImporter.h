@@ -90,7 +90,9 @@ public:
     };
     /// Reads and parses the file by its lower-cased extension (".txt", ".rtf", ".docx"),
     /// refusing one larger than `MAX_SOURCE_BYTES` unread, and one whose cost does not fit
-    /// `budget` (a budget of its own when null), which it charges; shows nothing. Any thread.
+    /// `budget` (a budget of its own when null), which it charges; shows nothing. Any thread; on
+    /// the worker of a long work it throws `WorkStopped` between its passes once the work is
+    /// stopped.
     static ReadFile read(const boost::filesystem::path& path, MemoryBudget* budget = nullptr);
     /// `read` of a file whose kind is known (a project archive's plain text, whatever its name).
     static ReadFile read(const boost::filesystem::path& path, ReadFile::Kind kind,
@@ -106,6 +108,22 @@ public:
 
     /// Imports every path in order; true when at least one text was made.
     bool import(const wxArrayString& paths);
+
+    /// For its lifetime, the imports of `importer` are one batch, as a list of paths given to
+    /// `import` is: what the reading of .txt files had to leave out or replace is told once, in
+    /// one message, when the batch ends (for a caller that reads the files itself).
+    class Batch {
+    public:
+        explicit Batch(TextImporter& importer);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        TextImporter& m_importer;
+    };
+    /// Forgets what the batch would tell at its end: its texts were taken back.
+    void dropBatchNotes() { m_textChanges.clear(); }
     /// Imports one file by its lower-cased extension (".txt", ".rtf", ".docx"); false for any
     /// other extension (nothing shown) and for a file that could not be used (message shown).
     /// `importRead(path, read(path))`.

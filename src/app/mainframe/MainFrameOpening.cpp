@@ -30,6 +30,7 @@
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
 #include "utils/FreedMemory.h"
+#include "utils/LongWork.h"
 #include "utils/QuitState.h"
 
 #include <boost/filesystem/path.hpp>
@@ -443,8 +444,61 @@ void MainFrame::refreshAfterLoad()
 
 void MainFrame::importDocuments(const wxArrayString& paths)
 {
-    TextImporter importer(Project::getActiveProject(), nullptr);
-    const bool imported = importer.import(paths);
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    TextImporter importer(project, nullptr);
+    const bool wasDirty = project != nullptr && project->isDirty();
+    bool imported = false;
+    std::size_t made = 0;
+    bool stopped = false;
+    // What the reading of the files had to change is told once, after the work.
+    const TextImporter::Batch batch(importer);
+    {
+        // A long work: each file is read and parsed on a worker while the window paints and
+        // shows the progress, and its text is made on the main thread in steps between which
+        // the window paints. A quit stops the work at its next file; the text being made is
+        // finished first, so that the quit takes back whole import steps only.
+        LongWork importing(mainText("IMPORT_TEXT"), LongWork::OnQuit::STOP);
+        try {
+            for (std::size_t index = 0; index < paths.size(); ++index) {
+                importing.showProgress(static_cast<int>(index), static_cast<int>(paths.size()));
+                boost::filesystem::path path;
+                try {
+                    path = Converter::wxstr2BoostPath(paths[index]);
+                } catch (const std::exception& e) {
+                    // The converter has logged it; the batch goes on.
+                    wxLogWarning("Import of \"%s\" failed: %s", paths[index], e.what());
+                    continue;
+                }
+                TextImporter::ReadFile file;
+                importing.runAside([&file, &path] { file = TextImporter::read(path); });
+                {
+                    // Each text made is one undo step.
+                    const LongWork making(wxString(), LongWork::OnQuit::FINISH);
+                    if (importer.importRead(path, file)) {
+                        imported = true;
+                        ++made;
+                    }
+                }
+                if (importing.isStopped()) {
+                    throw WorkStopped();
+                }
+            }
+        } catch (const WorkStopped&) {
+            stopped = true;
+        }
+    }
+    if (stopped) {
+        importer.dropBatchNotes();
+        // Outside the work, so that nothing paces or stops the take-back: the project is as it
+        // was before the import, with its own changes and its own undo history.
+        for (std::size_t step = 0; step < made; ++step) {
+            CommandRegistry::undo(project);
+        }
+        if (!wasDirty) {
+            CommandRegistry::setDirty(project, false);
+        }
+        return;
+    }
     // The reading's copies of a long text are freed by now: their pages go back to the system.
     FreedMemory::giveBackInBackground();
     const std::shared_ptr<Text> text = importer.getTextToAutoLoad();

@@ -372,6 +372,11 @@ bool MainFrame::saveProject(bool saveAs)
     if (!path) {
         return false;
     }
+    // A long work that finishes: the copy is taken in paced steps and written on a worker while
+    // the window paints its progress, and a quit meanwhile ends the program once the save the
+    // user asked for is written and said.
+    LongWork saving(languageStringOrKey("PROJECT_SAVE"), LongWork::OnQuit::FINISH);
+    saving.answerNow();
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
     recordSaveTarget(target);
     std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile().project;
@@ -380,7 +385,13 @@ bool MainFrame::saveProject(bool saveAs)
         return false;
     }
     CommandRegistry::setDirty(false);
-    const bool ok = onDoSaveProject(target, snapshot);
+    bool ok = false;
+    try {
+        // The copy is the worker's alone; the project goes on in the window.
+        saving.runAside([&ok, &target, &snapshot] { ok = onDoSaveProject(target, snapshot); });
+    } catch (...) {
+        ok = false;
+    }
     releaseSnapshot(std::move(snapshot));
     onAfterSaveProject(ok, *path, target);
     return ok;

@@ -1,6 +1,7 @@
 #include "gui/account/Q7XAcceptAgbDlg.h"
 #include "gui/account/Q7XAccountCoordinator.h"
 #include "gui/draw/CursorManager.h"
+#include "gui/utils/NestedWaitQuit.h"
 #include "services/transport/BackgroundFetch.h"
 #include "services/transport/Q7Error.h"
 #include "utils/QuitState.h"
@@ -54,8 +55,10 @@ bool Q7XAccountCoordinator::waitForTermsRequest(const std::shared_ptr<Q7RestClie
         return false;
     }
     m_termsWait = wait;
-    // A quit cuts the request at once; the wait ends at its next check.
+    // A quit cuts the request at once; the wait ends at its next check. The quit key and the
+    // main window's close reach the main window also while the loop runs under a modal dialog's.
     const QuitState::Listener quit([this] { stopTermsRequest(); });
+    const NestedWaitQuit quitInput;
     CursorManager::getInstance()->busy(nullptr, nullptr);
     // The main loop runs on meanwhile. The toolkit ends only the innermost loop, so a dialog
     // opened meanwhile returns first and the next check ends this one.

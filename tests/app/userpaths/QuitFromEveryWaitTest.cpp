@@ -4,6 +4,7 @@
 // after it but the save question of a change the user made, and nothing is written that the
 // user did not choose.
 #include "app/userpaths/QuitTable.h"
+#include "app/userpaths/WaitDrivers.h"
 
 #include "Q7XService.h"
 #include "Q7XTestTuning.h"
@@ -50,6 +51,7 @@
 #include <stdexcept>
 
 using namespace quittable;
+using namespace waitdrivers;
 using controlstest::waitFor;
 namespace fs = boost::filesystem;
 
@@ -76,32 +78,6 @@ std::vector<std::string> filesIn(const fs::path& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-/// Calls `action` once, on the main thread, as soon as `condition` holds: the driver of a wait
-/// that runs a loop of its own.
-class WhenTrue {
-public:
-    WhenTrue(std::function<bool()> condition, std::function<void()> action)
-        : m_condition(std::move(condition)), m_action(std::move(action))
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (!m_done && m_condition()) {
-                m_done = true;
-                m_timer.Stop();
-                m_action();
-            }
-        });
-        m_timer.Start(20);
-    }
-    WhenTrue(const WhenTrue&) = delete;
-    WhenTrue& operator=(const WhenTrue&) = delete;
-
-private:
-    std::function<bool()> m_condition;
-    std::function<void()> m_action;
-    wxTimer m_timer;
-    bool m_done = false;
-};
 
 /// Answers the file dialogs with `file` while it lives.
 class ChosenFile {
@@ -331,40 +307,6 @@ TEST_F(QuitFromEveryWaitTest, TheReadTheFillingAndEachStepOfAnOpening)
 
 namespace {
 
-/// Whether the toolkit shows a question of its own over its file chooser (whether to replace a
-/// file): a visible dialog of the toolkit that is no window of this program.
-bool toolkitQuestionShown()
-{
-    bool shown = false;
-    GList* toplevels = gtk_window_list_toplevels();
-    for (GList* item = toplevels; item != nullptr; item = item->next) {
-        auto* window = static_cast<GtkWindow*>(item->data);
-        shown =
-            shown || (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
-                      gtk_window_get_transient_for(window) != nullptr);
-    }
-    g_list_free(toplevels);
-    return shown;
-}
-
-/// The toolkit's file chooser that waits, shown; null while there is none.
-wxWindow* shownToolkitChooser()
-{
-    for (const WaitingDialogs::Wait& wait : WaitingDialogs::all()) {
-        if (dynamic_cast<wxFileDialog*>(wait.window) != nullptr && wait.window->IsShown()) {
-            return wait.window;
-        }
-    }
-    return nullptr;
-}
-
-/// Gives the keyboard to `window`, as a window manager gives it to a new dialog.
-void focus(wxWindow* window)
-{
-    gdk_window_focus(gtk_widget_get_window(window->GetHandle()), GDK_CURRENT_TIME);
-    testsupport::waitForInputHandled();
-}
-
 /// Counts the presses of a mouse button in `window` and its children while it lives.
 class ClicksInto : public wxEventFilter {
 public:
@@ -583,6 +525,23 @@ struct OnlineService {
     Q7XClient* client = Q7XClient::getInstance();
 };
 
+/// The service answers the next login that the account must accept new terms, and never answers
+/// the read of the terms; returns the path of that read.
+std::string stallTheTermsRead(TestService& service)
+{
+    const std::string validTerms = Q7XService::path("documents/agb/valid");
+    service.addFault(
+        "GET", Q7XService::path("myuser"),
+        ScriptedFault::answer(403, TestService::halBody({{"self", Q7XService::path("myuser")},
+                                                         {"validAgb", validTerms},
+                                                         {"agb", Q7XService::path("myuser/agb")}},
+                                                        R"("reason": "Q7E02", "title": "Terms", )"
+                                                        R"("detail": "Accept the terms first.")"))
+            .once());
+    service.addFault("GET", validTerms, ScriptedFault::stall());
+    return validTerms;
+}
+
 /// The AI service of a test service of its own, plain HTTP, with one fast model whose answer to
 /// every query is held after its tenth frame until the service goes.
 class StreamingService {
@@ -707,16 +666,7 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAnUploadAndAStream)
         };
         auto session = std::make_shared<Session>();
         TestService& service = session->online.service;
-        const std::string validTerms = Q7XService::path("documents/agb/valid");
-        service.addFault("GET", Q7XService::path("myuser"),
-                         ScriptedFault::answer(
-                             403, TestService::halBody({{"self", Q7XService::path("myuser")},
-                                                        {"validAgb", validTerms},
-                                                        {"agb", Q7XService::path("myuser/agb")}},
-                                                       R"("reason": "Q7E02", "title": "Terms", )"
-                                                       R"("detail": "Accept the terms first.")"))
-                             .once());
-        service.addFault("GET", validTerms, ScriptedFault::stall());
+        const std::string validTerms = stallTheTermsRead(service);
         session->reading.emplace(
             [&service, validTerms] { return !service.requestsFor(validTerms).empty(); }, quit);
         session->online.client->loginAsync(session->online.credentials());
@@ -935,4 +885,40 @@ TEST_F(QuitFromEveryWaitTest, ATimerDueWhileAProjectFillsRunsOnceTheProjectIsWho
     window->Close(true);
     ASSERT_TRUE(waitFor([&] { return !alive; }, 20000));
     testsupport::waitForInputHandled();
+}
+
+// A sign-in in the sign-in dialog whose account must accept new terms, the read of the terms
+// stalled at the service: the terms check waits in a loop of its own under the dialog, and the
+// quit key and the window's close, which arrive there as input of the display, end the program
+// as the signals do.
+TEST_F(QuitFromEveryWaitTest, TheTermsCheckUnderTheSignInDialog)
+{
+    Row terms;
+    terms.name = "the terms check under the sign-in dialog";
+    terms.run = [](MainFrame*, const std::function<void()>& quit) {
+        struct Session {
+            mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
+            OnlineService online;
+            std::optional<dialogtest::WhenShown<Q7XLoginDlg>> login;
+            std::optional<WhenTrue> reading;
+        };
+        auto session = std::make_shared<Session>();
+        TestService& service = session->online.service;
+        const std::string validTerms = stallTheTermsRead(service);
+        session->online.client->setLoggedIn(false);
+        // The account strip with its login button shows in transcription.
+        mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+        Q7XAccountManager* strip = MainFrame::getAccountManager();
+        EXPECT_TRUE(waitFor([&] { return strip->getLoginButton()->IsShownOnScreen(); }, 4000));
+        session->login.emplace([s = session.get(), quit, validTerms](Q7XLoginDlg* dialog) {
+            dialog->setCredentials(s->online.credentials());
+            dialogtest::click(dialog->getLoginButton());
+            TestService& stalled = s->online.service;
+            s->reading.emplace(
+                [&stalled, validTerms] { return !stalled.requestsFor(validTerms).empty(); }, quit);
+        });
+        dialogtest::click(strip->getLoginButton());
+        return std::shared_ptr<void>(session);
+    };
+    runTable({terms}, std::chrono::milliseconds(2000));
 }

@@ -69,6 +69,26 @@ inline std::vector<Road> allRoads()
 
 using userpaths::uiText;
 
+/// Asks for the quit of the program by `road`, as a user or the session does: the quit key where
+/// the focus is, the window manager's close of `window`, or a quit signal.
+inline void askForQuit(Road road, wxTopLevelWindow* window)
+{
+    switch (road) {
+    case Road::QUIT_KEY:
+        wxUIActionSimulator().Char('q', wxMOD_CONTROL);
+        break;
+    case Road::WINDOW_CLOSE:
+        userpaths::closeByWindowManager(window);
+        break;
+    case Road::TERMINATE:
+        std::raise(SIGTERM);
+        break;
+    case Road::INTERRUPT:
+        std::raise(SIGINT);
+        break;
+    }
+}
+
 /// The close action of the save question's "Don't save".
 constexpr int DISCARD = 5104;
 
@@ -239,20 +259,7 @@ inline void runTable(const std::vector<Row>& rows, std::chrono::milliseconds bou
                 asked = true;
                 opened.quitAsked();
                 askedAt = Clock::now();
-                switch (road) {
-                case Road::QUIT_KEY:
-                    wxUIActionSimulator().Char('q', wxMOD_CONTROL);
-                    break;
-                case Road::WINDOW_CLOSE:
-                    userpaths::closeByWindowManager(window);
-                    break;
-                case Road::TERMINATE:
-                    std::raise(SIGTERM);
-                    break;
-                case Road::INTERRUPT:
-                    std::raise(SIGINT);
-                    break;
-                }
+                askForQuit(road, window);
             };
             std::shared_ptr<void> kept;
             bool ended = false;

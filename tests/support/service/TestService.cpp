@@ -6,7 +6,7 @@
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
-#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerConnection.h>
 #include <Poco/Net/HTTPServerParams.h>
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerRequestImpl.h>
@@ -15,11 +15,14 @@
 #include <Poco/Net/SSLManager.h>
 #include <Poco/Net/SecureServerSocket.h>
 #include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/TCPServer.h>
+#include <Poco/Net/TCPServerConnectionFactory.h>
 #include <Poco/Net/WebSocket.h>
 #include <Poco/SHA1Engine.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/URI.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <chrono>
@@ -181,6 +184,46 @@ private:
     TestService& m_service;
 };
 
+/// A connection of the service that the service itself can end: it is known to the service from
+/// its start to its end, so that a stop shuts its socket down while the connection still lives.
+/// (The server's own stop of all connections signals every connection from the stopping thread
+/// while the connections end on theirs, with the delegate of the signal freed on either.)
+class TrackedConnection : public Poco::Net::HTTPServerConnection {
+public:
+    TrackedConnection(const Poco::Net::StreamSocket& socket,
+                      Poco::Net::HTTPServerParams::Ptr params,
+                      Poco::Net::HTTPRequestHandlerFactory::Ptr factory, TestService& service)
+        : HTTPServerConnection(socket, std::move(params), std::move(factory)), m_service(service),
+          m_socket(static_cast<int>(this->socket().impl()->sockfd()))
+    {
+        m_service.connectionOpened(m_socket);
+    }
+    ~TrackedConnection() override { m_service.connectionClosed(m_socket); }
+    TrackedConnection(const TrackedConnection&) = delete;
+    TrackedConnection& operator=(const TrackedConnection&) = delete;
+
+private:
+    TestService& m_service;
+    int m_socket;
+};
+
+class TrackedConnectionFactory : public Poco::Net::TCPServerConnectionFactory {
+public:
+    TrackedConnectionFactory(Poco::Net::HTTPServerParams::Ptr params, TestService& service)
+        : m_params(std::move(params)), m_handlers(new HandlerFactory(service)), m_service(service)
+    {
+    }
+    Poco::Net::TCPServerConnection* createConnection(const Poco::Net::StreamSocket& socket) override
+    {
+        return new TrackedConnection(socket, m_params, m_handlers, m_service);
+    }
+
+private:
+    Poco::Net::HTTPServerParams::Ptr m_params;
+    Poco::Net::HTTPRequestHandlerFactory::Ptr m_handlers;
+    TestService& m_service;
+};
+
 void send(Poco::Net::HTTPServerResponse& response, int status, const std::string& body,
           const std::string& contentType = "application/json",
           const std::map<std::string, std::string>& headers = {})
@@ -321,7 +364,7 @@ TestService::TestService(Options options)
         startSilentListener();
         return;
     }
-    auto* params = new Poco::Net::HTTPServerParams;
+    Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams;
     // A slow service holds its threads for the whole delay: more of them answer at once.
     params->setMaxThreads(m_options.answerDelay.count() > 0 ? 32 : 8);
     params->setKeepAlive(false);
@@ -349,13 +392,13 @@ TestService::TestService(Options options)
         }
         Poco::Net::SecureServerSocket socket(address, 64, context);
         m_port = socket.address().port();
-        m_server =
-            std::make_unique<Poco::Net::HTTPServer>(new HandlerFactory(*this), socket, params);
+        m_server = std::make_unique<Poco::Net::TCPServer>(
+            new TrackedConnectionFactory(params, *this), socket, params);
     } else {
         Poco::Net::ServerSocket socket(address);
         m_port = socket.address().port();
-        m_server =
-            std::make_unique<Poco::Net::HTTPServer>(new HandlerFactory(*this), socket, params);
+        m_server = std::make_unique<Poco::Net::TCPServer>(
+            new TrackedConnectionFactory(params, *this), socket, params);
     }
     m_server->start();
 }
@@ -425,16 +468,43 @@ void TestService::stop()
         ::close(m_rawSocket);
         return;
     }
-    m_server->stopAll(true);
-    // A connection whose request arrived just before the stop may still be on its way into
-    // `handle`, and connections inside it use the members: wait until the server's connection
-    // threads are all done, not only those counted inside `handle`.
+    // No new connection is taken; those that run end at their next read or write, each on its
+    // own thread, and the service waits until the server's threads are all done, not only the
+    // connections counted inside `handle` (one may still be on its way into it).
+    m_server->stop();
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const int connection : m_openConnections) {
+            ::shutdown(connection, SHUT_RDWR);
+        }
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (m_server->currentThreads() > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::unique_lock lock(m_mutex);
-    m_idle.wait_until(lock, deadline, [this] { return m_activeHandlers == 0; });
+    m_idle.wait_until(lock, deadline,
+                      [this] { return m_activeHandlers == 0 && m_openConnections.empty(); });
+}
+
+void TestService::connectionOpened(int socket)
+{
+    const std::lock_guard lock(m_mutex);
+    m_openConnections.push_back(socket);
+    if (m_stop) {
+        // Taken from the server's queue after the stop shut the others down.
+        ::shutdown(socket, SHUT_RDWR);
+    }
+}
+
+void TestService::connectionClosed(int socket)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_openConnections.erase(
+            std::find(m_openConnections.begin(), m_openConnections.end(), socket));
+    }
+    m_idle.notify_all();
 }
 
 std::string TestService::baseUrl() const

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace Poco::Net {
-class HTTPServer;
+class TCPServer;
 class HTTPServerRequest;
 class HTTPServerResponse;
 }  // namespace Poco::Net
@@ -205,6 +205,10 @@ public:
                                  const std::string& detail);
 
     void handle(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response);
+    /// Called by each connection of the server on its own thread as it starts and as it ends,
+    /// with its socket: a stop shuts down the sockets of those that have not ended.
+    void connectionOpened(int socket);
+    void connectionClosed(int socket);
 
 private:
     std::optional<ScriptedFault> takeFault(const std::string& method, const std::string& path);
@@ -220,7 +224,7 @@ private:
     std::string m_user;
     std::string m_password;
     int m_port = 0;
-    std::unique_ptr<Poco::Net::HTTPServer> m_server;
+    std::unique_ptr<Poco::Net::TCPServer> m_server;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_stopping;
@@ -228,6 +232,8 @@ private:
     /// The requests inside `handle`; the destructor waits for them to leave.
     int m_activeHandlers = 0;
     std::condition_variable m_idle;
+    /// The sockets of the server's connections that have not ended.
+    std::vector<int> m_openConnections;
     std::map<std::string, std::string> m_resources;
     std::multimap<std::string, ScriptedFault> m_faults;
     std::vector<LoggedRequest> m_log;
