@@ -37,6 +37,9 @@ std::unique_ptr<LongWork::Hooks>& installedHooks()
 /// The stop of the work whose worker runs on this thread.
 thread_local const std::atomic<bool>* t_workerStop = nullptr;
 
+/// How many take-backs are open on this thread.
+thread_local int t_takingBack = 0;
+
 }  // namespace
 
 LongWork::Hooks::~Hooks() = default;
@@ -122,7 +125,7 @@ LongWork* LongWork::current()
 
 void LongWork::throwIfStopped() const
 {
-    if (isStopped()) {
+    if (isStopped() && t_takingBack == 0) {
         throw WorkStopped();
     }
 }
@@ -138,7 +141,9 @@ void LongWork::pace()
 
 void LongWork::answerNow()
 {
-    if (!m_answering) {
+    // Every event answered during a take-back could change the half-restored project.
+    const bool allowed = t_takingBack == 0 || m_answer == Answer::PAINT;
+    if (!m_answering && allowed) {
         m_answering = true;
         try {
             hooks().answer(*this);
@@ -171,6 +176,11 @@ void LongWork::checkStop()
 void LongWork::runAside(const std::function<void()>& work)
 {
     throwIfStopped();
+    if (t_takingBack > 0) {
+        // A take-back finishes what it takes back, even under a stopped work.
+        work();
+        return;
+    }
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
@@ -235,6 +245,21 @@ void LongWork::showProgress(int done, int total)
     }
     m_shownPercent = percent;
     hooks().showProgress(*this, percent);
+}
+
+LongWork::TakeBack::TakeBack()
+{
+    ++t_takingBack;
+}
+
+LongWork::TakeBack::~TakeBack()
+{
+    --t_takingBack;
+}
+
+bool LongWork::isTakingBack()
+{
+    return t_takingBack > 0;
 }
 
 LongWork::Hooks& LongWork::hooks()
