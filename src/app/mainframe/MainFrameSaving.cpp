@@ -557,6 +557,11 @@ void MainFrame::notifyMainFrameAction(MainFrameAction action)
 
 void MainFrame::onAutosave(wxTimerEvent&)
 {
+    if (LongWork::current() != nullptr) {
+        // A merge may have the project half changed, and the status line shows the work's
+        // text and progress: the next tick writes the copy.
+        return;
+    }
     autosave(false);
 }
 
@@ -654,7 +659,12 @@ void MainFrame::onAutosaveDone(bool ok, const boost::filesystem::path& target,
     writeCrashGuard(CrashGuard::KEY_DIRTY_STATE, active && active->isDirty()
                                                      ? CrashGuard::VALUE_DIRTY
                                                      : CrashGuard::VALUE_CLEAN);
-    StatusController::getInstance()->setStatusText(languageStringOrKey("AUTOSAVE_SAVE_SUCCESS"));
+    const LongWork* work = LongWork::current();
+    if (work == nullptr || work->getText().empty()) {
+        // A long work's text and progress (a merge that follows its own copy) stay.
+        StatusController::getInstance()->setStatusText(
+            languageStringOrKey("AUTOSAVE_SAVE_SUCCESS"));
+    }
     pruneAutosaveCopies(target);
 }
 
