@@ -256,6 +256,18 @@ bool CommandStack::undoHasContext(int context) const
            command->getContext() == context;
 }
 
+bool CommandStack::redoHasContext(int context) const
+{
+    if (m_redoCount <= 0) {
+        return false;
+    }
+    const auto& next =
+        m_redoCommands[m_redoCommands.size() - static_cast<std::size_t>(m_redoCount)];
+    const auto* command = dynamic_cast<const ContextCommand*>(next.get());
+    return command != nullptr && command->getAction() == ContextCommand::Action::START &&
+           command->getContext() == context;
+}
+
 void CommandStack::abandon(const std::shared_ptr<Command>& command, int depth, std::size_t undoMark,
                            bool enteredAsNew)
 {

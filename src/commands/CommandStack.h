@@ -109,6 +109,9 @@ public:
     /// Whether the newest inverse is a `ContextCommand` that starts `context`: the newest undo
     /// step was made in that context.
     bool undoHasContext(int context) const;
+    /// Whether the command that a redo runs first is a `ContextCommand` that starts `context`:
+    /// the next redo step was made in that context.
+    bool redoHasContext(int context) const;
 
     /// The recorded inverses with their depths, newest last.
     const std::vector<UndoEntry>& getUndoCommands() const { return m_undoCommands; }

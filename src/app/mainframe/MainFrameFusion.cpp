@@ -33,8 +33,6 @@ namespace {
 
 constexpr int OK = 5100;
 constexpr int CANCEL = 5101;
-/// The undo context that encloses a merge.
-constexpr int FUSION_MERGE_CONTEXT = 13;
 
 /// Removes the source project from the registry when the merge leaves, on every path; its
 /// memory is freed aside, as a long transcript's took seconds.
@@ -151,7 +149,7 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     const std::shared_ptr<CommandStack> stack = CommandRegistry::findCommandStack(target);
     const CommandStack::Mark before = stack ? stack->mark() : CommandStack::Mark{};
     bool merged = false;
-    const auto start = ContextCommand::createStartCommand(FUSION_MERGE_CONTEXT, target);
+    const auto start = ContextCommand::createStartCommand(MainFrame::MERGE_CONTEXT, target);
     {
         // A long work in steps on the main thread: the window paints between the merge's
         // commands, and a quit stops it there.
@@ -177,6 +175,6 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     if (!merged) {
         return;
     }
-    start->executeAndBundleWith(ContextCommand::createEndCommand(FUSION_MERGE_CONTEXT, target));
+    start->executeAndBundleWith(ContextCommand::createEndCommand(MainFrame::MERGE_CONTEXT, target));
     CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
 }

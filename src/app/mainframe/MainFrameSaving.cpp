@@ -55,8 +55,6 @@ namespace {
 
 constexpr const char* SAVE_THREAD_NAME = "MainFrame::saveProjectAsync";
 constexpr const char* FREE_THREAD_NAME = "MainFrame::freeSnapshot";
-/// The undo context of a project merge.
-constexpr int MERGE_CONTEXT = 13;
 /// The button of the save question that discards the changes.
 constexpr int DISCARD_BUTTON_ID = 5104;
 /// Autosave copies kept per project file; older ones are deleted after a successful autosave.

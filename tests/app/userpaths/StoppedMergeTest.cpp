@@ -4,7 +4,8 @@
 // last step, by Ctrl+Q answered with Cancel or with Save at the save question and by SIGTERM,
 // with and without a change made before. The project in memory equals the one before, Undo
 // offers the change before, the saved file and the recovery copies hold the project of before,
-// and a project without changes asks no save question.
+// and a project without changes asks no save question. The undo of a merge runs as long work
+// that a quit waits for.
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
@@ -247,6 +248,8 @@ public:
     MergeRun(const MergeRun&) = delete;
     MergeRun& operator=(const MergeRun&) = delete;
 
+    /// From now on the close compares the project with the one before the merge.
+    void quitAskedElsewhere() { m_asked = true; }
     int answered() const { return m_inMerge->answered(); }
     bool taken() const { return m_inMerge->taken(); }
     bool gone() const { return m_gone; }
@@ -414,6 +417,36 @@ TEST(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFil
                 }
             }
         }
+    }
+    xercesc::XMLPlatformUtils::Terminate();
+}
+
+TEST(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
+{
+    xercesc::XMLPlatformUtils::Initialize();
+    TempDir dir;
+    const fs::path own = dir / "own.q7project";
+    const fs::path source = dir / "source.q7project";
+    writeTranscript(own, 120, false);
+    writeTranscript(source, 120, true);
+    {
+        MergeRun merged(own, source, false, INT_MAX, Road::QUIT_THEN_CANCEL);
+        ASSERT_FALSE(merged.gone());
+        ASSERT_TRUE(Project::getActiveProject()->isDirty()) << "the merge ran";
+        // Ctrl+Q comes at the undo's second step; the undo goes on to its end, and then the
+        // program quits without a question, as the project is as it was before the merge.
+        merged.quitAskedElsewhere();
+        const QuitInLongWork inUndo(
+            [](const LongWork& work) { return work.getText() == uiText("UNDO_RUNNING"); },
+            [] { wxUIActionSimulator().Char('q', wxMOD_CONTROL); }, 2);
+        merged.window()->Raise();
+        testsupport::waitForInputHandled();
+        wxUIActionSimulator().Char('z', wxMOD_CONTROL);
+        EXPECT_TRUE(controlstest::waitFor([&merged] { return merged.gone(); }, 30000));
+        EXPECT_TRUE(inUndo.taken()) << "the undo ran as long work and had the quit";
+        EXPECT_TRUE(merged.equalAtClose()) << "the whole merge was undone";
+        EXPECT_EQ(merged.saveQuestions(), 0);
+        EXPECT_EQ(merged.otherDialogs(), std::vector<wxString>{});
     }
     xercesc::XMLPlatformUtils::Terminate();
 }
