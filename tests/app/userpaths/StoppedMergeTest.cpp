@@ -5,10 +5,12 @@
 // with and without a change made before. The project in memory equals the one before, Undo
 // offers the change before, the saved file and the recovery copies hold the project of before,
 // and a project without changes asks no save question. The undo of a merge runs as long work
-// that a quit waits for.
+// that a quit waits for; a click during a merge acts not, and the status line keeps the merge's
+// text meanwhile.
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
+#include "app/mainframe/MainFrameClicks.h"
 #include "app/userpaths/LongWorkQuit.h"
 #include "app/userpaths/QuitTable.h"
 #include "app/userpaths/UserPathsTestSupport.h"
@@ -17,6 +19,10 @@
 #include "export/RefiExport.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
+#include "gui/frame/StatusCtrl.h"
+#include "gui/search/SearchViewArea.h"
+#include "gui/views/ViewPanelArea.h"
+#include "gui/views/ViewSelector.h"
 #include "import/Q7ProjectLoader.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
@@ -30,6 +36,7 @@
 
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <fstream>
@@ -139,6 +146,75 @@ const char* nameOf(Road road)
 
 /// The close action of the save question's "Don't save".
 constexpr int DISCARD = 5104;
+
+/// At the `at`th step of a long work that `matches`, clicks `target`; records the status line's
+/// text at every step after it. The window takes the click at that step (every input the display
+/// made before it is taken).
+class InputInLongWork {
+public:
+    InputInLongWork(std::function<bool(const LongWork&)> matches, wxWindow* target, int at)
+    {
+        auto forwarder = std::make_unique<Forwarder>(std::move(matches), target, at);
+        m_forwarder = forwarder.get();
+        m_forwarder->real = LongWork::setHooks(std::move(forwarder));
+    }
+    ~InputInLongWork()
+    {
+        std::unique_ptr<LongWork::Hooks> mine = LongWork::setHooks(nullptr);
+        LongWork::setHooks(std::move(m_forwarder->real));
+    }
+    InputInLongWork(const InputInLongWork&) = delete;
+    InputInLongWork& operator=(const InputInLongWork&) = delete;
+
+    bool clicked() const { return m_forwarder->left <= 0; }
+    /// The status line at each step after the input.
+    const std::vector<wxString>& statusTexts() const { return m_forwarder->statusTexts; }
+
+private:
+    struct Forwarder : LongWork::Hooks {
+        Forwarder(std::function<bool(const LongWork&)> m, wxWindow* t, int a)
+            : matches(std::move(m)), target(t), left(a)
+        {
+        }
+        void showProgress(LongWork& work, int percent) override
+        {
+            real->showProgress(work, percent);
+        }
+        void begin(LongWork& work) override
+        {
+            if (matches(work)) {
+                work.setPeriod(std::chrono::milliseconds(0));
+            }
+            real->begin(work);
+        }
+        void end(LongWork& work) override { real->end(work); }
+        void beforeAside(LongWork& work) override { real->beforeAside(work); }
+        void answer(LongWork& work) override
+        {
+            if (matches(work) && left > 0 && --left == 0) {
+                wxUIActionSimulator simulator;
+                // Nothing here waits for the input: the window takes it at its answer.
+                const wxRect rect = target->GetScreenRect();
+                simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
+                                    rect.GetTop() + rect.GetHeight() / 2);
+                simulator.MouseClick();
+            }
+            real->answer(work);
+            if (matches(work) && left <= 0) {
+                const auto* main =
+                    dynamic_cast<MainFrame*>(wxWindow::FindWindowById(MAIN_WINDOW_ID));
+                statusTexts.push_back(main->getStatusCtrl()->getText());
+            }
+        }
+
+        std::unique_ptr<LongWork::Hooks> real;
+        std::function<bool(const LongWork&)> matches;
+        wxWindow* target;
+        int left;
+        std::vector<wxString> statusTexts;
+    };
+    Forwarder* m_forwarder = nullptr;
+};
 
 /// One run of the merge in a main window of its own, of the project in `own` (with a change
 /// made before it when `changed`), quit at the `stopAt`th step of the merge (never with
@@ -448,5 +524,53 @@ TEST(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
         EXPECT_EQ(merged.saveQuestions(), 0);
         EXPECT_EQ(merged.otherDialogs(), std::vector<wxString>{});
     }
+    xercesc::XMLPlatformUtils::Terminate();
+}
+
+TEST(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeAllAlong)
+{
+    xercesc::XMLPlatformUtils::Initialize();
+    TempDir dir;
+    const fs::path own = dir / "own.q7project";
+    const fs::path source = dir / "source.q7project";
+    writeTranscript(own, 120, false);
+    writeTranscript(source, 120, true);
+    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    ASSERT_NE(window, nullptr);
+    fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    window->loadProject(own);
+    const wxString ownName(own.wstring());
+    ASSERT_TRUE(controlstest::waitFor(
+        [window, &ownName] { return window->getCurProjectFile() == ownName; }, 30000));
+    const auto text = std::dynamic_pointer_cast<Text>(
+        DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+    MainFrame::getTextManager()->select(text);
+    testsupport::waitForInputHandled();
+    ViewArea* shown = window->getViewPanelArea()->getShownView();
+    const apptest::ApplicationFilter filter(window);
+    setFusionDialogs(std::make_unique<MergeAnswers>());
+    {
+        const Chooses chooses(source);
+        const InputInLongWork input(
+            [](const LongWork& work) { return work.getText() == uiText("FUSION_RUNNING"); },
+            window->getViewSelector()->getTab(SearchViewArea::VIEW_ID), 20);
+        wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
+        window->ProcessWindowEvent(command);
+        ASSERT_TRUE(input.clicked());
+        ASSERT_FALSE(input.statusTexts().empty());
+        const auto other =
+            std::find_if(input.statusTexts().begin(), input.statusTexts().end(),
+                         [](const wxString& status) { return status != uiText("FUSION_RUNNING"); });
+        EXPECT_TRUE(other == input.statusTexts().end())
+            << "the merge's text all along, not \"" << *other << "\"";
+    }
+    setFusionDialogs(nullptr);
+    testsupport::waitForInputHandled();
+    EXPECT_EQ(window->getViewPanelArea()->getShownView(), shown) << "the click switched no view";
+    EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
+        << "the merge ran whole";
+    CommandRegistry::setDirty(Project::getActiveProject(), false);
+    window->Destroy();
+    testsupport::waitForInputHandled();
     xercesc::XMLPlatformUtils::Terminate();
 }
