@@ -72,15 +72,7 @@ void writeTranscript(const fs::path& file, int turns, bool changed)
                    (changed ? L"so we spoke about it " : L"so we talked about it ") +
                    std::to_wstring(t);
     }
-    auto text = newText(project, L"Transcript", content);
-    text->setContent(content, {});
-    const auto starts = text->getParaStarts();
-    PersonCommand::createNewPersonCommand(L"Anna", text)->execute();
-    const auto anna = PersonRegistry::getRecent(project);
-    PersonCommand::createNewPersonCommand(L"Ben", text)->execute();
-    const auto ben = PersonRegistry::getRecent(project);
-    const auto a = newCode(L"A", project->getRootCode(), "#FF0000");
-    const auto b = newCode(L"B", project->getRootCode(), "#00FF00");
+    const auto [text, starts, anna, ben, a, b] = newTranscript(project, content);
     for (int run = 0; run * 3 < turns; ++run) {
         const int first = run * 3;
         const int last = std::min(turns, first + 3);
@@ -393,25 +385,39 @@ private:
     testing::AssertionResult m_equalAtClose = testing::AssertionFailure() << "never closed";
 };
 
+/// The project files of a merge, read and written as the program does: the project's own file
+/// and the project to merge, a transcript of `turns` turns each, with other words in the source.
+class StoppedMergeTest : public ::testing::Test {
+protected:
+    void SetUp() override { xercesc::XMLPlatformUtils::Initialize(); }
+    void TearDown() override { xercesc::XMLPlatformUtils::Terminate(); }
+
+    void writePair(int turns)
+    {
+        writeTranscript(own, turns, false);
+        writeTranscript(source, turns, true);
+    }
+
+    TempDir dir;
+    const fs::path own = dir / "own.q7project";
+    const fs::path source = dir / "source.q7project";
+};
+
 }  // namespace stoppedmerge
 
 using namespace stoppedmerge;
 
-TEST(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFilesAsBefore)
+TEST_F(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFilesAsBefore)
 {
-    xercesc::XMLPlatformUtils::Initialize();
-    TempDir dir;
     const fs::path original = dir / "original.q7project";
-    const fs::path own = dir / "own.q7project";
-    const fs::path q7Source = dir / "source.q7project";
+    const fs::path& q7Source = source;
     const fs::path refiSource = dir / "source.qdpx";
-    constexpr int TURNS = 240;
-    writeTranscript(original, TURNS, false);
-    writeTranscript(q7Source, TURNS, true);
+    writePair(240);
+    fs::copy_file(own, original);
     {
-        const std::shared_ptr<Project> source = readProject(q7Source);
-        ASSERT_TRUE(RefiExport::writeProjectArchive(source, refiSource));
-        ProjectRegistry::remove(source);
+        const std::shared_ptr<Project> read = readProject(q7Source);
+        ASSERT_TRUE(RefiExport::writeProjectArchive(read, refiSource));
+        ProjectRegistry::remove(read);
     }
     const std::string originalBytes = bytesOf(original);
     struct Operation {
@@ -494,17 +500,11 @@ TEST(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFil
             }
         }
     }
-    xercesc::XMLPlatformUtils::Terminate();
 }
 
-TEST(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
+TEST_F(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
 {
-    xercesc::XMLPlatformUtils::Initialize();
-    TempDir dir;
-    const fs::path own = dir / "own.q7project";
-    const fs::path source = dir / "source.q7project";
-    writeTranscript(own, 120, false);
-    writeTranscript(source, 120, true);
+    writePair(120);
     {
         MergeRun merged(own, source, false, INT_MAX, Road::QUIT_THEN_CANCEL);
         ASSERT_FALSE(merged.gone());
@@ -524,17 +524,11 @@ TEST(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
         EXPECT_EQ(merged.saveQuestions(), 0);
         EXPECT_EQ(merged.otherDialogs(), std::vector<wxString>{});
     }
-    xercesc::XMLPlatformUtils::Terminate();
 }
 
-TEST(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeAllAlong)
+TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeAllAlong)
 {
-    xercesc::XMLPlatformUtils::Initialize();
-    TempDir dir;
-    const fs::path own = dir / "own.q7project";
-    const fs::path source = dir / "source.q7project";
-    writeTranscript(own, 120, false);
-    writeTranscript(source, 120, true);
+    writePair(120);
     MainFrame* window = userpaths::UserPathTest::openMainWindow();
     ASSERT_NE(window, nullptr);
     fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
@@ -572,5 +566,4 @@ TEST(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeAll
     CommandRegistry::setDirty(Project::getActiveProject(), false);
     window->Destroy();
     testsupport::waitForInputHandled();
-    xercesc::XMLPlatformUtils::Terminate();
 }

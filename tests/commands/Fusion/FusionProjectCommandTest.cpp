@@ -248,15 +248,7 @@ std::shared_ptr<Project> transcriptProject(int turns, bool changed)
         content += (t > 0 ? PAR_SIGN : L"") + PERSON_STRING + L"so we talked about it " +
                    std::to_wstring(t);
     }
-    auto text = newText(project, L"Transcript", content);
-    text->setContent(content, {});
-    const auto starts = text->getParaStarts();
-    PersonCommand::createNewPersonCommand(L"Anna", text)->execute();
-    const auto anna = PersonRegistry::getRecent(project);
-    PersonCommand::createNewPersonCommand(L"Ben", text)->execute();
-    const auto ben = PersonRegistry::getRecent(project);
-    const auto a = newCode(L"A", project->getRootCode(), "#FF0000");
-    const auto b = newCode(L"B", project->getRootCode(), "#00FF00");
+    const auto [text, starts, anna, ben, a, b] = newTranscript(project, content);
     for (int t = 0; t < turns; ++t) {
         const int start = starts.at(t);
         const int end = t + 1 < turns ? starts.at(t + 1) : text->getContentLength();
