@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -81,6 +82,21 @@ long long fileChangedAt(const fs::path& path)
         return 0;
     }
     return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+}
+
+/// Whether a log file of the program whose settings lie in `config` holds `line`.
+bool logHolds(const fs::path& config, const std::string& line)
+{
+    boost::system::error_code error;
+    for (fs::directory_iterator entry(config / "q7" / "logs", error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::ifstream in(entry->path().string(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (text.find(line) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// Types `text` into the focused field a character at a time (the file chooser's completion
@@ -185,7 +201,8 @@ WorkFigures exportOnce(const LongWorkRun& run, const fs::path& file, const Trans
 }
 
 /// The merge of the transcript into itself: from the identifier's OK until the merge ended, when
-/// the program writes its lock file again (the project has changed).
+/// the program logs that it merged the file (the autosave copy written before the merge changes
+/// the lock file earlier).
 WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const TranscriptSize& size)
 {
     ScreenProbe probe;
@@ -207,9 +224,8 @@ WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const Transc
     // The file is read; the identifier question follows.
     sleepMs(1000);
     probe.waitUntilQuiet(1500, 120000);
-    const fs::path lock =
-        started.config / "q7" / "autosave" / (std::to_string(started.q7->pid()) + ".lock");
-    const long long before = fileChangedAt(lock);
+    // One merge per run: its own settings, and so its own logs.
+    const std::string merged = "Merged ";
     PingProbe pings;
     pings.ping(started.window);
     sleepMs(200);
@@ -217,11 +233,12 @@ WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const Transc
     probe.clickAt(f.x + IDENTIFIER_OK_X, f.y + IDENTIFIER_OK_Y);
     double to = -1;
     while (nowMs() - from < WORK_LIMIT_MS) {
-        if (fileChangedAt(lock) != before) {
+        if (logHolds(started.config, merged)) {
             to = nowMs();
             break;
         }
-        sleepMs(2);
+        // The logs are read whole: not so often that the reads slow the merge.
+        sleepMs(5);
     }
     sleepMs(WORK_TAIL_MS);
     probe.saveScreen(run.shots + "/q7-work-merge-" + std::to_string(size.turns) + ".ppm");

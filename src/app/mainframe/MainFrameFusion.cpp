@@ -177,4 +177,5 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     }
     start->executeAndBundleWith(ContextCommand::createEndCommand(MainFrame::MERGE_CONTEXT, target));
     CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
+    wxLogMessage("Merged %s", wxString(path.wstring()));
 }
