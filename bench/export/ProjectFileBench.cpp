@@ -291,15 +291,18 @@ BENCHMARK(BM_LoadFloorValidatingParse)->Unit(benchmark::kMillisecond)->Iteration
 /// The file of `transcriptProjectFile(turns, ...)`, written once, apart from the large project.
 struct TranscriptEnvironment {
     explicit TranscriptEnvironment(int turns = 100000, bool withRanges = true)
+        : TranscriptEnvironment(turns, withRanges ? TranscriptSpeakers::RANGES
+                                                  : TranscriptSpeakers::MARKS_WITHOUT_RANGES)
+    {
+    }
+    TranscriptEnvironment(int turns, TranscriptSpeakers speakers)
     {
         xercesc::XMLPlatformUtils::Initialize();
         folder = boost::filesystem::temp_directory_path() /
                  boost::filesystem::unique_path("q7-bench-%%%%-%%%%");
         boost::filesystem::create_directories(folder);
         file = folder / "transcript.q7project";
-        const std::string bytes =
-            transcriptProjectFile(turns, withRanges ? TranscriptSpeakers::RANGES
-                                                    : TranscriptSpeakers::MARKS_WITHOUT_RANGES);
+        const std::string bytes = transcriptProjectFile(turns, speakers);
         std::ofstream out(file.string(), std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
@@ -333,6 +336,23 @@ void BM_LoadProjectFileOfMarksWithoutRanges(benchmark::State& state)
 BENCHMARK(BM_LoadProjectFileOfMarksWithoutRanges)
     ->Arg(40000)
     ->Arg(60000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+/// Opening a transcript whose speaker ranges another writer put off their marks: each range
+/// paired with its mark in text order, its time growing with the number of turns. Argument 0:
+/// ranges at their marks; 1: two characters late; 2: counted with CR LF line ends.
+void BM_LoadTranscriptWithSpeakerRangesOffTheirMarks(benchmark::State& state)
+{
+    static constexpr TranscriptSpeakers kinds[] = {TranscriptSpeakers::RANGES,
+                                                   TranscriptSpeakers::RANGES_TWO_LATE,
+                                                   TranscriptSpeakers::RANGES_CR_LF};
+    const TranscriptEnvironment env(static_cast<int>(state.range(1)),
+                                    kinds[static_cast<std::size_t>(state.range(0))]);
+    timeLoads(state, env.file);
+}
+BENCHMARK(BM_LoadTranscriptWithSpeakerRangesOffTheirMarks)
+    ->ArgsProduct({{0, 1, 2}, {20000, 80000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -7,6 +7,7 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "import/MemoryBudget.h"
 #include "import/TextImporter.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <wx/init.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -67,8 +69,12 @@ void BM_ImportTxtTranscript(benchmark::State& state)
         auto project = ProjectRegistry::create();
         CommandRegistry::createCommandStack(project);
         {
+            // The import's own work, whatever the window could hold: a million speaker turns
+            // cost more than one file may bring in to be opened.
+            MemoryBudget unbounded(std::numeric_limits<std::uint64_t>::max());
             TextImporter importer(project, nullptr);
-            if (!importer.import(file) || !importer.getTextToAutoLoad() ||
+            if (!importer.importRead(file, TextImporter::read(file, &unbounded)) ||
+                !importer.getTextToAutoLoad() ||
                 importer.getTextToAutoLoad()->getParaStartsRef().size() !=
                     static_cast<std::size_t>(state.range(0))) {
                 state.SkipWithError("the text was not imported whole");

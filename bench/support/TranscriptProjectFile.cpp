@@ -13,13 +13,19 @@ std::string transcriptProjectFile(int turns, TranscriptSpeakers speakers)
         paragraphs += "<q7:p>" + (marked ? mark : std::string()) + words + "</q7:p>";
         const int length =
             (marked ? 1 : 0) + static_cast<int>(words.size()) + (i + 1 < turns ? 1 : 0);
-        const bool late = speakers == TranscriptSpeakers::RANGES_START_LATE;
+        const int late = speakers == TranscriptSpeakers::RANGES_START_LATE ? 1
+                         : speakers == TranscriptSpeakers::RANGES_TWO_LATE ? 2
+                                                                           : 0;
         const bool overNextMark = speakers == TranscriptSpeakers::RANGES_END_LATE && i + 1 < turns;
-        if (speakers == TranscriptSpeakers::RANGES || late ||
+        // Counted with CR LF, every paragraph sign before the turn, and its own, count twice.
+        const bool crLf = speakers == TranscriptSpeakers::RANGES_CR_LF;
+        const int shift = crLf ? i : late;
+        const int longer = (overNextMark || (crLf && i + 1 < turns)) ? 1 : 0;
+        if (speakers == TranscriptSpeakers::RANGES || late > 0 || crLf ||
             speakers == TranscriptSpeakers::RANGES_END_LATE) {
             ranges += "<q7:metaInfoRange id=\"mir_" + std::to_string(i) + "\" start=\"" +
-                      std::to_string(start + (late ? 1 : 0)) + "\" length=\"" +
-                      std::to_string(length + (overNextMark ? 1 : 0)) + "\" metaInfo=\"mi_" +
+                      std::to_string(start + shift) + "\" length=\"" +
+                      std::to_string(length + longer) + "\" metaInfo=\"mi_" +
                       std::to_string(i % 2) + "\"/>";
         }
         // The second turn of a pair goes into the range of the first.

@@ -15,6 +15,12 @@ enum class TranscriptSpeakers {
     RANGES_START_LATE,
     /// Each turn's range from its mark one character beyond the turn, over the next turn's mark.
     RANGES_END_LATE,
+    /// Each turn's range two characters after its mark, as long as the turn, as a writer that
+    /// counted from the paragraph's start and one more would write them.
+    RANGES_TWO_LATE,
+    /// Each turn's range from its mark to the turn's end, with the positions counted as a file
+    /// with CR LF line ends has them: two for each paragraph sign.
+    RANGES_CR_LF,
     /// Each speaker has two turns in a row (Anna, Anna, Ben, Ben, …), both in one range from the
     /// first turn's mark, as a writer that joined a speaker's neighbouring ranges wrote them.
     JOINED_TURNS,

@@ -1,16 +1,13 @@
 #include "clipboard/ClipboardCapture.h"
 
+#include "clipboard/ClipboardMaterializer.h"
+
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 
 namespace {
-
-struct PlainReplacement {
-    int position;
-    int length;
-    std::wstring text;
-};
 
 std::wstring displayText(const ClipboardModel& model, const ClipboardDocumentPtr& document,
                          const Timestamp& timestamp, const wxString& format)
@@ -67,9 +64,9 @@ std::wstring ClipboardCapture::createPlainContent(const ClipboardDocumentPtr& do
                                                   const wxString& timestampFormat)
 {
     const ClipboardModel& model = ClipboardModel::get();
-    std::wstring text = model.getSubcontent(document, range);
+    const std::wstring text = model.getSubcontent(document, range);
     const int start = range.getStart();
-    std::vector<PlainReplacement> replacements;
+    std::vector<ClipboardMaterializer::Replacement> replacements;
     if (model.isText(document)) {
         for (const auto& [position, timestamp] :
              model.getVisibleTimestampsInRange(document, range)) {
@@ -77,29 +74,19 @@ std::wstring ClipboardCapture::createPlainContent(const ClipboardDocumentPtr& do
                                     displayText(model, document, timestamp, timestampFormat)});
         }
     }
-    for (int i = static_cast<int>(text.size()) - 1; i >= 0; --i) {
-        if (text[static_cast<std::size_t>(i)] != PERSON_STRING[0]) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != PERSON_STRING[0]) {
             continue;
         }
-        if (const ClipboardPersonPtr person = model.getPerson(document, start + i)) {
+        const int at = static_cast<int>(i);
+        if (const ClipboardPersonPtr person = model.getPerson(document, start + at)) {
             replacements.push_back(
-                {i, static_cast<int>(PERSON_STRING.size()), model.getPersonName(person) + L": "});
+                {at, static_cast<int>(PERSON_STRING.size()), model.getPersonName(person) + L": "});
         }
+        LongWork::paceCurrent();
     }
-    std::stable_sort(replacements.begin(), replacements.end(),
-                     [](const PlainReplacement& a, const PlainReplacement& b) {
-                         return a.position > b.position;
-                     });
-    for (const PlainReplacement& replacement : replacements) {
-        // A position outside the text would come from an inconsistent model; it is skipped.
-        if (replacement.position < 0 ||
-            replacement.position + replacement.length > static_cast<int>(text.size())) {
-            continue;
-        }
-        text.replace(static_cast<std::size_t>(replacement.position),
-                     static_cast<std::size_t>(replacement.length), replacement.text);
-    }
-    return text;
+    // In one pass: a copy of many speaker turns costs its length, not its length per turn.
+    return ClipboardMaterializer::PositionMap(std::move(replacements)).apply(text);
 }
 
 ClipboardPersonPtr ClipboardPersonResolver::findByName(const ClipboardDocumentPtr& document,

@@ -1,5 +1,7 @@
 #include "clipboard/ClipboardMaterializer.h"
 
+#include "utils/LongWork.h"
+
 #include <algorithm>
 
 ClipboardMaterializer::PositionMap::PositionMap(std::vector<Replacement> replacements)
@@ -8,18 +10,43 @@ ClipboardMaterializer::PositionMap::PositionMap(std::vector<Replacement> replace
     std::stable_sort(
         m_replacements.begin(), m_replacements.end(),
         [](const Replacement& a, const Replacement& b) { return a.position < b.position; });
+    m_growthBefore.reserve(m_replacements.size() + 1);
+    long growth = 0;
+    for (const Replacement& replacement : m_replacements) {
+        m_growthBefore.push_back(growth);
+        growth += static_cast<long>(replacement.text.size()) - replacement.length;
+    }
+    m_growthBefore.push_back(growth);
 }
 
 int ClipboardMaterializer::PositionMap::map(int position) const
 {
-    int mapped = position;
+    const auto before = std::lower_bound(
+        m_replacements.begin(), m_replacements.end(), position,
+        [](const Replacement& replacement, int at) { return replacement.position < at; });
+    return position +
+           static_cast<int>(
+               m_growthBefore[static_cast<std::size_t>(before - m_replacements.begin())]);
+}
+
+std::wstring ClipboardMaterializer::PositionMap::apply(const std::wstring& text) const
+{
+    std::wstring result;
+    result.reserve(static_cast<std::size_t>(
+        std::max(static_cast<long>(text.size()) + m_growthBefore.back(), 0L)));
+    std::size_t taken = 0;
     for (const Replacement& replacement : m_replacements) {
-        if (replacement.position >= position) {
-            break;
+        if (replacement.position < 0 || replacement.length < 0 ||
+            replacement.position + replacement.length > static_cast<int>(text.size()) ||
+            static_cast<std::size_t>(replacement.position) < taken) {
+            continue;
         }
-        mapped += static_cast<int>(replacement.text.size()) - replacement.length;
+        result.append(text, taken, static_cast<std::size_t>(replacement.position) - taken);
+        result += replacement.text;
+        taken = static_cast<std::size_t>(replacement.position + replacement.length);
     }
-    return mapped;
+    result.append(text, taken, std::wstring::npos);
+    return result;
 }
 
 Range ClipboardMaterializer::PositionMap::map(const Range& range) const
@@ -71,15 +98,8 @@ ClipboardMaterializer::materialize(const ClipboardSelection& selection,
         }
     }
     const PositionMap map(std::move(replacements));
-    const auto& sorted = map.getReplacements();
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-        if (it->position < 0 ||
-            it->position + it->length > static_cast<int>(result.content.size())) {
-            continue;
-        }
-        result.content.replace(static_cast<std::size_t>(it->position),
-                               static_cast<std::size_t>(it->length), it->text);
-    }
+    result.content = map.apply(result.content);
+    LongWork::paceCurrent();
     result.paraStarts = mapParagraphs(model.getParaStarts(payload.snapshot), map);
     result.styles = mapStyles(model.getStyles(payload.snapshot), map);
     if (isText) {

@@ -17,7 +17,9 @@ public:
         std::wstring text;
     };
 
-    /// Translates positions of a text into the text after its replacements.
+    /// Translates positions of a text into the text after its replacements. A copy of a long
+    /// transcript has a replacement per speaker turn: each position maps by a binary search,
+    /// and the text is rebuilt in one pass.
     class PositionMap {
     public:
         /// Sorts the replacements by ascending position.
@@ -27,10 +29,15 @@ public:
         int map(int position) const;
         /// From `map(start)` to `map(end)`.
         Range map(const Range& range) const;
+        /// `text` with the replacements made. One that reaches outside the text, or into the one
+        /// before it, would come from an inconsistent model and is left out.
+        std::wstring apply(const std::wstring& text) const;
         const std::vector<Replacement>& getReplacements() const { return m_replacements; }
 
     private:
         std::vector<Replacement> m_replacements;
+        /// The growth of the replacements before each one, and of all of them at the end.
+        std::vector<long> m_growthBefore;
     };
 
     static MaterializedClipboardSelection materialize(const ClipboardSelection& selection,

@@ -1,5 +1,7 @@
 #include "clipboard/ClipboardRtfWriter.h"
 
+#include "utils/LongWork.h"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -106,6 +108,7 @@ std::string ClipboardRtfWriter::buildBody(const std::wstring& text, StyleList st
     std::string body;
     int last = 0;
     for (const auto& [position, list] : toggles) {
+        LongWork::paceCurrent();
         if (last < position) {
             body += escape(text.substr(last, position - last));
             last = position;

@@ -5,6 +5,7 @@
 #include "clipboard/ClipboardRtfWriter.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <atomic>
 #include <cstdint>
@@ -146,6 +147,7 @@ bool Q7Clipboard::copy(const std::list<ClipboardSelectionPtr>& selections,
             }
         }
         captured.push_back(std::move(entry));
+        LongWork::paceCurrent();
     }
     if (type == SelectionCopyType::COPY_WITH_REFERENCE) {
         frameQuoteGroups(captured);
@@ -168,7 +170,11 @@ bool Q7Clipboard::copy(const std::list<ClipboardSelectionPtr>& selections,
             rtfBody += ClipboardRtfWriter::escape(separator);
         }
         rtfBody += ClipboardRtfWriter::buildBody(inline_.content, inline_.styles);
+        LongWork::paceCurrent();
     }
+    // Nothing is written before this point: a quit that stopped a long copy leaves the clipboard
+    // as it was.
+    LongWork::paceCurrent();
 
     m_token = createToken();
     const bool written =

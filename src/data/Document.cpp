@@ -2,6 +2,7 @@
 
 #include "data/DocumentOverlays.h"
 #include "data/DocumentRegistry.h"
+#include "data/Graphemes.h"
 #include "data/LanguageText.h"
 #include "data/MediaProvider.h"
 #include "data/NullDocument.h"
@@ -544,12 +545,15 @@ std::wstring Document::getReferenceString(Range range) const
         return {};
     }
     const int n = getNonemptyParagraphByPosition(range.getStart());
-    int m = -1;
-    for (std::size_t k = 0; k < m_paraStarts.size(); ++k) {
-        if (m_paraStarts[k] < range.getEnd() && getParaRange(static_cast<int>(k)).getLength() > 0) {
-            ++m;
-        }
-    }
+    // The last paragraph is the last non-empty one that starts before the end: asked for every
+    // passage of an export, so by binary searches of the starts and of the empty paragraphs.
+    const auto startingBefore = static_cast<int>(
+        std::lower_bound(m_paraStarts.begin(), m_paraStarts.end(), range.getEnd()) -
+        m_paraStarts.begin());
+    const std::vector<int>& empty = emptyParagraphs();
+    const auto emptyBefore = static_cast<int>(
+        std::lower_bound(empty.begin(), empty.end(), startingBefore) - empty.begin());
+    const int m = startingBefore - emptyBefore - 1;
     std::wstring result = languageText("PARAGRAPH") + L" " + std::to_wstring(n + 1);
     if (n < m) {
         result += L" - " + std::to_wstring(m + 1);
@@ -590,4 +594,12 @@ int Document::hashCode() const
         hash.add(start);
     }
     return hash.getHashCode();
+}
+
+Range Document::getWholeClusters(const Range& range) const
+{
+    if (range.getLength() <= 0 || range.getStart() < 0 || range.getEnd() > getContentLength()) {
+        return range;
+    }
+    return Graphemes::wholeClusters(getContentView(), range);
 }

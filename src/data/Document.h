@@ -86,6 +86,9 @@ public:
     std::wstring_view getContentView() const { return m_content.get(); }
     int getContentLength() const { return static_cast<int>(m_content.get().size()); }
     bool isEmpty() const { return m_content.get().empty(); }
+    /// The range widened to the whole grapheme clusters it touches (`Graphemes`), so that no
+    /// letter is split; an empty range, or one that reaches beyond the content, as given.
+    Range getWholeClusters(const Range& range) const;
     /// Whether copies of this document share its characters (see `SharedCharacters`).
     bool sharesContent() const { return m_content.isShared(); }
     /// The positions of the speaker marks, ascending. The first call after the content was

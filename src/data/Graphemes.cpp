@@ -3,7 +3,7 @@
 #include "utils/Definitions.h"
 
 #include <unicode/ubrk.h>
-#include <unicode/uchar.h>
+#include <unicode/utext.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
@@ -11,86 +11,18 @@
 
 namespace {
 
-/// How far a query looks for a certain boundary on either side; only a run of this many regional
-/// indicators, joiners or marks without one could be told wrong (by its parity or its start).
-constexpr int LOOK_LIMIT = 256;
-
 UChar32 codeOf(wchar_t c)
 {
     const auto code = static_cast<UChar32>(c);
     return code < 0 || code > 0x10FFFF || U_IS_SURROGATE(code) ? 0xFFFD : code;
 }
 
-bool isPlaceholder(wchar_t c)
+/// What the iterator reads for a character. The placeholders of timestamps and speakers stand
+/// for objects, not letters: the iterator reads them as a control, around which every cluster
+/// ends, so that no mark typed after one joins it.
+UChar32 readAs(wchar_t c)
 {
-    return c == TS_CHAR || c == PERSON_CHAR;
-}
-
-enum class Pair { BREAK, JOIN, UNKNOWN };
-
-/// What the two characters beside a place tell of it, by the cluster rules that need no
-/// characters further away.
-Pair pairOf(wchar_t before, wchar_t after)
-{
-    if (isPlaceholder(before) || isPlaceholder(after)) {
-        return Pair::BREAK;
-    }
-    if (before < 0x7F && after < 0x7F && before >= 0x20 && after >= 0x20) {
-        return Pair::BREAK;
-    }
-    const UChar32 a = codeOf(before);
-    const UChar32 b = codeOf(after);
-    const auto left =
-        static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(a, UCHAR_GRAPHEME_CLUSTER_BREAK));
-    const auto right =
-        static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(b, UCHAR_GRAPHEME_CLUSTER_BREAK));
-    if (left == U_GCB_CR && right == U_GCB_LF) {
-        return Pair::JOIN;
-    }
-    const auto control = [](UGraphemeClusterBreak kind) {
-        return kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF;
-    };
-    if (control(left) || control(right)) {
-        return Pair::BREAK;
-    }
-    if (right == U_GCB_EXTEND || right == U_GCB_ZWJ || right == U_GCB_SPACING_MARK ||
-        left == U_GCB_PREPEND) {
-        return Pair::JOIN;
-    }
-    switch (left) {
-    case U_GCB_L:
-        if (right == U_GCB_L || right == U_GCB_V || right == U_GCB_LV || right == U_GCB_LVT) {
-            return Pair::JOIN;
-        }
-        break;
-    case U_GCB_LV:
-    case U_GCB_V:
-        if (right == U_GCB_V || right == U_GCB_T) {
-            return Pair::JOIN;
-        }
-        break;
-    case U_GCB_LVT:
-    case U_GCB_T:
-        if (right == U_GCB_T) {
-            return Pair::JOIN;
-        }
-        break;
-    case U_GCB_ZWJ:
-        // An emoji after a joiner belongs to the emoji before it, if one stands there.
-        if (u_hasBinaryProperty(b, UCHAR_EXTENDED_PICTOGRAPHIC) != 0) {
-            return Pair::UNKNOWN;
-        }
-        break;
-    case U_GCB_REGIONAL_INDICATOR:
-        // Indicators pair from the start of their run.
-        if (right == U_GCB_REGIONAL_INDICATOR) {
-            return Pair::UNKNOWN;
-        }
-        break;
-    default:
-        break;
-    }
-    return Pair::BREAK;
+    return c == TS_CHAR || c == PERSON_CHAR ? 0x001F : codeOf(c);
 }
 
 int lengthOf(std::wstring_view text)
@@ -98,104 +30,209 @@ int lengthOf(std::wstring_view text)
     return static_cast<int>(text.size());
 }
 
-Pair pairAt(std::wstring_view text, int pos)
+// The iterator reads the text where it lies, through a read-only UText whose native indexes are
+// the text's characters: a query costs what the iterator reads around its position, never a
+// copy of the text.
+
+/// How many characters one chunk of UTF-16 holds.
+constexpr int CHUNK_CHARACTERS = 64;
+
+struct Chunk {
+    UChar units[2 * CHUNK_CHARACTERS];
+    /// The unit offset at which each character of the chunk starts, and the chunk's length.
+    int32_t unitOf[CHUNK_CHARACTERS + 1];
+    /// The character (from the chunk's start) that holds each unit offset, and the character
+    /// count at the chunk's length.
+    int32_t characterOf[2 * CHUNK_CHARACTERS + 1];
+};
+
+const wchar_t* charactersOf(const UText* ut)
 {
-    if (pos <= 0 || pos >= lengthOf(text)) {
-        return Pair::BREAK;
-    }
-    return pairOf(text[static_cast<std::size_t>(pos) - 1], text[static_cast<std::size_t>(pos)]);
+    return static_cast<const wchar_t*>(ut->context);
 }
 
-/// The nearest certain boundary at or before `pos`, looking back as far as the limit.
-int certainAtOrBefore(std::wstring_view text, int pos)
+Chunk* chunkOf(UText* ut)
 {
-    const int last = std::max(0, pos - LOOK_LIMIT);
-    for (int k = pos; k > last; --k) {
-        if (pairAt(text, k) == Pair::BREAK) {
-            return k;
-        }
-    }
-    return last;
+    return static_cast<Chunk*>(ut->pExtra);
 }
 
-int certainAtOrAfter(std::wstring_view text, int pos)
+void fillChunk(UText* ut, int64_t start, int64_t limit)
 {
-    const int last = std::min(lengthOf(text), pos + LOOK_LIMIT);
-    for (int k = pos; k < last; ++k) {
-        if (pairAt(text, k) == Pair::BREAK) {
-            return k;
+    Chunk* chunk = chunkOf(ut);
+    const wchar_t* characters = charactersOf(ut);
+    int32_t units = 0;
+    int32_t oneToOne = -1;
+    for (int64_t k = start; k < limit; ++k) {
+        const auto character = static_cast<int32_t>(k - start);
+        const UChar32 c = readAs(characters[k]);
+        chunk->unitOf[character] = units;
+        chunk->characterOf[units] = character;
+        if (c <= 0xFFFF) {
+            chunk->units[units++] = static_cast<UChar>(c);
+        } else {
+            if (oneToOne < 0) {
+                oneToOne = units;
+            }
+            chunk->units[units++] = U16_LEAD(c);
+            chunk->characterOf[units] = character;
+            chunk->units[units++] = U16_TRAIL(c);
         }
     }
-    return last;
+    chunk->unitOf[limit - start] = units;
+    chunk->characterOf[units] = static_cast<int32_t>(limit - start);
+    ut->chunkContents = chunk->units;
+    ut->chunkLength = units;
+    ut->chunkNativeStart = start;
+    ut->chunkNativeLimit = limit;
+    ut->nativeIndexingLimit = oneToOne < 0 ? units : oneToOne;
+}
+
+UBool accessText(UText* ut, int64_t index, UBool forward)
+{
+    const int64_t length = ut->a;
+    index = std::clamp<int64_t>(index, 0, length);
+    const bool inChunk = forward ? index >= ut->chunkNativeStart && index < ut->chunkNativeLimit
+                                 : index > ut->chunkNativeStart && index <= ut->chunkNativeLimit;
+    if (!inChunk) {
+        if (forward) {
+            const int64_t start = index < length ? index : std::max<int64_t>(0, length - 1);
+            fillChunk(ut, start, std::min<int64_t>(length, start + CHUNK_CHARACTERS));
+        } else {
+            const int64_t limit = index > 0 ? index : std::min<int64_t>(length, 1);
+            fillChunk(ut, std::max<int64_t>(0, limit - CHUNK_CHARACTERS), limit);
+        }
+    }
+    ut->chunkOffset = chunkOf(ut)->unitOf[index - ut->chunkNativeStart];
+    return forward ? index < length : index > 0;
+}
+
+int64_t nativeLength(UText* ut)
+{
+    return ut->a;
+}
+
+int32_t extractText(UText* ut, int64_t start, int64_t limit, UChar* dest, int32_t capacity,
+                    UErrorCode* status)
+{
+    if (U_FAILURE(*status)) {
+        return 0;
+    }
+    if (capacity < 0 || (dest == nullptr && capacity > 0) || start > limit) {
+        *status = U_ILLEGAL_ARGUMENT_ERROR;
+        return 0;
+    }
+    start = std::clamp<int64_t>(start, 0, ut->a);
+    limit = std::clamp<int64_t>(limit, 0, ut->a);
+    int32_t units = 0;
+    for (int64_t k = start; k < limit; ++k) {
+        const UChar32 c = readAs(charactersOf(ut)[k]);
+        const int32_t size = U16_LENGTH(c);
+        if (units + size <= capacity) {
+            U16_APPEND_UNSAFE(dest, units, c);
+        } else {
+            units += size;
+        }
+    }
+    utext_setNativeIndex(ut, limit);
+    if (units < capacity) {
+        dest[units] = 0;
+    } else if (units == capacity) {
+        *status = U_STRING_NOT_TERMINATED_WARNING;
+    } else {
+        *status = U_BUFFER_OVERFLOW_ERROR;
+    }
+    return units;
+}
+
+int64_t mapOffsetToNative(const UText* ut)
+{
+    return ut->chunkNativeStart +
+           static_cast<const Chunk*>(ut->pExtra)->characterOf[ut->chunkOffset];
+}
+
+int32_t mapNativeIndexToUTF16(const UText* ut, int64_t index)
+{
+    return static_cast<const Chunk*>(ut->pExtra)->unitOf[index - ut->chunkNativeStart];
+}
+
+UText* cloneText(UText* dest, const UText* source, UBool /*deep*/, UErrorCode* status);
+
+const UTextFuncs CHARACTER_TEXT_FUNCS = {
+    sizeof(UTextFuncs),
+    0,
+    0,
+    0,
+    cloneText,
+    nativeLength,
+    accessText,
+    extractText,
+    nullptr,
+    nullptr,
+    mapOffsetToNative,
+    mapNativeIndexToUTF16,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+/// Opens `ut` on `length` characters, which must outlive its use.
+UText* openCharacterText(UText* ut, const wchar_t* characters, int64_t length, UErrorCode* status)
+{
+    ut = utext_setup(ut, sizeof(Chunk), status);
+    if (U_FAILURE(*status)) {
+        return ut;
+    }
+    ut->providerProperties = 0;
+    ut->pFuncs = &CHARACTER_TEXT_FUNCS;
+    ut->context = characters;
+    ut->a = length;
+    // An empty chunk before the text's start: the first access fills one.
+    ut->chunkContents = chunkOf(ut)->units;
+    chunkOf(ut)->unitOf[0] = 0;
+    chunkOf(ut)->characterOf[0] = 0;
+    return ut;
+}
+
+UText* cloneText(UText* dest, const UText* source, UBool /*deep*/, UErrorCode* status)
+{
+    dest = openCharacterText(dest, charactersOf(source), source->a, status);
+    if (U_SUCCESS(*status)) {
+        const int64_t at = utext_getNativeIndex(source);
+        utext_setNativeIndex(dest, at);
+    }
+    return dest;
 }
 
 struct BreakIteratorClose {
     void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
 };
 
-UBreakIterator* characterIterator()
+/// The thread's character break iterator on `text` until the next call on the same thread, or
+/// nothing when ICU cannot give one.
+UBreakIterator* iteratorOn(std::wstring_view text)
 {
     static const UChar none[] = {0};
     thread_local std::unique_ptr<UBreakIterator, BreakIteratorClose> kept;
+    struct Reader {
+        UText text = UTEXT_INITIALIZER;
+        Reader() = default;
+        Reader(const Reader&) = delete;
+        Reader& operator=(const Reader&) = delete;
+        ~Reader() { utext_close(&text); }
+    };
+    thread_local Reader reader;
+    UErrorCode status = U_ZERO_ERROR;
     if (!kept) {
-        UErrorCode status = U_ZERO_ERROR;
         kept.reset(ubrk_open(UBRK_CHARACTER, "", none, 0, &status));
         if (U_FAILURE(status)) {
             kept.reset();
+            return nullptr;
         }
     }
-    return kept.get();
-}
-
-/// The boundaries the iterator finds in [from, to) of the text, `from` and `to` among them,
-/// ascending. Just these two when the iterator cannot be had.
-std::vector<int> iteratorBoundaries(std::wstring_view text, int from, int to)
-{
-    std::vector<int> found{from};
-    UBreakIterator* iterator = characterIterator();
-    if (iterator != nullptr && to - from > 1) {
-        std::vector<UChar> units;
-        std::vector<int> characterOf;
-        units.reserve(static_cast<std::size_t>(to - from) + 1);
-        characterOf.reserve(static_cast<std::size_t>(to - from) + 1);
-        for (int k = from; k < to; ++k) {
-            const UChar32 c = codeOf(text[static_cast<std::size_t>(k)]);
-            if (c <= 0xFFFF) {
-                units.push_back(static_cast<UChar>(c));
-                characterOf.push_back(k);
-            } else {
-                units.push_back(U16_LEAD(c));
-                units.push_back(U16_TRAIL(c));
-                characterOf.push_back(k);
-                characterOf.push_back(k);
-            }
-        }
-        characterOf.push_back(to);
-        UErrorCode status = U_ZERO_ERROR;
-        ubrk_setText(iterator, units.data(), static_cast<int32_t>(units.size()), &status);
-        if (U_SUCCESS(status)) {
-            for (int32_t at = ubrk_following(iterator, 0); at != UBRK_DONE;
-                 at = ubrk_next(iterator)) {
-                const int position = characterOf[static_cast<std::size_t>(at)];
-                if (position > found.back() && position < to) {
-                    found.push_back(position);
-                }
-            }
-        }
-        // The iterator must not keep a pointer to the freed text.
-        static const UChar none[] = {0};
-        status = U_ZERO_ERROR;
-        ubrk_setText(iterator, none, 0, &status);
-    }
-    found.push_back(to);
-    return found;
-}
-
-/// The boundaries around `pos` (which no neighbour tells), between certain ones.
-std::vector<int> boundariesAround(std::wstring_view text, int pos)
-{
-    return iteratorBoundaries(text, certainAtOrBefore(text, pos),
-                              certainAtOrAfter(text, std::min(lengthOf(text), pos + 1)));
+    openCharacterText(&reader.text, text.data(), lengthOf(text), &status);
+    ubrk_setUText(kept.get(), &reader.text, &status);
+    return U_SUCCESS(status) ? kept.get() : nullptr;
 }
 
 }  // namespace
@@ -204,44 +241,65 @@ namespace Graphemes {
 
 bool isBoundary(std::wstring_view text, int pos)
 {
-    const Pair pair = pairAt(text, pos);
-    if (pair != Pair::UNKNOWN) {
-        return pair == Pair::BREAK;
+    if (pos <= 0 || pos >= lengthOf(text)) {
+        return true;
     }
-    const std::vector<int> found = boundariesAround(text, pos);
-    return std::binary_search(found.begin(), found.end(), pos);
+    UBreakIterator* iterator = iteratorOn(text);
+    return iterator == nullptr || ubrk_isBoundary(iterator, pos) != 0;
 }
 
 int floor(std::wstring_view text, int pos)
 {
     pos = std::clamp(pos, 0, lengthOf(text));
-    if (pairAt(text, pos) == Pair::BREAK) {
+    if (pos == 0 || pos == lengthOf(text)) {
         return pos;
     }
-    const std::vector<int> found = boundariesAround(text, pos);
-    return *std::prev(std::upper_bound(found.begin(), found.end(), pos));
+    UBreakIterator* iterator = iteratorOn(text);
+    if (iterator == nullptr || ubrk_isBoundary(iterator, pos) != 0) {
+        return pos;
+    }
+    return std::max(0, static_cast<int>(ubrk_preceding(iterator, pos)));
 }
 
 int ceil(std::wstring_view text, int pos)
 {
     pos = std::clamp(pos, 0, lengthOf(text));
-    if (pairAt(text, pos) == Pair::BREAK) {
+    if (pos == 0 || pos == lengthOf(text)) {
         return pos;
     }
-    const std::vector<int> found = boundariesAround(text, pos);
-    return *std::lower_bound(found.begin(), found.end(), pos);
+    UBreakIterator* iterator = iteratorOn(text);
+    if (iterator == nullptr || ubrk_isBoundary(iterator, pos) != 0) {
+        return pos;
+    }
+    const int32_t after = ubrk_following(iterator, pos);
+    return after == UBRK_DONE ? lengthOf(text) : static_cast<int>(after);
 }
 
 int previous(std::wstring_view text, int pos)
 {
     pos = std::clamp(pos, 0, lengthOf(text));
-    return pos == 0 ? 0 : floor(text, pos - 1);
+    if (pos == 0) {
+        return 0;
+    }
+    UBreakIterator* iterator = iteratorOn(text);
+    if (iterator == nullptr) {
+        return pos - 1;
+    }
+    return std::max(0, static_cast<int>(ubrk_preceding(iterator, pos)));
 }
 
 int next(std::wstring_view text, int pos)
 {
     pos = std::clamp(pos, 0, lengthOf(text));
-    return pos == lengthOf(text) ? pos : ceil(text, pos + 1);
+    if (pos == lengthOf(text)) {
+        return pos;
+    }
+    UBreakIterator* iterator = iteratorOn(text);
+    if (iterator == nullptr) {
+        return pos + 1;
+    }
+    const int32_t after = ubrk_following(iterator, pos);
+    return after == UBRK_DONE ? lengthOf(text) : static_cast<int>(after);
 }
 
 Range wholeClusters(std::wstring_view text, const Range& range)
@@ -255,23 +313,19 @@ void innerBoundaries(std::wstring_view text, std::vector<int>& breaks)
 {
     breaks.clear();
     const int length = lengthOf(text);
-    for (int pos = 1; pos < length;) {
-        const Pair pair = pairAt(text, pos);
-        if (pair == Pair::BREAK) {
+    if (length < 2) {
+        return;
+    }
+    UBreakIterator* iterator = iteratorOn(text);
+    if (iterator == nullptr) {
+        for (int pos = 1; pos < length; ++pos) {
             breaks.push_back(pos);
-            ++pos;
-        } else if (pair == Pair::JOIN) {
-            ++pos;
-        } else {
-            // The iterator over the stretch between certain boundaries tells them all.
-            const int to = certainAtOrAfter(text, pos + 1);
-            for (const int found : iteratorBoundaries(text, certainAtOrBefore(text, pos), to)) {
-                if (found >= pos && found < length && (breaks.empty() || found > breaks.back())) {
-                    breaks.push_back(found);
-                }
-            }
-            pos = to + 1;
         }
+        return;
+    }
+    for (int32_t at = ubrk_following(iterator, 0); at != UBRK_DONE && at < length;
+         at = ubrk_next(iterator)) {
+        breaks.push_back(static_cast<int>(at));
     }
 }
 

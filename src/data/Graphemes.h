@@ -6,16 +6,17 @@
 #include <vector>
 
 /// The grapheme clusters of a text: the characters a user sees as one (a letter with its
-/// combining marks, emoji joined by zero-width joiners or with a skin tone, a flag of two
+/// combining marks, a Devanagari or Bengali conjunct joined across its virama, a Hangul syllable
+/// of conjoining jamo, emoji joined by zero-width joiners or with a skin tone, a flag of two
 /// regional indicators, a Thai consonant with its vowel and tone marks), as ICU's character
-/// break iterator finds them. The placeholders of timestamps and speakers are clusters of their
-/// own. Positions count the characters (code points) of the text; a position is a boundary when
-/// no cluster holds the characters on both sides of it, so 0 and the text's length always are.
+/// break iterator finds them and nothing else. The placeholders of timestamps and speakers are
+/// clusters of their own. Positions count the characters (code points) of the text; a position
+/// is a boundary when no cluster holds the characters on both sides of it, so 0 and the text's
+/// length always are.
 ///
-/// A query looks at the characters beside its position and asks the iterator only where they
-/// do not tell (a mark, a joiner, a regional indicator), over the characters up to the nearest
-/// places where a boundary is certain: its cost does not grow with the text. One iterator per
-/// thread, opened on its first use.
+/// The iterator reads the text where it lies, without a copy, and a query reads only as far
+/// around its position as the iterator's rules need: its cost does not grow with the text. One
+/// iterator per thread, opened on its first use; safe on any thread.
 namespace Graphemes {
 
 bool isBoundary(std::wstring_view text, int pos);

@@ -9,6 +9,13 @@ Selection::Selection(std::shared_ptr<Document> document, Range range)
     : Passage(std::move(document), range), m_anchor(range.getStart())
 {
     setTag(PassageType::SELECTION, passageTagSet(PassageType::SELECTION));
+    setWholeRange(range);
+}
+
+void Selection::setWholeRange(const Range& range)
+{
+    const std::shared_ptr<Document>& document = getDocument();
+    setRange(document ? document->getWholeClusters(range) : range);
 }
 
 Selection* Selection::clone() const
@@ -21,15 +28,15 @@ void Selection::merge(const std::shared_ptr<Passage>& other)
     if (!other || dynamic_cast<const Selection*>(other.get()) == nullptr) {
         return;
     }
-    setRange(Range::merge(getRange(), other->getRange()));
+    setWholeRange(Range::merge(getRange(), other->getRange()));
 }
 
 void Selection::setEnd(int position)
 {
     if (position < m_anchor) {
-        setRange(Range(position, m_anchor - position));
+        setWholeRange(Range(position, m_anchor - position));
     } else {
-        setRange(Range(m_anchor, position - m_anchor));
+        setWholeRange(Range(m_anchor, position - m_anchor));
     }
 }
 
@@ -37,7 +44,7 @@ void Selection::extend(int position)
 {
     Range range = getRange();
     if (range.extend(position)) {
-        setRange(range);
+        setWholeRange(range);
     }
 }
 
@@ -54,5 +61,5 @@ void Selection::mapPositions(const TextReplacementMap& map)
     const int start = map.mapPosition(getStart(), false);
     const int end = map.mapPosition(getEnd(), false);
     m_anchor = map.mapPosition(m_anchor, false);
-    setRange(Range(start, std::max(0, end - start)));
+    setWholeRange(Range(start, std::max(0, end - start)));
 }

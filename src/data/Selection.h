@@ -12,6 +12,12 @@ class TextReplacementMap;
 /// it to a moving end in either direction. The speaker assignment works on shared selections
 /// and moves their ranges along with the edits it makes, so that the editor sees where its
 /// selections ended up. Main thread.
+///
+/// A selection that is not empty holds whole grapheme clusters of its document's content
+/// (`Graphemes`): a range or an end given inside a cluster (a Shift+arrow's code-point step, a
+/// search hit, a range of another program) widens to the clusters it touches, so that what is
+/// copied, typed over, deleted or coded is what the highlight shows. The anchor stays where it
+/// was given; an empty selection (a bare caret) stays empty.
 class Selection : public Passage {
 public:
     /// A selection over the range, anchored at its start.
@@ -37,5 +43,8 @@ public:
     int getAnchor() const { return m_anchor; }
 
 private:
+    /// Sets the range widened to whole clusters (when it lies in the document's content).
+    void setWholeRange(const Range& range);
+
     int m_anchor = 0;
 };

@@ -3,6 +3,7 @@
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
 #include "data/Text.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -17,7 +18,11 @@ SrtCueBuilder::buildWords(const std::shared_ptr<Text>& text) const
     }
     std::vector<WordData> words;
     words.reserve(times->size());
+    const auto count = static_cast<int>(times->size());
     for (const WordTime& time : *times) {
+        // A quit stops a long text's export here, before anything is written.
+        LongWork::checkStop();
+        LongWork::showProgressAside(static_cast<int>(words.size()), count);
         WordData word;
         word.startMillis = time.millis;
         word.endMillis = time.millis + m_options.minCueDurationMillis;
@@ -30,6 +35,7 @@ SrtCueBuilder::buildWords(const std::shared_ptr<Text>& text) const
         words.push_back(std::move(word));
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
+        LongWork::checkStop();
         WordData& word = words[i];
         std::optional<std::int64_t> end;
         if (i + 1 < words.size() && words[i + 1].startMillis > word.startMillis) {
@@ -63,6 +69,7 @@ std::vector<SrtCue> SrtCueBuilder::build(const std::shared_ptr<Text>& text) cons
         run.clear();
     };
     for (WordData& word : buildWords(text)) {
+        LongWork::checkStop();
         if (!run.empty() && (run.back().paragraphIndex != word.paragraphIndex ||
                              !isSameSpeaker(run.back().person, word.person))) {
             finish();

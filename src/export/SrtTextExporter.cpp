@@ -4,6 +4,7 @@
 #include "export/SrtCueBuilder.h"
 #include "files/FileUtils.h"
 #include "utils/Converter.h"
+#include "utils/LongWork.h"
 
 #include <stdexcept>
 
@@ -29,6 +30,7 @@ std::string SrtTextExporter::buildSrtSource(const std::shared_ptr<Text>& text) c
 {
     std::string out = "\xEF\xBB\xBF";
     for (const SrtCue& cue : SrtCueBuilder(m_options).build(text)) {
+        LongWork::checkStop();
         out += std::to_string(cue.index) + "\r\n";
         out += Converter::wstr2str(SrtCueBuilder::formatTimestamp(cue.startMillis)) + " --> " +
                Converter::wstr2str(SrtCueBuilder::formatTimestamp(cue.endMillis)) + "\r\n";

@@ -18,6 +18,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -270,6 +271,7 @@ XhtmlWriter::buildPositionTagMap(const std::shared_ptr<Document>& document)
     }
     order.splice(order.end(), passages);
     for (const std::shared_ptr<Passage>& passage : order) {
+        LongWork::checkStop();
         const int start = passage->getStart();
         const int end = passage->getEnd();
         if (start < end) {
@@ -361,6 +363,12 @@ std::string XhtmlWriter::buildDocument(const std::shared_ptr<Document>& document
     };
 
     for (const auto& [position, list] : tags) {
+        // A quit stops a long text's page here; the caller writes nothing then.
+        LongWork::checkStop();
+        if (text) {
+            // The text's own page, not a memo's inside it.
+            LongWork::showProgressAside(position, document->getContentLength());
+        }
         if (written < position) {
             std::wstring piece = document->getSubcontent(written, position - written);
             if (replace) {

@@ -2,6 +2,7 @@
 
 #include "settings/PreferenceManager.h"
 
+#include <wx/arrstr.h>
 #include <wx/filename.h>
 
 #include <cwctype>
@@ -159,6 +160,25 @@ wxString FileDescriptor::makeCaseInsensitive(const wxString& pattern)
         }
     }
     return result;
+}
+
+wxString FileDescriptor::forOpening(const wxString& filters, const wxString& allFilesLabel)
+{
+    wxString result;
+    const wxArrayString parts = wxSplit(filters, '|', '\0');
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i % 2 == 0) {
+            result += parts[i] + "|";
+            continue;
+        }
+        wxString patterns;
+        for (const wxString& pattern : wxSplit(parts[i], ';', '\0')) {
+            patterns += makeCaseInsensitive(pattern) + ";";
+        }
+        result += patterns.empty() ? patterns : patterns.RemoveLast();
+        result += "|";
+    }
+    return result + allFilesLabel + " (*)|*";
 }
 
 wxString FileDescriptor::withExtension(const wxString& path) const

@@ -87,6 +87,10 @@ public:
                                                     const std::vector<FileDescriptor>& kinds);
     /// Every letter of `pattern` (as the C library classifies letters) becomes "[xX]".
     static wxString makeCaseInsensitive(const wxString& pattern);
+    /// `filters` as a chooser that opens files shows them: every pattern matches its
+    /// extension in any letter case ("ZOOM0001.WAV" under "*.wav"), and an entry "All files"
+    /// (`allFilesLabel`) that matches every file comes last. The descriptions stay as they are.
+    static wxString forOpening(const wxString& filters, const wxString& allFilesLabel);
 
     wxString getDescription() const { return m_description; }
     wxString getExtension() const { return m_extension; }

@@ -95,10 +95,11 @@ struct Utf16KeyHash {
 /// or "LOAD_ERROR_CONTENT". A code whose parent is itself or lies below it goes to the top level
 /// and is named in the warnings.
 ///
-/// A transcript's speaker ranges that start a character off their marks, or reach a character
-/// into the next turn, are fitted to their marks (`fitSpeakerRangesToMarks`); a speaker mark
-/// that then has no range is removed, the warnings say how many from which text, and the result
-/// `changesTheFile`.
+/// A transcript's speaker ranges that another writer put off their marks (by a constant offset,
+/// a start moved, or positions counted in other units) are fitted to their marks
+/// (`fitSpeakerRangesToMarks`); a speaker mark that then has no range is removed, and a range
+/// over a turn that has one already is left out: the warnings say how many of each from which
+/// text, and the result `changesTheFile`.
 ///
 /// Every position and length read from the file is checked against its document before it is
 /// used: a styling, meta-information range or coding that starts outside the content (a coding
@@ -194,17 +195,29 @@ protected:
     void importPersons(const std::shared_ptr<Text>& text, XmlTreeElement* personsElement);
     void assignLabelledSpeakers(const std::shared_ptr<Text>& text);
     void migratePersonChars(const std::shared_ptr<Text>& text);
+    /// What fitting a transcript's speaker ranges to its marks did besides moving them.
+    struct SpeakerFit {
+        /// The turns cut from a range over one speaker's consecutive turns, each with the
+        /// index of the range it was cut from, in the order of those indices.
+        std::vector<std::pair<std::size_t, Range>> turns;
+        /// The indices of the ranges left out because their turn has another range, in order.
+        std::vector<std::size_t> leftOut;
+    };
     /// Fits the speaker ranges read for a transcript to its speaker marks (`content`), before
-    /// they are checked against it: a mark that no range starts at takes a range that starts a
-    /// character after it or before it (a writer that counted from one, or from the paragraph
-    /// sign), and a range that starts at a mark ends where the next mark with a range begins
-    /// (a range a character too long). The ranges change in place. A mark that then still lies
-    /// inside a range that starts at a mark, with the range reaching past it (or to the text's
-    /// end), is another turn of that range's speaker (a writer that joined one speaker's turns):
-    /// the range ends at the mark and the turn gets a range of its own. Returns those turns,
-    /// each with the index of the range it was cut from.
-    static std::vector<std::pair<std::size_t, Range>>
-    fitSpeakerRangesToMarks(const std::wstring& content, const std::vector<Range*>& ranges);
+    /// they are checked against it. Ranges written in UTF-8 bytes, UTF-16 units or with CR LF
+    /// line ends are brought to characters first, when that puts more of them on marks. As many
+    /// ranges as marks, whose offset from their marks changes by two characters at most from
+    /// one turn to the next, pair up in text order (a constant offset, a start moved with its
+    /// end kept). Else a range that starts at a mark is that mark's, the first of those that
+    /// start there; else one a character off a free mark takes it (a writer that counted from
+    /// one, or from the paragraph sign); else a range belongs to the turn it lies over most.
+    /// A range moves onto its mark, and a range at a mark ends where the next mark with a
+    /// range begins. A mark that then still lies inside a range at a mark, with the range
+    /// reaching past it (or to the text's end), is another turn of that range's speaker (a
+    /// writer that joined one speaker's turns): the range ends at the mark and the turn gets a
+    /// range of its own. Each mark ends with one range at most. The ranges change in place.
+    static SpeakerFit fitSpeakerRangesToMarks(const std::wstring& content,
+                                              const std::vector<Range*>& ranges);
     /// Removes, in one pass, the speaker marks that have no speaker range: no range starts at
     /// the mark and it lies inside a range that starts at another mark, or no range covers it.
     /// Such a mark would show a speaker the text does not have, or a bare private-use
@@ -272,6 +285,8 @@ private:
     bool m_contentChanged = false;
     int m_droppedRanges = 0;
     int m_trimmedRanges = 0;
+    /// Speaker ranges left out since the current text began, for its warning.
+    int m_speakerRangesLeftOut = 0;
     int m_droppedTimestamps = 0;
 
     // Documents read before the codes (persons' memos, AI prompts) or before all meta

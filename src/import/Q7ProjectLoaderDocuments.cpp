@@ -250,18 +250,25 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
         // A speaker's turns that the file joined in one range come back as a range each, of the
         // same speaker and times, each right behind the range it was cut from: stored in the
         // file's order, which is the order of positions, the passages go behind each other.
-        const auto turns = fitSpeakerRangesToMarks(document->getContent(), speakers);
-        if (!turns.empty()) {
+        // A range left out goes with its element: its turn has another speaker's range.
+        const SpeakerFit fit = fitSpeakerRangesToMarks(document->getContent(), speakers);
+        if (!fit.turns.empty() || !fit.leftOut.empty()) {
             std::vector<ReadRange> all;
-            all.reserve(read.size() + turns.size());
-            auto turn = turns.begin();
+            all.reserve(read.size() + fit.turns.size());
+            auto turn = fit.turns.begin();
+            auto leftOut = fit.leftOut.begin();
             for (std::size_t i = 0; i < read.size(); ++i) {
+                if (leftOut != fit.leftOut.end() && speakerAt[*leftOut] == i) {
+                    ++leftOut;
+                    continue;
+                }
                 all.push_back(read[i]);
-                for (; turn != turns.end() && speakerAt[turn->first] == i; ++turn) {
+                for (; turn != fit.turns.end() && speakerAt[turn->first] == i; ++turn) {
                     all.push_back(read[i]);
                     all.back().range = turn->second;
                 }
             }
+            m_speakerRangesLeftOut += static_cast<int>(fit.leftOut.size());
             read.swap(all);
         }
     }

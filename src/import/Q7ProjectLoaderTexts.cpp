@@ -107,7 +107,19 @@ std::shared_ptr<Text> Q7ProjectLoader::loadText(const std::shared_ptr<Text>& tex
     }
     const bool previous = text->getInfoOnUpdate();
     text->setInfoOnUpdate(false);
+    m_speakerRangesLeftOut = 0;
     importDocument(text, element, true);
+    if (m_speakerRangesLeftOut > 0) {
+        const int count = m_speakerRangesLeftOut;
+        wxLogWarning(
+            "%d speaker ranges over turns with a range of their own were left out of \"%s\"", count,
+            title);
+        m_warnings.push_back(
+            LoadResult::formatUtf8(count == 1 ? "LOAD_WARNING_SPEAKER_RANGE_LEFT_OUT"
+                                              : "LOAD_WARNING_SPEAKER_RANGES_LEFT_OUT",
+                                   {wxString(title), wxString::Format("%d", count)}));
+        m_contentChanged = true;
+    }
     if (X::DOMElement* timestamps = X::getDirectChild(element, u"timestamps")) {
         importTimestamps(text, timestamps);
     }
@@ -207,138 +219,6 @@ void Q7ProjectLoader::migratePersonChars(const std::shared_ptr<Text>& text)
             ->fireAndForget();
         DocumentCommand::createDeleteContentCommand(text, label)->fireAndForget();
     }
-}
-
-std::vector<std::pair<std::size_t, Range>>
-Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
-                                         const std::vector<Range*>& ranges)
-{
-    std::vector<int> marks;
-    for (std::size_t at = content.find(PERSON_CHAR); at != std::wstring::npos;
-         at = content.find(PERSON_CHAR, at + 1)) {
-        marks.push_back(static_cast<int>(at));
-    }
-    if (marks.empty() || ranges.empty()) {
-        return {};
-    }
-    const auto length = static_cast<std::int64_t>(content.size());
-    // The ranges that cover something, by start; each is taken by one mark at most.
-    struct Candidate {
-        Range* range;
-        bool taken;
-    };
-    std::vector<Candidate> byStart;
-    for (Range* range : ranges) {
-        if (range->getLength() > 0) {
-            byStart.push_back({range, false});
-        }
-    }
-    std::stable_sort(byStart.begin(), byStart.end(), [](const Candidate& a, const Candidate& b) {
-        return a.range->getStart() < b.range->getStart();
-    });
-    const auto startingAt = [&byStart](int position) {
-        const auto first =
-            std::partition_point(byStart.begin(), byStart.end(), [position](const Candidate& c) {
-                return c.range->getStart() < position;
-            });
-        const auto last =
-            std::partition_point(first, byStart.end(), [position](const Candidate& c) {
-                return c.range->getStart() == position;
-            });
-        return std::make_pair(first, last);
-    };
-    // A mark with a range that starts at it has its range: those ranges are no other mark's.
-    std::vector<bool> owns(marks.size(), false);
-    for (std::size_t k = 0; k < marks.size(); ++k) {
-        ProjectLoadHooks::pace();
-        const auto [first, last] = startingAt(marks[k]);
-        for (auto it = first; it != last; ++it) {
-            it->taken = true;
-            owns[k] = true;
-        }
-    }
-    // A mark without one takes a free range that starts a character after it, else one that
-    // starts a character before: the range moves onto the mark, and its end by as much, unless
-    // the end lies where a turn ends already (at a mark, or at the end of the text).
-    for (std::size_t k = 0; k < marks.size(); ++k) {
-        if (owns[k]) {
-            continue;
-        }
-        ProjectLoadHooks::pace();
-        for (const int offset : {1, -1}) {
-            const auto [first, last] = startingAt(marks[k] + offset);
-            const auto free =
-                std::find_if(first, last, [](const Candidate& c) { return !c.taken; });
-            if (free == last) {
-                continue;
-            }
-            free->taken = true;
-            owns[k] = true;
-            Range& range = *free->range;
-            const std::int64_t end = std::int64_t{range.getStart()} + range.getLength();
-            const bool endsATurn =
-                end > marks[k] &&
-                (end >= length || content[static_cast<std::size_t>(end)] == PERSON_CHAR);
-            const std::int64_t moved = endsATurn ? std::min(end, length) : end - offset;
-            range = Range(marks[k], static_cast<int>(moved - marks[k]));
-            break;
-        }
-    }
-    std::vector<int> owning;
-    for (std::size_t k = 0; k < marks.size(); ++k) {
-        if (owns[k]) {
-            owning.push_back(marks[k]);
-        }
-    }
-    // A range that starts at a mark ends at the latest where the next mark with a range of its
-    // own begins: a range a character too long, or one over the next turn, would otherwise
-    // give that mark's first character, or the turn, two speakers.
-    for (const Candidate& candidate : byStart) {
-        Range& range = *candidate.range;
-        const int start = range.getStart();
-        if (start < 0 || start >= length ||
-            content[static_cast<std::size_t>(start)] != PERSON_CHAR) {
-            continue;
-        }
-        const auto next = std::upper_bound(owning.begin(), owning.end(), start);
-        if (next != owning.end() && std::int64_t{start} + range.getLength() > *next) {
-            range.setLength(*next - start);
-        }
-    }
-    // A mark still inside a range that starts at a mark, where the range goes on past it (or
-    // to the text's end), opens another turn of that speaker: one range over a speaker's
-    // consecutive turns. The range ends at the mark and the turn gets a range of its own, so
-    // that the mark keeps its place. A range that reaches only onto a mark is a character too
-    // long: that mark has no range.
-    std::vector<std::pair<std::size_t, Range>> turns;
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        Range& range = *ranges[i];
-        const int start = range.getStart();
-        if (range.getLength() <= 0 || start < 0 || start >= length ||
-            content[static_cast<std::size_t>(start)] != PERSON_CHAR) {
-            continue;
-        }
-        ProjectLoadHooks::pace();
-        const std::int64_t end = std::int64_t{start} + range.getLength();
-        std::vector<int> cuts;
-        for (auto mark = std::upper_bound(marks.begin(), marks.end(), start);
-             mark != marks.end() && *mark < end; ++mark) {
-            const auto k = static_cast<std::size_t>(mark - marks.begin());
-            if (!owns[k] && (*mark + 1 < end || end >= length)) {
-                owns[k] = true;
-                cuts.push_back(*mark);
-            }
-        }
-        if (cuts.empty()) {
-            continue;
-        }
-        for (std::size_t k = 0; k < cuts.size(); ++k) {
-            const std::int64_t to = k + 1 < cuts.size() ? cuts[k + 1] : end;
-            turns.emplace_back(i, Range(cuts[k], static_cast<int>(to - cuts[k])));
-        }
-        range.setLength(cuts.front() - start);
-    }
-    return turns;
 }
 
 int Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>& text,

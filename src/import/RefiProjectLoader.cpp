@@ -50,7 +50,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <iterator>
+#include <unordered_map>
+#include <vector>
 
 namespace fs = boost::filesystem;
 using xercesc::DOMElement;
@@ -366,6 +369,18 @@ const Range* RefiProjectLoader::PositionMap::labelAround(int start, int end) con
     return end <= label.getEnd() ? &label : nullptr;
 }
 
+bool RefiProjectLoader::PositionMap::holdsAnyOf(int start, int end) const
+{
+    if (held.empty()) {
+        return true;
+    }
+    const auto from = static_cast<std::size_t>(std::clamp(start, 0, static_cast<int>(held.size())));
+    const auto to = static_cast<std::size_t>(std::clamp(end, 0, static_cast<int>(held.size())));
+    return std::find(held.begin() + static_cast<std::ptrdiff_t>(from),
+                     held.begin() + static_cast<std::ptrdiff_t>(to),
+                     true) != held.begin() + static_cast<std::ptrdiff_t>(to);
+}
+
 int RefiProjectLoader::PositionMap::lengthOfSource(int fallback) const
 {
     if (!alignment.empty()) {
@@ -403,72 +418,312 @@ int RefiProjectLoader::mapSelectionBorder(const TextReplacementMap& map, int pos
     return map.mapPosition(position, !isStart);
 }
 
+namespace {
+
+/// The walk over one stretch of source and target, between places where both agree for long.
+class AlignmentWalk {
+public:
+    AlignmentWalk(const std::wstring& source, const std::wstring& target,
+                  RefiProjectLoader::Alignment& out)
+        : m_source(source), m_target(target), m_out(out)
+    {
+    }
+
+    /// Characters that both hold from `i` and `j` on map to each other.
+    void anchor(std::size_t i, std::size_t j, std::size_t length)
+    {
+        for (std::size_t k = 0; k < length; ++k) {
+            keep(i + k, j + k);
+        }
+        m_end = j + length;
+    }
+
+    /// The source from `i0` to `i1` against the target from `j0` to `j1`: the beginnings and the
+    /// ends that agree, and between them what differs, walked with a bounded look ahead where
+    /// both differing parts are short, else taken as text that only one of them holds.
+    void gap(std::size_t i0, std::size_t i1, std::size_t j0, std::size_t j1)
+    {
+        std::size_t i = i0;
+        std::size_t j = j0;
+        while (i < i1 && j < j1) {
+            if (isLineEnd(m_source[i]) && m_target[j] == PAR) {
+                const auto [k, l] = runsAt(i, i1, j, j1);
+                for (; i < k; ++i) {
+                    keep(i, j);
+                }
+                j = l;
+                continue;
+            }
+            if (m_source[i] != m_target[j]) {
+                break;
+            }
+            keep(i++, j++);
+        }
+        m_end = j;
+        std::size_t k = i1;
+        std::size_t l = j1;
+        while (k > i && l > j) {
+            if (isLineEnd(m_source[k - 1]) && m_target[l - 1] == PAR) {
+                std::size_t ks = k;
+                while (ks > i && isLineEnd(m_source[ks - 1])) {
+                    --ks;
+                }
+                std::size_t ls = l;
+                while (ls > j && m_target[ls - 1] == PAR) {
+                    --ls;
+                }
+                for (std::size_t p = ks; p < k; ++p) {
+                    keep(p, ls);
+                }
+                k = ks;
+                l = ls;
+                continue;
+            }
+            if (m_source[k - 1] != m_target[l - 1]) {
+                break;
+            }
+            --k;
+            --l;
+            keep(k, l);
+        }
+        if (k - i <= static_cast<std::size_t>(RESYNC_WINDOW) &&
+            l - j <= static_cast<std::size_t>(RESYNC_WINDOW)) {
+            walk(i, k, j, l);
+        } else {
+            for (std::size_t p = i; p < k; ++p) {
+                m_out.map[p] = static_cast<int>(j);
+            }
+            m_end = j;
+        }
+        if (k < i1) {
+            m_end = j1;
+        }
+    }
+
+    /// The target position after the last source character walked.
+    std::size_t end() const { return m_end; }
+
+private:
+    /// Where the run of line ends at `i` in the source (before `n`) and the run of paragraph
+    /// signs at `j` in the target (before `m`) end.
+    std::pair<std::size_t, std::size_t> runsAt(std::size_t i, std::size_t n, std::size_t j,
+                                               std::size_t m) const
+    {
+        while (i < n && isLineEnd(m_source[i])) {
+            ++i;
+        }
+        while (j < m && m_target[j] == PAR) {
+            ++j;
+        }
+        return {i, j};
+    }
+
+    void keep(std::size_t i, std::size_t j)
+    {
+        m_out.map[i] = static_cast<int>(j);
+        m_out.held[i] = true;
+    }
+
+    /// Character by character; after a mismatch the walk looks up to `RESYNC_WINDOW` characters
+    /// ahead in either text for the place where they agree again. Texts that differ throughout
+    /// are walked character by character after a while, so the walk stays linear.
+    void walk(std::size_t i, std::size_t n, std::size_t j, std::size_t m)
+    {
+        while (i < n) {
+            if (j >= m) {
+                m_out.map[i++] = static_cast<int>(m);
+                continue;
+            }
+            const wchar_t c = m_source[i];
+            const wchar_t d = m_target[j];
+            if (isLineEnd(c)) {
+                const auto [k, l] = runsAt(i, n, j, m);
+                for (; i < k; ++i) {
+                    if (l > j) {
+                        keep(i, j);
+                    } else {
+                        m_out.map[i] = static_cast<int>(j);
+                    }
+                }
+                j = l;
+                continue;
+            }
+            if (c == d) {
+                keep(i++, j++);
+                continue;
+            }
+            if (d == PAR) {
+                ++j;
+                continue;
+            }
+            bool resynced = false;
+            const std::size_t window =
+                m_failedResyncs < MAX_FAILED_RESYNCS ? static_cast<std::size_t>(RESYNC_WINDOW) : 0;
+            for (std::size_t shift = 1; shift <= window; ++shift) {
+                if (i + shift <= n && agreeAt(m_source, i + shift, m_target, j)) {
+                    for (std::size_t k = 0; k < shift; ++k) {
+                        m_out.map[i + k] = static_cast<int>(j);
+                    }
+                    i += shift;
+                    resynced = true;
+                    break;
+                }
+                if (j + shift <= m && agreeAt(m_source, i, m_target, j + shift)) {
+                    j += shift;
+                    resynced = true;
+                    break;
+                }
+            }
+            if (!resynced) {
+                ++m_failedResyncs;
+                m_out.map[i++] = static_cast<int>(j++);
+            }
+        }
+        m_end = std::min(j, m);
+    }
+
+    const std::wstring& m_source;
+    const std::wstring& m_target;
+    RefiProjectLoader::Alignment& m_out;
+    std::size_t m_end = 0;
+    int m_failedResyncs = 0;
+};
+
+/// How many characters a place where both texts agree spans, and one in how many of them is
+/// looked at (by its content, so both texts pick the same).
+constexpr std::size_t ANCHOR_LENGTH = 32;
+constexpr std::uint64_t ANCHOR_SAMPLE = 8;
+
+/// The stretches of `ANCHOR_LENGTH` characters without a line end that are picked in `text`,
+/// by their hash: where each occurs first and how often.
+std::unordered_map<std::uint64_t, std::pair<std::size_t, int>> anchorsOf(const std::wstring& text)
+{
+    constexpr std::uint64_t base = 1000003;
+    std::uint64_t power = 1;
+    for (std::size_t k = 0; k < ANCHOR_LENGTH; ++k) {
+        power *= base;
+    }
+    std::unordered_map<std::uint64_t, std::pair<std::size_t, int>> anchors;
+    std::uint64_t hash = 0;
+    std::size_t clean = 0;  // characters without a line end that end at the current one
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<std::uint64_t>(text[i]);
+        hash = hash * base + c + 1;
+        if (i >= ANCHOR_LENGTH) {
+            hash -= power * (static_cast<std::uint64_t>(text[i - ANCHOR_LENGTH]) + 1);
+        }
+        clean = isLineEnd(text[i]) ? 0 : clean + 1;
+        if (clean < ANCHOR_LENGTH) {
+            continue;
+        }
+        const std::uint64_t mixed = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ULL;
+        if ((mixed >> 40) % ANCHOR_SAMPLE != 0) {
+            continue;
+        }
+        const auto [at, inserted] = anchors.try_emplace(hash, i + 1 - ANCHOR_LENGTH, 0);
+        ++at->second.second;
+    }
+    return anchors;
+}
+
+/// The places (source, target) where both texts hold the same stretch once only, in order in
+/// both, none overlapping the one before unless they continue it.
+std::vector<std::pair<std::size_t, std::size_t>> anchorsInOrder(const std::wstring& source,
+                                                                const std::wstring& target)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    if (source.size() < ANCHOR_LENGTH || target.size() < ANCHOR_LENGTH) {
+        return pairs;
+    }
+    const auto inSource = anchorsOf(source);
+    for (const auto& [hash, place] : anchorsOf(target)) {
+        const auto found = inSource.find(hash);
+        if (place.second == 1 && found != inSource.end() && found->second.second == 1 &&
+            source.compare(found->second.first, ANCHOR_LENGTH, target, place.first,
+                           ANCHOR_LENGTH) == 0) {
+            pairs.emplace_back(found->second.first, place.first);
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    // The longest chain in which the target positions rise too (patience sorting).
+    std::vector<std::size_t> tails;
+    std::vector<std::ptrdiff_t> before(pairs.size(), -1);
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const auto at = std::lower_bound(
+            tails.begin(), tails.end(), pairs[k].second,
+            [&pairs](std::size_t index, std::size_t j) { return pairs[index].second < j; });
+        if (at != tails.begin()) {
+            before[k] = static_cast<std::ptrdiff_t>(*std::prev(at));
+        }
+        if (at == tails.end()) {
+            tails.push_back(k);
+        } else {
+            *at = k;
+        }
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> chain;
+    for (std::ptrdiff_t k = tails.empty() ? -1 : static_cast<std::ptrdiff_t>(tails.back()); k >= 0;
+         k = before[static_cast<std::size_t>(k)]) {
+        chain.push_back(pairs[static_cast<std::size_t>(k)]);
+    }
+    std::reverse(chain.begin(), chain.end());
+    std::vector<std::pair<std::size_t, std::size_t>> kept;
+    for (const auto& anchor : chain) {
+        if (!kept.empty()) {
+            const auto& last = kept.back();
+            const bool continues = anchor.first - last.first == anchor.second - last.second;
+            if (!continues && (anchor.first < last.first + ANCHOR_LENGTH ||
+                               anchor.second < last.second + ANCHOR_LENGTH)) {
+                continue;
+            }
+        }
+        kept.push_back(anchor);
+    }
+    return kept;
+}
+
+}  // namespace
+
 std::vector<int> RefiProjectLoader::alignPositions(const std::wstring& source,
                                                    const std::wstring& target)
 {
+    return alignTexts(source, target).map;
+}
+
+RefiProjectLoader::Alignment RefiProjectLoader::alignTexts(const std::wstring& source,
+                                                           const std::wstring& target)
+{
     const std::size_t n = source.size();
     const std::size_t m = target.size();
-    std::vector<int> map(n + 1, 0);
+    Alignment alignment;
+    alignment.map.assign(n + 1, 0);
+    alignment.held.assign(n, false);
+    AlignmentWalk walk(source, target, alignment);
+    // Long stretches that both hold once pin the texts to each other; between them the texts
+    // are walked as they differ. A block that only one of them holds, of any length, stays
+    // between two such stretches.
     std::size_t i = 0;
     std::size_t j = 0;
-    int failedResyncs = 0;
-    while (i < n) {
-        if (j >= m) {
-            map[i++] = static_cast<int>(m);
-            continue;
-        }
-        const wchar_t c = source[i];
-        const wchar_t d = target[j];
-        if (isLineEnd(c)) {
-            std::size_t k = i;
-            while (k < n && isLineEnd(source[k])) {
-                ++k;
+    const auto anchors = anchorsInOrder(source, target);
+    for (std::size_t k = 0; k < anchors.size(); ++k) {
+        const auto [a, b] = anchors[k];
+        if (a < i || b < j) {
+            // It continues the stretch before, which reached into it.
+            const std::size_t skip = std::max(i - std::min(i, a), j - std::min(j, b));
+            if (skip >= ANCHOR_LENGTH || a + skip != i || b + skip != j) {
+                continue;
             }
-            std::size_t l = j;
-            while (l < m && target[l] == PAR) {
-                ++l;
-            }
-            for (; i < k; ++i) {
-                map[i] = static_cast<int>(j);
-            }
-            j = l;
-            continue;
+            walk.anchor(i, j, ANCHOR_LENGTH - skip);
+        } else {
+            walk.gap(i, a, j, b);
+            walk.anchor(a, b, ANCHOR_LENGTH);
         }
-        if (c == d) {
-            map[i++] = static_cast<int>(j++);
-            continue;
-        }
-        if (d == PAR) {
-            ++j;
-            continue;
-        }
-        bool resynced = false;
-        // Texts that differ throughout are walked character by character after a while, so
-        // the search stays linear in the length of the text.
-        const std::size_t window =
-            failedResyncs < MAX_FAILED_RESYNCS ? static_cast<std::size_t>(RESYNC_WINDOW) : 0;
-        for (std::size_t shift = 1; shift <= window; ++shift) {
-            if (i + shift <= n && agreeAt(source, i + shift, target, j)) {
-                for (std::size_t k = 0; k < shift; ++k) {
-                    map[i + k] = static_cast<int>(j);
-                }
-                i += shift;
-                resynced = true;
-                break;
-            }
-            if (j + shift <= m && agreeAt(source, i, target, j + shift)) {
-                j += shift;
-                resynced = true;
-                break;
-            }
-        }
-        if (!resynced) {
-            ++failedResyncs;
-            map[i++] = static_cast<int>(j++);
-        }
+        i = a + ANCHOR_LENGTH;
+        j = b + ANCHOR_LENGTH;
     }
-    map[n] = static_cast<int>(std::min(j, m));
-    return map;
+    walk.gap(i, n, j, m);
+    alignment.map[n] = static_cast<int>(std::min(walk.end(), m));
+    return alignment;
 }
 
 RefiProjectLoader::RefiProjectLoader()
@@ -523,6 +778,7 @@ bool RefiProjectLoader::loadProject(const fs::path& path)
     m_result = LoadResult::createOk();
     m_droppedSelections = 0;
     m_shortenedSelections = 0;
+    m_selectionsNotInText = 0;
     bool loaded = false;
     try {
         loaded = loadProjectFile(path);
@@ -887,11 +1143,10 @@ RefiProjectLoader::oversizedText(const std::string& refiPath,
                                  const std::optional<fs::path>& file) const
 {
     if (file) {
-        std::string extension = file->extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return extension == ".txt" || extension == ".rtf" ? TextImporter::oversizedSource(*file)
-                                                          : std::nullopt;
+        // A Word document has limits of its own; any other text is judged by what it is.
+        return TextImporter::kindByContent(*file) == TextImporter::ReadFile::Kind::DOCX
+                   ? std::nullopt
+                   : TextImporter::oversizedSource(*file);
     }
     if (m_archive && refiPath.rfind(INTERNAL_PREFIX, 0) == 0) {
         return m_archive->oversizedSize("sources/" + refiPath.substr(INTERNAL_PREFIX.size()));
@@ -909,6 +1164,56 @@ void RefiProjectLoader::warnTextTooLarge(const std::wstring& name, const std::st
         {wxString(name), wxString::FromUTF8(file), TextImporter::megabytes(size),
          wxString::Format("%llu",
                           static_cast<unsigned long long>(TextImporter::MAX_SOURCE_BYTES >> 20))}));
+}
+
+bool RefiProjectLoader::chargeText(const std::wstring& name, const std::string& file,
+                                   const ImportCost& cost)
+{
+    if (m_budget.charge(cost)) {
+        return true;
+    }
+    const wxString needed = MemoryBudget::megabytesOf((m_budget.spent() + cost).bytes());
+    const wxString limit = MemoryBudget::megabytesOf(m_budget.limitBytes());
+    wxLogWarning("\"%s\" was not read: %s would bring the file's texts to about %s MB, more "
+                 "than %s MB",
+                 wxString(name), file, needed, limit);
+    m_warnings.push_back(LoadResult::formatUtf8(
+        "REFI_SOURCE_OVER_MEMORY_BUDGET",
+        {wxString(name), wxString::FromUTF8(file), MemoryBudget::describe(cost), needed, limit}));
+    return false;
+}
+
+ImportCost RefiProjectLoader::costOfContent(const DOMElement* element)
+{
+    ImportCost cost;
+    cost.paragraphs = 1;
+    if (element == nullptr) {
+        return cost;
+    }
+    XMLCh previous = 0;
+    for (const xercesc::DOMNode* child = element->getFirstChild(); child != nullptr;
+         child = child->getNextSibling()) {
+        const auto type = child->getNodeType();
+        if (type != xercesc::DOMNode::TEXT_NODE && type != xercesc::DOMNode::CDATA_SECTION_NODE) {
+            continue;
+        }
+        const XMLCh* value = child->getNodeValue();
+        const std::size_t length = value == nullptr ? 0 : xercesc::XMLString::stringLen(value);
+        cost.characters += length;
+        for (std::size_t i = 0; i < length; ++i) {
+            // CR LF is one line end; a CR alone is one too (counted at the next character).
+            if (value[i] == u'\n' || (previous == u'\r' && value[i] != u'\n')) {
+                ++cost.paragraphs;
+            }
+            cost.speakerTurns += value[i] == u':' ? 1 : 0;
+            previous = value[i];
+        }
+    }
+    if (previous == u'\r') {
+        ++cost.paragraphs;
+    }
+    cost.speakerTurns = std::min(cost.speakerTurns, cost.paragraphs);
+    return cost;
 }
 
 void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter& importer)
@@ -935,19 +1240,47 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     TextImporter::ReadFile richFile;
     TextImporter::ReadFile plainFile;
     std::optional<std::wstring> reference;
+    // The plain text is read by what it holds, whatever its name; it is counted before it is
+    // read, as the reference of the file's positions or as the text itself.
+    std::optional<ImportCost> plainCost;
+    bool plainUncharged = false;
     ProjectLoadHooks::get().runAside(
         [&] {
             if (rich) {
-                richFile = TextImporter::read(*rich);
+                richFile = TextImporter::read(*rich, &m_budget);
             }
             if (plain) {
-                if (!rich || !richFile.holdsText) {
-                    plainFile = TextImporter::read(*plain);
+                plainCost = MemoryBudget::countFile(*plain, false);
+                const bool plainIsTheText = !rich || !richFile.holdsText;
+                if (plainCost && m_budget.charge(*plainCost)) {
+                    plainCost.reset();
+                    if (plainIsTheText) {
+                        plainFile = TextImporter::read(*plain, TextImporter::kindByContent(*plain),
+                                                       nullptr);
+                    }
+                    if (plainFile.kind != TextImporter::ReadFile::Kind::RTF &&
+                        plainFile.kind != TextImporter::ReadFile::Kind::DOCX) {
+                        reference = readPlainFile(*plain);
+                    }
+                } else if (!plainIsTheText) {
+                    // Only the reference of the positions is left out: they are taken as the
+                    // rich text counts them, and the plain text is not read.
+                    plainCost.reset();
+                    plainUncharged = true;
                 }
-                reference = readPlainFile(*plain);
             }
         },
         m_stop.get());
+    if (richFile.overBudget) {
+        chargeText(name, m_xml->getAttributeVal("richTextPath", source), *richFile.overBudget);
+        rich.reset();
+        tooLarge = true;
+    }
+    if (plainCost) {
+        chargeText(name, m_xml->getAttributeVal("plainTextPath", source), *plainCost);
+        plain.reset();
+        tooLarge = true;
+    }
     const std::shared_ptr<Text> before = DocumentRegistry::getRecentText(m_project);
     bool imported = false;
     // A rich text that gives no text (a form its reader does not know, or a file left empty)
@@ -960,9 +1293,10 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     }
     // The plain text is the source as the other program holds it, empty or not.
     importer.setEmptyRichText(TextImporter::EmptyRichText::ACCEPT);
-    if (!imported && plain) {
+    if (!imported && plain && !plainUncharged) {
         if (plainFile.kind == TextImporter::ReadFile::Kind::OTHER) {
-            plainFile = TextImporter::read(*plain);
+            // Charged with the reference above.
+            plainFile = TextImporter::read(*plain, TextImporter::kindByContent(*plain), nullptr);
         }
         imported = importer.importRead(*plain, plainFile);
     }
@@ -972,6 +1306,11 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     if (!imported) {
         forEachChild(source, [&](const DOMElement* child) {
             if (imported || !isNamed(child, "PlainTextContent")) {
+                return;
+            }
+            // Counted in the parsed document, before a copy of it is made.
+            if (!chargeText(name, "PlainTextContent", costOfContent(child))) {
+                tooLarge = true;
                 return;
             }
             std::wstring content = getUtfContent(child);
@@ -1026,7 +1365,9 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     ProjectLoadHooks::get().runAside(
         [&] {
             if (reference) {
-                positions.alignment = alignPositions(*reference, text->getContent());
+                Alignment aligned = alignTexts(*reference, text->getContent());
+                positions.alignment = std::move(aligned.map);
+                positions.held = std::move(aligned.held);
             }
             if (detect) {
                 designators = PersonRegistry::detectPersonDesignators(text, limit);
@@ -1123,6 +1464,15 @@ std::optional<Range> RefiProjectLoader::readSelection(const DOMElement* selectio
         end = std::min(end, sourceLength);
     }
     const int length = document.getContentLength();
+    if (!positions.holdsAnyOf(start, end)) {
+        // Its words are in the plain text only: the rich text the project holds has other
+        // words there, or none.
+        wxLogWarning("A selection from %d to %d names words that its source's rich text does "
+                     "not hold",
+                     start, end);
+        ++m_selectionsNotInText;
+        return std::nullopt;
+    }
     start = positions.align(start);
     end = positions.align(end);
     // A selection of (part of) a speaker label alone selects its speaker mark: the label's
@@ -1161,6 +1511,8 @@ void RefiProjectLoader::reportSelectionFixes()
     }
     report(m_droppedSelections, "REFI_SELECTION_SKIPPED", "REFI_SELECTIONS_SKIPPED");
     report(m_shortenedSelections, "REFI_SELECTION_SHORTENED", "REFI_SELECTIONS_SHORTENED");
+    report(m_selectionsNotInText, "REFI_SELECTION_NOT_IN_RICH_TEXT",
+           "REFI_SELECTIONS_NOT_IN_RICH_TEXT");
 }
 
 void RefiProjectLoader::importCoding(const DOMElement* coding, const Range& range,
@@ -1202,7 +1554,7 @@ void RefiProjectLoader::loadNotes()
         }
         const std::string guid = m_xml->getAttributeVal("guid", note);
         if (const auto code = m_codeNotes.find(guid); code != m_codeNotes.end()) {
-            if (!importMemo(note, code->second, nullptr)) {
+            if (!importMemo(note, code->second, nullptr) && !m_noteRefused) {
                 addWarning("REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): ",
                            Converter::wstr2str(getUtfAttribute(note, "name")) + " " + guid);
             }
@@ -1228,14 +1580,16 @@ void RefiProjectLoader::loadNotes()
         } else {
             memo = importMemo(note, text->second, &reference);
         }
-        if (!memo) {
+        if (!memo && !m_noteRefused) {
             addWarning("REFI_NOTE_NOT_IMPORTED", "Note not imported (its file is missing): ",
                        Converter::wstr2str(getUtfAttribute(note, "name")) + " " + guid);
             return;
         }
         PositionMap positions;
         if (!reference.empty()) {
-            positions.alignment = alignPositions(reference, memo->getContent());
+            Alignment aligned = alignTexts(reference, memo->getContent());
+            positions.alignment = std::move(aligned.map);
+            positions.held = std::move(aligned.held);
         }
         forEachChild(note, [&](const DOMElement* selection) {
             if (!isNamed(selection, "PlainTextSelection")) {
@@ -1263,14 +1617,21 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
                                                     const std::shared_ptr<Memoable>& owner,
                                                     std::wstring* reference)
 {
+    m_noteRefused = false;
     if (!owner) {
         return nullptr;
     }
     const std::string guid = m_xml->getAttributeVal("guid", note);
     const auto docx = findInternal("sources/" + guid + ".docx");
-    const auto txt = findInternal("sources/" + guid + ".txt");
+    auto txt = findInternal("sources/" + guid + ".txt");
+    const std::wstring name = getUtfAttribute(note, "name");
+    // A note left out for its size or cost is named as such, not as missing.
+    bool& refused = m_noteRefused;
+    refused = false;
     if (const auto size = oversizedText(INTERNAL_PREFIX + guid + ".txt", txt)) {
-        warnTextTooLarge(getUtfAttribute(note, "name"), guid + ".txt", *size);
+        warnTextTooLarge(name, guid + ".txt", *size);
+        txt.reset();
+        refused = true;
     }
     std::optional<Q7Document> content;
     // The paragraphs of a plain file, taken as they are (blank and last ones too).
@@ -1281,6 +1642,17 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
             content = DocxReader().parseDocx(*docx);
         } catch (const std::exception& e) {
             wxLogWarning("The note \"%s\" could not be read: %s", docx->string(), e.what());
+        }
+        if (content && !chargeText(name, guid + ".docx", MemoryBudget::countDocument(*content))) {
+            content.reset();
+            refused = true;
+        }
+    }
+    if (!content && txt) {
+        const std::optional<ImportCost> cost = MemoryBudget::countFile(*txt, false);
+        if (cost && !chargeText(name, guid + ".txt", *cost)) {
+            txt.reset();
+            refused = true;
         }
     }
     if (!content && txt) {
@@ -1297,7 +1669,13 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
     }
     if (!content && !paragraphs) {
         // Programs that embed the note's text instead of a file.
-        if (const DOMElement* embedded = firstChild(note, "PlainTextContent")) {
+        const DOMElement* embedded = firstChild(note, "PlainTextContent");
+        if (embedded != nullptr && !refused &&
+            !chargeText(name, "PlainTextContent", costOfContent(embedded))) {
+            embedded = nullptr;
+            refused = true;
+        }
+        if (embedded != nullptr) {
             std::wstring text = getUtfContent(embedded);
             if (!text.empty()) {
                 std::wstring converted = text;
@@ -1310,7 +1688,7 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
         }
     }
     if (!content && !paragraphs) {
-        if (!m_archive) {
+        if (!m_archive && !refused) {
             warnBareProjectFile();
         }
         return nullptr;

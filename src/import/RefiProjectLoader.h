@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/MemoryBudget.h"
 #include "import/ProjectLoader.h"
 #include "utils/Range.h"
 #include "utils/TextReplacementMap.h"
@@ -73,7 +74,10 @@ class XmlLoader;
 /// (`RefiArchive`), removed when the loader goes.
 ///
 /// A text source larger than `TextImporter::MAX_SOURCE_BYTES` is not read (an archive leaves it
-/// packed); the warnings name it with its size and the limit.
+/// packed); the warnings name it with its size and the limit. All texts of the file together
+/// (sources, embedded texts and notes) share one `MemoryBudget`: each is counted before it is
+/// read, and one that does not fit beside those before it is left out, named in the warnings
+/// with what it holds, the memory needed and the limit.
 ///
 /// Main thread; the main window's busy lock (`ProjectLoadHooks`) is held while `loadProject`
 /// runs. As a project file is read, what only reads runs aside (`ProjectLoadHooks::runAside`,
@@ -117,6 +121,10 @@ public:
     /// The warnings in the order they arose (UTF-8).
     const std::vector<std::string>& getWarnings() const { return m_warnings; }
 
+    /// The memory the file's texts may cost (`MemoryBudget::LIMIT_BYTES` unless set; tests use
+    /// small ones). Before `loadProject`.
+    void setMemoryBudget(std::uint64_t limitBytes) { m_budget = MemoryBudget(limitBytes); }
+
     /// The size limits of the archive (tests use small ones).
     void setArchiveLimits(std::uint64_t maxEntryBytes, std::uint64_t maxTotalBytes,
                           std::size_t maxEntries);
@@ -127,6 +135,16 @@ public:
     /// map to the next position of `target`. Non-decreasing; every value lies in
     /// 0..target.size().
     static std::vector<int> alignPositions(const std::wstring& source, const std::wstring& target);
+    /// The alignment of `alignPositions` (`map`), and for each character of `source` whether
+    /// `target` holds it (`held`): false for text that only `source` has, or that `target`
+    /// replaced. Long stretches that both hold once pin the texts to each other, so that a
+    /// block of any length that only one of them has, or that differs, keeps the rest in
+    /// place; near-linear in the lengths of the texts.
+    struct Alignment {
+        std::vector<int> map;
+        std::vector<bool> held;
+    };
+    static Alignment alignTexts(const std::wstring& source, const std::wstring& target);
 
 private:
     /// What a document is by its root element and namespace.
@@ -144,7 +162,11 @@ private:
         /// The length of the source that the file's positions count in, where no alignment
         /// gives it (-1: the document's length).
         int sourceLength = -1;
+        /// For each source character whether the imported text holds it (empty: all).
+        std::vector<bool> held;
         int align(int position) const;
+        /// Whether the imported text holds a character of the source from `start` to `end`.
+        bool holdsAnyOf(int start, int end) const;
         /// The label that holds the non-empty selection from `start` to `end` wholly; null when
         /// none does.
         const Range* labelAround(int start, int end) const;
@@ -189,6 +211,11 @@ private:
                   const std::optional<boost::filesystem::path>& file) const;
     /// Names, in the warnings, the text `name` (its file `file`) left unread for its size.
     void warnTextTooLarge(const std::wstring& name, const std::string& file, std::uint64_t size);
+    /// Charges the budget with `cost` of the text `name` (its file `file`); false, with a
+    /// warning that names it, when it does not fit.
+    bool chargeText(const std::wstring& name, const std::string& file, const ImportCost& cost);
+    /// The cost of an element's text content, counted in the parsed document.
+    static ImportCost costOfContent(const xercesc::DOMElement* element);
     void importCoding(const xercesc::DOMElement* coding, const Range& range,
                       const std::shared_ptr<Document>& document);
     void loadNotes();
@@ -231,10 +258,15 @@ private:
     std::set<std::string> m_warnedKeys;
     int m_droppedSelections = 0;
     int m_shortenedSelections = 0;
+    /// Selections whose words only the plain text of their source holds.
+    int m_selectionsNotInText = 0;
     std::uint64_t m_maxEntryBytes;
     std::uint64_t m_maxTotalBytes;
     std::size_t m_maxEntries;
     std::optional<bool> m_absoluteAllowed;
+    MemoryBudget m_budget;
+    /// Whether the last `importMemo` left its note out for its size or cost (and said so).
+    bool m_noteRefused = false;
 
     std::map<std::string, std::shared_ptr<Text>> m_texts;
     std::map<std::string, std::shared_ptr<Code>> m_codes;

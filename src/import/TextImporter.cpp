@@ -9,6 +9,7 @@
 #include "data/Text.h"
 #include "data/TypeFilter.h"
 #include "files/FileUtils.h"
+#include "import/ContentSniffer.h"
 #include "import/Q7DocumentUtils.h"
 #include "import/TextImportHooks.h"
 #include "import/TextImportQuestions.h"
@@ -152,25 +153,63 @@ bool TextImporter::import(const wxArrayString& paths)
     return any;
 }
 
-TextImporter::ReadFile TextImporter::read(const boost::filesystem::path& path)
+TextImporter::ReadFile::Kind TextImporter::kindOf(const boost::filesystem::path& path)
 {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    ReadFile file;
     if (extension == ".rtf") {
-        file.kind = ReadFile::Kind::RTF;
-    } else if (extension == ".docx") {
-        file.kind = ReadFile::Kind::DOCX;
-    } else if (extension == ".txt") {
-        file.kind = ReadFile::Kind::TXT;
-    } else {
+        return ReadFile::Kind::RTF;
+    }
+    if (extension == ".docx") {
+        return ReadFile::Kind::DOCX;
+    }
+    if (extension == ".txt") {
+        return ReadFile::Kind::TXT;
+    }
+    return ReadFile::Kind::OTHER;
+}
+
+TextImporter::ReadFile::Kind TextImporter::kindByContent(const boost::filesystem::path& path)
+{
+    const std::string head = ContentSniffer::probeFile(path, 5).head;
+    if (head == "{\\rtf") {
+        return ReadFile::Kind::RTF;
+    }
+    return ContentSniffer::hasZipSignature(head) ? ReadFile::Kind::DOCX : ReadFile::Kind::TXT;
+}
+
+TextImporter::ReadFile TextImporter::read(const boost::filesystem::path& path, MemoryBudget* budget)
+{
+    return read(path, kindOf(path), budget);
+}
+
+TextImporter::ReadFile TextImporter::read(const boost::filesystem::path& path, ReadFile::Kind kind,
+                                          MemoryBudget* budget)
+{
+    ReadFile file;
+    file.kind = kind;
+    if (kind == ReadFile::Kind::OTHER) {
         return file;
     }
-    // A Word document has limits of its own, per part and in all.
+    MemoryBudget ownBudget;
+    MemoryBudget& charged = budget != nullptr ? *budget : ownBudget;
+    const auto refuse = [&file, &charged](const ImportCost& cost) {
+        file.overBudget = cost;
+        file.budgetLimit = charged.limitBytes();
+    };
+    // A Word document has limits of its own, per part and in all; its cost is told once it is
+    // read, before its text is made.
     if (file.kind != ReadFile::Kind::DOCX) {
         file.oversized = oversizedSource(path);
         if (file.oversized) {
+            return file;
+        }
+        // Counted before a byte is kept: what the text holds, not its size, says what it costs.
+        const std::optional<ImportCost> cost =
+            MemoryBudget::countFile(path, file.kind == ReadFile::Kind::RTF);
+        if (cost && !charged.charge(*cost)) {
+            refuse(*cost);
             return file;
         }
     }
@@ -219,6 +258,14 @@ TextImporter::ReadFile TextImporter::read(const boost::filesystem::path& path)
     }
     case ReadFile::Kind::OTHER:
         break;
+    }
+    if (file.parsed && file.kind == ReadFile::Kind::DOCX) {
+        const ImportCost cost = MemoryBudget::countDocument(*document);
+        if (!charged.charge(cost)) {
+            refuse(cost);
+            file.parsed = false;
+            return file;
+        }
     }
     if (file.parsed) {
         file.decodable = isDecodable(*document);
@@ -319,10 +366,32 @@ void TextImporter::showTooLargeDlg(const boost::filesystem::path& path, std::uin
                      : wxString::Format(text, fileName, megabytes(size), limit));
 }
 
+bool TextImporter::refusedForCost(const boost::filesystem::path& path, const ReadFile& file) const
+{
+    if (!file.overBudget) {
+        return false;
+    }
+    const wxString fileName = Converter::boostPath2wxstr(path.filename());
+    const wxString needed = MemoryBudget::megabytesOf(file.overBudget->bytes());
+    const wxString limit = MemoryBudget::megabytesOf(file.budgetLimit);
+    wxLogWarning("\"%s\" was not imported: it needs about %s MB of memory, more than %s MB",
+                 path.string(), needed, limit);
+    const wxString text = languagePrefs ? languagePrefs->GetPref("IMPORT_OVER_MEMORY_BUDGET") : "";
+    const wxString parts = MemoryBudget::describe(*file.overBudget);
+    TextImportQuestions::get().notifyFileError(
+        text.empty() ? "'" + fileName + "': " + parts + " need about " + needed +
+                           " MB of memory, more than " + limit + " MB"
+                     : wxString::Format(text, fileName, parts, needed, limit));
+    return true;
+}
+
 bool TextImporter::importRtf(const boost::filesystem::path& path, const ReadFile& file)
 {
     if (file.oversized) {
         showTooLargeDlg(path, *file.oversized);
+        return false;
+    }
+    if (refusedForCost(path, file)) {
         return false;
     }
     if (file.parsed && file.decodable && !takesRichDocument(path, file)) {
@@ -355,6 +424,9 @@ bool TextImporter::takesRichDocument(const boost::filesystem::path& path, const 
 
 bool TextImporter::importDocx(const boost::filesystem::path& path, const ReadFile& file)
 {
+    if (refusedForCost(path, file)) {
+        return false;
+    }
     if (!file.parsed) {
         if (file.docxError) {
             showDocxErrorDlg(Converter::boostPath2wxstr(path.filename()), *file.docxError);
@@ -377,6 +449,9 @@ bool TextImporter::importTxt(const boost::filesystem::path& path, const ReadFile
 {
     if (file.oversized) {
         showTooLargeDlg(path, *file.oversized);
+        return false;
+    }
+    if (refusedForCost(path, file)) {
         return false;
     }
     if (!file.parsed ||

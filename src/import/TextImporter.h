@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/MemoryBudget.h"
+
 #include <boost/filesystem/path.hpp>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 class DocxReadError;
+class MemoryBudget;
 struct DecodedText;
 class Command;
 class Project;
@@ -67,6 +70,11 @@ public:
         Kind kind = Kind::OTHER;
         /// The size of a file larger than `MAX_SOURCE_BYTES`, which is then not read.
         std::optional<std::uint64_t> oversized;
+        /// What the file would cost when that is more than its budget allows; it is then not
+        /// read (a Word document: dropped once read, before its text is made), and
+        /// `budgetLimit` is the limit it broke.
+        std::optional<ImportCost> overBudget;
+        std::uint64_t budgetLimit = 0;
         /// Whether the file could be read and parsed into `document`.
         bool parsed = false;
         /// Why a Word document could not be read.
@@ -81,8 +89,17 @@ public:
         std::size_t replacedUnits = 0;
     };
     /// Reads and parses the file by its lower-cased extension (".txt", ".rtf", ".docx"),
-    /// refusing one larger than `MAX_SOURCE_BYTES` unread; shows nothing. Any thread.
-    static ReadFile read(const boost::filesystem::path& path);
+    /// refusing one larger than `MAX_SOURCE_BYTES` unread, and one whose cost does not fit
+    /// `budget` (a budget of its own when null), which it charges; shows nothing. Any thread.
+    static ReadFile read(const boost::filesystem::path& path, MemoryBudget* budget = nullptr);
+    /// `read` of a file whose kind is known (a project archive's plain text, whatever its name).
+    static ReadFile read(const boost::filesystem::path& path, ReadFile::Kind kind,
+                         MemoryBudget* budget);
+    /// The kind `read` gives a file by its lower-cased extension.
+    static ReadFile::Kind kindOf(const boost::filesystem::path& path);
+    /// The kind of a file by its first bytes, whatever its name: RTF ("{\\rtf"), a Word
+    /// document (a zip archive), else plain text.
+    static ReadFile::Kind kindByContent(const boost::filesystem::path& path);
     /// Makes the text of a file that `read` read, telling what `import(path)` tells; the same
     /// result. Main thread.
     bool importRead(const boost::filesystem::path& path, const ReadFile& file);
@@ -133,6 +150,8 @@ private:
     void showFileErrorDlg(const wxString& fileName) const;
     /// Tells that the file was not imported for its size.
     void showTooLargeDlg(const boost::filesystem::path& path, std::uint64_t size) const;
+    /// Tells that the file was not imported for what its text would cost; true when it did.
+    bool refusedForCost(const boost::filesystem::path& path, const ReadFile& file) const;
     /// Keeps the sentences that say what the reading of a .txt file had to leave out or replace.
     void noteTextChanges(const wxString& fileName, const ReadFile& file);
     /// Tells the sentences kept so far in one message, if there are any.

@@ -36,6 +36,8 @@ std::unique_ptr<LongWork::Hooks>& installedHooks()
 
 /// The stop of the work whose worker runs on this thread.
 thread_local const std::atomic<bool>* t_workerStop = nullptr;
+/// The work whose worker runs on this thread, for the progress it reports.
+thread_local LongWork* t_workerWork = nullptr;
 
 /// How many take-backs are open on this thread.
 thread_local int t_takingBack = 0;
@@ -173,6 +175,14 @@ void LongWork::checkStop()
     }
 }
 
+void LongWork::showProgressAside(int done, int total)
+{
+    if (t_workerWork != nullptr) {
+        t_workerWork->m_asideDone.store(done, std::memory_order_relaxed);
+        t_workerWork->m_asideTotal.store(total, std::memory_order_relaxed);
+    }
+}
+
 void LongWork::runAside(const std::function<void()>& work)
 {
     throwIfStopped();
@@ -190,6 +200,7 @@ void LongWork::runAside(const std::function<void()>& work)
     try {
         worker = SafeThread::create("LongWork::runAside", [&] {
             t_workerStop = &m_stop;
+            t_workerWork = this;
             try {
                 shown.beforeAside(*this);
                 work();
@@ -197,6 +208,7 @@ void LongWork::runAside(const std::function<void()>& work)
                 failure = std::current_exception();
             }
             t_workerStop = nullptr;
+            t_workerWork = nullptr;
             const std::lock_guard<std::mutex> lock(mutex);
             done = true;
             ended.notify_all();
@@ -209,6 +221,10 @@ void LongWork::runAside(const std::function<void()>& work)
     std::unique_lock<std::mutex> lock(mutex);
     while (!ended.wait_for(lock, ASIDE_PERIOD, [&done] { return done; })) {
         lock.unlock();
+        const int total = m_asideTotal.load(std::memory_order_relaxed);
+        if (total > 0) {
+            showProgress(m_asideDone.load(std::memory_order_relaxed), total);
+        }
         // The worker reads what this frame holds: a stopped work waits for it to end.
         try {
             answerNow();

@@ -110,6 +110,10 @@ public:
     /// On the worker of a `runAside`: throws `WorkStopped` once its work was stopped; nothing
     /// on any other thread. Costs an atomic load: for the loops of a long read or write.
     static void checkStop();
+    /// On the worker of a `runAside`: the progress `done` of `total` of its work, which the main
+    /// thread shows while it waits (as `showProgress` does); nothing on any other thread. Costs
+    /// two atomic stores: for the loops of a long read or write.
+    static void showProgressAside(int done, int total);
 
     /// Replaces the hooks (null restores the defaults) and hands back the ones replaced.
     static std::unique_ptr<Hooks> setHooks(std::unique_ptr<Hooks> hooks);
@@ -145,4 +149,7 @@ private:
     bool m_answering = false;
     int m_shownPercent = -1;
     std::atomic<bool> m_stop{false};
+    /// The progress its worker reported last; no total: none.
+    std::atomic<int> m_asideDone{0};
+    std::atomic<int> m_asideTotal{0};
 };

@@ -11,6 +11,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const std::wstring PERSON = PERSON_STRING;
@@ -204,6 +210,90 @@ TEST_F(Q7ClipboardTest, TimestampsShowOffsetInlineButKeepStoredTimeInText)
     ASSERT_EQ(inText.timestamps.size(), 1u);
     EXPECT_EQ(inText.timestamps[0].first, 1);
     EXPECT_EQ(inText.timestamps[0].second.getMillis(), 1000);
+}
+
+namespace {
+
+/// The plain content as it was made before it was built in one pass: each placeholder replaced
+/// in place, from the back.
+std::wstring replacedInPlace(const ClipboardDocumentPtr& document, const Range& range,
+                             const wxString& format)
+{
+    const ClipboardModel& model = ClipboardModel::get();
+    std::wstring text = model.getSubcontent(document, range);
+    const int start = range.getStart();
+    std::vector<std::pair<int, std::wstring>> replacements;
+    if (model.isText(document)) {
+        for (const auto& [position, timestamp] :
+             model.getVisibleTimestampsInRange(document, range)) {
+            replacements.emplace_back(position - start,
+                                      model.toDisplayTimestamp(document, timestamp)
+                                          .millisToString(format)
+                                          .ToStdWstring());
+        }
+    }
+    for (int i = static_cast<int>(text.size()) - 1; i >= 0; --i) {
+        if (text[static_cast<std::size_t>(i)] == PERSON_STRING[0]) {
+            if (const ClipboardPersonPtr person = model.getPerson(document, start + i)) {
+                replacements.emplace_back(i, model.getPersonName(person) + L": ");
+            }
+        }
+    }
+    std::stable_sort(replacements.begin(), replacements.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [position, replacement] : replacements) {
+        text.replace(static_cast<std::size_t>(position), 1, replacement);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(Q7ClipboardTest, PlainContentOfEveryRangeIsThePlaceholdersReplaced)
+{
+    struct Case {
+        const char* name;
+        std::wstring content;
+        std::map<int, std::wstring> speakers;
+        std::vector<std::pair<int, Timestamp>> timestamps;
+    };
+    const Case cases[] = {
+        {"speaker turns with timestamps",
+         PERSON + L"ab" + TS + PAR + PERSON + L"c" + TS + PAR + PERSON + L"de",
+         {{0, L"Anna"}, {5, L"Ben"}, {9, L"Anna"}},
+         {{3, Timestamp(1000)}, {7, Timestamp(62000)}}},
+        {"empty turns and marks side by side",
+         PERSON + PAR + PERSON + PERSON + TS + PAR + PERSON,
+         {{0, L"A"}, {2, L"Ben"}, {3, L"C"}, {6, L"D"}},
+         {{4, Timestamp(3000)}}},
+        {"a mark without a speaker stays", L"x" + PERSON + L"y" + PERSON, {{3, L"Anna"}}, {}},
+        {"no placeholders", L"plain" + PAR + L"text", {}, {}},
+        {"only a timestamp", TS, {}, {{0, Timestamp(5000)}}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto document = makeDocument(each.content);
+        document->speakers = each.speakers;
+        document->timestamps = each.timestamps;
+        document->timeOffset = 1000;
+        const int length = static_cast<int>(each.content.size());
+        // Every range: starting and ending on, before and after each placeholder.
+        for (int start = 0; start <= length; ++start) {
+            for (int end = start; end <= length; ++end) {
+                SCOPED_TRACE("range " + std::to_string(start) + ", " + std::to_string(end - start));
+                const Range range(start, end - start);
+                EXPECT_EQ(ClipboardCapture::createPlainContent(document, range, "#HH:MM:SS#"),
+                          replacedInPlace(document, range, "#HH:MM:SS#"));
+            }
+        }
+    }
+    // By name: the labels and the shown time, with the offset, in their places.
+    auto named = makeDocument(PERSON + L"ab" + TS + PAR + PERSON + L"c");
+    named->speakers = {{0, L"Anna"}, {5, L"Ben"}};
+    named->timestamps = {{3, Timestamp(1000)}};
+    const std::wstring shown = Timestamp(1000).millisToString("#HH:MM:SS#").ToStdWstring();
+    EXPECT_EQ(ClipboardCapture::createPlainContent(named, Range(0, 7), "#HH:MM:SS#"),
+              L"Anna: ab" + shown + PAR + L"Ben: c");
 }
 
 TEST_F(Q7ClipboardTest, SeparatorsBetweenSelections)

@@ -188,6 +188,92 @@ TEST_F(DocumentTest, ReferenceStringCountsNonEmptyParagraphs)
     EXPECT_EQ(document->getReferenceString(Range::NULL_RANGE), L"");
 }
 
+namespace {
+
+/// The reference of a range as it was counted before the starts were searched: every paragraph
+/// that starts before the end and holds a character counts up to the last one.
+std::wstring walkedReference(const Document& document, Range range)
+{
+    const int n = document.getNonemptyParagraphByPosition(range.getStart());
+    int m = -1;
+    const std::vector<int>& starts = document.getParaStartsRef();
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        if (starts[k] < range.getEnd() &&
+            document.getParaRange(static_cast<int>(k)).getLength() > 0) {
+            ++m;
+        }
+    }
+    return L" " + std::to_wstring(n + 1) + (n < m ? L" - " + std::to_wstring(m + 1) : L"");
+}
+
+/// Every range of the document has the reference the walk gives.
+void expectEveryRangeAsWalked(const Document& document)
+{
+    const int length = document.getContentLength();
+    for (int start = 0; start <= length; ++start) {
+        for (int end = start; end <= length; ++end) {
+            SCOPED_TRACE("range " + std::to_string(start) + ", " + std::to_string(end - start));
+            EXPECT_EQ(document.getReferenceString(Range(start, end - start)),
+                      walkedReference(document, Range(start, end - start)));
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(DocumentTest, ReferenceStringOfEveryRangeIsTheWalkedOne)
+{
+    const std::wstring p = PAR_SIGN;
+    struct Case {
+        const char* name;
+        std::wstring content;
+    };
+    const Case cases[] = {
+        {"one paragraph", L"abc"},
+        {"one character per paragraph", L"a" + p + L"b" + p + L"c"},
+        {"empty paragraphs first, between and last", p + p + L"ab" + p + p + p + L"c" + p},
+        {"only empty paragraphs", p + p + p},
+        {"long and short paragraphs", L"abcdef" + p + L"g" + p + p + L"hijk"},
+        {"empty", L""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        expectEveryRangeAsWalked(*make(each.content));
+    }
+}
+
+TEST_F(DocumentTest, ReferenceStringFollowsTheParagraphsAfterEdits)
+{
+    // The empty paragraphs are counted once and kept: each edit is checked against the walk.
+    const std::wstring p = PAR_SIGN;
+    const auto doc = make(L"ab" + p + p + L"cd" + p + L"e");
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"an empty paragraph filled", [&] { doc->insertTextWithParStarts(3, L"x", {}); }},
+        {"an empty paragraph put first", [&] { doc->insertTextWithParStarts(0, p, {1}); }},
+        {"a paragraph emptied", [&] { doc->removeContent(Range(1, 2)); }},
+        {"two paragraphs joined", [&] { doc->removeContent(Range(1, 1)); }},
+        {"a paragraph appended", [&] { doc->appendParagraph(L"fg"); }},
+    };
+    expectEveryRangeAsWalked(*doc);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.edit();
+        expectEveryRangeAsWalked(*doc);
+    }
+    // By name, at the borders of "ab", the empty paragraph and "cd" as they are now.
+    const auto named = make(L"ab" + p + p + L"cd");
+    EXPECT_EQ(named->getReferenceString(Range(0, 2)), L" 1");
+    EXPECT_EQ(named->getReferenceString(Range(0, 4)), L" 1");
+    EXPECT_EQ(named->getReferenceString(Range(0, 5)), L" 1 - 2");
+    EXPECT_EQ(named->getReferenceString(Range(2, 3)), L" 1 - 2");
+    EXPECT_EQ(named->getReferenceString(Range(4, 1)), L" 2");
+    EXPECT_EQ(named->getReferenceString(Range(5, 1)), L" 2");
+}
+
 TEST_F(DocumentTest, TextFormsAreReproducible)
 {
     auto document = make(L"ab");

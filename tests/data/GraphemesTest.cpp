@@ -45,6 +45,70 @@ TEST(GraphemesTest, EveryQueryFindsTheClustersOfTheLine)
         << "a range from inside the first e to after the blank";
 }
 
+/// Every query at each place in [from, to] of the text, against the oracle's boundaries.
+void expectOracleAnswers(const std::wstring& text, int from, int to)
+{
+    const std::vector<int> bounds = testsupport::icuBoundaries(text);
+    const int length = static_cast<int>(text.size());
+    for (int pos = from; pos <= to; ++pos) {
+        SCOPED_TRACE(testing::Message() << "at " << pos);
+        const auto at = std::lower_bound(bounds.begin(), bounds.end(), pos);
+        const int before = *at == pos ? pos : *std::prev(at);
+        ASSERT_EQ(Graphemes::isBoundary(text, pos), *at == pos);
+        EXPECT_EQ(Graphemes::floor(text, pos), before);
+        EXPECT_EQ(Graphemes::ceil(text, pos), *at);
+        EXPECT_EQ(Graphemes::previous(text, pos), pos == 0 ? 0 : *std::prev(at));
+        EXPECT_EQ(Graphemes::next(text, pos),
+                  pos == length ? length : *std::upper_bound(bounds.begin(), bounds.end(), pos));
+        const Range whole = Graphemes::wholeClusters(text, Range(pos, std::min(1, length - pos)));
+        EXPECT_TRUE(std::binary_search(bounds.begin(), bounds.end(), whole.getStart()));
+        EXPECT_TRUE(std::binary_search(bounds.begin(), bounds.end(), whole.getEnd()));
+    }
+    std::vector<int> inner;
+    Graphemes::innerBoundaries(text, inner);
+    EXPECT_EQ(inner, length == 0 ? std::vector<int>()
+                                 : std::vector<int>(bounds.begin() + 1, bounds.end() - 1));
+}
+
+TEST(GraphemesTest, EveryScriptsClustersAreTheBreakIteratorsWhereverTheyStand)
+{
+    const std::wstring line = testsupport::scriptsLine();
+    const std::wstring indicators(301, L'\U0001F1E9');
+    const std::wstring marks = L"a" + std::wstring(300, L'\u0301') + L"b";
+    std::wstring conjuncts;
+    for (int k = 0; k < 40; ++k) {
+        conjuncts += L"\u0915\u094D\u0937";
+    }
+    struct Case {
+        const char* what;
+        std::wstring text;
+        /// The places checked one by one start here; the list of boundaries covers all.
+        int from;
+    };
+    const Case cases[] = {
+        {"the line", line, 0},
+        {"the line after a letter", L"x" + line, 0},
+        {"the line after a mark", L"\u0301" + line, 0},
+        {"the line, doubled without a blank", line + line, 0},
+        {"the line after a long text", std::wstring(100000, L'a') + line, 99990},
+        {"the line between paragraphs", std::wstring(1, PAR_CHAR) + line + PAR_CHAR + line, 0},
+        {"an odd run of regional indicators, longer than any window", indicators + L"x", 0},
+        {"a run of marks", marks, 0},
+        {"conjuncts without a blank", conjuncts, 0},
+        {"empty", L"", 0},
+        {"one virama", L"\u094D", 0},
+        {"a virama before a consonant at the start", L"\u094D\u0937", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectOracleAnswers(c.text, c.from, static_cast<int>(c.text.size()));
+    }
+    // The conjuncts a user writes are whole letters.
+    const std::wstring hindi = L"\u0939\u093F\u0928\u094D\u0926\u0940";
+    EXPECT_FALSE(Graphemes::isBoundary(hindi, 4)) << "between the virama and the consonant";
+    EXPECT_EQ(Graphemes::wholeClusters(hindi, Range(2, 2)), Range(2, 4));
+}
+
 TEST(GraphemesTest, PlaceholdersAndControlsStandAlone)
 {
     struct Case {
@@ -61,6 +125,9 @@ TEST(GraphemesTest, PlaceholdersAndControlsStandAlone)
         {"two flags pair from their start", L"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", {2}},
         {"three indicators: a flag and a lone one", L"x\U0001F1E9\U0001F1EA\U0001F1EB", {1, 3}},
         {"a joiner between letters joins nothing", L"a\u200Db", {2}},
+        {"a consonant after a virama and a timestamp is its own",
+         L"\u0915\u094D" + TS_STRING + L"\u0937",
+         {2, 3}},
         {"a code point out of range is a character of its own",
          std::wstring(L"a") + static_cast<wchar_t>(0x110000) + L"b",
          {1, 2}},

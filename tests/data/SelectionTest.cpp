@@ -6,11 +6,15 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "support/ClusterSamples.h"
 #include "utils/TextReplacementMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -98,6 +102,54 @@ TEST_F(SelectionTest, OrderAndCloneKeepStartLengthAndAnchor)
     std::unique_ptr<Selection> copy(a.clone());
     EXPECT_EQ(copy->getRange(), Range(1, 2));
     EXPECT_EQ(copy->getAnchor(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+/// The smallest range of whole clusters that holds [from, to), by the oracle's boundaries.
+Range oracleWhole(const std::vector<int>& bounds, int from, int to)
+{
+    if (from == to) {
+        return Range(from, 0);
+    }
+    const int start = *std::prev(std::upper_bound(bounds.begin(), bounds.end(), from));
+    const int end = *std::lower_bound(bounds.begin(), bounds.end(), to);
+    return Range(start, end - start);
+}
+
+TEST(SelectionClustersTest, EveryWayToSpanASelectionTakesWholeClusters)
+{
+    auto project = ProjectRegistry::create();
+    const std::wstring line = testsupport::scriptsLine() + L" " + testsupport::clusterLine().text;
+    auto text = DocumentRegistry::createText(L"T", line, {0}, project);
+    const std::vector<int> bounds = testsupport::icuBoundaries(line);
+    const int length = static_cast<int>(line.size());
+    for (int anchor = 0; anchor <= length; ++anchor) {
+        for (int end = 0; end <= length; ++end) {
+            const Range expected =
+                oracleWhole(bounds, std::min(anchor, end), std::max(anchor, end));
+            // A Shift move or a drag from the anchor, and a range given whole.
+            Selection spanned(text, Range(anchor, 0));
+            spanned.setEnd(end);
+            ASSERT_EQ(spanned.getRange(), expected) << anchor << " to " << end;
+            EXPECT_EQ(spanned.getAnchor(), anchor);
+            const Selection given(text, Range(std::min(anchor, end), std::abs(end - anchor)));
+            ASSERT_EQ(given.getRange(), expected) << anchor << " to " << end;
+        }
+    }
+    // Extending and merging widen as well; a bare caret inside a cluster stays bare.
+    const int inHindi = 12;
+    ASSERT_FALSE(std::binary_search(bounds.begin(), bounds.end(), inHindi));
+    Selection caret(text, Range(inHindi, 0));
+    EXPECT_EQ(caret.getRange(), Range(inHindi, 0));
+    caret.extend(inHindi + 1);
+    EXPECT_EQ(caret.getRange(), oracleWhole(bounds, inHindi, inHindi + 1));
+    auto merged = std::make_shared<Selection>(text, Range(0, 1));
+    merged->merge(std::make_shared<Selection>(text, Range(inHindi, 0)));
+    EXPECT_EQ(merged->getRange(), oracleWhole(bounds, 0, inHindi));
+    ProjectRegistry::remove(project);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fnmatch.h>
+
 #include <vector>
 
 TEST(FileDescriptorTest, TableHoldsEveryKindUnderItsNumber)
@@ -91,6 +93,49 @@ TEST(FileDescriptorTest, FilterEntries)
     EXPECT_EQ(FileDescriptor::buildCombinedAndWildcardFilters("Label", V{}), "Label|");
     EXPECT_EQ(FileDescriptor::buildCombinedAndWildcardFilters("Docs", V{row(DOCX), row(TXT)}),
               "Docs|*.docx;*.txt|Word document (*.docx)|*.docx|Plain text (*.txt)|*.txt");
+}
+
+TEST(FileDescriptorTest, OpeningFiltersMatchExtensionsInAnyCaseAndEndWithAllFiles)
+{
+    // The patterns as a chooser matches them (shell patterns, letter case counting): the
+    // entries that take each name, by their descriptions.
+    const wxString filters = FileDescriptor::forOpening(
+        "Recordings|*.wav;*.mp3|Waveform (*.wav)|*.wav|Numbered (*.mp3)|*.mp3|Bare|", "All files");
+    const wxArrayString parts = wxSplit(filters, '|', '\0');
+    ASSERT_EQ(parts.size(), 10u);
+    EXPECT_EQ(parts[2], "Waveform (*.wav)") << "descriptions unchanged";
+    EXPECT_EQ(parts[8], "All files (*)");
+    const auto takenBy = [&parts](const char* name) {
+        std::vector<wxString> entries;
+        for (std::size_t i = 1; i < parts.size(); i += 2) {
+            for (const wxString& pattern : wxSplit(parts[i], ';', '\0')) {
+                if (!pattern.empty() &&
+                    fnmatch(pattern.utf8_string().c_str(), name, FNM_PERIOD) == 0) {
+                    entries.push_back(parts[i - 1]);
+                    break;
+                }
+            }
+        }
+        return entries;
+    };
+    struct Case {
+        const char* name;
+        std::vector<wxString> entries;
+    };
+    const Case cases[] = {
+        {"ZOOM0001.WAV", {"Recordings", "Waveform (*.wav)", "All files (*)"}},
+        {"zoom0001.wav", {"Recordings", "Waveform (*.wav)", "All files (*)"}},
+        {"Take.Wav", {"Recordings", "Waveform (*.wav)", "All files (*)"}},
+        {"song.MP3", {"Recordings", "Numbered (*.mp3)", "All files (*)"}},
+        {"notes.WAVE", {"All files (*)"}},
+        {"ZOOM0001.WAV.txt", {"All files (*)"}},
+        {"README", {"All files (*)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(takenBy(c.name), c.entries);
+    }
+    EXPECT_EQ(FileDescriptor::forOpening("", "All files"), "All files (*)|*");
 }
 
 TEST(FileDescriptorTest, WithExtensionComparesLetterCaseExactly)

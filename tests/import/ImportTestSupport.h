@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -69,6 +70,25 @@ public:
     void notifyImportChanges(const wxString& message) override { messages->push_back(message); }
 
     std::shared_ptr<std::vector<wxString>> messages = std::make_shared<std::vector<wxString>>();
+};
+
+/// A `RecordingImportQuestions` put in for the life of the object.
+class RecordedImportQuestions {
+public:
+    RecordedImportQuestions()
+    {
+        auto recording = std::make_unique<RecordingImportQuestions>();
+        messages = recording->messages;
+        m_previous = TextImportQuestions::set(std::move(recording));
+    }
+    ~RecordedImportQuestions() { TextImportQuestions::set(std::move(m_previous)); }
+    RecordedImportQuestions(const RecordedImportQuestions&) = delete;
+    RecordedImportQuestions& operator=(const RecordedImportQuestions&) = delete;
+
+    std::shared_ptr<std::vector<wxString>> messages;
+
+private:
+    std::unique_ptr<TextImportQuestions> m_previous;
 };
 
 /// The English text table as the chosen language for the life of the object.

@@ -408,6 +408,101 @@ TEST_F(RefiProjectLoaderTest, ARichTextThatGivesNoTextGivesWayToThePlainText)
     }
 }
 
+TEST_F(RefiProjectLoaderTest, CodingsLandOnTheirWordsWhereRichAndPlainTextsDifferByABlock)
+{
+    // Forty paragraphs of words of their own; a block of other text at the start, in the
+    // middle or at the end, that only the rich text holds, only the plain text holds, or that
+    // each holds in words of its own. The plain text's positions name the coded words.
+    const auto paragraphs = [](const std::string& block, const std::vector<std::size_t>& at) {
+        std::vector<std::string> all;
+        for (int k = 0; k < 40; ++k) {
+            all.push_back("Paragraph " + std::to_string(k) + " tells of alpha" + std::to_string(k) +
+                          "z and then of beta" + std::to_string(k) + "z, as it was.");
+        }
+        for (auto place = at.rbegin(); !block.empty() && place != at.rend(); ++place) {
+            all.insert(all.begin() + static_cast<std::ptrdiff_t>(*place), block);
+        }
+        return all;
+    };
+    const auto blockOf = [](std::size_t size, const std::string& words) {
+        std::string block = words + " ";
+        for (int n = 0; block.size() < size; ++n) {
+            block += words + " " + std::to_string(n) + ". ";
+        }
+        return block.substr(0, size);
+    };
+    const std::vector<std::string> coded = {"alpha0z",  "beta3z",   "alpha12z",
+                                            "beta19z",  "alpha20z", "beta21z",
+                                            "alpha33z", "beta39z",  "Paragraph 39 tells"};
+    enum class Holder { RICH, PLAIN, BOTH_DIFFERENT };
+    for (const std::size_t size : {100u, 300u, 1000u}) {
+        for (const std::vector<std::size_t>& at :
+             std::vector<std::vector<std::size_t>>{{0}, {20}, {40}, {0, 20, 40}}) {
+            for (const Holder holder : {Holder::RICH, Holder::PLAIN, Holder::BOTH_DIFFERENT}) {
+                SCOPED_TRACE(std::to_string(size) + " characters before paragraph " +
+                             std::to_string(at.back()) + (at.size() > 1 ? " and others" : "") +
+                             ", held by " +
+                             (holder == Holder::RICH    ? "the rich text"
+                              : holder == Holder::PLAIN ? "the plain text"
+                                                        : "both, in other words"));
+                const std::string richBlock =
+                    holder == Holder::PLAIN ? "" : blockOf(size, "The recorder was on");
+                const std::string plainBlock =
+                    holder == Holder::RICH ? "" : blockOf(size, "A note of the typist gammaBz");
+                std::string plain;
+                for (const std::string& paragraph : paragraphs(plainBlock, at)) {
+                    plain += (plain.empty() ? "" : "\n") + paragraph;
+                }
+                std::string body;
+                for (const std::string& paragraph : paragraphs(richBlock, at)) {
+                    body +=
+                        "<w:p><w:r><w:t xml:space=\"preserve\">" + paragraph + "</w:t></w:r></w:p>";
+                }
+                const std::string docx = zipPackage(
+                    {{"word/document.xml",
+                      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/"
+                      "2006/main\"><w:body>" +
+                          body + "</w:body></w:document>"}});
+                std::vector<std::string> parts = coded;
+                if (!plainBlock.empty()) {
+                    parts.emplace_back("gammaBz");
+                }
+                std::string codes;
+                const std::string selections = codePerPart(plain, parts, codes);
+                const std::string qde =
+                    refiProject(codebook(codes) + "<Sources><TextSource guid=\"" + refiGuid(10) +
+                                "\" name=\"Interview\" richTextPath=\"internal://" + refiGuid(10) +
+                                ".docx\" plainTextPath=\"internal://" + refiGuid(10) + ".txt\">" +
+                                selections + "</TextSource></Sources>\n");
+                writeZip(m_dir / "differing.qdpx", {{"project.qde", qde},
+                                                    {"sources/", ""},
+                                                    {"sources/" + refiGuid(10) + ".docx", docx},
+                                                    {"sources/" + refiGuid(10) + ".txt", plain}});
+                RefiProjectLoader loader;
+                ASSERT_TRUE(loader.loadProject(m_dir / "differing.qdpx"))
+                    << loader.getResult().message();
+                const auto text = texts(loader.getProject()).at(0);
+                std::map<std::wstring, std::wstring> covered;
+                for (const auto& passage : PassageRegistry::getCodings(text)) {
+                    covered[passage->getCode()->getName()] =
+                        text->getSubcontent(passage->getRange());
+                }
+                std::map<std::wstring, std::wstring> expected;
+                for (std::size_t i = 0; i < coded.size(); ++i) {
+                    expected[L"C" + std::to_wstring(i + 1)] = wxString(coded[i]).ToStdWstring();
+                }
+                EXPECT_EQ(covered, expected);
+                // The block's word, where only the plain text holds it, is named as left out.
+                const std::string left =
+                    plainBlock.empty()
+                        ? ""
+                        : LoadResult::formatUtf8("REFI_SELECTION_NOT_IN_RICH_TEXT", {"1"}) + "\n";
+                EXPECT_EQ(warningsOf(loader), left);
+            }
+        }
+    }
+}
+
 TEST_F(RefiProjectLoaderTest, ASourceNamedInCodePage437ByAnOlderZipToolIsFound)
 {
     const std::string qde =
@@ -753,6 +848,51 @@ TEST_F(RefiProjectLoaderTest, AlignmentMapsEveryPositionMonotonically)
     for (const Case& c : cases) {
         SCOPED_TRACE(Converter::wstr2str(c.source));
         EXPECT_EQ(RefiProjectLoader::alignPositions(c.source, c.target), c.expected);
+    }
+}
+
+TEST_F(RefiProjectLoaderTest,
+       AlignmentOfTextsThatDifferInBlocksStaysMonotonicAndHoldsOnlyWhatMatches)
+{
+    // Texts of few letters (many repeats, few anchors) and of many (unique stretches), edited
+    // by blocks that are cut out, put in or replaced, with line ends of either kind.
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto randomText = [&](std::size_t length, std::uint32_t letters) {
+        std::wstring text;
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::uint32_t pick = next(letters + 2);
+            text += pick == letters ? L' ' : pick == letters + 1 ? L'\n' : wchar_t(L'a' + pick);
+        }
+        return text;
+    };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const std::uint32_t letters = round % 2 == 0 ? 3 : 26;
+        const std::wstring source = randomText(200 + next(3000), letters);
+        std::wstring target = source;
+        for (std::uint32_t edit = next(4); edit > 0; --edit) {
+            const std::size_t at = next(static_cast<std::uint32_t>(target.size() + 1));
+            const std::size_t cut = std::min<std::size_t>(next(1200), target.size() - at);
+            target.replace(at, next(2) == 0 ? cut : 0, randomText(next(1200), letters));
+        }
+        for (wchar_t& c : target) {
+            c = c == L'\n' ? L'\u2029' : c;
+        }
+        const RefiProjectLoader::Alignment aligned = RefiProjectLoader::alignTexts(source, target);
+        ASSERT_EQ(aligned.map.size(), source.size() + 1);
+        ASSERT_EQ(aligned.held.size(), source.size());
+        for (std::size_t i = 0; i < aligned.map.size(); ++i) {
+            ASSERT_GE(aligned.map[i], i == 0 ? 0 : aligned.map[i - 1]) << i;
+            ASSERT_LE(aligned.map[i], static_cast<int>(target.size())) << i;
+            if (i < source.size() && aligned.held[i]) {
+                const wchar_t held = target[static_cast<std::size_t>(aligned.map[i])];
+                ASSERT_EQ(source[i] == L'\n' ? L'\u2029' : source[i], held) << i;
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -194,6 +195,36 @@ TEST(LongWorkTest, TheCurrentWorkIsPacedOnlyWhereTheWindowPaintsOnlyAndNotFromIt
     EXPECT_EQ(nested, 1);
     LongWork::takeQuit();
     EXPECT_THROW(LongWork::paceCurrent(), WorkStopped);
+}
+
+// The progress a worker reports shows while the main thread waits for it, in whole percents
+// that only grow; reported from any other thread it goes nowhere.
+TEST(LongWorkTest, TheProgressOfAWorkerShowsWhileTheWindowWaits)
+{
+    Installed installed;
+    std::atomic<int> seen{0};
+    installed.hooks->onAnswer = [&](LongWork&) {
+        const auto& log = installed.hooks->log;
+        seen = static_cast<int>(std::count(log.begin(), log.end(), "Exporting 25") +
+                                std::count(log.begin(), log.end(), "Exporting 75"));
+    };
+    LongWork work("Exporting", LongWork::OnQuit::STOP);
+    work.runAside([&] {
+        const auto showAndWait = [&](int done, int total, int count) {
+            LongWork::showProgressAside(done, total);
+            while (seen < count) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+        showAndWait(1, 4, 1);
+        // Less than shown already, or beyond the total: not shown.
+        LongWork::showProgressAside(0, 4);
+        LongWork::showProgressAside(9, 4);
+        showAndWait(3, 4, 2);
+    });
+    EXPECT_EQ(installed.hooks->log, (std::vector<std::string>{"Exporting -1", "begin Exporting",
+                                                              "Exporting 25", "Exporting 75"}));
+    EXPECT_NO_THROW(LongWork::showProgressAside(1, 2));
 }
 
 TEST(LongWorkTest, AWorkersFaultReachesTheCallerUnlessAQuitStoppedTheWork)

@@ -1,6 +1,8 @@
 // The selective view's Word export with 5,000 coded passages, each shown with the memo of the
 // comment over it, in the groups the view's editor forms: 50 texts of 100 coded sentences.
 // Writes the document into a private folder, with the fsync of the safe replace.
+#include "ViewBenchFixture.h"
+
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
@@ -27,30 +29,12 @@ namespace {
 constexpr int TEXTS = 50;
 constexpr int PASSAGES_PER_TEXT = 100;
 
-struct SelectionFixture {
-    SelectionFixture()
+struct SelectionFixture : ViewBenchFixture {
+    SelectionFixture() : ViewBenchFixture("q7-bench-selection-%%%%-%%%%")
     {
-        folder = boost::filesystem::temp_directory_path() /
-                 boost::filesystem::unique_path("q7-bench-selection-%%%%-%%%%");
-        boost::filesystem::create_directories(folder);
-        project = ProjectRegistry::create();
         CodeRegistry::create(project->getRootCode(), L"Topic", -1, false);
         code = CodeRegistry::getRecent();
         const std::wstring sentence = L"The speaker talks about the topic at some length here.";
-        Block* tail = nullptr;
-        const auto link = [&](const std::shared_ptr<Document>& doc, int start, int length,
-                              Block* leader) {
-            Block* b = new Block(doc, start, length, 3, nullptr, nullptr, false, 0, 2, 4, 6);
-            b->setGroupLeader(leader != nullptr ? leader : b);
-            if (tail == nullptr) {
-                head = b;
-            } else {
-                tail->setNextBlock(b);
-                b->setPrevBlock(tail);
-            }
-            tail = b;
-            return b;
-        };
         for (int t = 0; t < TEXTS; ++t) {
             const auto text = DocumentRegistry::createText(
                 L"Interview " + std::to_wstring(t + 1),
@@ -66,31 +50,20 @@ struct SelectionFixture {
                 DocumentRegistry::insert(memo, -1, project, false);
                 comment->addMemo(memo);
                 PassageRegistry::insert(comment, false);
-                Block* leader = link(text, range.getStart(), range.getLength(), nullptr);
-                link(memo, 0, memo->getContentLength(), leader);
+                chain.group({{text, range.getStart(), range.getLength()},
+                             {memo, 0, memo->getContentLength()}});
             }
         }
     }
-    ~SelectionFixture()
-    {
-        Block::deleteAllBlock(head);
-        ProjectRegistry::remove(project);
-        boost::system::error_code error;
-        boost::filesystem::remove_all(folder, error);
-    }
-    wxInitializer wx;
-    boost::filesystem::path folder;
-    std::shared_ptr<Project> project;
     std::shared_ptr<Code> code;
-    Block* head = nullptr;
 };
 
 void BM_SelectionViewOfFiveThousandPassages(benchmark::State& state)
 {
     static SelectionFixture fixture;
     const auto target = fixture.folder / "selection.docx";
-    SelectionViewData a({fixture.code}, CodeFilterOperator::OR, {}, {}, {}, fixture.head, {},
-                        false);
+    SelectionViewData a({fixture.code}, CodeFilterOperator::OR, {}, {}, {}, fixture.chain.head(),
+                        {}, false);
     std::size_t paragraphs = 0;
     for (auto _ : state) {
         DocxSelectionViewExporter exporter(SelectionViewExportData(a, SelectionViewData()));

@@ -677,11 +677,14 @@ private:
 public:
     /// The print view: writes the XHTML of the first text selected in the texts panel into a
     /// new private temporary folder and opens it with the system's opener. A failed write starts
-    /// no viewer, removes the folder and shows "SAVE_FILE_FAILED_STATUS". The written path, or
-    /// empty on failure.
+    /// no viewer, removes the folder and shows "SAVE_FILE_FAILED_STATUS". A quit while the page
+    /// is written stops it: the folder goes, nothing opens and nothing is told. The written path,
+    /// or empty on failure or stop.
     wxString printView();
-    /// Safe write of the XHTML of the first text selected in the texts panel to `path`; false
-    /// (logged, target untouched) when no selected text exists or the write fails.
+    /// Safe write of the XHTML of the first text selected in the texts panel to `path`, as long
+    /// work ("EXPORT_RUNNING") on a worker while the window paints; false (logged, target
+    /// untouched) when no selected text exists or the write fails. Throws `WorkStopped`, having
+    /// written nothing, when a quit stopped it.
     static bool exportXhtml(std::shared_ptr<Project> project, const wxString& path);
     /// The REFI-QDA export (command 185): asks for a ".qdpx" or ".qdc" target, shows the format's
     /// hint and writes a snapshot of the active project (the archive on a worker thread the

@@ -2,6 +2,7 @@
 // desktop's default program.
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/ExportWorker.h"
 #include "app/mainframe/PrintView.h"
 #include "app/mainframe/SidePanelManagers.h"
 #include "data/Project.h"
@@ -23,10 +24,21 @@ wxString MainFrame::printView()
     const wxString folder = makePrivateTempFolder("q7print-");
     const wxString path =
         folder.empty() ? wxString() : wxFileName(folder, "q7print.html").GetFullPath();
-    if (path.empty() || !exportXhtml(Project::getActiveProject(), path)) {
+    const auto removeFolder = [&folder] {
         if (!folder.empty()) {
             wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
         }
+    };
+    bool written = false;
+    try {
+        written = !path.empty() && exportXhtml(Project::getActiveProject(), path);
+    } catch (const WorkStopped&) {
+        // A quit ended the page: nothing of it stays, nothing opens, and the program ends.
+        removeFolder();
+        return {};
+    }
+    if (!written) {
+        removeFolder();
         StatusController::getInstance()->setErrorText(
             languagePrefs != nullptr ? languagePrefs->GetPref("SAVE_FILE_FAILED_STATUS")
                                      : wxString("SAVE_FILE_FAILED_STATUS"));
@@ -64,12 +76,17 @@ bool MainFrame::exportXhtml(std::shared_ptr<Project> project, const wxString& pa
             wxLogMessage("Print view: no selected text");
             return false;
         }
-        const std::string document = getPrintDocumentWriter().write(project, text);
-        return FileUtils::streamOperation(
-            boost::filesystem::path(path.utf8_string()), [&document](std::ostream& out) {
-                out.write(document.data(), static_cast<std::streamsize>(document.size()));
-                return static_cast<bool>(out);
-            });
+        bool written = false;
+        // The worker reads the live project while the main thread, which owns it, only paints.
+        runOnWorker([&] {
+            const std::string document = getPrintDocumentWriter().write(project, text);
+            written = FileUtils::streamOperation(
+                boost::filesystem::path(path.utf8_string()), [&document](std::ostream& out) {
+                    out.write(document.data(), static_cast<std::streamsize>(document.size()));
+                    return static_cast<bool>(out);
+                });
+        });
+        return written;
     } catch (const std::exception& error) {
         wxLogMessage("Print view failed: %s", error.what());
         return false;

@@ -439,6 +439,12 @@ Block* Block::findInsertBlockForSameDoc(Block* from, Block* nb)
     return found;
 }
 
+int Block::getShownEnd(const Passage& passage)
+{
+    const std::shared_ptr<Document>& document = passage.getDocument();
+    return document ? document->getWholeClusters(passage.getRange()).getEnd() : passage.getEnd();
+}
+
 Block* Block::findLastBlockOfPassage(Block* from, Passage* passage, int& end)
 {
     end = 0;
@@ -446,12 +452,13 @@ Block* Block::findLastBlockOfPassage(Block* from, Passage* passage, int& end)
     if (passage == nullptr) {
         return nullptr;
     }
+    const int passageEnd = getShownEnd(*passage);
     for (Block* b = from; b != nullptr; b = b->m_next) {
         if (b->getDocument() != passage->getDocument() || b->isEmpty()) {
             continue;
         }
         const int start = std::max(b->getStart(), passage->getStart());
-        const int stop = std::min(b->getEnd(), passage->getEnd());
+        const int stop = std::min(b->getEnd(), passageEnd);
         if (stop < start || stop > b->getEnd()) {
             continue;
         }

@@ -211,7 +211,13 @@ public:
     static Block* findPreviousLastBlockForDoc(Block* from, const Document* document,
                                               bool contiguous);
     static Block* findInsertBlockForSameDoc(Block* from, Block* nb);
+    /// The last block that shows the end of the passage, and in `end` where the passage's shown
+    /// end lies in it (`getShownEnd`); nullptr and 0 when no block shows it.
     static Block* findLastBlockOfPassage(Block* from, Passage* passage, int& end);
+    /// Where the passage ends on screen: its end, or the end of the grapheme cluster it ends
+    /// inside (a comment of another program may end between a letter and its mark), so that
+    /// what stands after the passage, a memo, never splits a letter.
+    static int getShownEnd(const Passage& passage);
     /// Offset from the range start of the first line feed at or after it, or of the first
     /// paragraph start after the range start and before that line feed; -1 for neither.
     static int getFirstBlockSeparatorIn(const Document* document, const Range& range);

@@ -704,8 +704,10 @@ public:
     bool focusSelectionOptionPanelByKey(const wxKeyEvent& event);
     Block* getStartBlock() const { return m_firstBlock; }
     PersonsDropDownCtrl* getPersonsDropDown() const { return m_personsDropDown; }
-    /// Puts the selections, in shown order, on the clipboard as the copy kind says.
-    void copySelectionsToClipboard(SelectionCopyType type);
+    /// Puts the selections, in shown order, on the clipboard as the copy kind says; a long copy
+    /// runs as long work. False when a quit stopped it: the clipboard holds what it held, and a
+    /// cut must delete nothing.
+    bool copySelectionsToClipboard(SelectionCopyType type);
     /// Replaces every selection, or inserts at the caret, with the clipboard's content as one
     /// undo step.
     void paste();

@@ -53,7 +53,7 @@ Editor::ScrollPos commentEndOf(const Block* block, const Editor::ScrollPos& fall
     if (!comment || !comment->getDocument()) {
         return fallback;
     }
-    return {comment->getDocument().get(), comment->getEnd(), 0, nullptr};
+    return {comment->getDocument().get(), Block::getShownEnd(*comment), 0, nullptr};
 }
 
 int marginTopOf(const Styles* styles)

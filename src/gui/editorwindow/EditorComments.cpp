@@ -46,7 +46,8 @@ void Editor::createComment()
         return;
     }
     const std::shared_ptr<Document> document = m_passageHandler->getPassage()->getDocument();
-    const Range handled = m_passageHandler->getRange();
+    // A passage that ends inside a letter gets the comment of the whole letter, as it is shown.
+    const Range handled = document->getWholeClusters(m_passageHandler->getRange());
     int start = handled.getStart();
     int end = handled.getEnd();
     while (start < end && document->isInvisiblePosition(start)) {
@@ -125,7 +126,9 @@ void Editor::toggleMemoAtCaret()
 
 void Editor::cut()
 {
-    copySelectionsToClipboard(SelectionCopyType::COPY_WITHOUT_REFERENCE);
+    if (!copySelectionsToClipboard(SelectionCopyType::COPY_WITHOUT_REFERENCE)) {
+        return;
+    }
     deleteTextInSelections();
     notifyEditorAction(EditorAction::EDITOR_TYPING);
 }

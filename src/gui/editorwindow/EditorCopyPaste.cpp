@@ -16,18 +16,23 @@
 #include "gui/editorwindow/EditorCommand.h"
 #include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/SelectionUtils.h"
+#include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/timestamp/Timestamp.h"
 
 #include <wx/log.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr int FIXED_WIDTH_LINE = 62;
 constexpr int TAB_WIDTH = 4;
+/// From this many selected characters on, a copy takes longer than the window may wait.
+constexpr std::size_t LONG_COPY_CHARACTERS = 200000;
 
 /// Deletes the range and the speaker marks it leaves without text, grouped with `last`.
 void deleteGrouped(std::shared_ptr<Command>& last, const std::shared_ptr<Document>& document,
@@ -67,15 +72,31 @@ Q7Clipboard& Editor::getEditorClipboard()
     return clipboard;
 }
 
-void Editor::copySelectionsToClipboard(SelectionCopyType type)
+bool Editor::copySelectionsToClipboard(SelectionCopyType type)
 {
     writeBuffer();
     const SelectionUtils::Selections all(m_selections.begin(), m_selections.end());
     const SelectionUtils::Selections ordered = SelectionUtils::sortSelectionsInBlockOrder(
         SelectionUtils::splitSelectionsByMemos(all), m_firstBlock);
-    if (!getEditorClipboard().copy(ordered, Timestamp::getConfiguredFormat(), type, L"\n")) {
-        wxLogMessage("CANT SET DATA TO CLIPBOARD");
+    std::size_t length = 0;
+    for (const auto& selection : ordered) {
+        length += static_cast<std::size_t>(std::max(selection->getRange().getLength(), 0));
     }
+    // A long selection is copied as long work: the window paints, the status line says so,
+    // and a quit stops the copy with the clipboard as it was (it is written at the end only).
+    std::optional<LongWork> work;
+    if (length >= LONG_COPY_CHARACTERS) {
+        work.emplace(languageStringOrKey("COPY_RUNNING"), LongWork::OnQuit::STOP);
+    }
+    try {
+        if (!getEditorClipboard().copy(ordered, Timestamp::getConfiguredFormat(), type, L"\n")) {
+            wxLogMessage("CANT SET DATA TO CLIPBOARD");
+        }
+    } catch (const WorkStopped&) {
+        // The program ends; the clipboard holds what it held before.
+        return false;
+    }
+    return true;
 }
 
 int Editor::insertPositionBesidePending(const std::shared_ptr<Document>& document, int position,

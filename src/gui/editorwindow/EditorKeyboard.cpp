@@ -218,8 +218,9 @@ bool Editor::runHotkeys(wxKeyEvent& event)
     };
     const auto runCopyHotkeys = [this](const wxKeyEvent& key) {
         if (isHotkey(key, KEYID_CUT) || isHotkey(key, KEYID_CUT2)) {
-            copySelectionsToClipboard(SelectionCopyType::COPY_WITHOUT_REFERENCE);
-            deleteTextInSelections();
+            if (copySelectionsToClipboard(SelectionCopyType::COPY_WITHOUT_REFERENCE)) {
+                deleteTextInSelections();
+            }
         } else if (isHotkey(key, KEYID_COPY) || isHotkey(key, KEYID_COPY2)) {
             copySelectionsToClipboard(mainPref(PREFID_COPY_TYPE)
                                           ? SelectionCopyType::COPY_WITHOUT_REFERENCE

@@ -418,7 +418,7 @@ void Editor::hideAllComments(bool moveCaretOut)
             const auto owner = textBlock != nullptr ? commentOwningBlockMemo(b) : nullptr;
             const bool remove = owner && owner->getDocument() == textBlock->getDocument() &&
                                 (owner->getRange().inRange(textBlock->getEnd()) ||
-                                 owner->getEnd() == textBlock->getEnd());
+                                 Block::getShownEnd(*owner) == textBlock->getEnd());
             if (!remove) {
                 b = b->getNextBlock();
                 continue;
@@ -718,7 +718,8 @@ void Editor::refreshComment(const std::shared_ptr<Comment>& comment)
             PassageRegistry::getComments(comment->getDocument(), Range(comment->getEnd() - 1, 1));
         if (atEnd.size() >= 2) {
             for (const auto& other : atEnd) {
-                if (other->getEnd() == comment->getEnd() && other != comment &&
+                if (Block::getShownEnd(*other) == Block::getShownEnd(*comment) &&
+                    other != comment &&
                     std::find(others.begin(), others.end(), other) == others.end()) {
                     others.push_back(other);
                 }
@@ -897,7 +898,7 @@ void Editor::setCaretOutsideOfMemo()
     Block* caretBlock = getBlockWithCaret();
     const auto comment = commentOwningBlockMemo(caretBlock);
     if (comment && comment->getDocument()) {
-        setCaretPosition(comment->getEnd(), comment->getDocument().get(), false);
+        setCaretPosition(Block::getShownEnd(*comment), comment->getDocument().get(), false);
     }
 }
 

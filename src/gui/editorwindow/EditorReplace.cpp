@@ -91,8 +91,16 @@ void Editor::replaceAll(Command* command, const std::wstring& replacement)
     std::vector<DocRange> hits;
     for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
         if (const std::shared_ptr<Document>& document = block->getDocument()) {
-            for (const Range& hit : document->find(term, block->getRange(), m_searchMode)) {
-                hits.emplace_back(document, hit);
+            // A hit that ends inside a letter replaces the whole letter; hits inside one letter
+            // (marks of one conjunct) replace it once.
+            for (const Range& found : document->find(term, block->getRange(), m_searchMode)) {
+                const Range hit = document->getWholeClusters(found);
+                if (!hits.empty() && hits.back().getDocument() == document &&
+                    hits.back().getRange().intersects(hit)) {
+                    hits.back() = DocRange(document, Range::merge(hits.back().getRange(), hit));
+                } else {
+                    hits.emplace_back(document, hit);
+                }
             }
         }
     }

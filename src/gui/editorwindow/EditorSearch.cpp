@@ -83,10 +83,13 @@ bool Editor::updateSearchResult()
     return true;
 }
 
-bool Editor::selectSearchHit(Block* block, const Range& hit)
+bool Editor::selectSearchHit(Block* block, const Range& found)
 {
     clearSelections();
     writeBuffer();
+    // A hit that ends inside a letter ("cafe" in a "café" written with a combining accent) is
+    // taken as the whole letters it touches, as the selection made of it holds them.
+    const Range hit = block->getDocument() ? block->getDocument()->getWholeClusters(found) : found;
     setCaretOnBlock(block, hit.getStart(), true, false);
     addSelection(block->getDocument(), hit);
     scrollForwardToCaret(m_firstBlock, hit.getStart(), block->getDocument().get(), 0, 10);

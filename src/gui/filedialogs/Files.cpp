@@ -107,6 +107,11 @@ Files::DialogOutcome Files::run(wxFileDialog& dialog)
     return runner() ? runner()(dialog) : showModally(dialog);
 }
 
+wxString Files::openingFilters(const wxString& filters)
+{
+    return FileDescriptor::forOpening(filters, text("ALL_FILES"));
+}
+
 void Files::storeLastPath(const wxString& folder)
 {
     if (mainPrefs && !folder.empty()) {
@@ -117,7 +122,7 @@ void Files::storeLastPath(const wxString& folder)
 FileDialogResult Files::choseSeveral(wxWindow* parent, const wxString& title,
                                      const wxString& filter, bool validateOpen)
 {
-    wxFileDialog dialog(parent, title, getValidatedLastPath(), wxString(), filter,
+    wxFileDialog dialog(parent, title, getValidatedLastPath(), wxString(), openingFilters(filter),
                         MULTI_OPEN_STYLE);
     const DialogOutcome outcome = run(dialog);
     if (outcome.endCode != wxID_OK) {
@@ -151,7 +156,7 @@ FileDialogResult Files::choseMediaFiles(wxWindow* parent, const wxString& title)
 FileDialogResult Files::choseFilesForProjectFusion(wxWindow* parent)
 {
     wxFileDialog dialog(parent, text("FUSION_PROJECT"), getValidatedLastPath(), wxString(),
-                        buildFusionFilter(), SINGLE_OPEN_STYLE);
+                        openingFilters(buildFusionFilter()), SINGLE_OPEN_STYLE);
     const DialogOutcome outcome = run(dialog);
     if (outcome.endCode != wxID_OK) {
         return FileDialogResult::createCancelled();
@@ -183,8 +188,8 @@ wxString Files::choseMediaFile(wxWindow* parent, const wxString& currentPath)
         folder = current.GetPath(wxPATH_GET_VOLUME);
         name = current.GetFullName();
     }
-    wxFileDialog dialog(parent, text("LOAD_MEDIA_FILE"), folder, name, buildMediaFilter(),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(parent, text("LOAD_MEDIA_FILE"), folder, name,
+                        openingFilters(buildMediaFilter()), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     const DialogOutcome outcome = run(dialog);
     if (outcome.endCode != wxID_OK || outcome.paths.empty()) {
         return {};

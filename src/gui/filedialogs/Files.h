@@ -87,6 +87,9 @@ public:
     static bool takeQuitAfterAnswer();
     /// Shows a configured dialog through the current runner.
     static DialogOutcome run(wxFileDialog& dialog);
+    /// `filters` for a chooser that opens files: extensions in any letter case and "All files"
+    /// last (`FileDescriptor::forOpening`).
+    static wxString openingFilters(const wxString& filters);
 
 private:
     static FileDialogResult choseSeveral(wxWindow* parent, const wxString& title,

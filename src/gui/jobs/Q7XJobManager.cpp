@@ -628,18 +628,13 @@ bool Q7XJobManager::keepRowsInPlace()
 void Q7XJobManager::showDistinctPlaces()
 {
     // Names cut to the row keep in sight what tells them from the others.
-    std::vector<PaintedQ7XJob*> rows;
-    std::vector<wxString> names;
+    std::vector<PaintedQ7XFile*> rows;
     for (const auto& [index, row] : m_jobRows) {
         if (!row->isGone()) {
-            rows.push_back(row);
-            names.push_back(row->getJobEntity()->getLabel());
+            rows.push_back(row->getJobEntity());
         }
     }
-    std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i]->getJobEntity()->setDistinctPlaces(std::move(distinct[i]));
-    }
+    PaintedQ7XFile::nameApart(rows);
 }
 
 void Q7XJobManager::onCanvasLeave(wxMouseEvent& event)

@@ -495,17 +495,11 @@ void Q7XUploadDlg::relayout()
     if (!m_files.empty()) {
         m_fileSizer->setExpectedItemCount(static_cast<int>(m_files.size()), false);
         std::vector<PaintedQ7XFile*> rows;
-        std::vector<wxString> names;
         for (const wxString& file : m_files) {
             rows.push_back(new PaintedQ7XFile(m_fileRowStyles, true, file));
-            names.push_back(rows.back()->getLabel());
             m_fileSizer->addPainted(rows.back());
         }
-        // Names cut to the row keep in sight what tells them from the others.
-        std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            rows[i]->setDistinctPlaces(std::move(distinct[i]));
-        }
+        PaintedQ7XFile::nameApart(rows);
         m_fileCanvas->layout(false, LayoutMode::Force);
         const int rowHeight = ScalingSizes<int>::scale(ITEM_HEIGHT_BASE + FILTER_ITEM_SPACE_BASE);
         const int height =

@@ -409,8 +409,8 @@ std::optional<wxString> MnemonicManager::chooseFile(bool save)
 {
     const wxString wildcard =
         save ? wxGetTranslation("dorvane Presets (*.qSubstitutions)|*.qSubstitutions")
-             : wxGetTranslation(
-                   "dorvane Presets (*.pre) und (*.qSubstitutions)|*.pre;*.qSubstitutions");
+             : Files::openingFilters(wxGetTranslation(
+                   "dorvane Presets (*.pre) und (*.qSubstitutions)|*.pre;*.qSubstitutions"));
     const long style =
         save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     wxFileDialog dialog(this, mnemonicText(save ? "MNEMONIC_EXPORT" : "MNEMONIC_IMPORT"),

@@ -416,10 +416,14 @@ public:
     void createNewJob(const std::wstring& path, const std::string& language,
                       const Q7XJobOptions& options, const std::string& wordList);
     /// Throws the REST client's HTTP exception for an answer of 400 or above, and
-    /// `std::runtime_error` for an answer that names no job (no technical id).
+    /// `std::runtime_error` for an answer that names no job (no technical id) or a job that q7
+    /// holds already (`throwIfHeld`); the job gets the answer's id only when none of these.
     void createJobOnServer(const std::shared_ptr<Q7XJob>& job,
                            const std::shared_ptr<Q7RestClient>& client,
-                           const std::string& wordList) const;
+                           const std::string& wordList);
+    /// Throws where `technicalId` is that of a listed job other than `job`, or of a job file in
+    /// the job folder: the answer would give the recording another's job and its file.
+    void throwIfHeld(const std::shared_ptr<Q7XJob>& job, const std::string& technicalId);
     bool isCreateJobResponseValid(const std::shared_ptr<Q7XJob>& job,
                                   const std::shared_ptr<Q7RestClient>& client,
                                   const std::string& wordList, std::string& message) const;
@@ -431,8 +435,12 @@ public:
     void doUpload(const std::shared_ptr<Q7XJob>& job, const std::shared_ptr<Q7RestClient>& client);
     /// Bounds against a faulty service: the bytes of one chunk, the "finish" posts of an upload.
     static constexpr std::int64_t MAX_CHUNK_BYTES = 64LL * 1024 * 1024;
-    /// The largest encrypted result that a download reads.
+    /// The largest encrypted result that a download reads: the word timings of a recording of
+    /// well over eighty hours (ten hours come to about 18 MB); a larger one is refused at once
+    /// with its size and this limit.
     static constexpr std::size_t MAX_RESULT_BYTES = 256 * 1024 * 1024;
+    /// The limit of a result's download (`MAX_RESULT_BYTES` unless set; tests use small ones).
+    void setMaxResultBytes(std::size_t bytes) { m_maxResultBytes = bytes; }
     static constexpr int MAX_FINISH_POSTS = 10;
     /// A technical id that is usable as a file name in the job folder.
     static bool isSafeTechnicalId(const std::string& technicalId);
@@ -475,6 +483,7 @@ protected:
     };
 
 private:
+    std::atomic<std::size_t> m_maxResultBytes{MAX_RESULT_BYTES};
     void post(int eventType, int value);
     void onEvent(wxThreadEvent& event);
     void onErrorEvent(wxThreadEvent& event);

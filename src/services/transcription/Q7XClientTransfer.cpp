@@ -248,7 +248,7 @@ std::string Q7XClient::downloadJob(std::shared_ptr<Q7XJob> job, const std::strin
         }
         // A long recording's transcript may be larger than an ordinary answer.
         const std::size_t ordinaryLimit = client->getMaxResponseBytes();
-        client->setMaxResponseBytes(MAX_RESULT_BYTES);
+        client->setMaxResponseBytes(m_maxResultBytes);
         try {
             client->openUrl("GET", std::string(), href, "application/json",
                             "application/octet-stream");

@@ -5,6 +5,7 @@
 #include "services/transport/Q7ErrorUtil.h"
 #include "services/transport/Q7RestClient.h"
 #include "utils/Converter.h"
+#include "utils/FileNames.h"
 #include "utils/SafeThread.h"
 
 #include <Poco/Exception.h>
@@ -67,12 +68,10 @@ std::string uploadFileName(const Q7XJob& job)
     return name;
 }
 
-/// The file name of a media path, as the user chose it; a character that has no UTF-8 form
-/// (the reason a name may fail) is shown as the replacement character.
-std::wstring displayName(const std::wstring& path)
+/// A name as shown: a character that has no UTF-8 form (the reason a name may fail) is shown as
+/// the replacement character.
+std::wstring shownName(std::wstring name)
 {
-    const std::size_t slash = path.rfind(L'/');
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     for (wchar_t& c : name) {
         const auto code = static_cast<std::uint32_t>(c);
         if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
@@ -82,12 +81,22 @@ std::wstring displayName(const std::wstring& path)
     return name;
 }
 
+/// The file name of a media path, as the user chose it.
+std::wstring displayName(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    return shownName(slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
+
 // Why a recording of a batch got no job; the English texts stand where the table has none.
 constexpr const char* MEDIA_UNREADABLE =
     "q7 cannot read it as a recording: it was moved or deleted, cannot be read, or is shorter "
     "than a second.";
 constexpr const char* REFUSED = "The service refused it: %s";
 constexpr const char* NOT_REGISTERED = "q7 could not register it with the service.";
+constexpr const char* ID_TAKEN =
+    "The service answered with a job that q7 holds already, that of \u201c%s\u201d: nothing of "
+    "it was changed.";
 constexpr const char* NOT_TRIED = "Not started: the service stopped the upload at \u201c%s\u201d.";
 
 /// The text of `key` (`fallback` where the table has none) with each "%s" filled in order by
@@ -130,9 +139,24 @@ std::wstring refusalOf(const Q7RestError& error)
 /// them all.
 class NotStartedRecordings {
 public:
+    /// Recordings of one name from the batch's folders are named with the folders that tell
+    /// them apart.
+    explicit NotStartedRecordings(const std::vector<std::wstring>& batch = {})
+    {
+        const std::vector<std::wstring> names = FileNames::distinctNames(batch);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            m_names.emplace(batch[i], shownName(names[i]));
+        }
+    }
+    /// The name of a recording of the batch.
+    std::wstring nameOf(const std::wstring& path) const
+    {
+        const auto found = m_names.find(path);
+        return found != m_names.end() ? found->second : displayName(path);
+    }
     void add(const std::wstring& path, const wxString& reason)
     {
-        const std::wstring name = displayName(path);
+        const std::wstring name = nameOf(path);
         wxLogWarning("No transcription job for %s: %s", wxString(path), reason);
         m_lines += (m_lines.empty() ? wxString() : wxString("\n")) + wxString(name) + ": " + reason;
     }
@@ -146,7 +170,24 @@ public:
     }
 
 private:
+    std::map<std::wstring, std::wstring> m_names;
     wxString m_lines;
+};
+
+/// A creation answered with the id of a job that q7 holds already: taking it would list the
+/// recording with that job's state and write its job file over the other's, private key and all.
+class JobIdTaken : public std::runtime_error {
+public:
+    explicit JobIdTaken(std::wstring holder)
+        : std::runtime_error("the service answered with the id of a job q7 holds already"),
+          m_holder(std::move(holder))
+    {
+    }
+    /// The name of the recording whose job it is; empty for a job file of an earlier session.
+    const std::wstring& holder() const { return m_holder; }
+
+private:
+    std::wstring m_holder;
 };
 
 /// The job record of a media file; none when the file cannot be read (the reason is logged).
@@ -203,6 +244,13 @@ void takeStateOfAnswer(const std::string& answer, Q7XJob& job)
     json_decref(root);
 }
 
+/// Why a recording whose creation named a held job got none.
+wxString heldReason(const JobIdTaken& taken)
+{
+    return filledIn("Q7X_JOB_ID_TAKEN", ID_TAKEN,
+                    {taken.holder().empty() ? std::wstring(L"\u2026") : taken.holder()});
+}
+
 bool hasLink(const Q7RestClient& client, const std::string& relation)
 {
     return !client.getResourceUrl(relation).empty();
@@ -212,7 +260,7 @@ bool hasLink(const Q7RestClient& client, const std::string& relation)
 
 void Q7XClient::createJobOnServer(const std::shared_ptr<Q7XJob>& job,
                                   const std::shared_ptr<Q7RestClient>& client,
-                                  const std::string& wordList) const
+                                  const std::string& wordList)
 {
     if (!job || !client) {
         return;
@@ -234,8 +282,29 @@ void Q7XClient::createJobOnServer(const std::shared_ptr<Q7XJob>& job,
         throw std::runtime_error("the service's answer names no job (HTTP " +
                                  std::to_string(client->getResponseStatusCode()) + ")");
     }
+    throwIfHeld(job, technicalId);
     job->setTechnicalId(technicalId);
     job->setUri(client->getResourceUrl("self"));
+}
+
+void Q7XClient::throwIfHeld(const std::shared_ptr<Q7XJob>& job, const std::string& technicalId)
+{
+    {
+        const std::lock_guard lock(m_jobsMutex);
+        for (const std::shared_ptr<Q7XJob>& listed : m_jobs) {
+            if (listed != job && listed->getTechnicalId() == technicalId) {
+                throw JobIdTaken(displayName(listed->getFilePath()));
+            }
+        }
+    }
+    // A job file of an earlier session that is not listed yet (its reading runs) is held too.
+    const std::shared_ptr<Q7XJob> named = Q7XJob::create();
+    named->setTechnicalId(technicalId);
+    const std::string file = getJobFilePath(named);
+    std::error_code error;
+    if (!file.empty() && std::filesystem::exists(file, error)) {
+        throw JobIdTaken(std::wstring());
+    }
 }
 
 bool Q7XClient::isCreateJobResponseValid(const std::shared_ptr<Q7XJob>& job,
@@ -304,9 +373,9 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
     std::vector<std::shared_ptr<Q7XJob>> created;
     // Every recording that got no job, named with its reason: the user must learn which ones to
     // upload again.
-    NotStartedRecordings notStarted;
+    NotStartedRecordings notStarted(paths);
     const auto notTriedAfter = [&](std::size_t index) {
-        const std::wstring stoppedAt = displayName(paths[index]);
+        const std::wstring stoppedAt = notStarted.nameOf(paths[index]);
         for (std::size_t rest = index + 1; rest < paths.size(); ++rest) {
             notStarted.add(paths[rest], filledIn("Q7X_JOB_NOT_TRIED", NOT_TRIED, {stoppedAt}));
         }
@@ -359,6 +428,11 @@ void Q7XClient::createNewJobs(const std::vector<std::wstring>& paths, const std:
                 notTriedAfter(index);
                 break;
             }
+            continue;
+        } catch (const JobIdTaken& taken) {
+            wxLogWarning("Creating the job of %s failed: %s", wxString(path),
+                         wxString::FromUTF8(taken.what()));
+            notStarted.add(path, heldReason(taken));
             continue;
         } catch (const std::exception& failure) {
             // One file's fault must not end the batch: the others are still created.
@@ -439,6 +513,15 @@ void Q7XClient::createNewJob(const std::wstring& path, const std::string& langua
         uploadJob(job);
     } catch (const Poco::Net::HTTPException&) {
         addError(Q7XEvent::CREATE_JOB_FAILED, answerError(*client));
+    } catch (const JobIdTaken& taken) {
+        // The recording is not listed with the other job's state.
+        {
+            std::lock_guard lock(m_jobsMutex);
+            std::erase(m_jobs, job);
+        }
+        NotStartedRecordings notStarted;
+        notStarted.add(path, heldReason(taken));
+        addError(Q7XEvent::CREATE_JOB_FAILED, notStarted.summary());
     } catch (const std::runtime_error& failure) {
         wxLogWarning("Creating the job of %s failed: %s", wxString(path),
                      wxString::FromUTF8(failure.what()));

@@ -5,6 +5,12 @@
 #include "utils/Converter.h"
 
 #include <jansson.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 #include <wx/log.h>
 
 namespace {
@@ -18,17 +24,44 @@ wxString languageText(const wxString& key)
     return languagePrefs != nullptr ? languagePrefs->GetPref(key) : wxString();
 }
 
-/// An error body of `reason` with the texts of `textStem` and, when given, a "cause".
-std::string errorBody(const char* reason, const wxString& textStem, const char* cause)
+/// `text` with each "%s" in turn replaced by the next of `arguments`.
+wxString withArguments(wxString text, const std::vector<std::string>& arguments)
+{
+    std::size_t from = 0;
+    for (const std::string& argument : arguments) {
+        const std::size_t at = text.find("%s", from);
+        if (at == wxString::npos) {
+            break;
+        }
+        const wxString value = wxString::FromUTF8(argument);
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+/// An error body of `reason` with the texts of `textStem` (their "%s" filled in by
+/// `arguments`, which the body keeps for a translation of the texts) and, when given, a
+/// "cause".
+std::string errorBody(const char* reason, const wxString& textStem, const char* cause,
+                      const std::vector<std::string>& arguments = {})
 {
     json_t* json = json_object();
     json_object_set_new(json, "reason", json_string(reason));
     const std::string title = Converter::wxstr2str(languageText(textStem + "_TITLE"));
-    const std::string detail = Converter::wxstr2str(languageText(textStem + "_MESSAGE"));
+    const std::string detail =
+        Converter::wxstr2str(withArguments(languageText(textStem + "_MESSAGE"), arguments));
     json_object_set_new(json, "title", json_stringn(title.data(), title.size()));
     json_object_set_new(json, "detail", json_stringn(detail.data(), detail.size()));
     if (cause != nullptr) {
         json_object_set_new(json, "cause", json_string(cause));
+    }
+    if (!arguments.empty()) {
+        json_t* list = json_array();
+        for (const std::string& argument : arguments) {
+            json_array_append_new(list, json_stringn(argument.data(), argument.size()));
+        }
+        json_object_set_new(json, "arguments", list);
     }
     std::string body = Converter::json2str(json);
     json_decref(json);
@@ -57,6 +90,26 @@ std::string causeOf(const Q7Error& error)
     return text;
 }
 
+/// The member "arguments" of the error's body: the values its texts name.
+std::vector<std::string> argumentsOf(const Q7Error& error)
+{
+    const auto* restError = dynamic_cast<const Q7RestError*>(&error);
+    std::vector<std::string> arguments;
+    if (restError == nullptr) {
+        return arguments;
+    }
+    const std::string& body = restError->getResponseBody();
+    json_error_t parseError;
+    json_t* json = json_loadb(body.data(), body.size(), 0, &parseError);
+    const json_t* list = json_is_object(json) ? json_object_get(json, "arguments") : nullptr;
+    for (std::size_t i = 0; json_is_array(list) && i < json_array_size(list); ++i) {
+        const json_t* item = json_array_get(list, i);
+        arguments.emplace_back(json_is_string(item) ? json_string_value(item) : "");
+    }
+    json_decref(json);
+    return arguments;
+}
+
 }  // namespace
 
 namespace Q7ErrorUtil {
@@ -75,7 +128,7 @@ void i18n(Q7Error& error, const wxString& prefix)
     }
     const wxString message = languageText(stem + "_MESSAGE");
     if (!message.empty()) {
-        error.setMessage(message);
+        error.setMessage(withArguments(message, argumentsOf(error)));
     }
 }
 
@@ -107,6 +160,20 @@ bool isCertificateRefusal(const Q7RestError& error)
 RestResponse createUnreadableAnswerResponse()
 {
     return RestResponse(502, errorBody("RESPONSE_MALFORMED", "Q7X_RESPONSE_MALFORMED", nullptr));
+}
+
+RestResponse createAnswerTooLargeResponse(std::optional<std::uint64_t> bytes, std::uint64_t limit)
+{
+    const auto megabytes = [](std::uint64_t n) {
+        return wxString::Format("%.1f", static_cast<double>(n) / (1024.0 * 1024.0)).utf8_string();
+    };
+    if (bytes) {
+        return RestResponse(502,
+                            errorBody("RESPONSE_MALFORMED", "Q7X_RESPONSE_TOO_LARGE",
+                                      "RESPONSE_TOO_LARGE", {megabytes(*bytes), megabytes(limit)}));
+    }
+    return RestResponse(502, errorBody("RESPONSE_MALFORMED", "Q7X_RESPONSE_TOO_LONG",
+                                       "RESPONSE_TOO_LONG", {megabytes(limit)}));
 }
 
 bool isServiceErrorBody(const std::string& body)

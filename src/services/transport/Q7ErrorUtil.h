@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "services/transport/Q7Error.h"
 #include "services/transport/RestResponse.h"
 
@@ -34,6 +37,11 @@ bool isCertificateRefusal(const Q7RestError& error);
 /// than the client reads: 502 with the reason "RESPONSE_MALFORMED" and its texts. It is not a
 /// lost connection: a session does not end on it.
 RestResponse createUnreadableAnswerResponse();
+/// The answer that stands for an answer refused for its size: 502 with the reason
+/// "RESPONSE_MALFORMED" and the cause "RESPONSE_TOO_LARGE" (its size `bytes` declared) or
+/// "RESPONSE_TOO_LONG" (longer than the limit as it came), whose texts name the size and the
+/// limit in MB. Asking again cannot help, and the session does not end on it.
+RestResponse createAnswerTooLargeResponse(std::optional<std::uint64_t> bytes, std::uint64_t limit);
 /// Whether `body` is the service's error body: a JSON object that names a "reason", a "title"
 /// or a "detail" as text.
 bool isServiceErrorBody(const std::string& body);

@@ -32,11 +32,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -137,10 +139,24 @@ std::string certificateRefusalOf(const Poco::Exception& exception)
     return {};
 }
 
-/// An answer refused for its size; not retried.
+/// An answer refused for its size; not retried. `declared`: the size its header declared
+/// (none: it came longer than `cap`); `errorAnswer`: an error status, whose body is only read
+/// for its words.
 class ResponseTooLargeException : public Poco::IOException {
 public:
-    using Poco::IOException::IOException;
+    ResponseTooLargeException(const std::string& message, std::optional<std::uint64_t> declared,
+                              std::uint64_t cap, bool errorAnswer)
+        : Poco::IOException(message), m_declared(declared), m_cap(cap), m_errorAnswer(errorAnswer)
+    {
+    }
+    std::optional<std::uint64_t> declared() const { return m_declared; }
+    std::uint64_t cap() const { return m_cap; }
+    bool errorAnswer() const { return m_errorAnswer; }
+
+private:
+    std::optional<std::uint64_t> m_declared;
+    std::uint64_t m_cap;
+    bool m_errorAnswer;
 };
 
 /// Sessions whose connection can be cut from another thread while it is being made: the socket
@@ -962,6 +978,10 @@ int Q7RestClient::openUrl(const std::string& method, const std::string& body,
             break;
         } catch (const ResponseTooLargeException& exception) {
             refuseAnswer(exception, url);
+            if (!exception.errorAnswer()) {
+                m_lastResponse = Q7ErrorUtil::createAnswerTooLargeResponse(exception.declared(),
+                                                                           exception.cap());
+            }
             break;
         } catch (const Poco::Exception& exception) {
             if (isUnreadableAnswer(exception)) {
@@ -1179,7 +1199,8 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
         const std::uint64_t declared = static_cast<std::uint64_t>(response.getContentLength64());
         if (declared > cap) {
             throw ResponseTooLargeException("an answer of " + std::to_string(declared) +
-                                            " bytes is longer than " + std::to_string(cap));
+                                                " bytes is longer than " + std::to_string(cap),
+                                            declared, cap, status >= 400);
         }
         if (m_maxResponseBytes > DEFAULT_MAX_RESPONSE_BYTES) {
             extendTransferDeadline(
@@ -1192,7 +1213,8 @@ RestResponse Q7RestClient::sendRequest(const std::string& method, const std::str
     const AuthorizedRequest::AnswerWipe wipeBuffers(in);
     std::string received;
     if (!readCappedBody(in, received, cap)) {
-        throw ResponseTooLargeException("an answer longer than " + std::to_string(cap) + " bytes");
+        throw ResponseTooLargeException("an answer longer than " + std::to_string(cap) + " bytes",
+                                        std::nullopt, cap, status >= 400);
     }
     // A socket cut by the deadline or a stop reads as the end of the answer.
     bool expired = false;

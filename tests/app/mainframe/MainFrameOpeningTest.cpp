@@ -10,12 +10,17 @@
 #include "data/PersonRegistry.h"
 #include "data/ProjectMutator.h"
 #include "data/Text.h"
+#include "gui/editor/Block.h"
+#include "gui/editor/StyledText.h"
+#include "gui/editor/StyledToken.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/frame/FileDropPanel.h"
 #include "gui/textview/TextViewArea.h"
 #include "import/LoadResult.h"
+#include "import/MemoryBudget.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
+#include "import/RefiTestSupport.h"
 #include "import/TextImportQuestions.h"
 #include "support/HostileReaderInputs.h"
 #include "support/ResidentMemory.h"
@@ -53,6 +58,12 @@ protected:
         }
         return dir.writeFile(name, content);
     }
+
+    /// Opens `file` through the import menu or as a file to open, with the questions it asks
+    /// recorded, and checks that it is refused at once: `message` told, no text made, and the
+    /// resident memory never 200 MB above what it was.
+    void expectRefusedAtOnce(const boost::filesystem::path& file, bool throughImportMenu,
+                             const wxString& message);
 
     size_t textCount() const
     {
@@ -126,6 +137,35 @@ public:
 
     std::shared_ptr<std::vector<wxString>> messages = std::make_shared<std::vector<wxString>>();
 };
+
+void MainFrameOpeningTest::expectRefusedAtOnce(const boost::filesystem::path& file,
+                                               bool throughImportMenu, const wxString& message)
+{
+    MessageAnswers messages;
+    auto recording = std::make_unique<RecordedImportChanges>();
+    const std::shared_ptr<std::vector<wxString>> told = recording->messages;
+    const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,
+                                                                     std::move(recording)};
+    DialogAnswers answers;  // the import's save is cancelled
+    const std::uint64_t resident = testsupport::residentBytes("VmRSS");
+    testsupport::startResidentPeak();
+    if (throughImportMenu) {
+        answers.choose({file});
+        wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);
+        main->ProcessWindowEvent(command);
+    } else {
+        main->open(wxArrayString(1, asString(file)));
+    }
+    waitIdle();
+    EXPECT_LT(testsupport::residentPeakSince(resident), std::uint64_t{200} << 20)
+        << "nothing of the text was kept";
+    std::vector<wxString> shown = messages.messages;
+    shown.insert(shown.end(), told->begin(), told->end());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&message](const wxString& one) {
+        return one.Find(message) != wxNOT_FOUND;
+    })) << message;
+    EXPECT_EQ(textCount(), 0u);
+}
 
 /// Fails every load by throwing where the reader takes the busy lock.
 class ThrowingLoadHooks : public ProjectLoadHooks {
@@ -469,6 +509,8 @@ TEST_F(MainFrameOpeningTest,
         {"late-20k.q7project", 20000, TranscriptSpeakers::RANGES_START_LATE, 1},
         {"long-10k.q7project", 10000, TranscriptSpeakers::RANGES_END_LATE, 1},
         {"joined-2k.q7project", 2000, TranscriptSpeakers::JOINED_TURNS, 2},
+        {"two-late-2k.q7project", 2000, TranscriptSpeakers::RANGES_TWO_LATE, 1},
+        {"crlf-2k.q7project", 2000, TranscriptSpeakers::RANGES_CR_LF, 1},
     };
     const AppFilter filter(main);
     controlstest::showAndActivate(main);
@@ -491,6 +533,26 @@ TEST_F(MainFrameOpeningTest,
                 << "turn " << i;
         }
         EXPECT_FALSE(Project::getActiveProject()->isDirty()) << "nothing was lost on the way";
+        // The label the editor draws at each mark names that turn's speaker.
+        Editor* editor = main->getTextViewArea()->getEditor();
+        ASSERT_TRUE(waitFor([&] { return main->getTextViewArea()->getShownText() == text; }));
+        std::vector<std::wstring> labels;
+        for (Block* block = editor->getFirstBlock(); block != nullptr;
+             block = block->getNextBlock()) {
+            const StyledText drawn =
+                editor->getStyledTextForBlock(block, editor->GetClientSize().x, nullptr);
+            for (const auto& token : drawn.getTokens()) {
+                if (token->hasPerson()) {
+                    const auto& person = static_cast<const PersonToken&>(*token).getPerson();
+                    labels.push_back(person ? person->getName() : L"");
+                }
+            }
+        }
+        std::vector<std::wstring> spoken;
+        for (const auto& [at, name] : speakers) {
+            spoken.push_back(name);
+        }
+        EXPECT_EQ(labels, spoken);
         if (&c == &cases[0] || c.speakers == TranscriptSpeakers::JOINED_TURNS) {
             testsupport::waitForInputHandled();
             mainframetest::saveScreenshot(main, &c == &cases[0] ? "speakers-a-character-late"
@@ -619,29 +681,51 @@ TEST_F(MainFrameOpeningTest, SourcesLargerThanAnyTranscriptAreRefusedAtOnceWithT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        MessageAnswers messages;
-        auto recording = std::make_unique<RecordedImportChanges>();
-        const std::shared_ptr<std::vector<wxString>> told = recording->messages;
-        const ScopedHook<std::unique_ptr<TextImportQuestions>> questions{&TextImportQuestions::set,
-                                                                         std::move(recording)};
-        DialogAnswers answers;  // the import's save is cancelled
-        const std::uint64_t resident = testsupport::residentBytes("VmRSS");
-        testsupport::startResidentPeak();
-        if (c.throughImportMenu) {
-            answers.choose({dir / c.file});
-            wxCommandEvent command(wxEVT_MENU, MainCommandId::IMPORT_TEXTS);
-            main->ProcessWindowEvent(command);
-        } else {
-            main->open(wxArrayString(1, asString(dir / c.file)));
-        }
-        waitIdle();
-        EXPECT_LT(testsupport::residentPeakSince(resident), std::uint64_t{200} << 20)
-            << "nothing of the text was read";
-        std::vector<wxString> shown = messages.messages;
-        shown.insert(shown.end(), told->begin(), told->end());
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&c](const wxString& message) {
-            return message.Find(c.message) != wxNOT_FOUND;
-        })) << c.message;
-        EXPECT_EQ(textCount(), 0u);
+        expectRefusedAtOnce(dir / c.file, c.throughImportMenu, c.message);
+    }
+}
+
+TEST_F(MainFrameOpeningTest, TextsThatWouldExhaustTheMemoryAreRefusedAtOnceWithWhatTheyHold)
+{
+    // Files of 64 MiB, within the size limit, whose paragraphs or style runs would take tens of
+    // GB in the window: a plain text of a letter a line, an RTF file of one-letter bold runs, and
+    // an archive whose source is that plain text.
+    constexpr int MIB = 1 << 20;
+    const std::string lines = HostileReaderInputs::repeated("a\n", 32 * MIB);
+    dir.writeFile("lines.txt", lines);
+    dir.writeFile("runs.rtf",
+                  "{\\rtf1 " + HostileReaderInputs::repeated("{\\b x}y", 9586979) + "}");
+    const std::string guid = "00000000-0000-4000-8000-000000000001";
+    writeStoredZip(dir / "lines.qdpx",
+                   {{"project.qde", refiProject("<Sources><TextSource guid=\"" + guid +
+                                                "\" name=\"Lines\" plainTextPath=\"internal://" +
+                                                guid + ".txt\"/></Sources>\n")},
+                    {"sources/" + guid + ".txt", lines}});
+    const auto refusal = [this](const std::string& file, bool rtf) {
+        const ImportCost cost = MemoryBudget::countFile(dir / file, rtf).value_or(ImportCost{});
+        return std::pair{MemoryBudget::describe(cost), MemoryBudget::megabytesOf(cost.bytes())};
+    };
+    const wxString limit = MemoryBudget::megabytesOf(MemoryBudget::LIMIT_BYTES);
+    const auto [linesHold, linesNeed] = refusal("lines.txt", false);
+    const auto [runsHold, runsNeed] = refusal("runs.rtf", true);
+    struct Case {
+        const char* file;
+        bool throughImportMenu;
+        wxString message;
+    };
+    const Case cases[] = {
+        {"lines.txt", false,
+         wxString::Format(text("IMPORT_OVER_MEMORY_BUDGET"), "lines.txt", linesHold, linesNeed,
+                          limit)},
+        {"runs.rtf", true,
+         wxString::Format(text("IMPORT_OVER_MEMORY_BUDGET"), "runs.rtf", runsHold, runsNeed,
+                          limit)},
+        {"lines.qdpx", false,
+         LoadResult::format("REFI_SOURCE_OVER_MEMORY_BUDGET",
+                            {"Lines", "internal://" + guid + ".txt", linesHold, linesNeed, limit})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        expectRefusedAtOnce(dir / c.file, c.throughImportMenu, c.message);
     }
 }

@@ -4,10 +4,10 @@
 // notice or question opens after the quit but those the row allows, nothing half-written is
 // left, and the save the user asked for is written, and said so, before the program ends. The
 // rows are rows of the quit table over the program's waits and run through its runner.
-#include "app/userpaths/LongWorkQuit.h"
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
+#include "app/userpaths/LongWorkQuitSupport.h"
 #include "app/userpaths/QuitTable.h"
 #include "app/userpaths/UserPathsTestSupport.h"
 #include "data/ProjectMutator.h"
@@ -59,30 +59,6 @@ using quittable::runTable;
 using quittable::textOf;
 using quittable::uiText;
 
-/// `turns` paragraphs of a few words each, "the" once in each.
-std::wstring transcript(int turns)
-{
-    std::wstring content;
-    for (int i = 0; i < turns; ++i) {
-        content += (i == 0 ? L"" : L"\n");
-        content += L"so we talked about the shift plan and the night turns";
-    }
-    return content;
-}
-
-/// A text of `turns` paragraphs in the active project, shown in the text view.
-std::shared_ptr<Text> showTranscript(MainFrame* window, int turns)
-{
-    const std::shared_ptr<Project> project = Project::getActiveProject();
-    auto text = DocumentRegistry::createText(L"Interview", transcript(turns), {0}, project);
-    DocumentRegistry::insert(text, -1, project, true);
-    MainFrame::getTextManager()->initManager();
-    MainFrame::getTextManager()->select(text);
-    testsupport::waitForInputHandled();
-    (void)window;
-    return text;
-}
-
 /// The file of a project of one transcript of `turns` speaker turns, two speakers and a speaker
 /// range per turn: merged into itself, each range meets its twin.
 std::string transcriptFile(int turns)
@@ -113,17 +89,6 @@ std::string transcriptFile(int turns)
            paragraphs + "</q7:content><q7:metaInfoRanges>" + ranges +
            "</q7:metaInfoRanges></q7:text></q7:texts><q7:dialogs/><q7:codes/><q7:groups/>"
            "</q7:project>\n";
-}
-
-/// The files in `folder`, by name.
-std::vector<std::string> filesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (fs::directory_iterator entry(folder), end; entry != end; ++entry) {
-        names.push_back(entry->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace longworkquit

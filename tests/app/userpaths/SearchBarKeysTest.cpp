@@ -235,3 +235,51 @@ TEST_F(FoundPassageTest, AFoundPassageTakesTheMemoKeyAsOneSelectedByHandAndARefu
         testsupport::waitForInputHandled();
     }
 }
+
+TEST_F(FoundPassageTest, AHitEndingInsideALetterIsTakenWholeByTypingAndByACode)
+{
+    // "cafe" ends between the e and its combining accent: the hit takes the whole "é".
+    const std::wstring words = L"Im cafe\u0301 sitzt";
+    const Range whole(3, 5);
+    const auto text = addText(L"Cafe", words);
+    const auto place = addCode(L"Place");
+    clickRow(texts, text->getId());
+    ASSERT_TRUE(waitFor([&] { return blockOf(editor(), text, 0) != nullptr; }, 4000));
+    click(text, 0);
+    ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor(); }));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::wstring content;
+        std::vector<Range> coded;
+    };
+    const Case cases[] = {
+        {"typed over", [&] { simulator.Text("QQ"); }, L"Im QQ sitzt", {}},
+        {"coded by a click on the code", [&] { clickRow(codes, place->getId()); }, words, {whole}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        search(L"cafe");
+        press(WXK_RETURN);
+        ASSERT_TRUE(selected(whole)) << ::testing::PrintToString(selectedRanges(editor()));
+        press(WXK_ESCAPE);
+        ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == editor(); }));
+        ASSERT_TRUE(selected(whole));
+        c.act();
+        EXPECT_TRUE(waitFor([&] {
+            editor()->writeBuffer();
+            return text->getContent() == c.content && codedRanges(place, text) == c.coded;
+        })) << "saved "
+            << ::testing::PrintToString(wxString(text->getContent()).utf8_string()) << ", coded "
+            << ::testing::PrintToString(codedRanges(place, text));
+        // Typing over a selection may be a deletion and a writing, two undo steps.
+        for (int step = 0;
+             step < 3 && (text->getContent() != words || !codedRanges(place, text).empty());
+             ++step) {
+            CommandRegistry::undo(project);
+            testsupport::waitForInputHandled();
+        }
+        ASSERT_EQ(text->getContent(), words);
+        ASSERT_TRUE(codedRanges(place, text).empty());
+    }
+}

@@ -11,7 +11,7 @@
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/MainFrameClicks.h"
-#include "app/userpaths/LongWorkQuit.h"
+#include "app/userpaths/LongWorkQuitSupport.h"
 #include "app/userpaths/QuitTable.h"
 #include "app/userpaths/UserPathsTestSupport.h"
 #include "commands/DocumentCommand.h"

@@ -39,6 +39,10 @@ constexpr int MARK_HEIGHT = 2;
 
 class BlockLayoutTest : public testing::Test {
 protected:
+    /// Points over every line of the line's block, laid out wide and narrow, land on the
+    /// boundary nearest to them.
+    void expectPointsBetweenNearestClusters(const testsupport::ClusterLine& line);
+
     BlockLayoutTest()
     {
         m_dc.SelectObject(m_bitmap);
@@ -461,7 +465,41 @@ TEST_F(BlockLayoutTest, ALineCutInsideAWordEndsAfterItsLastCharacter)
 
 TEST_F(BlockLayoutTest, APointLandsBetweenTheClustersNearestToIt)
 {
-    const testsupport::ClusterLine line = testsupport::clusterLine();
+    for (const testsupport::ClusterLine& line :
+         {testsupport::clusterLine(), testsupport::scriptsClusterLine()}) {
+        SCOPED_TRACE(testing::Message() << "the line " << line.words.size() << " words long");
+        expectPointsBetweenNearestClusters(line);
+    }
+}
+
+TEST_F(BlockLayoutTest, ALineWithoutBlanksWrapsBetweenClusters)
+{
+    // Conjuncts and a family without a blank between them, wrapped by characters at widths
+    // that cut them in many places.
+    std::wstring content;
+    for (int k = 0; k < 6; ++k) {
+        content += L"\u0939\u093F\u0928\u094D\u0926\u0940\u0938\u094D\u0924\u094D\u0930\u0940"
+                   L"\u0995\u09CD\u09B7\u09A4\u09CD\u09B0\u09BF\u09AF\u09BC"
+                   L"\U0001F469\u200D\U0001F469\u200D\U0001F467";
+    }
+    const std::vector<int> bounds = testsupport::icuBoundaries(content);
+    auto doc = text(content);
+    for (const int width : {60, 61, 62, 90, 140}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        layOut(doc, width);
+        const LineMap& starts = m_head->getLineStarts();
+        ASSERT_GE(starts.size(), 3U);
+        for (const auto& [offset, rect] : starts) {
+            EXPECT_TRUE(std::binary_search(bounds.begin(), bounds.end(), offset)) << offset;
+        }
+        for (const auto& [offset, rect] : m_head->getLineEnds()) {
+            EXPECT_TRUE(std::binary_search(bounds.begin(), bounds.end(), offset)) << offset;
+        }
+    }
+}
+
+void BlockLayoutTest::expectPointsBetweenNearestClusters(const testsupport::ClusterLine& line)
+{
     auto doc = text(line.text);
     for (const int width : {2000, 160}) {
         SCOPED_TRACE(testing::Message() << "width " << width);

@@ -11,6 +11,7 @@
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
+#include "data/Comment.h"
 #include "data/Graphemes.h"
 #include "data/PassageRegistry.h"
 #include "data/Selection.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,10 +55,10 @@ class EditorClustersTest : public TypingTest {
 protected:
     /// A narrow editor showing the document, laid out and painted, holding the focus, with the
     /// click sequences ended only by the test.
-    Editor* show(const std::shared_ptr<Document>& document)
+    Editor* show(const std::shared_ptr<Document>& document, int style = 0)
     {
         frame->SetClientSize(380, 940);
-        Editor* editor = makeEditor();
+        Editor* editor = makeEditor(style);
         editor->setClickInterval(3600 * 1000);
         editor->getScrollBar()->setUseSynchronousScrollEvents(true);
         // Typed letters wait in the buffer until the test writes them.
@@ -208,6 +210,10 @@ protected:
         return same;
     }
 
+    /// Clicks over the line's editor and on each cluster, double clicks, word steps, Delete and
+    /// Backspace at every cluster, and the line's wrap: all between the line's clusters.
+    void checkClicksWordsBackspaceAndDelete(const testsupport::ClusterLine& line);
+
     wxUIActionSimulator m_sim;
     int m_releases = 0;
 };
@@ -356,7 +362,16 @@ TEST_F(EditorClustersTest, TheLastCharacterOfALineCutInsideAWordIsReachedByKeysA
 
 TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
 {
-    const testsupport::ClusterLine line = testsupport::clusterLine();
+    checkClicksWordsBackspaceAndDelete(testsupport::clusterLine());
+}
+
+TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClustersOfEveryScript)
+{
+    checkClicksWordsBackspaceAndDelete(testsupport::scriptsClusterLine());
+}
+
+void EditorClustersTest::checkClicksWordsBackspaceAndDelete(const testsupport::ClusterLine& line)
+{
     const std::wstring& content = line.text;
     const std::vector<int>& bounds = line.boundaries;
     const auto isBoundary = [&bounds](int pos) {
@@ -473,6 +488,10 @@ TEST_F(EditorClustersTest, ClicksWordsBackspaceAndDeleteTakeWholeClusters)
         CommandRegistry::undo(project);
         ASSERT_EQ(doc->getContent(), content);
     }
+    // The narrow editor wraps the line between clusters.
+    for (const auto& [offset, start] : block->getLineStarts()) {
+        EXPECT_TRUE(isBoundary(offset)) << offset;
+    }
 }
 
 TEST_F(EditorClustersTest, ASelectionOrCodingEndingInsideAClusterShowsItWhole)
@@ -550,6 +569,199 @@ TEST_F(EditorClustersTest, ASelectionOrCodingEndingInsideAClusterShowsItWhole)
     EXPECT_TRUE(sameImages(plain.GetSubImage(rest), selected.GetSubImage(rest)))
         << "the Thai letters after the selection stand where they stood";
     editor->clearSelections();
+}
+
+/// The smallest range of whole clusters, by the oracle, that holds [from, to).
+Range oracleWhole(const std::wstring& text, int from, int to)
+{
+    const std::vector<int> bounds = testsupport::icuBoundaries(text);
+    const int start = *std::prev(std::upper_bound(bounds.begin(), bounds.end(), from));
+    const int end = *std::lower_bound(bounds.begin(), bounds.end(), to);
+    return Range(start, end - start);
+}
+
+std::wstring without(const std::wstring& text, const Range& range, const std::wstring& put = L"")
+{
+    std::wstring result = text;
+    result.replace(static_cast<std::size_t>(range.getStart()),
+                   static_cast<std::size_t>(range.getLength()), put);
+    return result;
+}
+
+TEST_F(EditorClustersTest, WhatASelectionEndingInsideAClusterIsUsedForTakesTheWholeCluster)
+{
+    const std::wstring family = L"ab\U0001F469\u200D\U0001F469\u200D\U0001F467cd";
+    const std::wstring ete = L"e\u0301te\u0301";
+    const std::wstring hindi = L"\u0939\u093F\u0928\u094D\u0926\u0940 x";
+    const std::wstring bengali = L"\u0995\u09CD\u09B7\u09A4\u09CD\u09B0\u09BF\u09AF\u09BC x";
+    const std::wstring flags = L"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7";
+    const std::wstring jamo = L"\u1112\u1161\u11AB\u1100\u116E\u11A8 x";
+    const std::wstring cafe = L"Im cafe\u0301 sitzt";
+    struct Case {
+        const char* name;
+        std::wstring content;
+        /// What the keys span by code points; the oracle widens it.
+        int from;
+        int to;
+        /// Real keys after a click at the text's start, then one with Shift, that make the
+        /// selection; or the search for a term.
+        std::vector<int> moves;
+        int shifted;
+        std::wstring searched;
+    };
+    const Case cases[] = {
+        {"family, Shift+Left", family, 6, 7, {WXK_END, WXK_LEFT, WXK_LEFT}, WXK_LEFT, L""},
+        {"e with its accent: End, Shift+Left", ete, 4, 5, {WXK_END}, WXK_LEFT, L""},
+        {"End, Left, Shift+Home", ete, 0, 4, {WXK_END, WXK_LEFT}, WXK_HOME, L""},
+        {"Devanagari, Shift+Right", hindi, 3, 4, {WXK_RIGHT, WXK_RIGHT, WXK_RIGHT}, WXK_RIGHT, L""},
+        {"Bengali: Right, Shift+Right", bengali, 1, 2, {WXK_RIGHT}, WXK_RIGHT, L""},
+        {"flags: End, Left, Shift+Left", flags, 2, 3, {WXK_END, WXK_LEFT}, WXK_LEFT, L""},
+        {"conjoining jamo: Right, Shift+Right", jamo, 1, 2, {WXK_RIGHT}, WXK_RIGHT, L""},
+        {"a search hit ending before the accent", cafe, 3, 7, {}, 0, L"cafe"},
+        {"a search hit ending after a virama", hindi, 0, 4, {}, 0, L"\u0939\u093F\u0928\u094D"},
+    };
+    enum class Use { COPY, TYPE, DELETE, CODE, COMMENT };
+    const std::pair<Use, const char*> uses[] = {{Use::COPY, "copy"},
+                                                {Use::TYPE, "type"},
+                                                {Use::DELETE, "Delete"},
+                                                {Use::CODE, "code"},
+                                                {Use::COMMENT, "comment"}};
+    auto code = Code::create(L"Cluster", project);
+    for (const Case& c : cases) {
+        const Range whole = oracleWhole(c.content, c.from, c.to);
+        ASSERT_NE(whole, Range(c.from, c.to - c.from)) << c.name << ": the span ends inside";
+        for (const auto& [use, useName] : uses) {
+            SCOPED_TRACE(testing::Message() << c.name << ", then " << useName);
+            auto doc = textOf(c.content);
+            // Only the comment needs the memo button's bar, which the fresh editor would not show.
+            Editor* editor = show(doc, use == Use::COMMENT ? Editor::STYLE_CREATE_MEMOS : 0);
+            click(editor, inWindow(editor, editor->getStartBlock(), wxPoint(2, 2)));
+            if (c.searched.empty()) {
+                for (const int move : c.moves) {
+                    key(move);
+                }
+                key(c.shifted, wxMOD_SHIFT);
+            } else {
+                editor->setSearchString(c.searched, 0);
+                ASSERT_TRUE(editor->gotoNextSearchResult(false));
+            }
+            ASSERT_EQ(editor->getSelections().size(), 1U);
+            EXPECT_EQ(editor->getSelections().front()->getRange(), whole);
+            if (use == Use::COPY) {
+                WindowCapture::movePointerAway();
+                EXPECT_TRUE(shownAsFresh(editor, doc, "cluster-selection"))
+                    << "the highlight shows what is selected";
+                EXPECT_TRUE(shown(editor).SaveFile(
+                    clusterShotFolder() + wxString::Format("/editor-cluster-selection-%d.png",
+                                                           static_cast<int>(&c - cases)),
+                    wxBITMAP_TYPE_PNG));
+                key('C', wxMOD_CONTROL);
+                EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
+                          c.content.substr(static_cast<std::size_t>(whole.getStart()),
+                                           static_cast<std::size_t>(whole.getLength())));
+            } else if (use == Use::TYPE) {
+                EXPECT_EQ(typeMarker(editor, doc),
+                          without(c.content, whole, std::wstring(1, kMarker)));
+            } else if (use == Use::DELETE) {
+                key(WXK_DELETE);
+                EXPECT_EQ(doc->getContent(), without(c.content, whole));
+            } else if (use == Use::CODE) {
+                editor->codeSelections(code);
+                const auto codings = PassageRegistry::getCodings(doc);
+                ASSERT_EQ(codings.size(), 1U);
+                EXPECT_EQ(codings.front()->getRange(), whole);
+            } else {
+                editor->selectCurrentSelection();
+                key('M', wxMOD_CONTROL);
+                const auto comments =
+                    PassageRegistry::getComments(doc, Range(0, doc->getContentLength()));
+                ASSERT_EQ(comments.size(), 1U);
+                EXPECT_EQ(comments.front()->getRange(), whole);
+                // The comment's memo stands after the cluster, never inside it.
+                const std::vector<int> bounds = testsupport::icuBoundaries(c.content);
+                for (Block* block = editor->getStartBlock(); block != nullptr;
+                     block = block->getNextBlock()) {
+                    if (block->getDocument() == doc) {
+                        EXPECT_TRUE(
+                            std::binary_search(bounds.begin(), bounds.end(), block->getEnd()))
+                            << block->getEnd();
+                    }
+                }
+            }
+            frame->GetSizer()->Detach(editor);
+            editor->Destroy();
+            testsupport::waitForInputHandled();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorClustersTest, DragsAndShiftClicksInsideAClusterSelectWholeClusters)
+{
+    const testsupport::ClusterLine line = testsupport::scriptsClusterLine();
+    const std::wstring& content = line.text;
+    const std::vector<int>& bounds = line.boundaries;
+    const auto isBoundary = [&bounds](int pos) {
+        return std::binary_search(bounds.begin(), bounds.end(), pos);
+    };
+    auto doc = textOf(content);
+    Editor* editor = show(doc);
+    Block* block = editor->getStartBlock();
+    const wxRect first = block->getCaretRectOn(0);
+    const wxPoint start = inWindow(editor, block, wxPoint(first.x + 1, first.y + first.height / 2));
+    // The middle of each cluster of several code points that stands on one line.
+    std::vector<wxPoint> middles;
+    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const wxRect left = block->getCaretRectOn(bounds[k]);
+        const wxRect right = block->getCaretRectOn(bounds[k + 1]);
+        if (bounds[k + 1] - bounds[k] > 1 && left.y == right.y && right.x - left.x > 2) {
+            middles.push_back(
+                inWindow(editor, block, wxPoint((left.x + right.x) / 2, left.y + left.height / 2)));
+        }
+    }
+    ASSERT_GE(middles.size(), 12U);
+    const auto expectWholeSelection = [&](const char* how, std::size_t k) {
+        SCOPED_TRACE(testing::Message() << how << " to the middle of cluster " << k);
+        EXPECT_TRUE(isBoundary(caretOf(editor))) << caretOf(editor);
+        // The middle of the first cluster may lie nearer to the start: nothing is selected.
+        if (editor->getSelections().empty() && caretOf(editor) == 0) {
+            return;
+        }
+        ASSERT_EQ(editor->getSelections().size(), 1U);
+        const Range selected = editor->getSelections().front()->getRange();
+        EXPECT_TRUE(isBoundary(selected.getStart())) << selected.getStart();
+        EXPECT_TRUE(isBoundary(selected.getEnd())) << selected.getEnd();
+        if (k % 4 == 0) {
+            key('C', wxMOD_CONTROL);
+            EXPECT_EQ(editorwintest::systemClipboardText().ToStdWstring(),
+                      content.substr(static_cast<std::size_t>(selected.getStart()),
+                                     static_cast<std::size_t>(selected.getLength())));
+        }
+    };
+    for (std::size_t k = 0; k < middles.size(); ++k) {
+        // A drag from the line's start.
+        ASSERT_TRUE(editorwintest::movePointerAndWait(m_sim, editor->ClientToScreen(start)));
+        const int before = m_releases;
+        m_sim.MouseDown();
+        testsupport::waitForInputHandled();
+        for (int step = 1; step <= 3; ++step) {
+            ASSERT_TRUE(editorwintest::movePointerAndWait(
+                m_sim, editor->ClientToScreen(start + (middles[k] - start) * step / 3)));
+        }
+        m_sim.MouseUp();
+        ASSERT_TRUE(editorwintest::settleUntil([&] { return m_releases > before; }));
+        editor->endClick();
+        testsupport::waitForInputHandled();
+        expectWholeSelection("a drag", k);
+        // A click at the start, then Shift+click there.
+        click(editor, start);
+        click(editor, middles[k], wxMOD_SHIFT);
+        expectWholeSelection("Shift+click", k);
+        key(WXK_ESCAPE);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "data/DataLockRegistry.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/VisibleComments.h"
+#include "support/ClusterSamples.h"
+
+#include <algorithm>
+#include <string>
 
 namespace editorwintest {
 namespace {
@@ -28,6 +32,47 @@ TEST_F(EditorMemoBlocksTest, ACommentEndingMidParagraphSplitsTheBlockUntilItsMem
     EXPECT_TRUE(editor->hideMemo(editor->getFirstBlock(), comment.get(), false));
     EXPECT_EQ(chainOf(editor), L"T0-20") << "the halves merge again";
     EXPECT_FALSE(editor->hideMemo(editor->getFirstBlock(), comment.get(), false));
+}
+
+TEST_F(EditorMemoBlocksTest, ACommentEndingInsideALetterShowsItsMemoAfterTheWholeLetter)
+{
+    // Comments of other programs, or of a file, may end between the parts of a letter.
+    struct Case {
+        const char* what;
+        std::wstring content;
+        Range comment;
+    };
+    const Case cases[] = {
+        {"after the virama of a conjunct", L"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F x",
+         Range(0, 2)},
+        {"after the first two of a family", L"ab\U0001F469\u200D\U0001F469\u200D\U0001F467cd",
+         Range(2, 3)},
+        {"before an accent", L"e\u0301 x", Range(0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto text = textOf(c.content);
+        Editor* editor = show(text);
+        const auto comment = commentWith(text, c.comment, {L"note"});
+        ASSERT_EQ(comment->getRange(), c.comment);
+        const std::vector<int> bounds = testsupport::icuBoundaries(c.content);
+        const int shownEnd = *std::lower_bound(bounds.begin(), bounds.end(), c.comment.getEnd());
+        ASSERT_NE(shownEnd, c.comment.getEnd());
+        const std::wstring whole = L"T0-" + std::to_wstring(c.content.size());
+
+        EXPECT_TRUE(editor->showMemo(editor->getFirstBlock(), comment.get()));
+        EXPECT_EQ(chainOf(editor), L"T0-" + std::to_wstring(shownEnd) + L"|M:note|T" +
+                                       std::to_wstring(shownEnd) + L"-" +
+                                       std::to_wstring(c.content.size()));
+        EXPECT_TRUE(VisibleComments::isMemoVisible(comment.get(), editor->getFirstBlock()));
+        EXPECT_TRUE(editor->hideMemo(editor->getFirstBlock(), comment.get(), false));
+        EXPECT_EQ(chainOf(editor), whole) << "the halves merge again";
+        editor->showAllComments();
+        EXPECT_TRUE(VisibleComments::isMemoVisible(comment.get(), editor->getFirstBlock()));
+        editor->hideAllComments(false);
+        EXPECT_EQ(chainOf(editor), whole);
+        editor->Destroy();
+    }
 }
 
 TEST_F(EditorMemoBlocksTest, MemosFollowTheirOrderAndTheDisplayOrderOfCommentsEndingTogether)

@@ -12,6 +12,12 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -97,7 +103,7 @@ TEST_F(FilesTest, OpenChooserValidatesSelectionAndStoresFolder)
     EXPECT_EQ(mainPrefs->GetPref(PREFID_LAST_PATH), folder);
     EXPECT_EQ(style, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     EXPECT_EQ(title, "Open project / Import text / Open media files");
-    EXPECT_EQ(wildcard, Files::buildOpenFilter());
+    EXPECT_EQ(wildcard, Files::openingFilters(Files::buildOpenFilter()));
 
     answer({wxID_OK, list({folder + "/a.q7project", folder + "/b.mp3"}), folder, 0});
     EXPECT_EQ(Files::choseFilesForOpen(nullptr).getStatus(), FileDialogResult::ERROR);
@@ -264,4 +270,37 @@ TEST_F(FilesTest, ExportHookShowsPreferencesAndStoresThemAlsoOnCancel)
     EXPECT_TRUE(shownChecked);
     EXPECT_FALSE(mainPrefs->GetPrefBool(PREFID_EXPORT_WITH_TIMESTAMPS));
     EXPECT_TRUE(mainPrefs->GetPrefBool(PREFID_EXPORT_WITH_PARAGRAPH_NUMBERS));
+}
+
+TEST_F(FilesTest, TheUploadChooserListsARecordingWithAnUpperCaseExtensionUnderTheMediaFilter)
+{
+    // Recorders name their files in capitals. The toolkit's own chooser decides which of its
+    // entries list the file.
+    const std::string recording = m_work.writeFile("ZOOM0001.WAV", "RIFF").string();
+    std::vector<std::string> takenBy;
+    Files::setDialogRunner([&](wxFileDialog& dialog) {
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.GetHandle());
+        GSList* filters = gtk_file_chooser_list_filters(chooser);
+        for (GSList* each = filters; each != nullptr; each = each->next) {
+            GtkFileFilterInfo info{};
+            info.contains = static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME |
+                                                            GTK_FILE_FILTER_DISPLAY_NAME);
+            info.filename = recording.c_str();
+            info.display_name = "ZOOM0001.WAV";
+            if (gtk_file_filter_filter(GTK_FILE_FILTER(each->data), &info)) {
+                takenBy.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(each->data)));
+            }
+        }
+        g_slist_free(filters);
+        return Files::DialogOutcome{wxID_CANCEL, wxArrayString(), "", 0};
+    });
+    for (const auto& choose :
+         std::vector<std::function<void()>>{[] { Files::choseMediaFiles(nullptr, "Upload"); },
+                                            [] { Files::choseMediaFile(nullptr, ""); }}) {
+        takenBy.clear();
+        choose();
+        EXPECT_EQ(takenBy,
+                  (std::vector<std::string>{"Media files", "Waveform Audio File Format (*.wav)",
+                                            "All files (*)"}));
+    }
 }

@@ -45,6 +45,25 @@ using dialogtest::WhenShown;
 using jobstest::clickOn;
 using jobstest::clickWindow;
 
+/// The drawn texts of `canvas` that begin with `start`, once it painted them anew.
+std::vector<wxString> repaintedNames(drawntexts::DrawnTexts& drawn, Q7Canvas* canvas,
+                                     const wxString& start, std::size_t count)
+{
+    std::vector<wxString> names;
+    drawn.clear();
+    canvas->Refresh();
+    controlstest::waitFor([&] {
+        names.clear();
+        for (const wxString& text : drawn.of(canvas)) {
+            if (text.StartsWith(start)) {
+                names.push_back(text);
+            }
+        }
+        return names.size() >= count;
+    });
+    return names;
+}
+
 class Q7XJobManagerTest : public jobstest::ServiceTest {
 protected:
     Q7XJobManagerTest()
@@ -73,6 +92,25 @@ protected:
     }
 
     std::size_t textCount() const { return DocumentRegistry::getAllTexts(project).size(); }
+
+    /// Uploads `files` through the head button's dialog; the names beginning with `start` that
+    /// the dialog's list and then the job rows draw.
+    std::pair<std::vector<wxString>, std::vector<wxString>>
+    uploadedNames(const std::vector<wxString>& files, const wxString& start)
+    {
+        fileChoices.choose(files);
+        drawntexts::DrawnTexts drawn;
+        std::vector<wxString> listed;
+        WhenShown<Q7XUploadDlg> upload([&](Q7XUploadDlg* dialog) {
+            listed = repaintedNames(drawn, dialog->getFileCanvas(), start, files.size());
+            clickWindow(simulator, dialog->getUploadButton());
+        });
+        clickWindow(simulator, manager->getHeadButton());
+        settleJobs();
+        EXPECT_TRUE(upload.sawDialog());
+        EXPECT_EQ(manager->getJobRows().size(), files.size());
+        return {listed, repaintedNames(drawn, manager->getCanvas(), start, files.size())};
+    }
     /// The rows show the states of a poll or an upload after the burst of their events.
     void poll()
     {
@@ -367,25 +405,6 @@ TEST_F(Q7XJobManagerTest, AtTheMainWindowsOpeningWidthEveryRowShowsItsNameAndSta
     EXPECT_TRUE(anyBelow) << "a long state stands under its name";
 }
 
-/// The drawn texts of `canvas` that begin with `start`, once it painted them anew.
-std::vector<wxString> repaintedNames(drawntexts::DrawnTexts& drawn, Q7Canvas* canvas,
-                                     const wxString& start, std::size_t count)
-{
-    std::vector<wxString> names;
-    drawn.clear();
-    canvas->Refresh();
-    controlstest::waitFor([&] {
-        names.clear();
-        for (const wxString& text : drawn.of(canvas)) {
-            if (text.StartsWith(start)) {
-                names.push_back(text);
-            }
-        }
-        return names.size() >= count;
-    });
-    return names;
-}
-
 // Real recordings share long beginnings: cut to the upload dialog's list and to the job rows,
 // their names keep in sight the part that tells them apart (here the participant's number).
 TEST_F(Q7XJobManagerTest, NamesThatShareALongBeginningAreCutWhereTheyStayApart)
@@ -395,18 +414,8 @@ TEST_F(Q7XJobManagerTest, NamesThatShareALongBeginningAreCutWhereTheyStayApart)
         return "Interview_night_shift_ward_3_participant_0" + std::to_string(n) +
                "_morning_session.flac";
     };
-    choose({media(name(1)), media(name(2)), media(name(3))});
-    drawntexts::DrawnTexts drawn;
-    std::vector<wxString> listed;
-    WhenShown<Q7XUploadDlg> upload([&](Q7XUploadDlg* dialog) {
-        listed = repaintedNames(drawn, dialog->getFileCanvas(), "Int", 3);
-        clickWindow(simulator, dialog->getUploadButton());
-    });
-    clickWindow(simulator, manager->getHeadButton());
-    settleJobs();
-    ASSERT_TRUE(upload.sawDialog());
-    ASSERT_EQ(manager->getJobRows().size(), 3U);
-    const std::vector<wxString> rows = repaintedNames(drawn, manager->getCanvas(), "Int", 3);
+    const auto [listed, rows] =
+        uploadedNames({media(name(1)), media(name(2)), media(name(3))}, "Int");
     managerscreens::saveManagerScreenshot(frame, "job-panel-long-names");
     for (const auto& [where, shown] :
          {std::pair{"the upload dialog's list", listed}, std::pair{"the job rows", rows}}) {
@@ -423,6 +432,23 @@ TEST_F(Q7XJobManagerTest, NamesThatShareALongBeginningAreCutWhereTheyStayApart)
                 << "one cut name shows " << number << ": " << testing::PrintToString(shown);
         }
     }
+}
+
+// Recorders name every card's files alike: the same name from two folders shows the folder that
+// tells them apart, in the upload dialog's list and in the job rows.
+TEST_F(Q7XJobManagerTest, RecordingsOfOneNameFromTwoFoldersShowTheirFolders)
+{
+    login();
+    for (const char* day : {"Day 1", "Day 2"}) {
+        std::filesystem::create_directories(folder() / "media" / day);
+    }
+    auto [listed, rows] =
+        uploadedNames({media("Day 1/ZOOM0001.WAV"), media("Day 2/ZOOM0001.WAV")}, "Day");
+    std::sort(listed.begin(), listed.end());
+    std::sort(rows.begin(), rows.end());
+    const std::vector<wxString> expected = {"Day 1/ZOOM0001.WAV", "Day 2/ZOOM0001.WAV"};
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(Q7XJobManagerTest, HoverToolBarDeletesAFailedJob)

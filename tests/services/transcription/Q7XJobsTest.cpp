@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -324,7 +325,16 @@ TEST_F(Q7XJobsTest, ARefusalThatStopsTheBatchNamesEveryRecordingNotStarted)
 // neither listed nor created again by an upload.
 TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
 {
-    enum Outcome { UPLOADED, REFUSED, NOT_REGISTERED, NOT_TRIED, UNREADABLE, WAITS_FOR_LOGIN };
+    enum Outcome {
+        UPLOADED,
+        REFUSED,
+        NOT_REGISTERED,
+        NOT_TRIED,
+        UNREADABLE,
+        WAITS_FOR_LOGIN,
+        /// Answered 201 with the id of the first job listed before the batch.
+        HELD_ID,
+    };
     struct Recording {
         std::string name;
         Outcome outcome;
@@ -360,6 +370,11 @@ TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
           {"proxy page.wav", NOT_REGISTERED, proxyPage},
           {"notes.txt", UNREADABLE},
           {"last.mp4", UPLOADED}}},
+        {"a creation answered with the id of a listed job",
+         {{"before.wav", UPLOADED}, {"same id.wav", HELD_ID}, {"after.wav", UPLOADED}}},
+        // Named with the folders that tell them apart.
+        {"two recordings of one name from two folders",
+         {{"day 1/take.wav", NOT_REGISTERED, noJob}, {"day 2/take.wav", NOT_REGISTERED, noJob}}},
         {"the login is no longer valid at the second",
          {{"kept.wav", WAITS_FOR_LOGIN},
           {"refused again.wav", REFUSED, refusal(401, "Q7E97")},
@@ -373,9 +388,27 @@ TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
         std::string stoppedAt;
         int expectedPosts = 0;
         wxString expectedNames;
+        // The job whose id a creation is answered with, and every job file as it was.
+        const auto before = client->getJobs();
+        const std::shared_ptr<Q7XJob> held = before.empty() ? nullptr : before.front();
+        const std::string heldKey = held ? held->getPrivKey() : std::string();
+        std::map<fs::path, std::string> jobFiles;
+        for (const auto& entry : fs::exists(folder / "jobs")
+                                     ? fs::directory_iterator(folder / "jobs")
+                                     : fs::directory_iterator()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            jobFiles[entry.path()] = {std::istreambuf_iterator<char>(in), {}};
+        }
         for (const Recording& recording : c.recordings) {
+            fs::create_directories((folder / "media" / recording.name).parent_path());
             paths.push_back(media(recording.name, "the bytes of " + recording.name));
-            if (recording.outcome != UNREADABLE && recording.outcome != NOT_TRIED) {
+            if (recording.outcome == HELD_ID) {
+                ASSERT_TRUE(held);
+                jobService.answerCreation(
+                    ScriptedFault::answer(201, "{\"technicalId\":\"" + held->getTechnicalId() +
+                                                   "\",\"status\":\"QUEUED\"}"));
+                ++expectedPosts;
+            } else if (recording.outcome != UNREADABLE && recording.outcome != NOT_TRIED) {
                 ++expectedPosts;
                 if (recording.answer) {
                     jobService.answerCreation(*recording.answer);
@@ -393,6 +426,11 @@ TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
                 break;
             case NOT_REGISTERED:
                 because = "q7 could not register it with the service.";
+                break;
+            case HELD_ID:
+                because = "The service answered with a job that q7 holds already, that of \u201c" +
+                          wxString(held->getFilePath()).AfterLast('/').utf8_string() +
+                          "\u201d: nothing of it was changed.";
                 break;
             case NOT_TRIED:
                 because =
@@ -421,6 +459,26 @@ TEST_F(Q7XJobsTest, EveryRecordingOfABatchIsUploadedWholeOrNamedWithItsReason)
             }
         }
         EXPECT_EQ(named, std::vector<wxString>{expectedNames});
+        if (held) {
+            EXPECT_EQ(held->getPrivKey(), heldKey);
+        }
+        if (std::any_of(c.recordings.begin(), c.recordings.end(),
+                        [](const Recording& recording) { return recording.outcome == HELD_ID; })) {
+            const auto now = client->getJobs();
+            EXPECT_EQ(std::count_if(now.begin(), now.end(),
+                                    [&held](const std::shared_ptr<Q7XJob>& mine) {
+                                        return mine->getTechnicalId() == held->getTechnicalId();
+                                    }),
+                      1)
+                << "listed once";
+        }
+        for (const auto& [file, bytes] : jobFiles) {
+            if (held && file.stem() == held->getTechnicalId()) {
+                std::ifstream in(file, std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes)
+                    << "the held job's file is not written over";
+            }
+        }
 
         // The service's jobs of this batch, in order, are those of its created recordings.
         const auto seen = jobService.jobs();

@@ -21,6 +21,7 @@
 #include "data/Q7XJob.h"
 #include "data/Text.h"
 #include "data/TypeFilter.h"
+#include "lang/TextTables.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/StatusManager.h"
 #include "settings/PreferenceManager.h"
@@ -464,20 +465,38 @@ TEST_F(Q7XTransferTest, AResultThatCannotBeImportedIsToldInTheUsersWords)
         bool encrypted;
         std::string title;
         std::string message;
+        std::size_t limit = Q7XClient::MAX_RESULT_BYTES;
     };
     const auto other = CryptUtils::createQ7XKeyPair();
+    constexpr std::size_t MIB = 1024 * 1024;
+    // The refusal's texts as the English table writes them, sizes filled in.
+    PreferenceManager english("lang");
+    english.SetPreferences(buildTextTable("en"));
+    for (const char* key : {"Q7X_RESPONSE_TOO_LARGE_TITLE", "Q7X_RESPONSE_TOO_LARGE_MESSAGE"}) {
+        table.Add(key, english.GetPref(key), false);
+    }
+    const std::string tooLarge = "Answer too large";
+    const std::string tooLargeMessage =
+        "The service answered with 3.0 MB, more than the 2.0 MB that q7 takes of one answer. "
+        "Asking again will not help; please contact our customer service.";
     const Case cases[] = {
         {"encrypted for another key", Q7XResultService::encryptFor(TRANSCRIPT, other.first), false,
          cannotImport, cannotImportMessage},
         {"no cipher text at all", "garbage", false, cannotImport, cannotImportMessage},
         {"not JSON", "{\"confidential\": \"the whole interview\"", true, cannotImport,
          cannotImportMessage},
-        {"a time outside the recording", R"({"results":[)" + word("confidential", "A", -3, 1) + "]}",
-         true, cannotImport, cannotImportMessage},
+        {"a time outside the recording",
+         R"({"results":[)" + word("confidential", "A", -3, 1) + "]}", true, cannotImport,
+         cannotImportMessage},
         {"empty", "", true, nothing, nothingMessage},
+        {"larger than the limit", std::string(3 * MIB, 'x'), false, tooLarge, tooLargeMessage,
+         2 * MIB},
+        {"as large as the limit", std::string(3 * MIB, 'x'), false, cannotImport,
+         cannotImportMessage, 3 * MIB},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        client->setMaxResultBytes(c.limit);
         if (c.encrypted) {
             results.provide("job1", c.served);
         } else {

@@ -188,7 +188,7 @@ TEST_F(Q7RestClientHostileServerTest, AnswersLongerThanTheLimitAreRefusedWithout
     EXPECT_EQ(client->getResponseString().size(), large.size());
 }
 
-TEST_F(Q7RestClientHostileServerTest, AnAnswerThatIsNotHttpOrTooLongSaysTheServiceAnswered)
+TEST_F(Q7RestClientHostileServerTest, AnAnswerThatIsNotHttpSaysTheServiceAnswered)
 {
     const transporttest::EnglishTexts english;
     TestService service;
@@ -201,8 +201,6 @@ TEST_F(Q7RestClientHostileServerTest, AnAnswerThatIsNotHttpOrTooLongSaysTheServi
          ScriptedFault::garbage(std::string("\x16\x03\x01\0\xff garbage\r\n\r\n", 18))},
         {"a text line", ScriptedFault::garbage("Welcome to the captive portal\r\n\r\n")},
         {"a broken status line", ScriptedFault::garbage("HTTP/1.1 twohundred OK\r\n\r\n{}")},
-        {"too long", ScriptedFault::answer(
-                         200, std::string(Q7RestClient::DEFAULT_MAX_RESPONSE_BYTES + 1, 'x'))},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -227,6 +225,48 @@ TEST_F(Q7RestClientHostileServerTest, AnAnswerThatIsNotHttpOrTooLongSaysTheServi
     testing::internal::CaptureStdout();
     EXPECT_EQ(thrownStatus([&] { client->resourceGetUrl(ROOT); }), 503);
     testing::internal::GetCapturedStdout();
+}
+
+TEST_F(Q7RestClientHostileServerTest, AnAnswerOverTheLimitIsRefusedAtOnceWithItsSizeAndTheLimit)
+{
+    const transporttest::EnglishTexts english;
+    TestService service;
+    auto client = makeClient(service);
+    constexpr std::size_t LIMIT = Q7RestClient::DEFAULT_MAX_RESPONSE_BYTES;
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        std::string message;  // empty: taken
+    } cases[] = {
+        {"one byte over", LIMIT + 1,
+         "The service answered with 8.0 MB, more than the 8.0 MB that q7 takes of one answer."},
+        {"half as much again", LIMIT + LIMIT / 2,
+         "The service answered with 12.0 MB, more than the 8.0 MB that q7 takes of one answer."},
+        {"at the limit", LIMIT, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        service.clearLog();
+        service.addFault("GET", ROOT, ScriptedFault::answer(200, std::string(row.bytes, 'x')));
+        testing::internal::CaptureStdout();
+        const int status = thrownStatus([&] { client->resourceGetUrl(ROOT); });
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(service.requestsFor(ROOT).size(), 1U) << "the same answer would come again";
+        if (row.message.empty()) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(client->getLastResponse().getBody().size(), row.bytes);
+        } else {
+            EXPECT_EQ(status, 502);
+            EXPECT_TRUE(client->isServiceAvailable());
+            Q7RestError error(client->getResponseStatusCode(), client->getResponseString());
+            EXPECT_TRUE(error.hasReason(Q7ErrorReason::RESPONSE_MALFORMED)) << out.substr(0, 300);
+            Q7ErrorUtil::i18n(error, "Q7X_");
+            EXPECT_EQ(error.getTitle(), english.text("Q7X_RESPONSE_TOO_LARGE_TITLE"));
+            EXPECT_TRUE(error.getMessage().StartsWith(row.message)) << error.getMessage();
+            EXPECT_TRUE(error.getMessage().Contains("Asking again will not help"));
+        }
+        service.clearFaults();
+    }
 }
 
 TEST_F(Q7RestClientHostileServerTest, ACertificateForAnotherHostNameIsRefusedByThatName)

@@ -3,7 +3,9 @@
 #include "gui/draw/DrawingSupport.h"
 #include "gui/fonts/Fonts.h"
 #include "gui/styles/Styles.h"
+#include "gui/utils/GuiUtils.h"
 #include "gui/utils/TextSizeCache.h"
+#include "utils/FileNames.h"
 
 #include <wx/dc.h>
 #include <wx/filename.h>
@@ -32,7 +34,28 @@ PaintedQ7XFile::~PaintedQ7XFile() = default;
 
 wxString PaintedQ7XFile::getLabel() const
 {
-    return wxFileName(m_file).GetFullName();
+    return m_name.empty() ? wxFileName(m_file).GetFullName() : m_name;
+}
+
+void PaintedQ7XFile::nameApart(const std::vector<PaintedQ7XFile*>& rows)
+{
+    std::vector<std::wstring> paths;
+    paths.reserve(rows.size());
+    for (const PaintedQ7XFile* row : rows) {
+        paths.push_back(row->getFile().ToStdWstring());
+    }
+    const std::vector<std::wstring> shown = FileNames::distinctNames(paths);
+    std::vector<wxString> names;
+    names.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->setName(shown[i]);
+        names.push_back(rows[i]->getLabel());
+    }
+    // Names cut to the row keep in sight what tells them from the others.
+    std::vector<std::vector<std::size_t>> distinct = GuiUtils::distinctPlaces(names);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->setDistinctPlaces(std::move(distinct[i]));
+    }
 }
 
 std::shared_ptr<Memoable> PaintedQ7XFile::getMemoableShPtr() const

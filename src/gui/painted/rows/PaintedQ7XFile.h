@@ -2,6 +2,8 @@
 
 #include "gui/painted/rows/PaintedEntity.h"
 
+#include <vector>
+
 /// The row of one media file of the online transcription service: its file name. The upload
 /// dialog lists chosen files with it; the job row shows its job's file with it, and its state as
 /// the tag: beside the name where both fit on the line, else on a line of its own under the
@@ -14,8 +16,15 @@ public:
 
     /// The full path.
     const wxString& getFile() const { return m_file; }
-    /// The file name with extension, without directories.
+    /// The name set by `setName`, else the file name with extension, without directories.
     wxString getLabel() const override;
+    /// The name the row shows, where the file name alone is not enough to tell it from the
+    /// other rows (`FileNames::distinctNames`); empty for the file name.
+    void setName(const wxString& name) { m_name = name; }
+    /// Names the rows so that each tells its file from the others' (two recordings of one name
+    /// from two folders show the folders that differ), and has their cut keep in sight what
+    /// tells the names apart.
+    static void nameApart(const std::vector<PaintedQ7XFile*>& rows);
     /// Always empty: a file is no memoable item.
     std::shared_ptr<Memoable> getMemoableShPtr() const override;
     /// When not empty, the tool tip of every scope of the row; the empty text switches it off.
@@ -37,6 +46,7 @@ protected:
 
 private:
     wxString m_file;
+    wxString m_name;
     wxString m_fileToolTip;
     bool m_tagBelow = false;
     bool m_nameWhole = true;

@@ -1,22 +1,34 @@
 #pragma once
 
-// Long work through the main window for the quit tests: a quit asked for at a chosen step of a
-// long work, the file choosers answered with a file, and the merge's questions answered with OK.
+// What the rows of a quit during long work share: a quit asked for in the middle of a long work
+// of the main window, a transcript shown in the text view, file choosers answered with one
+// file, and the merge's questions answered with OK.
+#include "app/mainframe/MainFrame.h"
+#include "app/userpaths/QuitTable.h"
+#include "data/DocumentRegistry.h"
+#include "data/Project.h"
+#include "data/Text.h"
 #include "gui/dialogs/FusionDialogs.h"
 #include "gui/filedialogs/Files.h"
+#include "gui/managers/TextManager.h"
+#include "support/EventWaits.h"
 #include "utils/LongWork.h"
 
-#include <boost/filesystem/path.hpp>
+#include <boost/filesystem/operations.hpp>
 #include <wx/filedlg.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
+#include <vector>
 
 namespace longworkquit {
+
+namespace fs = boost::filesystem;
+using quittable::Clock;
 
 /// Asks for the quit while a long work that `matches` runs: at the `answers`th time the window
 /// answers between its steps, and then lets the window answer there until the work has the
@@ -71,8 +83,8 @@ private:
             // that the quit comes in the middle of the work however fast the machine runs it; the
             // work then stops there, as at the next look of its loops.
             if (work.getOnQuit() == LongWork::OnQuit::STOP && matches(work)) {
-                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (!work.isStopped() && std::chrono::steady_clock::now() < until) {
+                const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+                while (!work.isStopped() && Clock::now() < until) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
                 LongWork::checkStop();
@@ -92,8 +104,8 @@ private:
             }
             asked = true;
             quit();
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!work.isQuitAsked() && std::chrono::steady_clock::now() < until) {
+            const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+            while (!work.isQuitAsked() && Clock::now() < until) {
                 real->answer(work);
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
@@ -111,10 +123,45 @@ private:
     Forwarder* m_forwarder = nullptr;
 };
 
+/// `turns` paragraphs of a few words each, "the" once in each.
+inline std::wstring transcript(int turns)
+{
+    std::wstring content;
+    for (int i = 0; i < turns; ++i) {
+        content += (i == 0 ? L"" : L"\n");
+        content += L"so we talked about the shift plan and the night turns";
+    }
+    return content;
+}
+
+/// A text of `turns` paragraphs in the active project, shown in the text view.
+inline std::shared_ptr<Text> showTranscript(MainFrame* window, int turns)
+{
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    auto text = DocumentRegistry::createText(L"Interview", transcript(turns), {0}, project);
+    DocumentRegistry::insert(text, -1, project, true);
+    MainFrame::getTextManager()->initManager();
+    MainFrame::getTextManager()->select(text);
+    testsupport::waitForInputHandled();
+    (void)window;
+    return text;
+}
+
+/// The files in `folder`, by name.
+inline std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (fs::directory_iterator entry(folder), end; entry != end; ++entry) {
+        names.push_back(entry->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 /// Answers every file chooser with `file`.
 class Chooses {
 public:
-    explicit Chooses(const boost::filesystem::path& file)
+    explicit Chooses(const fs::path& file)
     {
         m_previous = Files::setDialogRunner([file](wxFileDialog&) {
             return Files::DialogOutcome{wxID_OK, wxArrayString(1, wxString(file.wstring())),
