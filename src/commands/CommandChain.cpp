@@ -45,6 +45,24 @@ void CommandChain::addDeferred(std::function<void(CommandChain&)> plan)
 
 std::shared_ptr<Command> CommandChain::execute()
 {
+    // A chain that runs its steps as top-level commands of the history is one undo step: when a
+    // step fails or a quit stops it, the steps that ran are taken back, so that nothing of it
+    // stays in the project or its history.
+    const std::shared_ptr<CommandStack> stack = CommandRegistry::findCommandStack(m_project);
+    const bool atTopLevel = stack && stack->getDepth() < 0 && stack->getMode() == ExecMode::NORMAL;
+    const CommandStack::Mark before = atTopLevel ? stack->mark() : CommandStack::Mark{};
+    try {
+        return run();
+    } catch (...) {
+        if (atTopLevel) {
+            stack->takeBackTo(before);
+        }
+        throw;
+    }
+}
+
+std::shared_ptr<Command> CommandChain::run()
+{
     std::shared_ptr<Command> headRef = m_headRef;
     Command* head = m_head;
     const bool ownHead = head == nullptr;

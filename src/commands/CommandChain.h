@@ -36,8 +36,10 @@ public:
     void addDeferred(std::function<void(CommandChain&)> plan);
 
     /// Runs the steps present when the run begins, as one undo step, and returns the head (null
-    /// only for a chain on a head that no shared pointer owns). Exceptions of a step propagate;
-    /// the commands that ran before stay in the history.
+    /// only for a chain on a head that no shared pointer owns). Exceptions of a step (a stopped
+    /// long work's `WorkStopped` among them) propagate; a chain that began between top-level
+    /// commands has then taken back every step that ran and left no entry in the history
+    /// (`CommandStack::takeBackTo`), one that runs inside a command leaves that to the command.
     std::shared_ptr<Command> execute();
     /// Runs the chain without history: on a stack the commands run in `NO_STACK` mode and are
     /// released afterwards; the project is marked dirty. What the steps produced remains.
@@ -47,6 +49,8 @@ public:
     int getContext() const { return m_context; }
 
 private:
+    std::shared_ptr<Command> run();
+
     std::shared_ptr<Project> m_project;
     int m_context;
     Command* m_head = nullptr;

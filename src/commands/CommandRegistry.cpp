@@ -251,6 +251,12 @@ bool CommandRegistry::undoHasContext(const std::shared_ptr<Project>& project, in
     return stack && stack->undoHasContext(context);
 }
 
+bool CommandRegistry::redoHasContext(const std::shared_ptr<Project>& project, int context)
+{
+    const auto stack = findCommandStack(project);
+    return stack && stack->redoHasContext(context);
+}
+
 int CommandRegistry::getGroupId()
 {
     return ++groupCount;

@@ -61,7 +61,8 @@ public:
     static void cleanUp(const std::shared_ptr<Project>& project);
 
     /// Forwarders to the stack of `project` (see `CommandStack`); without a stack they do
-    /// nothing, `requestId` and `getContext` return -1 and `undoHasContext` false.
+    /// nothing, `requestId` and `getContext` return -1 and `undoHasContext` and
+    /// `redoHasContext` false.
     static void appendUndo(const std::shared_ptr<Project>& project,
                            std::shared_ptr<Command> inverse);
     static void appendRedo(const std::shared_ptr<Project>& project,
@@ -71,6 +72,7 @@ public:
     static int getContext(const std::shared_ptr<Project>& project);
     static void setContext(const std::shared_ptr<Project>& project, int context);
     static bool undoHasContext(const std::shared_ptr<Project>& project, int context);
+    static bool redoHasContext(const std::shared_ptr<Project>& project, int context);
 
     /// The next group id of the process: 1 first, then counting up.
     static int getGroupId();

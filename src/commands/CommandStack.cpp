@@ -6,11 +6,14 @@
 #include "commands/CommandStackEvent.h"
 #include "commands/ContextCommand.h"
 #include "data/ProjectMutator.h"
+#include "utils/LongWork.h"
 
 #include <wx/log.h>
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -253,27 +256,25 @@ bool CommandStack::undoHasContext(int context) const
            command->getContext() == context;
 }
 
+bool CommandStack::redoHasContext(int context) const
+{
+    if (m_redoCount <= 0) {
+        return false;
+    }
+    const auto& next =
+        m_redoCommands[m_redoCommands.size() - static_cast<std::size_t>(m_redoCount)];
+    const auto* command = dynamic_cast<const ContextCommand*>(next.get());
+    return command != nullptr && command->getAction() == ContextCommand::Action::START &&
+           command->getContext() == context;
+}
+
 void CommandStack::abandon(const std::shared_ptr<Command>& command, int depth, std::size_t undoMark,
                            bool enteredAsNew)
 {
     m_depth = depth - 1;
     if (depth == 0 && (m_mode == ExecMode::NORMAL || m_mode == ExecMode::REDOING)) {
         // Take back the nested changes the failed command had made, newest first.
-        const ExecMode mode = m_mode;
-        m_mode = ExecMode::UNDOING;
-        while (m_undoCommands.size() > undoMark) {
-            std::shared_ptr<Command> inverse = std::move(m_undoCommands.back().second);
-            m_undoCommands.pop_back();
-            raise(CommandStackEventType::UNDO_CHANGED);
-            try {
-                inverse->execute();
-            } catch (const std::exception& e) {
-                wxLogError("Taking back the changes of a failed command failed: %s", e.what());
-            } catch (...) {
-                wxLogError("Taking back the changes of a failed command failed");
-            }
-        }
-        m_mode = mode;
+        takeBackSince(undoMark);
     }
     if (enteredAsNew) {
         const auto entry = std::find(m_redoCommands.rbegin(), m_redoCommands.rend(), command);
@@ -285,6 +286,52 @@ void CommandStack::abandon(const std::shared_ptr<Command>& command, int depth, s
     if (m_depth < 0 && m_mode != ExecMode::NO_STACK) {
         execToDelete();
     }
+    reportDirty();
+}
+
+void CommandStack::takeBackSince(std::size_t undoMark)
+{
+    const ExecMode mode = m_mode;
+    m_mode = ExecMode::UNDOING;
+    // A stopped work's stop must not end its own take-back half-way.
+    const LongWork::TakeBack takingBack;
+    while (m_undoCommands.size() > undoMark) {
+        std::shared_ptr<Command> inverse = std::move(m_undoCommands.back().second);
+        m_undoCommands.pop_back();
+        raise(CommandStackEventType::UNDO_CHANGED);
+        try {
+            inverse->execute();
+        } catch (const std::exception& e) {
+            wxLogError("Taking back the changes of a failed command failed: %s", e.what());
+        } catch (...) {
+            wxLogError("Taking back the changes of a failed command failed");
+        }
+    }
+    m_mode = mode;
+}
+
+CommandStack::Mark CommandStack::mark() const
+{
+    return {m_undoCommands.size(), m_redoCommands.size() - static_cast<std::size_t>(m_redoCount)};
+}
+
+void CommandStack::takeBackTo(const Mark& mark)
+{
+    if (m_depth >= 0) {
+        throw std::logic_error("A history is taken back between top-level commands only");
+    }
+    takeBackSince(mark.undoCount);
+    std::vector<std::shared_ptr<Command>> entered;
+    if (m_redoCommands.size() > mark.appliedCount) {
+        const auto since = m_redoCommands.begin() + static_cast<std::ptrdiff_t>(mark.appliedCount);
+        entered.assign(std::make_move_iterator(since),
+                       std::make_move_iterator(m_redoCommands.end()));
+        m_redoCommands.erase(since, m_redoCommands.end());
+        m_redoCount = std::max(0, m_redoCount - static_cast<int>(entered.size()));
+        raise(CommandStackEventType::REDO_CHANGED);
+    }
+    releaseNewestFirst(entered);
+    execToDelete();
     reportDirty();
 }
 

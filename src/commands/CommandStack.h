@@ -89,9 +89,29 @@ public:
     /// Releases the parked commands after a fire.
     void cleanupNoStack();
 
+    /// Where the history stands between two top-level commands, for `takeBackTo`.
+    struct Mark {
+        /// How many inverses were recorded.
+        std::size_t undoCount = 0;
+        /// How many top-level commands were applied (not undone).
+        std::size_t appliedCount = 0;
+    };
+    /// The present place of the history.
+    Mark mark() const;
+    /// Takes back every change recorded since `mark`, newest first, as a take-back that
+    /// nothing stops (`LongWork::TakeBack`, so a stopped long work leaves nothing of itself),
+    /// and forgets the top-level commands entered since, so that Undo offers what it offered
+    /// at the mark and the dirty state is the mark's again; then the dirty report. Between
+    /// top-level commands only. Undone entries that a command entered since discarded stay
+    /// discarded. An inverse that fails is logged and the others still run.
+    void takeBackTo(const Mark& mark);
+
     /// Whether the newest inverse is a `ContextCommand` that starts `context`: the newest undo
     /// step was made in that context.
     bool undoHasContext(int context) const;
+    /// Whether the command that a redo runs first is a `ContextCommand` that starts `context`:
+    /// the next redo step was made in that context.
+    bool redoHasContext(int context) const;
 
     /// The recorded inverses with their depths, newest last.
     const std::vector<UndoEntry>& getUndoCommands() const { return m_undoCommands; }
@@ -111,6 +131,9 @@ private:
     /// it was entered as new history, releases the parked commands and makes the dirty report.
     void abandon(const std::shared_ptr<Command>& command, int depth, std::size_t undoMark,
                  bool enteredAsNew);
+    /// Runs the inverses recorded beyond `undoMark`, newest first, in `UNDOING` mode as a
+    /// take-back, dropping their entries.
+    void takeBackSince(std::size_t undoMark);
     bool isUndoneEntry(const Command* command) const;
     void raise(CommandStackEventType type);
     void reportDirty();

@@ -653,6 +653,8 @@ const TextEntry kGermanEntries[] = {
     {"FUSION_PROJECT_INFO_5", "Memos werden neu hinzugefügt."},
     {"FUSION_PROJECT_NOUN", "Projektfusion"},
     {"FUSION_RUNNING", "Projekt wird fusioniert…"},
+    {"UNDO_RUNNING", "Wird rückgängig gemacht…"},
+    {"REDO_RUNNING", "Wird wiederhergestellt…"},
     {"GENERAL", "Allgemein"},
     {"GLOBAL_HOTKEYS_FOR_PLAYER_ACTIVE", "Abspiel-Hotkeys global"},
     {"GLOBAL_EDITOR_ZOOM", "Globaler Editor-Zoom"},

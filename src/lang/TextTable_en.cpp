@@ -653,6 +653,8 @@ const TextEntry kEnglishEntries[] = {
     {"FUSION_PROJECT_INFO_5", "Memos are added as new memos."},
     {"FUSION_PROJECT_NOUN", "Project merge"},
     {"FUSION_RUNNING", "Merging project…"},
+    {"UNDO_RUNNING", "Undoing…"},
+    {"REDO_RUNNING", "Redoing…"},
     {"GENERAL", "General"},
     {"GLOBAL_HOTKEYS_FOR_PLAYER_ACTIVE", "Player hotkeys global"},
     {"GLOBAL_EDITOR_ZOOM", "Global editor zoom"},

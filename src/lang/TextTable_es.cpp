@@ -610,6 +610,8 @@ const TextEntry kSpanishEntries[] = {
     {"FUSION_PROJECT_INFO_5", "Los memos superpuestos se combinan en un solo memo."},
     {"FUSION_PROJECT_NOUN", "Fusión de proyectos"},
     {"FUSION_RUNNING", "Fusionando proyecto…"},
+    {"UNDO_RUNNING", "Deshaciendo…"},
+    {"REDO_RUNNING", "Rehaciendo…"},
     {"GENERAL", "General"},
     {"GLOBAL_HOTKEYS_FOR_PLAYER_ACTIVE", "Atajos del reproductor globales"},
     {"GLOBAL_EDITOR_ZOOM", "Zoom global del editor"},

@@ -650,6 +650,8 @@ const TextEntry kFrenchEntries[] = {
     {"FUSION_PROJECT_INFO_5", "Les mémos sont ajoutés comme nouveaux mémos."},
     {"FUSION_PROJECT_NOUN", "Fusion de projets"},
     {"FUSION_RUNNING", "Fusion du projet en cours…"},
+    {"UNDO_RUNNING", "Annulation en cours…"},
+    {"REDO_RUNNING", "Rétablissement en cours…"},
     {"GENERAL", "Général"},
     {"GLOBAL_HOTKEYS_FOR_PLAYER_ACTIVE", "Raccourcis du lecteur globaux"},
     {"GLOBAL_EDITOR_ZOOM", "Zoom global de l'éditeur"},

@@ -610,6 +610,8 @@ const TextEntry kPortugueseEntries[] = {
     {"FUSION_PROJECT_INFO_5", "Anotações sobrepostas são combinadas em uma única anotação."},
     {"FUSION_PROJECT_NOUN", "Fusão de projetos"},
     {"FUSION_RUNNING", "Mesclando projeto…"},
+    {"UNDO_RUNNING", "Desfazendo…"},
+    {"REDO_RUNNING", "Refazendo…"},
     {"GENERAL", "Geral"},
     {"GLOBAL_HOTKEYS_FOR_PLAYER_ACTIVE", "Atalhos do reprodutor globais"},
     {"GLOBAL_EDITOR_ZOOM", "Zoom global do editor"},

@@ -610,6 +610,8 @@ const TextEntry kTurkishEntries[] = {
     {"FUSION_PROJECT_INFO_5", "Örtüşen notlar tek bir not halinde birleştirilir."},
     {"FUSION_PROJECT_NOUN", "Proje birleştirme"},
     {"FUSION_RUNNING", "Proje birleştiriliyor…"},
+    {"UNDO_RUNNING", "Geri alınıyor…"},
+    {"REDO_RUNNING", "Yineleniyor…"},
     {"GENERAL", "Genel"},
     {"GLOBAL_HOTKEYS_FOR_PLAYER_ACTIVE", "Oynatıcı kısayolları genel"},
     {"GLOBAL_EDITOR_ZOOM", "Genel editör yakınlaştırması"},

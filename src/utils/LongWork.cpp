@@ -39,6 +39,9 @@ thread_local const std::atomic<bool>* t_workerStop = nullptr;
 /// The work whose worker runs on this thread, for the progress it reports.
 thread_local LongWork* t_workerWork = nullptr;
 
+/// How many take-backs are open on this thread.
+thread_local int t_takingBack = 0;
+
 }  // namespace
 
 LongWork::Hooks::~Hooks() = default;
@@ -124,7 +127,7 @@ LongWork* LongWork::current()
 
 void LongWork::throwIfStopped() const
 {
-    if (isStopped()) {
+    if (isStopped() && t_takingBack == 0) {
         throw WorkStopped();
     }
 }
@@ -140,7 +143,9 @@ void LongWork::pace()
 
 void LongWork::answerNow()
 {
-    if (!m_answering) {
+    // Every event answered during a take-back could change the half-restored project.
+    const bool allowed = t_takingBack == 0 || m_answer == Answer::PAINT;
+    if (!m_answering && allowed) {
         m_answering = true;
         try {
             hooks().answer(*this);
@@ -181,6 +186,11 @@ void LongWork::showProgressAside(int done, int total)
 void LongWork::runAside(const std::function<void()>& work)
 {
     throwIfStopped();
+    if (t_takingBack > 0) {
+        // A take-back finishes what it takes back, even under a stopped work.
+        work();
+        return;
+    }
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
@@ -251,6 +261,21 @@ void LongWork::showProgress(int done, int total)
     }
     m_shownPercent = percent;
     hooks().showProgress(*this, percent);
+}
+
+LongWork::TakeBack::TakeBack()
+{
+    ++t_takingBack;
+}
+
+LongWork::TakeBack::~TakeBack()
+{
+    --t_takingBack;
+}
+
+bool LongWork::isTakingBack()
+{
+    return t_takingBack > 0;
 }
 
 LongWork::Hooks& LongWork::hooks()

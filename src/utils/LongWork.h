@@ -118,6 +118,22 @@ public:
     /// Replaces the hooks (null restores the defaults) and hands back the ones replaced.
     static std::unique_ptr<Hooks> setHooks(std::unique_ptr<Hooks> hooks);
 
+    /// For its lifetime, the calling thread takes back what a stopped or failed operation did
+    /// (the inverses of its commands): nothing in it stops, so that the project is whole again
+    /// when it ends. Meanwhile `pace` and `answerNow` throw no `WorkStopped` and let the window
+    /// paint only (a work that answers every event lets it answer nothing), `runAside` runs its
+    /// work on the calling thread, and `WorkPacing` paces nothing. A quit that comes meanwhile
+    /// is kept for the work. Scopes nest.
+    class TakeBack {
+    public:
+        TakeBack();
+        ~TakeBack();
+        TakeBack(const TakeBack&) = delete;
+        TakeBack& operator=(const TakeBack&) = delete;
+    };
+    /// Whether a `TakeBack` is open on the calling thread.
+    static bool isTakingBack();
+
 private:
     static Hooks& hooks();
     void throwIfStopped() const;

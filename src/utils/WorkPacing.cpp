@@ -1,5 +1,7 @@
 #include "utils/WorkPacing.h"
 
+#include "utils/LongWork.h"
+
 #include <utility>
 
 namespace {
@@ -19,14 +21,17 @@ void WorkPacing::pace()
     // A look at the clock costs more than a step: most calls only count.
     constexpr unsigned STEPS = 64;
     thread_local unsigned steps = 0;
-    if (openPacingScopes > 0 && ++steps % STEPS == 0 && pacingHooks().answerWhenDue) {
+    // A take-back is never ended half-way by the pacing's answer.
+    if (openPacingScopes > 0 && ++steps % STEPS == 0 && pacingHooks().answerWhenDue &&
+        !LongWork::isTakingBack()) {
         pacingHooks().answerWhenDue();
     }
 }
 
 void WorkPacing::runAside(const std::function<void()>& work, std::size_t size)
 {
-    if (openPacingScopes > 0 && size >= ASIDE_FROM && pacingHooks().runAside) {
+    if (openPacingScopes > 0 && size >= ASIDE_FROM && pacingHooks().runAside &&
+        !LongWork::isTakingBack()) {
         pacingHooks().runAside(work);
     } else {
         work();

@@ -6,9 +6,10 @@
 /// Long main-thread work over large data that keeps the window answering: inside a
 /// `WorkPacing::Scope` (a project being read, a text being imported), `pace` lets the window
 /// answer between the small steps of a loop that changes the registries, and `runAside` runs
-/// what only reads on a worker while the window paints. Outside a scope both run the work as it
-/// comes, on the calling thread, so that an edit, an undo or a redo never lets the window paint
-/// half-way through a change.
+/// what only reads on a worker while the window paints. Outside a scope, and during a take-back
+/// (`LongWork::TakeBack`), both run the work as it comes, on the calling thread, so that an edit,
+/// an undo or a redo never lets the window paint half-way through a change and nothing stops a
+/// take-back.
 ///
 /// The data model and the commands call it; the import layer installs the implementation (the
 /// project readers' `ProjectLoadHooks`). The default answers nothing and runs everything on the

@@ -539,9 +539,13 @@ public:
     bool isQuitAskedWhileOpening() const { return m_opening.active && m_opening.quit; }
     /// Writes the window size and maximised state into the preferences.
     void persistWindowSize();
-    /// One undo or redo step of the active project, when there is one.
+    /// One undo or redo step of the active project, when there is one. The step of a merge runs
+    /// as long work: the window paints and shows its text meanwhile, and a quit waits for its
+    /// end, as the step is never left half-way.
     void undo() const;
     void redo() const;
+    /// The undo context that encloses a merge of another project.
+    static constexpr int MERGE_CONTEXT = 13;
 
     /// The menu bar, null before it is built.
     MainMenu* getMainMenu() const { return m_mainMenu; }

@@ -27,6 +27,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/ProgramEnd.h"
 #include "utils/QuitState.h"
 
@@ -37,6 +38,7 @@
 #include <wx/wupdlock.h>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -381,16 +383,26 @@ void MainFrame::onLoadMenu(wxCommandEvent& event)
 
 void MainFrame::undo() const
 {
-    if (CommandRegistry::canUndo()) {
-        CommandRegistry::undo();
+    if (!CommandRegistry::canUndo()) {
+        return;
     }
+    std::optional<LongWork> undoing;
+    if (CommandRegistry::undoHasContext(CommandRegistry::getUsedProject(), MERGE_CONTEXT)) {
+        undoing.emplace(mainText("UNDO_RUNNING"), LongWork::OnQuit::FINISH);
+    }
+    CommandRegistry::undo();
 }
 
 void MainFrame::redo() const
 {
-    if (CommandRegistry::canRedo()) {
-        CommandRegistry::redo();
+    if (!CommandRegistry::canRedo()) {
+        return;
     }
+    std::optional<LongWork> redoing;
+    if (CommandRegistry::redoHasContext(CommandRegistry::getUsedProject(), MERGE_CONTEXT)) {
+        redoing.emplace(mainText("REDO_RUNNING"), LongWork::OnQuit::FINISH);
+    }
+    CommandRegistry::redo();
 }
 
 void MainFrame::onKeyDown(wxKeyEvent& event)

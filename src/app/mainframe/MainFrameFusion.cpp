@@ -5,10 +5,12 @@
 #include "app/mainframe/MainTexts.h"
 #include "app/mainframe/ProjectSnapshot.h"
 #include "commands/CommandRegistry.h"
+#include "commands/CommandStack.h"
 #include "commands/ContextCommand.h"
 #include "commands/Fusion/FusionProjectCommand.h"
 #include "crash/CrashGuard.h"
 #include "data/Project.h"
+#include "data/ProjectMutator.h"
 #include "gui/dialogs/FusionDialogs.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
@@ -31,8 +33,6 @@ namespace {
 
 constexpr int OK = 5100;
 constexpr int CANCEL = 5101;
-/// The undo context that encloses a merge.
-constexpr int FUSION_MERGE_CONTEXT = 13;
 
 /// Removes the source project from the registry when the merge leaves, on every path; its
 /// memory is freed aside, as a long transcript's took seconds.
@@ -56,6 +56,15 @@ void showReadWarnings(wxTopLevelWindow* parent, const std::vector<std::string>& 
         message += wxString::FromUTF8(warning) + "\n";
     }
     MessageDlg::notify(parent, message, wxString());
+}
+
+/// Gives the project the changed flag it had before an operation that was taken back: the
+/// history tells it, unless the project was changed outside its history.
+void keepDirtyState(const std::shared_ptr<Project>& project, bool wasDirty)
+{
+    if (project->isDirty() != wasDirty) {
+        ProjectMutator::getInstance().setDirty(project, wasDirty);
+    }
 }
 
 }  // namespace
@@ -137,34 +146,36 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     CursorManager::getInstance()->busy(this, nullptr);
     autosave(true);
     const bool wasDirty = target->isDirty();
-    bool started = false;
-    bool stopped = false;
-    const auto start = ContextCommand::createStartCommand(FUSION_MERGE_CONTEXT, target);
+    const std::shared_ptr<CommandStack> stack = CommandRegistry::findCommandStack(target);
+    const CommandStack::Mark before = stack ? stack->mark() : CommandStack::Mark{};
+    bool merged = false;
+    const auto start = ContextCommand::createStartCommand(MainFrame::MERGE_CONTEXT, target);
     {
         // A long work in steps on the main thread: the window paints between the merge's
         // commands, and a quit stops it there.
         const LongWork merging(mainText("FUSION_RUNNING"), LongWork::OnQuit::STOP);
         try {
             start->execute();
-            started = true;
             start->executeAndBundleWith(merge);
+            merged = true;
         } catch (const WorkStopped&) {
-            // The merge has taken back what it did; the program ends.
-            stopped = true;
+            // The program ends; what the merge did is taken back below.
         } catch (const std::exception& e) {
-            // The merge has taken back what it did; the context still ends.
             wxLogError("Merging %s failed: %s", wxString(path.wstring()), e.what());
             StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));
         }
-    }
-    if (started) {
-        start->executeAndBundleWith(ContextCommand::createEndCommand(FUSION_MERGE_CONTEXT, target));
+        if (!merged && stack) {
+            // Nothing of the merge stands, not even its empty undo step: the project, its
+            // history and its unsaved changes are as they were.
+            stack->takeBackTo(before);
+            keepDirtyState(target, wasDirty);
+        }
     }
     CursorManager::getInstance()->reset(nullptr);
-    if (stopped) {
-        // Nothing of the merge stands: the project is as it was, with its own unsaved changes.
-        CommandRegistry::setDirty(wasDirty);
+    if (!merged) {
         return;
     }
+    start->executeAndBundleWith(ContextCommand::createEndCommand(MainFrame::MERGE_CONTEXT, target));
     CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
+    wxLogMessage("Merged %s", wxString(path.wstring()));
 }

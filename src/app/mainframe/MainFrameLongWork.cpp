@@ -11,6 +11,7 @@
 #include "gui/utils/QueuedInput.h"
 #include "utils/LongWork.h"
 #include "utils/MainWindowId.h"
+#include "utils/QuitState.h"
 
 #include <wx/app.h>
 
@@ -97,6 +98,9 @@ bool MainFrame::takeInputDuringLongWork()
         }
     });
     if (quit) {
+        // The quit begins now, as the window's close begins it: no notice of the work (or of
+        // what follows it) opens before the close asks its own questions.
+        QuitState::begin();
         handQuitToLongWork(false);
     }
     return quit;

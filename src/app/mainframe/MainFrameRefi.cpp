@@ -41,12 +41,12 @@ bool MainFrame::exportQdpx()
     bool written = false;
     try {
         snapshot = createProjectSnapshotForExport();
-        if (archive) {
-            // The archive is written on a worker that reads only the snapshot.
-            runOnWorker([&] { written = writeQdpxFile(snapshot.project, target); });
-        } else {
-            written = writeQdcFile(snapshot.project, target);
-        }
+        // Either file is written on a worker that reads only the snapshot, as a long work that
+        // also takes a quit key pressed into the chooser after its answer.
+        runOnWorker([&] {
+            written = archive ? writeQdpxFile(snapshot.project, target)
+                              : writeQdcFile(snapshot.project, target);
+        });
     } catch (const WorkStopped&) {
         // A quit ended the export: nothing was written, and the program ends.
         if (snapshot.project) {

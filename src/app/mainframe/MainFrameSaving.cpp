@@ -55,8 +55,6 @@ namespace {
 
 constexpr const char* SAVE_THREAD_NAME = "MainFrame::saveProjectAsync";
 constexpr const char* FREE_THREAD_NAME = "MainFrame::freeSnapshot";
-/// The undo context of a project merge.
-constexpr int MERGE_CONTEXT = 13;
 /// The button of the save question that discards the changes.
 constexpr int DISCARD_BUTTON_ID = 5104;
 /// Autosave copies kept per project file; older ones are deleted after a successful autosave.
@@ -568,6 +566,11 @@ void MainFrame::notifyMainFrameAction(MainFrameAction action)
 
 void MainFrame::onAutosave(wxTimerEvent&)
 {
+    if (LongWork::current() != nullptr) {
+        // A merge may have the project half changed, and the status line shows the work's
+        // text and progress: the next tick writes the copy.
+        return;
+    }
     autosave(false);
 }
 
@@ -665,7 +668,12 @@ void MainFrame::onAutosaveDone(bool ok, const boost::filesystem::path& target,
     writeCrashGuard(CrashGuard::KEY_DIRTY_STATE, active && active->isDirty()
                                                      ? CrashGuard::VALUE_DIRTY
                                                      : CrashGuard::VALUE_CLEAN);
-    StatusController::getInstance()->setStatusText(languageStringOrKey("AUTOSAVE_SAVE_SUCCESS"));
+    const LongWork* work = LongWork::current();
+    if (work == nullptr || work->getText().empty()) {
+        // A long work's text and progress (a merge that follows its own copy) stay.
+        StatusController::getInstance()->setStatusText(
+            languageStringOrKey("AUTOSAVE_SAVE_SUCCESS"));
+    }
     pruneAutosaveCopies(target);
 }
 

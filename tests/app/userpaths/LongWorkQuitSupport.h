@@ -1,13 +1,14 @@
 #pragma once
 
 // What the rows of a quit during long work share: a quit asked for in the middle of a long work
-// of the main window, a transcript shown in the text view, and file choosers answered with one
-// file.
+// of the main window, a transcript shown in the text view, file choosers answered with one
+// file, and the merge's questions answered with OK.
 #include "app/mainframe/MainFrame.h"
 #include "app/userpaths/QuitTable.h"
 #include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
+#include "gui/dialogs/FusionDialogs.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/managers/TextManager.h"
 #include "support/EventWaits.h"
@@ -53,6 +54,8 @@ public:
     /// Whether the quit was asked for inside the work, and the work had it.
     bool asked() const { return m_forwarder->asked; }
     bool taken() const { return m_forwarder->taken; }
+    /// How often the window answered the matching works before the quit was asked for.
+    int answered() const { return m_forwarder->answered; }
 
 private:
     struct Forwarder : LongWork::Hooks {
@@ -90,7 +93,12 @@ private:
         }
         void answer(LongWork& work) override
         {
-            if (asked || !matches(work) || --left > 0) {
+            if (asked || !matches(work)) {
+                real->answer(work);
+                return;
+            }
+            ++answered;
+            if (--left > 0) {
                 real->answer(work);
                 return;
             }
@@ -110,6 +118,7 @@ private:
         int left;
         bool asked = false;
         bool taken = false;
+        int answered = 0;
     };
     Forwarder* m_forwarder = nullptr;
 };
@@ -165,6 +174,18 @@ public:
 
 private:
     Files::DialogRunner m_previous;
+};
+
+/// Answers the merge's three dialogs with OK.
+class MergeAnswers : public FusionDialogs {
+public:
+    int showExplanationDialog(wxTopLevelWindow*) override { return 5100; }
+    int showIdentificatorDialog(wxTopLevelWindow*, std::wstring&) override { return 5100; }
+    int showDifferences(wxTopLevelWindow*, const TextDifferences&,
+                        const DialogDifferences&) override
+    {
+        return 5100;
+    }
 };
 
 }  // namespace longworkquit

@@ -91,18 +91,6 @@ std::string transcriptFile(int turns)
            "</q7:project>\n";
 }
 
-/// Answers the merge's three dialogs with OK.
-class MergeAnswers : public FusionDialogs {
-public:
-    int showExplanationDialog(wxTopLevelWindow*) override { return 5100; }
-    int showIdentificatorDialog(wxTopLevelWindow*, std::wstring&) override { return 5100; }
-    int showDifferences(wxTopLevelWindow*, const TextDifferences&,
-                        const DialogDifferences&) override
-    {
-        return 5100;
-    }
-};
-
 }  // namespace longworkquit
 
 using namespace longworkquit;

@@ -1,22 +1,27 @@
 // Merging a project into the open one: the classification of texts and AI dialogs, the merge as
 // one undo step (undo restores the target exactly, redo repeats the result), merging into an
-// empty project and into itself, and a merge that fails half-way.
+// empty project and into itself, and a merge that fails half-way or is stopped at any step.
 #include "commands/Fusion/FusionProjectCommand.h"
 
+#include "commands/ContextCommand.h"
 #include "commands/Fusion/FusionTestData.h"
 #include "commands/Fusion/ProjectMapping.h"
 #include "commands/ProjectSnapshotCommand.h"
+#include "commands/StoppedWork.h"
 #include "data/Coding.h"
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
 #include "data/PassageRegistryObserver.h"
 #include "support/data/ProjectComparison.h"
+#include "utils/LongWork.h"
 
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -243,15 +248,7 @@ std::shared_ptr<Project> transcriptProject(int turns, bool changed)
         content += (t > 0 ? PAR_SIGN : L"") + PERSON_STRING + L"so we talked about it " +
                    std::to_wstring(t);
     }
-    auto text = newText(project, L"Transcript", content);
-    text->setContent(content, {});
-    const auto starts = text->getParaStarts();
-    PersonCommand::createNewPersonCommand(L"Anna", text)->execute();
-    const auto anna = PersonRegistry::getRecent(project);
-    PersonCommand::createNewPersonCommand(L"Ben", text)->execute();
-    const auto ben = PersonRegistry::getRecent(project);
-    const auto a = newCode(L"A", project->getRootCode(), "#FF0000");
-    const auto b = newCode(L"B", project->getRootCode(), "#00FF00");
+    const auto [text, starts, anna, ben, a, b] = newTranscript(project, content);
     for (int t = 0; t < turns; ++t) {
         const int start = starts.at(t);
         const int end = t + 1 < turns ? starts.at(t + 1) : text->getContentLength();
@@ -385,5 +382,77 @@ TEST_F(FusionProjectCommandTest, ALongTranscriptMergedIntoItsCopyIsUndoneAndRedo
                 << "the very passages of the merge";
         }
         Project::setActiveProject(nullptr);
+    }
+}
+
+TEST_F(FusionProjectCommandTest, AMergeStoppedAtAnyStepLeavesTheProjectAndItsHistoryAsBefore)
+{
+    struct Pair {
+        const char* name;
+        std::function<void()> build;
+    };
+    const Pair pairs[] = {
+        {"a project of one of everything", [this] { buildPair(); }},
+        {"a transcript with speaker runs, codings and comments",
+         [this] {
+             m_target = keep(transcriptProject(300, false));
+             m_source = keep(transcriptProject(300, true));
+             m_source->setProjectType(ProjectType::FUSION_SOURCE);
+             Project::setActiveProject(m_target);
+         }},
+    };
+    // The merge as the main window runs it: one undo step in a context of its own, in a long
+    // work that a quit stops at its `stopAt`th step (0: never); what a stop left is taken back.
+    const auto merge = [this](int stopAt, bool& stopped) {
+        auto made = std::make_unique<stoppedwork::StopAtStep>(stopAt);
+        const stoppedwork::StopAtStep& hooks = *made;
+        const stoppedwork::HooksInstalled installed(std::move(made));
+        const auto stack = CommandRegistry::findCommandStack(m_target);
+        const auto command =
+            FusionProjectCommand::createFusionProjectCommand(m_target, m_source, L"Team B");
+        stopped = false;
+        {
+            const LongWork work("Merging", LongWork::OnQuit::STOP);
+            const CommandStack::Mark mark = stack->mark();
+            const auto start = ContextCommand::createStartCommand(13, m_target);
+            try {
+                start->execute();
+                start->executeAndBundleWith(command);
+            } catch (const WorkStopped&) {
+                stopped = true;
+                stack->takeBackTo(mark);
+            }
+        }
+        return hooks.answers;
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        pair.build();
+        bool stopped = false;
+        const int steps = merge(0, stopped);
+        ASSERT_FALSE(stopped);
+        ASSERT_GT(steps, 3);
+        for (const int stopAt : {1, 2, steps / 2, steps - 1, steps}) {
+            SCOPED_TRACE("stopped at step " + std::to_string(stopAt) + " of " +
+                         std::to_string(steps));
+            pair.build();
+            const auto first = DocumentRegistry::getAllTexts(m_target).front();
+            DocumentCommand::createInsertTextCommand(first, 0, L"x", {0})->execute();
+            const auto before = keep(snapshotOf(m_target));
+            const auto stack = CommandRegistry::findCommandStack(m_target);
+            const auto undoBefore = stack->getUndoCommands();
+            const auto historyBefore = stack->getRedoCommands();
+            const bool dirtyBefore = m_target->isDirty();
+            merge(stopAt, stopped);
+            EXPECT_TRUE(stopped);
+            EXPECT_TRUE(projectsEqual(before, m_target));
+            EXPECT_EQ(stack->getUndoCommands(), undoBefore) << "Undo offers the edit before";
+            EXPECT_EQ(stack->getRedoCommands(), historyBefore) << "no step of the merge is left";
+            EXPECT_FALSE(stack->canRedo());
+            EXPECT_EQ(m_target->isDirty(), dirtyBefore);
+            stack->undo();
+            EXPECT_EQ(first->getContent().find(L"x"), std::wstring::npos)
+                << "the first Undo takes the edit before back";
+        }
     }
 }

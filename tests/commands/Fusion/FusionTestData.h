@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 /// Projects for the merge and snapshot tests, built through the commands the program uses.
 namespace fusiontest {
@@ -82,6 +83,34 @@ inline void fillComment(const std::shared_ptr<Comment>& comment, const std::wstr
     } else {
         memos.front()->insertText(0, content);
     }
+}
+
+/// A transcript text of `content` in `project` with its two speakers, Anna and Ben, and two
+/// codes, A and B, under the root, made as the user makes them; what a test adds ranges,
+/// codings and comments to.
+struct Transcript {
+    std::shared_ptr<Text> text;
+    std::vector<int> starts;
+    std::shared_ptr<Person> anna;
+    std::shared_ptr<Person> ben;
+    std::shared_ptr<Code> a;
+    std::shared_ptr<Code> b;
+};
+
+inline Transcript newTranscript(const std::shared_ptr<Project>& project,
+                                const std::wstring& content)
+{
+    Transcript made;
+    made.text = newText(project, L"Transcript", content);
+    made.text->setContent(content, {});
+    made.starts = made.text->getParaStarts();
+    PersonCommand::createNewPersonCommand(L"Anna", made.text)->execute();
+    made.anna = PersonRegistry::getRecent(project);
+    PersonCommand::createNewPersonCommand(L"Ben", made.text)->execute();
+    made.ben = PersonRegistry::getRecent(project);
+    made.a = newCode(L"A", project->getRootCode(), "#FF0000");
+    made.b = newCode(L"B", project->getRootCode(), "#00FF00");
+    return made;
 }
 
 /// A project holding one of everything the model keeps: a code tree with colours and memos,
