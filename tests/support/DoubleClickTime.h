@@ -1,6 +1,6 @@
 #pragma once
 
-namespace jobstest {
+namespace testsupport {
 
 /// While it lives, the toolkit counts two presses as one double click however long the main
 /// loop takes between them (its interval at a minute), so that a test can let a take-over end
@@ -26,4 +26,16 @@ public:
     SeparateClicks() : LongDoubleClickTime(1) {}
 };
 
-}  // namespace jobstest
+/// While it lives, the toolkit's double-click interval is `GESTURE_MS`: long enough that the
+/// presses of a quick series (a quarter second apart) stay one gesture on a busy machine, short
+/// enough that a test can let it pass (`letItPass`) before the next series.
+class GestureClickTime : public LongDoubleClickTime {
+public:
+    static constexpr int GESTURE_MS = 1000;
+    GestureClickTime() : LongDoubleClickTime(GESTURE_MS) {}
+    /// Waits out the interval: the toolkit and the panels then take the next press as the first
+    /// of a gesture of its own. Time itself is the condition here.
+    static void letItPass();
+};
+
+}  // namespace testsupport
