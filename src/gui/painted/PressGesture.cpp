@@ -14,12 +14,15 @@ bool PressGesture::near(const wxPoint& screen, const Limits& limits) const
            std::abs(screen.y - m_last->screen.y) <= limits.distanceY;
 }
 
-bool PressGesture::press(long time, const wxPoint& screen, bool toolkitDouble, const Limits& limits)
+bool PressGesture::press(long time, const wxPoint& screen, bool toolkitDouble, const Limits& limits,
+                         wxWindow* topLevel)
 {
+    // A window that went, or another one, is no place of the gesture's rest.
+    const bool samePlace = m_topLevel.get() == topLevel && m_hadTopLevel == (topLevel != nullptr);
     // The toolkit counts a double click only of two presses on one window within its own
     // limits: that is one gesture also when the pointer went away and came back in between.
-    bool same = toolkitDouble;
-    if (!same && m_last.has_value()) {
+    bool same = toolkitDouble && samePlace;
+    if (!same && m_last.has_value() && samePlace) {
         const long elapsed = time - m_last->time;
         same = elapsed >= 0 && elapsed <= limits.interval && near(screen, limits);
     }
@@ -29,19 +32,27 @@ bool PressGesture::press(long time, const wxPoint& screen, bool toolkitDouble, c
         m_acted = false;
     }
     m_last = Press{time, screen};
+    m_topLevel = topLevel;
+    m_hadTopLevel = topLevel != nullptr;
     return same;
 }
 
 void PressGesture::pointerAt(const wxPoint& screen, const Limits& limits)
 {
+    // The toolkit's own double click on the window stays one gesture (see `press`).
     if (m_last.has_value() && !near(screen, limits)) {
-        reset();
+        m_last.reset();
+        m_continued = false;
+        m_acted = false;
+        m_actedBefore = false;
     }
 }
 
 void PressGesture::reset()
 {
     m_last.reset();
+    m_topLevel = nullptr;
+    m_hadTopLevel = false;
     m_continued = false;
     m_acted = false;
     m_actedBefore = false;
@@ -67,11 +78,12 @@ PressGesture::Limits PressGesture::toolkitLimits()
 
 bool PressGesture::notePress(const wxMouseEvent& event)
 {
-    const auto* window = static_cast<const wxWindow*>(event.GetEventObject());
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     const wxPoint screen =
         window != nullptr ? window->ClientToScreen(event.GetPosition()) : wxGetMousePosition();
     return shared().press(event.GetTimestamp(), screen, event.GetEventType() == wxEVT_LEFT_DCLICK,
-                          toolkitLimits());
+                          toolkitLimits(),
+                          window != nullptr ? wxGetTopLevelParent(window) : nullptr);
 }
 
 void PressGesture::notePointerLeft()

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <wx/gdicmn.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <optional>
 #include <utility>
 
 class wxMouseEvent;
-class wxWindow;
 
 /// The presses of one pointer gesture, over every window of the painted framework. A press
 /// that follows the one before within the toolkit's double-click interval and distance (or that
@@ -14,7 +15,8 @@ class wxWindow;
 /// of a double or triple click, however long ago the gesture's first press was. What lies under
 /// the pointer does not matter, since rows move under a resting pointer (the next row's button
 /// after the first row went): a button that acts at once acts on the gesture's first press only.
-/// A pointer that went beyond the distance in between begins a new gesture. Main thread only.
+/// A pointer that went beyond the distance in between begins a new gesture, and so does a press in
+/// another top-level window than the last one (or after that window went). Main thread only.
 class PressGesture {
 public:
     /// The toolkit's double-click interval in milliseconds and distance in pixels.
@@ -24,10 +26,11 @@ public:
         int distanceY = 5;
     };
 
-    /// Notes a press at `time` (the toolkit's milliseconds) and screen point `screen`; true
-    /// when it continues the gesture of the press before. `toolkitDouble`: the toolkit itself
-    /// counts it as a double click.
-    bool press(long time, const wxPoint& screen, bool toolkitDouble, const Limits& limits);
+    /// Notes a press at `time` (the toolkit's milliseconds) and screen point `screen` in the
+    /// top-level window `topLevel`; true when it continues the gesture of the press before.
+    /// `toolkitDouble`: the toolkit itself counts it as a double click.
+    bool press(long time, const wxPoint& screen, bool toolkitDouble, const Limits& limits,
+               wxWindow* topLevel = nullptr);
     /// The pointer stands at `screen`: beyond the distance from the last press, the gesture
     /// ends and the next press begins a new one.
     void pointerAt(const wxPoint& screen, const Limits& limits);
@@ -63,6 +66,9 @@ private:
     bool near(const wxPoint& screen, const Limits& limits) const;
 
     std::optional<Press> m_last;
+    /// The top-level window of the last press; null also once that window is gone.
+    wxWeakRef<wxWindow> m_topLevel;
+    bool m_hadTopLevel = false;
     bool m_continued = false;
     bool m_acted = false;
     bool m_actedBefore = false;

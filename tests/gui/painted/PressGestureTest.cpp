@@ -3,6 +3,7 @@
 #include "gui/painted/PressGesture.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 
 #include <vector>
 
@@ -99,4 +100,19 @@ TEST(PressGestureTest, APointerThatWentAwayEndsTheGesture)
         EXPECT_EQ(gesture.takeContinued(), c.continued);
         EXPECT_FALSE(gesture.takeContinued()) << "taken once";
     }
+}
+
+TEST(PressGestureTest, APressInAnotherWindowOrAfterItsWindowWentBeginsAnew)
+{
+    const PressGesture::Limits limits{400, 5, 5};
+    const wxPoint here(10, 10);
+    auto* first = new wxFrame(nullptr, wxID_ANY, "first");
+    auto* second = new wxFrame(nullptr, wxID_ANY, "second");
+    PressGesture gesture;
+    gesture.press(0, here, false, limits, first);
+    EXPECT_TRUE(gesture.press(100, here, false, limits, first)) << "the same window";
+    EXPECT_FALSE(gesture.press(200, here, true, limits, second)) << "another window";
+    delete second;
+    EXPECT_FALSE(gesture.press(300, here, false, limits, first)) << "after its window went";
+    delete first;
 }
