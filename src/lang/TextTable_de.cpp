@@ -971,6 +971,7 @@ const TextEntry kGermanEntries[] = {
     {"REMOVE_FROM_GROUP", "Aus der Gruppe entfernen"},
     {"REPLACE", "Ersetzen"},
     {"REPLACE_ALL", "Alle ersetzen"},
+    {"REPLACE_ALL_WITH_NOTHING_QUESTION", "Alle %i Treffer durch nichts ersetzen? Sie werden gelöscht."},
     {"REPLACE_ALL_X", "Ersetze alle %i"},
     {"REPLACE_WITH", "Ersetzen durch"},
     {"RESET_FILTER", "Leeren"},

@@ -971,6 +971,7 @@ const TextEntry kEnglishEntries[] = {
     {"REMOVE_FROM_GROUP", "Remove from group"},
     {"REPLACE", "Replace"},
     {"REPLACE_ALL", "Replace all"},
+    {"REPLACE_ALL_WITH_NOTHING_QUESTION", "Replace all %i hits with nothing? They will be deleted."},
     {"REPLACE_ALL_X", "Replace all %i"},
     {"REPLACE_WITH", "Replace with"},
     {"RESET_FILTER", "Clear"},

@@ -896,6 +896,7 @@ const TextEntry kSpanishEntries[] = {
     {"REMOVE_FROM_GROUP", "Quitar del grupo"},
     {"REPLACE", "Reemplazar"},
     {"REPLACE_ALL", "Reemplazar todos"},
+    {"REPLACE_ALL_WITH_NOTHING_QUESTION", "¿Reemplazar los %i resultados por nada? Se eliminarán."},
     {"REPLACE_ALL_X", "Reemplazar todos %i"},
     {"REPLACE_WITH", "Reemplazar por"},
     {"RESET_FILTER", "Vaciar"},

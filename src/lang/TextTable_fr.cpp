@@ -968,6 +968,7 @@ const TextEntry kFrenchEntries[] = {
     {"REMOVE_FROM_GROUP", "Retirer du groupe"},
     {"REPLACE", "Remplacer"},
     {"REPLACE_ALL", "Remplacer tout"},
+    {"REPLACE_ALL_WITH_NOTHING_QUESTION", "Remplacer les %i occurrences par rien ? Elles seront supprimées."},
     {"REPLACE_ALL_X", "Remplacer tout %i"},
     {"REPLACE_WITH", "Remplacer par"},
     {"RESET_FILTER", "Vider"},

@@ -889,6 +889,7 @@ const TextEntry kPortugueseEntries[] = {
     {"REMOVE_FROM_GROUP", "Remover do grupo"},
     {"REPLACE", "Substituir"},
     {"REPLACE_ALL", "Substituir todos"},
+    {"REPLACE_ALL_WITH_NOTHING_QUESTION", "Substituir todos os %i resultados por nada? Eles serão apagados."},
     {"REPLACE_ALL_X", "Substituir todos %i"},
     {"REPLACE_WITH", "Substituir por"},
     {"RESET_FILTER", "Limpar"},

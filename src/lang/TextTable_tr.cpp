@@ -896,6 +896,7 @@ const TextEntry kTurkishEntries[] = {
     {"REMOVE_FROM_GROUP", "Gruptan kaldır"},
     {"REPLACE", "Değiştir"},
     {"REPLACE_ALL", "Tümünü değiştir"},
+    {"REPLACE_ALL_WITH_NOTHING_QUESTION", "%i sonucun tümü boş metinle değiştirilsin mi? Silinecekler."},
     {"REPLACE_ALL_X", "Tümünü değiştir %i"},
     {"REPLACE_WITH", "Şununla değiştir"},
     {"RESET_FILTER", "Temizle"},
