@@ -1082,6 +1082,7 @@ const TextEntry kGermanEntries[] = {
     {"TO_AUTOSAVE_DIR", "Zu den Sicherheitskopien"},
     {"TRANSCRIPTION", "Transkription"},
     {"UNDO", "Rückgängig"},
+    {"UNDO_WAITS_FOR_AI", "Rückgängig wartet, bis die KI geantwortet hat (oder ihre Antwort abgebrochen ist)."},
     {"UNNAMED_CODE", "Neuer Code"},
     {"UNNAMED_GROUP", "Neue Gruppe"},
     {"UNNAMED_TEXT", "Neuer Text"},

@@ -1082,6 +1082,7 @@ const TextEntry kEnglishEntries[] = {
     {"TO_AUTOSAVE_DIR", "Show backup copies"},
     {"TRANSCRIPTION", "Transcription"},
     {"UNDO", "Undo"},
+    {"UNDO_WAITS_FOR_AI", "Undo waits until the AI has answered (or its answer is cancelled)."},
     {"UNNAMED_CODE", "New code"},
     {"UNNAMED_GROUP", "New group"},
     {"UNNAMED_TEXT", "New text"},

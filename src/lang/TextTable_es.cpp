@@ -992,6 +992,7 @@ const TextEntry kSpanishEntries[] = {
     {"TO_AUTOSAVE_DIR", "Mostrar copias de seguridad"},
     {"TRANSCRIPTION", "Transcripción"},
     {"UNDO", "Deshacer"},
+    {"UNDO_WAITS_FOR_AI", "Deshacer espera hasta que la IA haya respondido (o se cancele su respuesta)."},
     {"UNNAMED_CODE", "Nuevo código"},
     {"UNNAMED_GROUP", "Nuevo grupo"},
     {"UNNAMED_TEXT", "Nuevo texto"},

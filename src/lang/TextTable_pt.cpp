@@ -985,6 +985,7 @@ const TextEntry kPortugueseEntries[] = {
     {"TO_AUTOSAVE_DIR", "Mostrar cópias de segurança"},
     {"TRANSCRIPTION", "Transcrição"},
     {"UNDO", "Desfazer"},
+    {"UNDO_WAITS_FOR_AI", "Desfazer aguarda até que a IA tenha respondido (ou a resposta seja cancelada)."},
     {"UNNAMED_CODE", "Novo código"},
     {"UNNAMED_GROUP", "Novo grupo"},
     {"UNNAMED_TEXT", "Novo texto"},

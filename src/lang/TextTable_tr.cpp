@@ -992,6 +992,7 @@ const TextEntry kTurkishEntries[] = {
     {"TO_AUTOSAVE_DIR", "Yedek kopyaları göster"},
     {"TRANSCRIPTION", "Transkripsiyon"},
     {"UNDO", "Geri al"},
+    {"UNDO_WAITS_FOR_AI", "Geri alma, yapay zekâ yanıtlayana (veya yanıtı iptal edilene) kadar bekler."},
     {"UNNAMED_CODE", "Yeni kod"},
     {"UNNAMED_GROUP", "Yeni grup"},
     {"UNNAMED_TEXT", "Yeni metin"},

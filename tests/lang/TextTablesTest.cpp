@@ -33,8 +33,9 @@ namespace {
 // and singular, and what lay on them alone (3); a text source refused for its size, imported
 // and in a REFI-QDA file (2); what the status line says when the memo key, the coding with the
 // last code or a style does not act on the selection (6); an export and a merge while they run,
-// and the keys refused meanwhile (3); the job list while its jobs are read (1).
-constexpr std::size_t kKeyCount = 1102;
+// and the keys refused meanwhile (3); the job list while its jobs are read (1); the question
+// before a replace-all with nothing (1); undo and redo waiting for an AI answer (1).
+constexpr std::size_t kKeyCount = 1104;
 
 class TextTablesTest : public ::testing::Test {
 protected:
