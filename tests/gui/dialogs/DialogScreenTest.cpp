@@ -5,16 +5,14 @@
 #include "gui/controls/Q7Button.h"
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/dialogs/MessageDlg.h"
-#include "gui/draw/WindowCapture.h"
 #include "gui/styles/BaseSizes.h"
 
 #include "gui/dialogs/DialogTestSupport.h"
-#include "support/OwnDisplay.h"
+#include "gui/managers/ManagerScreenshots.h"
+#include "support/LaptopScreens.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
-#include <wx/filename.h>
-#include <wx/image.h>
 #include <wx/scrolwin.h>
 
 #include <cstdlib>
@@ -32,29 +30,14 @@ class DialogScreenTest : public dialogtest::DialogTest {
 protected:
     void SetUp() override
     {
-        const char* screen = std::getenv(SCREEN_VARIABLE);
-        if (screen == nullptr) {
+        if (!testsupport::laptopScreenOf(SCREEN_VARIABLE, width, height)) {
             GTEST_SKIP() << "runs only as the child of DialogsOnLaptopScreens.*";
         }
-        ASSERT_EQ(std::sscanf(screen, "%dx%d", &width, &height), 2) << screen;
     }
 
     int width = 0;
     int height = 0;
 };
-
-/// The window as build/screenshots/<name>.
-void save(wxWindow* window, const wxString& name)
-{
-    const char* root = std::getenv("Q7_TEST_SOURCE_DIR");
-    const wxString folder = wxString::FromUTF8(root != nullptr ? root : ".") + "/build/screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxInitAllImageHandlers();
-    WindowCapture::movePointerAway();
-    const wxImage picture = WindowCapture::captureWhenSettled(window, 3000);
-    ASSERT_TRUE(picture.IsOk());
-    EXPECT_TRUE(picture.SaveFile(folder + "/" + name, wxBITMAP_TYPE_PNG));
-}
 
 wxString lines(int count, const wxString& separator)
 {
@@ -116,7 +99,8 @@ TEST_F(DialogScreenTest, EveryButtonOfATallDialogIsOnTheScreen)
             wxWindow* middle = open->getControlPanel();
             scrolls = middle->GetVirtualSize().y > middle->GetClientSize().y;
             if (std::string(c.name) == "a notice of 201 points") {
-                save(open, wxString::Format("message-201-points-%dx%d.png", width, height));
+                managerscreens::saveManagerScreenshot(
+                    open, wxString::Format("message-201-points-%dx%d", width, height));
             }
             open->close(wxID_OK);
         });
@@ -135,14 +119,5 @@ TEST_F(DialogScreenTest, EveryButtonOfATallDialogIsOnTheScreen)
 
 TEST(DialogsOnLaptopScreens, RunOnTheirScreens)
 {
-    for (const wxSize& size : {wxSize(1366, 768), wxSize(1024, 700)}) {
-        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-        const testsupport::OwnDisplay screen(size.x, size.y);
-        ASSERT_FALSE(screen.name().empty()) << "no virtual display";
-        EXPECT_EQ(testsupport::runThisProgramOn(screen.name(), "DialogScreenTest.*",
-                                                std::string(SCREEN_VARIABLE) + "=" +
-                                                    std::to_string(size.x) + "x" +
-                                                    std::to_string(size.y)),
-                  0);
-    }
+    testsupport::runOnLaptopScreens("DialogScreenTest.*", SCREEN_VARIABLE);
 }

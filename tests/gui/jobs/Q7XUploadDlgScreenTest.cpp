@@ -9,7 +9,7 @@
 #include "JobsTestSupport.h"
 #include "gui/managers/ManagerScreenshots.h"
 #include "support/EventWaits.h"
-#include "support/OwnDisplay.h"
+#include "support/LaptopScreens.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
@@ -44,11 +44,9 @@ class Q7XUploadDlgScreenTest : public jobstest::ServiceTest {
 protected:
     void SetUp() override
     {
-        const char* screen = std::getenv(SCREEN_VARIABLE);
-        if (screen == nullptr) {
+        if (!testsupport::laptopScreenOf(SCREEN_VARIABLE, width, height)) {
             GTEST_SKIP() << "runs only as the child of Q7XUploadDlgOnLaptopScreens.*";
         }
-        ASSERT_EQ(std::sscanf(screen, "%dx%d", &width, &height), 2) << screen;
     }
     ~Q7XUploadDlgScreenTest() override
     {
@@ -108,14 +106,5 @@ TEST_F(Q7XUploadDlgScreenTest, TheDialogFitsTheScreenWithItsButtonsInView)
 
 TEST(Q7XUploadDlgOnLaptopScreens, RunOnTheirScreens)
 {
-    for (const wxSize& size : {wxSize(1366, 768), wxSize(1024, 700)}) {
-        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-        const testsupport::OwnDisplay screen(size.x, size.y);
-        ASSERT_FALSE(screen.name().empty()) << "no virtual display";
-        EXPECT_EQ(testsupport::runThisProgramOn(screen.name(), "Q7XUploadDlgScreenTest.*",
-                                                std::string(SCREEN_VARIABLE) + "=" +
-                                                    std::to_string(size.x) + "x" +
-                                                    std::to_string(size.y)),
-                  0);
-    }
+    testsupport::runOnLaptopScreens("Q7XUploadDlgScreenTest.*", SCREEN_VARIABLE);
 }
