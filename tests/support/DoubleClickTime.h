@@ -39,3 +39,24 @@ public:
 };
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+/// A quick series of presses on a row's button, as the press tables of the panels and dialogs
+/// make them: the presses come `gapMs` apart on the place of the first one, or on another row
+/// each (`twoRows`), and make `actions` actions.
+struct PressSeries {
+    const char* name;
+    int presses;
+    int gapMs;
+    bool twoRows;
+    int actions;
+};
+
+inline constexpr PressSeries PRESS_SERIES[] = {
+    {"a double click", 2, 120, false, 1},     {"a double click, slow", 2, 250, false, 1},
+    {"a triple click", 3, 185, false, 1},     {"four presses", 4, 120, false, 1},
+    {"four presses, slow", 4, 250, false, 1}, {"a press on each of two rows", 2, 120, true, 2},
+};
+
+}  // namespace testsupport

@@ -181,21 +181,9 @@ TEST_F(MainFrameRowPressTest, EveryRowButtonActsOncePerGestureAndOncePerRow)
          [&](int i) -> Painted* { return textRow(i == 0 ? 0 : 1); },
          [&] { return flipped(textRow); }},
     };
-    struct Series {
-        const char* name;
-        int presses;
-        int gapMs;
-        bool twoRows;
-        int actions;
-    };
-    const Series series[] = {
-        {"a double click", 2, 120, false, 1},     {"a double click, slow", 2, 250, false, 1},
-        {"a triple click", 3, 185, false, 1},     {"four presses", 4, 120, false, 1},
-        {"four presses, slow", 4, 250, false, 1}, {"a press on each of two rows", 2, 120, true, 2},
-    };
     for (const RowButton& button : buttons) {
         SCOPED_TRACE(button.name);
-        for (const Series& each : series) {
+        for (const testsupport::PressSeries& each : testsupport::PRESS_SERIES) {
             SCOPED_TRACE(each.name);
             groups.clear();
             texts.clear();

@@ -119,19 +119,7 @@ TEST_F(Q7XUploadDlgTest, ARemoveButtonRemovesOneFilePerGestureAndOnePerRow)
     const testsupport::GestureClickTime gestureClicks;
     login();
     makeDialog();
-    struct Case {
-        const char* name;
-        int presses;
-        int gapMs;
-        bool twoRows;
-        std::size_t removed;
-    };
-    const Case cases[] = {
-        {"a double click", 2, 120, false, 1},    {"a slow double click", 2, 250, false, 1},
-        {"a triple click", 3, 185, false, 1},    {"four presses", 4, 120, false, 1},
-        {"four slow presses", 4, 250, false, 1}, {"one press on each of two rows", 2, 120, true, 2},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::PressSeries& c : testsupport::PRESS_SERIES) {
         SCOPED_TRACE(c.name);
         choose({media("1.wav"), media("2.wav"), media("3.wav"), media("4.wav"), media("5.wav")});
         std::size_t before = 0;
@@ -168,7 +156,7 @@ TEST_F(Q7XUploadDlgTest, ARemoveButtonRemovesOneFilePerGestureAndOnePerRow)
         });
         EXPECT_EQ(dialog->chooseFilesAndOpen(), 5101);
         EXPECT_EQ(before, 5U);
-        EXPECT_EQ(before - after, c.removed);
+        EXPECT_EQ(before - after, static_cast<std::size_t>(c.actions));
         EXPECT_EQ(left.front(), "2.wav") << "the first file went first";
         if (c.twoRows) {
             EXPECT_EQ(left.at(1), "4.wav") << "the second press took the row below";
