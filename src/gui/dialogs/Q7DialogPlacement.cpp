@@ -499,8 +499,8 @@ wxWindow* Q7DialogBase::createScrollingMiddle(wxWindow* parent, int minHeight)
     auto* middle = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                         wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE);
     middle->SetBackgroundColour(parent->GetBackgroundColour());
-    middle->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
-    // Without a rate the middle is as high as its content and does not scroll.
+    // Without a rate and a bar the middle is as high as its content and does not scroll.
+    middle->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
     middle->SetScrollRate(0, 0);
     m_shrinkables.push_back(Shrinkable{middle, minHeight, std::nullopt, true});
     return middle;
@@ -539,7 +539,10 @@ void Q7DialogBase::fitIntoWorkArea()
             restored = true;
         }
         if (part.scrolling) {
-            static_cast<wxScrolledWindow*>(part.window.get())->SetScrollRate(0, 0);
+            auto* middle = static_cast<wxScrolledWindow*>(part.window.get());
+            middle->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+            middle->SetScrollRate(0, 0);
+            middle->Scroll(0, 0);
         }
     }
     wxSize size = m_window->GetSize();
@@ -561,7 +564,9 @@ void Q7DialogBase::fitIntoWorkArea()
         }
         part->ownMin = own;
         if (part->scrolling) {
-            static_cast<wxScrolledWindow*>(part->window.get())->SetScrollRate(0, SCROLL_STEP);
+            auto* middle = static_cast<wxScrolledWindow*>(part->window.get());
+            middle->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+            middle->SetScrollRate(0, SCROLL_STEP);
         }
         part->window->SetMinSize(wxSize(own.x, height - given));
         size.y -= given;
