@@ -80,6 +80,7 @@ TEST_F(MainFrameRowPressTest, EveryRowButtonActsOncePerGestureAndOncePerRow)
 {
     mainframetest::useMode(GlobalMode::ANALYSIS);
     controlstest::showAndActivate(main);
+    main->finishStartup();
     // The panels see the pointer through the application's event filter, as in the program.
     AppFilter filter(main);
     wxUIActionSimulator simulator;
