@@ -14,6 +14,7 @@
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
 #include "data/Text.h"
+#include "gui/dialogs/Q7DialogBase.h"
 #include "gui/managers/CodeManager.h"
 #include "gui/managers/GroupManager.h"
 #include "gui/managers/ManagerScopeIds.h"
@@ -81,6 +82,9 @@ TEST_F(MainFrameRowPressTest, EveryRowButtonActsOncePerGestureAndOncePerRow)
     mainframetest::useMode(GlobalMode::ANALYSIS);
     controlstest::showAndActivate(main);
     main->finishStartup();
+    // No dialog or popup is open over the panels.
+    Q7DialogBase::cancelAllDialogs();
+    testsupport::waitForInputHandled();
     // The panels see the pointer through the application's event filter, as in the program.
     AppFilter filter(main);
     wxUIActionSimulator simulator;
@@ -90,6 +94,11 @@ TEST_F(MainFrameRowPressTest, EveryRowButtonActsOncePerGestureAndOncePerRow)
     testsupport::waitForInputHandled();
     mainframetest::dragBorder(simulator, MainFrame::getTextManager(), MainFrame::getGroupManager(),
                               -250);
+    // The column lays its panels out anew in the frames after the drag.
+    for (wxSize before; before != MainFrame::getGroupManager()->getCanvas()->GetSize();) {
+        before = MainFrame::getGroupManager()->getCanvas()->GetSize();
+        controlstest::settle(100);
+    }
     // The presses of one series stay one gesture on a busy machine; a press beyond the
     // double-click distance begins another.
     const testsupport::GestureClickTime gestureClicks;
@@ -223,7 +232,22 @@ TEST_F(MainFrameRowPressTest, EveryRowButtonActsOncePerGestureAndOncePerRow)
                         << panel->getCanvas()->GetScreenRect().width << "x"
                         << panel->getCanvas()->GetScreenRect().height << " shown "
                         << panel->IsShownOnScreen();
-                    ASSERT_TRUE(scrolltest::movePointer(simulator, *at));
+                    // The press lands where the panel's present layout shows the button: the
+                    // tool bar may still take its place after the pointer came to the row.
+                    Q7Canvas* canvas = panel->getCanvas();
+                    ASSERT_TRUE(scrolltest::pumpUntil([&] {
+                        at = managertest::buttonOnScreen(panel, row, button.button);
+                        if (!at) {
+                            return false;
+                        }
+                        if (wxGetMousePosition() != *at) {
+                            scrolltest::movePointer(simulator, *at);
+                        }
+                        std::vector<PaintedScope> under;
+                        canvas->findScopesByClickOrder(canvas->screenToVirtualPos(*at), under);
+                        return wxGetMousePosition() == *at && !under.empty() &&
+                               under.front().getId() == button.button;
+                    })) << "the button never came under the pointer";
                     testsupport::waitForInputHandled();
                 } else {
                     // The user's next press of the series comes this long after the one before.
