@@ -11,6 +11,8 @@
 
 #include <wx/log.h>
 
+#include <utility>
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -133,14 +135,38 @@ void CommandRegistry::unsetDefaultStack()
     raiseStackChanged(findCommandStack(Project::getActiveProject()));
 }
 
+namespace {
+
+CommandRegistry::UndoGate& undoGate()
+{
+    static CommandRegistry::UndoGate gate;
+    return gate;
+}
+
+bool undoMayRun()
+{
+    return !undoGate() || undoGate()();
+}
+
+}  // namespace
+
+CommandRegistry::UndoGate CommandRegistry::setUndoGate(UndoGate gate)
+{
+    return std::exchange(undoGate(), std::move(gate));
+}
+
 void CommandRegistry::undo()
 {
-    undo(getUsedProject());
+    if (undoMayRun()) {
+        undo(getUsedProject());
+    }
 }
 
 void CommandRegistry::redo()
 {
-    redo(getUsedProject());
+    if (undoMayRun()) {
+        redo(getUsedProject());
+    }
 }
 
 bool CommandRegistry::canUndo()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class Command;
@@ -43,9 +44,15 @@ public:
     /// Clears the default and raises `STACK_CHANGED` with the active project's stack.
     static void unsetDefaultStack();
 
-    /// On the stack of `getUsedProject()`; nothing (false) without a stack.
+    /// On the stack of `getUsedProject()`; nothing (false) without a stack, or while the undo
+    /// gate says no.
     static void undo();
     static void redo();
+    /// Asked before the user interface's `undo()` and `redo()`: true when they may run now. A
+    /// gate that says no tells the user why. The default always says yes; returns the gate it
+    /// replaced.
+    using UndoGate = std::function<bool()>;
+    static UndoGate setUndoGate(UndoGate gate);
     static bool canUndo();
     static bool canRedo();
     static void setDirty(bool dirty);

@@ -60,6 +60,9 @@ std::vector<KeyReading> readingsOf(const KeyPress& key)
     const int shifted = keyCodeOfCharacter(key.shifted);
     add(typed, key.shift);
     if (key.shift && typed != 0 && typed == shifted && shifted != unshifted) {
+        // Shift made the character: the toolkit reports Ctrl+Shift+, as "<" with Shift, which
+        // is still the comma key's hotkey with Shift.
+        add(unshifted, true);
         add(typed, false);
     }
     if (!key.shift && shifted != unshifted) {

@@ -35,7 +35,7 @@ namespace {
 // last code or a style does not act on the selection (6); an export and a merge while they run,
 // and the keys refused meanwhile (3); the job list while its jobs are read (1); the undo and
 // the redo of a merge while they run (2).
-constexpr std::size_t kKeyCount = 1117;
+constexpr std::size_t kKeyCount = 1119;
 
 class TextTablesTest : public ::testing::Test {
 protected:

@@ -218,6 +218,10 @@ TEST_F(HotkeyManagerTest, KeysAreMatchedByTheCharactersOfTheUsersLayout)
         {"US Ctrl+KP_Subtract", onLayout(WXK_NUMPAD_SUBTRACT, false, '-', '-', '-'),
          KEYID_GLOBAL_ZOOM_OUT},
         {"US Ctrl+. is no hotkey", onLayout('.', false, '.', '.', '>'), ""},
+        // The toolkit reports the character Shift made as the key code.
+        {"US Ctrl+Shift+, reported as <", onLayout('<', true, '<', ',', '<'),
+         KEYID_SHOW_HIDE_CODEMANAGER},
+        {"US Ctrl+, beside it", onLayout(',', false, ',', ',', '<'), KEYID_SHOW_HIDE_TEXTMANAGER},
         {"US Ctrl+1 keeps its key code's hotkey", onLayout('1', false, '1', '1', '!'),
          KEYID_PLAY_STATIC},
         // German: "+" has a key of its own, "*" above it, "=" is Shift and 0.

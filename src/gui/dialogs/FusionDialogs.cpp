@@ -48,6 +48,8 @@ int FusionDialogs::showIdentificatorDialog(wxTopLevelWindow* parent, std::wstrin
     auto* field = new Q7TextCtrl(dialog.getControlPanel(), wxID_ANY, wxString(identifier),
                                  wxTE_PROCESS_ENTER);
     field->setBorder(0);
+    // The field takes Return for itself; Return there presses OK, as it does on the button.
+    field->Bind(wxEVT_TEXT_ENTER, [&dialog](wxCommandEvent&) { dialog.ok(); });
     dialog.addControl(field, MESSAGE_DIALOG_CONTROL_MARGIN_TOP, wxSizerFlags().Expand());
     dialog.setFocusWindowAfterShow(field->getTextCtrl());
     const int action = dialog.open(wxString());

@@ -6,6 +6,7 @@
 #include "gui/dialogs/MessageText.h"
 #include "gui/draw/ScrollBar.h"
 #include "gui/fonts/Fonts.h"
+#include "gui/scaling/ScalingSizes.h"
 #include "gui/styles/BaseSizes.h"
 #include "gui/styles/Colours.h"
 #include "gui/styles/Styles.h"
@@ -38,6 +39,9 @@ Q7ExtendedLabel* createTextLabel(wxWindow* parent, const wxString& line, FontNam
     return label;
 }
 
+/// The least height of the texts and controls on a screen too low for all of them.
+const BaseSize<int> MIDDLE_MIN_HEIGHT(120);
+
 }  // namespace
 
 MessageDlg::MessageDlg(wxTopLevelWindow* parent, const wxString& text, Type type)
@@ -54,6 +58,13 @@ MessageDlg::MessageDlg(wxTopLevelWindow* parent, const wxString& text, Type type
     wxPanel* content = getContentPanel();
     m_mainSizer = new wxBoxSizer(wxVERTICAL);
     content->SetSizer(m_mainSizer);
+    // The texts and controls scroll where they would make the dialog taller than its screen;
+    // the buttons stay below them in view.
+    m_middle = createScrollingMiddle(content, ScalingSizes<int>::scale(MIDDLE_MIN_HEIGHT));
+    m_middleSizer = new wxBoxSizer(wxVERTICAL);
+    m_middle->SetSizer(m_middleSizer);
+    m_mainSizer->Add(m_middle, 0, wxEXPAND);
+    addToDragArea(m_middle);
     m_buttonPanel = new wxPanel(content, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_buttonPanel->SetBackgroundColour(GetBackgroundColour());
@@ -125,19 +136,19 @@ int MessageDlg::open(const wxString& hintKey)
 void MessageDlg::addLabel(const wxString& text, FontName font, const BaseSize<int>& topMargin,
                           bool bullet)
 {
-    wxPanel* content = getContentPanel();
+    wxWindow* content = getControlPanel();
     if (!bullet) {
         bool first = true;
         for (const wxString& line : MessageText::paragraphs(text)) {
             auto* lineSizer = new wxBoxSizer(wxHORIZONTAL);
             Q7ExtendedLabel* label = createTextLabel(content, line, font, LABEL_ID);
             lineSizer->Add(label, 1, wxEXPAND);
-            insertScalableSpacer(m_mainSizer, getInsertIndex(),
+            insertScalableSpacer(m_middleSizer, getInsertIndex(),
                                  first ? topMargin : BaseSize<int>(10));
             first = false;
             m_labels.push_back(label);
             addToDragArea(label);
-            m_mainSizer->Insert(getInsertIndex(), lineSizer, 0, wxEXPAND);
+            m_middleSizer->Insert(getInsertIndex(), lineSizer, 0, wxEXPAND);
         }
         return;
     }
@@ -150,10 +161,10 @@ void MessageDlg::addLabel(const wxString& text, FontName font, const BaseSize<in
     addToDragArea(bulletLabel);
     Q7ExtendedLabel* label = createTextLabel(content, MessageText::sanitize(text), font, LABEL_ID);
     lineSizer->Add(label, 1, wxEXPAND);
-    insertScalableSpacer(m_mainSizer, getInsertIndex(), BaseSize<int>(3));
+    insertScalableSpacer(m_middleSizer, getInsertIndex(), BaseSize<int>(3));
     m_labels.push_back(label);
     addToDragArea(label);
-    m_mainSizer->Insert(getInsertIndex(), lineSizer, 0, wxEXPAND);
+    m_middleSizer->Insert(getInsertIndex(), lineSizer, 0, wxEXPAND);
 }
 
 void MessageDlg::addLabel(const wxString& text, const BaseSize<int>& topMargin, bool bullet)
@@ -164,18 +175,18 @@ void MessageDlg::addLabel(const wxString& text, const BaseSize<int>& topMargin, 
 void MessageDlg::addControl(wxWindow* control, const BaseSize<int>& topMargin,
                             const wxSizerFlags& flags)
 {
-    insertScalableSpacer(m_mainSizer, getInsertIndex(), topMargin);
-    m_mainSizer->Insert(getInsertIndex(), control, flags);
+    insertScalableSpacer(m_middleSizer, getInsertIndex(), topMargin);
+    m_middleSizer->Insert(getInsertIndex(), control, flags);
 }
 
 int MessageDlg::getInsertIndex() const
 {
-    return static_cast<int>(m_mainSizer->GetItemCount()) - 2;
+    return static_cast<int>(m_middleSizer->GetItemCount());
 }
 
 wxWindow* MessageDlg::getControlPanel() const
 {
-    return getContentPanel();
+    return m_middle;
 }
 
 Q7Button* MessageDlg::addButton(int id, const wxString& textKey)
@@ -251,7 +262,7 @@ void MessageDlg::addHyperlink(const wxString& label, const wxString& url)
     // The generic control, as the native one keeps the desktop's link colour, which does not
     // read on the dark dialog.
     auto* link = new wxGenericHyperlinkCtrl(
-        getContentPanel(), wxID_ANY, label, url, wxDefaultPosition, wxDefaultSize,
+        getControlPanel(), wxID_ANY, label, url, wxDefaultPosition, wxDefaultSize,
         wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxBORDER_NONE, "hyperlink");
     if (const wxFont* font = Fonts::getFont(FONT_30)) {
         link->SetFont(*font);
@@ -455,6 +466,7 @@ void MessageDlg::relayout()
         }
         Fit();
     }
+    fitIntoWorkArea();
 }
 
 int MessageDlg::roomWidth() const

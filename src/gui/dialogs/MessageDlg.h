@@ -52,8 +52,9 @@ public:
     /// Inserts `control` (a child of `getControlPanel()`) after a spacer of `topMargin`, above
     /// the buttons.
     void addControl(wxWindow* control, const BaseSize<int>& topMargin, const wxSizerFlags& flags);
-    /// Where added content goes in the main sizer: above the last spacer and the buttons.
+    /// Where added content goes in the sizer of `getControlPanel()`: after what is there.
     int getInsertIndex() const;
+    /// The parent of the texts and controls above the buttons.
     wxWindow* getControlPanel() const;
 
     /// A button of the row (left to right in the order added) that closes with `id`.
@@ -133,6 +134,9 @@ private:
     wxString m_bulletText;
     double m_aspectRatio = 2.5;
     wxBoxSizer* m_mainSizer = nullptr;
+    /// The texts and controls above the buttons; they scroll on a screen too low for them.
+    wxWindow* m_middle = nullptr;
+    wxBoxSizer* m_middleSizer = nullptr;
     wxBoxSizer* m_buttonSizer = nullptr;
     std::vector<Q7ExtendedLabel*> m_labels;
     std::vector<Q7Button*> m_buttons;

@@ -150,6 +150,7 @@ int Q7DialogBase::open(const wxPoint& pos)
         m_pendingStayInDisplay = false;
     }
     m_openedAtLeastOnce = true;
+    fitIntoWorkArea();
 
     if (m_pseudoModal) {
         return openPseudoModal();
@@ -729,7 +730,12 @@ void Q7DialogBase::onCharHook(wxKeyEvent& event)
 
 Q7ExtendedLabel* Q7DialogBase::createCaptionLabel(const wxString& text)
 {
-    auto* label = new Q7ExtendedLabel(m_contentPanel, text);
+    return createCaptionLabel(text, m_contentPanel);
+}
+
+Q7ExtendedLabel* Q7DialogBase::createCaptionLabel(const wxString& text, wxWindow* parent)
+{
+    auto* label = new Q7ExtendedLabel(parent, text);
     label->setFont(FONT_4);
     label->setTextColor(DIALOG_TEXT_CLR);
     addToDragArea(label);
@@ -758,6 +764,11 @@ void Q7DialogBase::setBackgroundColour(const wxColour& colour)
     m_window->SetBackgroundColour(colour);
     m_outerPanel->SetBackgroundColour(colour);
     m_contentPanel->SetBackgroundColour(colour);
+    for (Shrinkable& part : m_shrinkables) {
+        if (part.scrolling && part.window) {
+            part.window->SetBackgroundColour(colour);
+        }
+    }
 }
 
 void Q7DialogBase::addIcon()
@@ -824,5 +835,6 @@ void Q7DialogBase::relayout()
             }
         }
     }
+    fitIntoWorkArea();
     m_window->Refresh();
 }

@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -202,6 +203,8 @@ public:
     wxWindow* getDialogWindow() const { return m_window; }
     /// A caption label on the content panel (font 4, dialog text colour) that drags the dialog.
     Q7ExtendedLabel* createCaptionLabel(const wxString& text);
+    /// The same on `parent` (the dialog's scrolling middle, for one).
+    Q7ExtendedLabel* createCaptionLabel(const wxString& text, wxWindow* parent);
     /// A borderless text field on the content panel as high as the dialog buttons.
     Q7TextCtrl* createTextCtrl(int id);
     /// A label button on the content panel.
@@ -220,8 +223,24 @@ public:
     bool handleEvent(wxEvent& event) override;
     void updateSizes() override;
     void draw() override;
-    /// Sizes the window by the width and height of its style record (no width: nothing).
+    /// Sizes the window by the width and height of its style record (no width: nothing), then
+    /// fits it into the screen's work area.
     virtual void relayout();
+
+    // Fitting the screen.
+    /// A part of the dialog's middle that scrolls its content itself (a list, a text field) and
+    /// may be made as low as `minHeight` (pixels) when the dialog is taller than the work
+    /// area of its screen. Parts given up first are those added last.
+    void addShrinkable(wxWindow* window, int minHeight);
+    /// A panel for the dialog's middle, child of `parent`, whose children scroll vertically when
+    /// the dialog is taller than the work area; it is added as a shrinkable part.
+    wxWindow* createScrollingMiddle(wxWindow* parent, int minHeight);
+    /// Holds the dialog inside the work area of its screen: a dialog taller than it gives up the
+    /// height of its shrinkable parts (which then scroll) until its buttons are in view, and its
+    /// window is moved inside the area. Dialogs that size themselves call it after they did.
+    void fitIntoWorkArea();
+    /// The work area of the screen the dialog shows on (of its parent's screen while hidden).
+    wxRect getWorkArea() const;
 
 protected:
     virtual void onShow(wxShowEvent& event);
@@ -282,6 +301,15 @@ private:
     enum class SplitterRule { NONE, MISSES, CROSSES };
     SplitterRule splitterRule(const wxPoint& pointer) const;
 
+    struct Shrinkable {
+        wxWeakRef<wxWindow> window;
+        int minHeight = 0;
+        /// The window's own minimum size while the fit holds it lower.
+        std::optional<wxSize> ownMin;
+        bool scrolling = false;
+    };
+    std::vector<Shrinkable> m_shrinkables;
+    bool m_fitting = false;
     int m_lastAction = -3;
     bool m_leftDownAtLastIdle = false;
     bool m_pressStartedOutside = false;

@@ -10,12 +10,17 @@
 
 #include <wx/display.h>
 #include <wx/event.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include <algorithm>
 
 namespace {
+
+/// The pixels a scrolling middle moves by a step of its scroll bar.
+constexpr int SCROLL_STEP = 8;
 
 /// The client area of the display that contains `point`, when one does.
 bool clientAreaAt(const wxPoint& point, wxRect& area)
@@ -480,4 +485,108 @@ LockAutoCloseOnClick::~LockAutoCloseOnClick()
 Q7DialogBase* LockAutoCloseOnClick::findDialogBase(int windowId) const
 {
     return dynamic_cast<Q7DialogBase*>(wxWindow::FindWindowById(windowId));
+}
+
+// Fitting the screen.
+
+void Q7DialogBase::addShrinkable(wxWindow* window, int minHeight)
+{
+    m_shrinkables.push_back(Shrinkable{window, minHeight, std::nullopt, false});
+}
+
+wxWindow* Q7DialogBase::createScrollingMiddle(wxWindow* parent, int minHeight)
+{
+    auto* middle = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE);
+    middle->SetBackgroundColour(parent->GetBackgroundColour());
+    // Without a rate and a bar the middle is as high as its content and does not scroll.
+    middle->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    middle->SetScrollRate(0, 0);
+    m_shrinkables.push_back(Shrinkable{middle, minHeight, std::nullopt, true});
+    return middle;
+}
+
+wxRect Q7DialogBase::getWorkArea() const
+{
+    int index = m_window->IsShown() ? wxDisplay::GetFromWindow(m_window) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND && m_window->GetParent() != nullptr) {
+        wxWindow* parent = wxGetTopLevelParent(m_window->GetParent());
+        index = parent != nullptr ? wxDisplay::GetFromWindow(parent) : wxNOT_FOUND;
+    }
+    if (index == wxNOT_FOUND) {
+        const wxRect rect = m_window->GetRect();
+        index = wxDisplay::GetFromPoint(rect.GetPosition() + rect.GetSize() / 2);
+    }
+    return wxDisplay(static_cast<unsigned>(index == wxNOT_FOUND ? 0 : index)).GetClientArea();
+}
+
+void Q7DialogBase::fitIntoWorkArea()
+{
+    if (m_fitting) {
+        return;
+    }
+    m_fitting = true;
+    const wxRect area = getWorkArea();
+    // The parts get their own height back first: the dialog may have changed since the last fit.
+    bool restored = false;
+    for (Shrinkable& part : m_shrinkables) {
+        if (!part.window) {
+            continue;
+        }
+        if (part.ownMin.has_value()) {
+            part.window->SetMinSize(*part.ownMin);
+            part.ownMin.reset();
+            restored = true;
+        }
+        if (part.scrolling) {
+            auto* middle = static_cast<wxScrolledWindow*>(part.window.get());
+            middle->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+            middle->SetScrollRate(0, 0);
+            middle->Scroll(0, 0);
+        }
+    }
+    wxSize size = m_window->GetSize();
+    if (wxSizer* sizer = m_window->GetSizer(); sizer != nullptr && restored) {
+        const int frame = size.y - m_window->GetClientSize().y;
+        size.y = std::max(size.y, sizer->GetMinSize().y + frame);
+    }
+    int excess = size.y - area.height;
+    // The parts added last give up their height first, each down to its least height.
+    for (auto part = m_shrinkables.rbegin(); part != m_shrinkables.rend() && excess > 0; ++part) {
+        if (!part->window || !part->window->IsShown()) {
+            continue;
+        }
+        const wxSize own = part->window->GetMinSize();
+        const int height = part->window->GetEffectiveMinSize().y;
+        const int given = std::min(excess, height - part->minHeight);
+        if (given <= 0) {
+            continue;
+        }
+        part->ownMin = own;
+        if (part->scrolling) {
+            auto* middle = static_cast<wxScrolledWindow*>(part->window.get());
+            middle->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+            middle->SetScrollRate(0, SCROLL_STEP);
+        }
+        part->window->SetMinSize(wxSize(own.x, height - given));
+        size.y -= given;
+        excess -= given;
+    }
+    if (size != m_window->GetSize()) {
+        m_window->SetSize(size);
+    }
+    m_window->Layout();
+    for (Shrinkable& part : m_shrinkables) {
+        if (part.scrolling && part.window) {
+            part.window->FitInside();
+        }
+    }
+    // Inside the area; a dialog still taller than it keeps its head in view.
+    wxPoint position = m_window->GetPosition();
+    position.x = std::max(std::min(position.x, area.GetRight() + 1 - size.x), area.x);
+    position.y = std::max(std::min(position.y, area.GetBottom() + 1 - size.y), area.y);
+    if (position != m_window->GetPosition()) {
+        placeWindowAt(position);
+    }
+    m_fitting = false;
 }

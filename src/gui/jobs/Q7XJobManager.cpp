@@ -12,6 +12,7 @@
 #include "gui/painted/PaintedBoxSizer.h"
 #include "gui/painted/PaintedLabel.h"
 #include "gui/painted/PaintedToolBar.h"
+#include "gui/painted/PressGesture.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/painted/Q7CanvasPanel.h"
 #include "gui/painted/rows/PaintedQ7XFile.h"
@@ -148,12 +149,7 @@ void Q7XJobManager::connectComponents()
     client->connectQ7XEvent(Q7XEvent::JOB_STATE_CHANGED, &Q7XJobManager::onJobStateChanged, this);
     m_canvasConnection = m_canvas->connectQ7CanvasAction(Q7CanvasAction::LEFT_CLICK,
                                                          &Q7XJobManager::onClickOnEntity, this);
-    m_canvas->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onCanvasPress, this);
-    m_canvas->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
     m_canvas->Bind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onCanvasLeave, this);
-    m_takeOverAllButton->Bind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
-    m_takeOverAllButton->Bind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
-    m_takeOverAllButton->Bind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onTakeOverAllLeave, this);
     m_readingWatch.SetOwner(this);
     Bind(wxEVT_TIMER, &Q7XJobManager::onReadingWatch, this, m_readingWatch.GetId());
     m_connected = true;
@@ -179,12 +175,7 @@ void Q7XJobManager::disconnectComponents()
     client->disconnectQ7XEvent(Q7XEvent::JOB_STATE_CHANGED, &Q7XJobManager::onJobStateChanged,
                                this);
     m_canvasConnection.disconnect();
-    m_canvas->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onCanvasPress, this);
-    m_canvas->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onCanvasPress, this);
     m_canvas->Unbind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onCanvasLeave, this);
-    m_takeOverAllButton->Unbind(wxEVT_LEFT_DOWN, &Q7XJobManager::onTakeOverAllPress, this);
-    m_takeOverAllButton->Unbind(wxEVT_LEFT_DCLICK, &Q7XJobManager::onTakeOverAllPress, this);
-    m_takeOverAllButton->Unbind(wxEVT_LEAVE_WINDOW, &Q7XJobManager::onTakeOverAllLeave, this);
     m_readingWatch.Stop();
     Unbind(wxEVT_TIMER, &Q7XJobManager::onReadingWatch, this, m_readingWatch.GetId());
 }
@@ -265,6 +256,8 @@ void Q7XJobManager::useAddContentBelowCanvas(wxBoxSizer* content)
     m_takeOverAllButton->Hide();
     m_takeOverAllButton->setBestSizeAsMinSize(true);
     m_takeOverAllButton->SetToolTip(jobText("Q7X_TAKE_OVER_ALL_LONG"));
+    // Rows move into its place and it into theirs under a resting pointer.
+    PressGesture::watchPresses(*m_takeOverAllButton);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_takeOverAllButton, 1, wxEXPAND);
     addScalableSpacer(row, SCROLLBAR_DEFAULT_WIDTH);
@@ -386,8 +379,10 @@ void Q7XJobManager::onCommandEvent(wxCommandEvent& event)
 {
     switch (event.GetId()) {
     case TAKE_OVER_ALL_ID:
-        // The button that came under a double click's second press (see `notePress`).
-        if (!std::exchange(m_ignoreClick, false)) {
+        // Not the button that came under the rest of a double click whose first press acted on
+        // a row, nor the rest of a double click on it.
+        if (!PressGesture::shared().takeContinued()) {
+            PressGesture::shared().setActed();
             transferReadyForDownloadJobs();
         }
         break;
@@ -487,67 +482,9 @@ void Q7XJobManager::setWaitingForService(bool waiting)
     }
 }
 
-void Q7XJobManager::notePress(wxMouseEvent& event)
-{
-    const wxPoint screen =
-        static_cast<wxWindow*>(event.GetEventObject())->ClientToScreen(event.GetPosition());
-    bool sameGesture = event.GetEventType() == wxEVT_LEFT_DCLICK;
-    if (!sameGesture && m_lastPress.has_value()) {
-        // The toolkit makes a double click only of two presses on one window; the panel's
-        // windows change under a resting pointer, so the panel counts its presses itself with
-        // the toolkit's own interval and distance. A gesture goes on for as long as each press
-        // follows the one before within them: a third and a fourth press are of the same
-        // gesture, however long ago its first press was.
-        const long interval = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
-        const int distanceX = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_X), 1);
-        const int distanceY = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_Y), 1);
-        const long elapsed = event.GetTimestamp() - m_lastPress->time;
-        sameGesture = elapsed >= 0 && elapsed <= (interval > 0 ? interval : 400) &&
-                      std::abs(screen.x - m_lastPress->screen.x) <= distanceX &&
-                      std::abs(screen.y - m_lastPress->screen.y) <= distanceY;
-    }
-    // Every button of the panel acts once per gesture: a press that continues it is the rest of
-    // the gesture begun before, whatever came under the pointer since (the row that moved into
-    // the take-over-all button's place, the "Take over again" that replaced "Take over", the
-    // next row's delete button after the first row went).
-    m_ignoreClick = sameGesture;
-    m_lastPress = Press{event.GetTimestamp(), screen};
-}
-
-void Q7XJobManager::onCanvasPress(wxMouseEvent& event)
-{
-    notePress(event);
-    // The canvas finds the pressed element itself.
-    event.Skip();
-}
-
-void Q7XJobManager::onTakeOverAllPress(wxMouseEvent& event)
-{
-    notePress(event);
-    event.Skip();
-}
-
-void Q7XJobManager::onTakeOverAllLeave(wxMouseEvent& event)
-{
-    event.Skip();
-    endGestureOutside();
-}
-
-void Q7XJobManager::endGestureOutside()
-{
-    // A pointer that left the panel ends the gesture: its next press is a click of its own. (A
-    // button that goes from under the resting pointer, "Add all" after its turn, is no leaving.)
-    if (!GetScreenRect().Contains(wxGetMousePosition())) {
-        m_lastPress.reset();
-    }
-}
-
 SlotResult Q7XJobManager::onClickOnEntity(Q7CanvasActionSlotData data)
 {
     if (data.source != static_cast<Q7CanvasActionObserveable*>(m_canvas)) {
-        return SlotResult::NEXT_SLOT;
-    }
-    if (std::exchange(m_ignoreClick, false)) {
         return SlotResult::NEXT_SLOT;
     }
     const PaintedScope& scope = m_canvas->getLeftClickScope();
@@ -640,7 +577,6 @@ void Q7XJobManager::showDistinctPlaces()
 void Q7XJobManager::onCanvasLeave(wxMouseEvent& event)
 {
     event.Skip();
-    endGestureOutside();
     // The rows of deleted jobs kept their places while the pointer was over the list.
     const bool anyGone = std::any_of(m_jobRows.begin(), m_jobRows.end(),
                                      [](const auto& entry) { return entry.second->isGone(); });

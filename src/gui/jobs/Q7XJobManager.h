@@ -112,16 +112,6 @@ private:
     /// otherwise than before.
     void showJobStates();
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
-    /// Presses on the rows and on the take-over-all button: a press that follows the one
-    /// before within the double-click time and distance continues its gesture and makes no
-    /// click on any button, whatever came under the resting pointer since. A pointer that left
-    /// the panel in between begins a new gesture.
-    void onCanvasPress(wxMouseEvent& event);
-    void onTakeOverAllPress(wxMouseEvent& event);
-    void onTakeOverAllLeave(wxMouseEvent& event);
-    /// Forgets the gesture's last press once the pointer is outside the panel.
-    void endGestureOutside();
-    void notePress(wxMouseEvent& event);
     /// Takes the jobs over one after the other, from the back, each downloaded on a worker. A
     /// job that belongs to a running turn is left out: a second click (a double click, or a
     /// button that moved under the pointer) never makes a second text.
@@ -147,14 +137,6 @@ private:
     wxTimer m_readingWatch;
     bool m_connected = false;
     bool m_showingError = false;
-    /// The last press of the panel: its X time and screen point.
-    struct Press {
-        long time = 0;
-        wxPoint screen;
-    };
-    std::optional<Press> m_lastPress;
-    /// The last press continued a gesture: its click does nothing.
-    bool m_ignoreClick = false;
     int m_serviceWaits = 0;
     /// A `showJobStates` is queued behind the state changes announced so far.
     bool m_statesPending = false;

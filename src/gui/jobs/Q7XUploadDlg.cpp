@@ -173,7 +173,9 @@ void Q7XUploadDlg::createComponents()
         content, CLOSE_BUTTON_ID, ImageResources::CLOSE_WHITE, DIALOG_CLOSE_BUTTON_IMAGE_SIZE);
     m_closeButton->SetToolTip(uploadText("CANCEL"));
 
-    m_fileListPanel = new Q7CanvasPanel(content, wxID_ANY);
+    // Between the headline and the Upload button: scrolls on a screen too low for it.
+    m_middle = createScrollingMiddle(content, ScalingSizes<int>::scale(ITEM_HEIGHT_BASE) * 3);
+    m_fileListPanel = new Q7CanvasPanel(m_middle, wxID_ANY);
     m_fileListPanel->getVScrollBar()->setReserveSpace(true);
     m_fileListPanel->getVScrollBar()->Show();
     m_fileListPanel->getHScrollBar()->setReserveSpace(false);
@@ -185,19 +187,19 @@ void Q7XUploadDlg::createComponents()
     m_fileSizer->setDisposable(false);
     m_fileCanvas->setSizer(m_fileSizer);
 
-    m_addFilesLink = wxPGFComponent::create(content, wxID_ANY,
+    m_addFilesLink = wxPGFComponent::create(m_middle, wxID_ANY,
                                             new PaintedLabel(uploadText("Q7X_ADD_FILES"), ""));
 
-    m_modelDropDown = makeDropDown(content, {}, nullptr);
+    m_modelDropDown = makeDropDown(m_middle, {}, nullptr);
 
     m_timestampOptions = makeFixedOptions(TIMESTAMP_OPTIONS);
     m_timestampDropDown =
-        makeDropDown(content, plainOptions(m_timestampOptions), m_timestampOptions.front().get());
+        makeDropDown(m_middle, plainOptions(m_timestampOptions), m_timestampOptions.front().get());
     m_pauseOptions = makeFixedOptions(PAUSE_OPTIONS);
     m_pauseDropDown =
-        makeDropDown(content, plainOptions(m_pauseOptions), m_pauseOptions.front().get());
+        makeDropDown(m_middle, plainOptions(m_pauseOptions), m_pauseOptions.front().get());
 
-    m_wordListEditor = new Editor(content, wxID_ANY, THEME_UPLOAD_EDITOR);
+    m_wordListEditor = new Editor(m_middle, wxID_ANY, THEME_UPLOAD_EDITOR);
     m_wordListEditor->setEditorStyle(EDITOR_STYLE);
     m_wordListEditor->setPlaceholder(uploadText("Q7X_WORD_LIST_HINT"));
     m_wordListEditor->resetZoomToQ7TextCtrl();
@@ -225,14 +227,15 @@ void Q7XUploadDlg::layoutComponents()
 
     wxPanel* content = getContentPanel();
     auto* inner = new wxBoxSizer(wxVERTICAL);
+    auto* middle = new wxBoxSizer(wxVERTICAL);
     const auto captionRow = [&](const char* key) {
-        Q7ExtendedLabel* caption = createCaptionLabel(uploadText(key));
-        addScalableBorderItem(inner->Add(caption, 0, wxEXPAND | wxBOTTOM),
+        Q7ExtendedLabel* caption = createCaptionLabel(uploadText(key), m_middle);
+        addScalableBorderItem(middle->Add(caption, 0, wxEXPAND | wxBOTTOM),
                               DIALOG_LABEL_MARGIN_BOTTOM_BASE);
         return caption;
     };
     const auto rightBordered = [&](wxWindow* window, int flags) {
-        addScalableBorderItem(inner->Add(window, 0, flags | wxRIGHT), ITEM_HEIGHT_BASE);
+        addScalableBorderItem(middle->Add(window, 0, flags | wxRIGHT), ITEM_HEIGHT_BASE);
     };
 
     auto* header = new wxBoxSizer(wxHORIZONTAL);
@@ -247,31 +250,33 @@ void Q7XUploadDlg::layoutComponents()
     addScalableBorderItem(inner->Add(header, 0, wxEXPAND | wxBOTTOM), ITEM_HEIGHT_BASE);
 
     captionRow("Q7X_FILES");
-    addScalableBorderItem(inner->Add(m_fileListPanel, 1, wxEXPAND | wxRIGHT),
+    addScalableBorderItem(middle->Add(m_fileListPanel, 1, wxEXPAND | wxRIGHT),
                           ITEM_HEIGHT_BASE - SCROLLBAR_DEFAULT_WIDTH);
     rightBordered(m_addFilesLink, 0);
-    addScalableSpacer(inner, DIALOG_ROW_SPACE_BASE);
+    addScalableSpacer(middle, DIALOG_ROW_SPACE_BASE);
     captionRow("LANGUAGE");
     rightBordered(m_modelDropDown, wxEXPAND);
-    addScalableSpacer(inner, DIALOG_ROW_SPACE_BASE);
+    addScalableSpacer(middle, DIALOG_ROW_SPACE_BASE);
     captionRow("Q7X_TIMESTAMP");
     rightBordered(m_timestampDropDown, wxEXPAND);
-    addScalableSpacer(inner, DIALOG_ROW_SPACE_BASE);
+    addScalableSpacer(middle, DIALOG_ROW_SPACE_BASE);
     captionRow("Q7X_PAUSES");
     rightBordered(m_pauseDropDown, wxEXPAND);
-    addScalableSpacer(inner, DIALOG_ROW_SPACE_BASE);
+    addScalableSpacer(middle, DIALOG_ROW_SPACE_BASE);
     captionRow("Q7X_WORD_LIST");
     auto* wordListRow = new wxBoxSizer(wxHORIZONTAL);
     wordListRow->Add(m_wordListEditor, 1, wxEXPAND);
     // The editor's scroll bar stands in the right margin.
     addScalableSpacer(wordListRow,
                       ITEM_HEIGHT_BASE - m_wordListEditor->getScrollBar()->getBarWidth());
-    inner->Add(wordListRow, 0, wxEXPAND);
-    addScalableSpacer(inner, ITEM_HEIGHT_BASE);
-    Q7ExtendedLabel* hint = createCaptionLabel(uploadText("Q7X_UPLOAD_HINT"));
+    middle->Add(wordListRow, 0, wxEXPAND);
+    addScalableSpacer(middle, ITEM_HEIGHT_BASE);
+    Q7ExtendedLabel* hint = createCaptionLabel(uploadText("Q7X_UPLOAD_HINT"), m_middle);
     hint->setMultiline(true);
     hint->setExpandedBySizer(true);
     rightBordered(hint, wxEXPAND);
+    m_middle->SetSizer(middle);
+    inner->Add(m_middle, 1, wxEXPAND);
     addScalableSpacer(inner, ITEM_HEIGHT_BASE);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->Add(m_uploadButton, 1, wxEXPAND);
@@ -509,6 +514,7 @@ void Q7XUploadDlg::relayout()
     }
     Layout();
     Fit();
+    fitIntoWorkArea();
     m_fileListPanel->scroll(scrolled);
     Refresh();
 }

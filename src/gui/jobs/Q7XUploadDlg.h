@@ -78,6 +78,8 @@ public:
     Q7Button* getCloseButton() const { return m_closeButton; }
     wxPGFComponent* getAddFilesLink() const { return m_addFilesLink; }
     Q7CanvasPanel* getFileListPanel() const { return m_fileListPanel; }
+    /// The part between the headline and the Upload button.
+    wxWindow* getMiddle() const { return m_middle; }
     Q7Canvas* getFileCanvas() const { return m_fileCanvas; }
     const std::shared_ptr<Project>& getWordListProject() const { return m_wordListProject; }
 
@@ -109,6 +111,7 @@ private:
     SlotResult onUploadButton(Q7ButtonActionSlotData data);
 
     Q7Button* m_closeButton = nullptr;
+    wxWindow* m_middle = nullptr;
     Q7CanvasPanel* m_fileListPanel = nullptr;
     Q7Canvas* m_fileCanvas = nullptr;
     PaintedBoxSizer* m_fileSizer = nullptr;

@@ -129,7 +129,8 @@ wxColour Painted::determineBackgroundColor(Styles* styles, ScopeId id, bool chec
              styles->getBackgroundColorDisabledAndSelected()},
             {checkDisabled && disabled, styles->getBackgroundColorDisabled()},
             {checkDragging && isActiveDragElement(), styles->getBackgroundColorDragging()},
-            {checkHovered && isHovered(id), styles->getBackgroundColorHovered()},
+            // A disabled element does nothing under the pointer and never looks as if it would.
+            {checkHovered && !disabled && isHovered(id), styles->getBackgroundColorHovered()},
             {checkSelected && isSelected(), styles->getBackgroundColorSelected()},
             {isFocused(), styles->getBackgroundColorFocused()},
         },
@@ -151,7 +152,7 @@ wxColour Painted::determineForegroundColor(Styles* styles, ScopeId id, bool chec
             {checkDisabledAndSelected && disabled && isSelected(),
              styles->getForegroundColorDisabledAndSelected()},
             {checkDisabled && disabled, styles->getForegroundColorDisabled()},
-            {checkHovered && isHovered(id), styles->getForegroundColorHovered()},
+            {checkHovered && !disabled && isHovered(id), styles->getForegroundColorHovered()},
             {checkSelected && isSelected(), styles->getForegroundColorSelected()},
             {isFocused(), styles->getForegroundColorFocused()},
         },
@@ -163,7 +164,7 @@ wxColour Painted::determineBorderColor(ScopeId id) const
     const Styles& styles = *getStyles();
     return firstSet(
         {
-            {isHovered(id), styles.getBorderColorHovered()},
+            {isEnabled() && isHovered(id), styles.getBorderColorHovered()},
             {isSelected(), styles.getBorderColorSelected()},
             {isFocused(), styles.getBorderColorFocused()},
         },

@@ -57,7 +57,8 @@ struct CanvasLayoutPerf {
 /// deleted at the next paint, never the element being dragged.
 ///
 /// Pointer input: presses, releases and clicks on the top enabled, visible scope (with click
-/// counting up to `setMaxClickCount`, timer id 175), drags from drag handles after
+/// counting up to `setMaxClickCount`, timer id 175; a click reported at once acts once per
+/// gesture, see `PressGesture`), drags from drag handles after
 /// `dragThreshold` pixels, hover marks, PAINTED_ENTERED / PAINTED_LEFT, cursors and tool tips
 /// that the element under the pointer provides, and the placement of hosted native windows.
 /// Main thread only.
@@ -304,6 +305,10 @@ private:
     wxTimer m_clickTimer;
     int m_pendingClicks = 0;
     int m_clickInterval = 500;
+    /// The last press continued a pointer gesture (`PressGesture`), and something acted at once
+    /// on an earlier press of it.
+    bool m_pressContinuesGesture = false;
+    bool m_pressFollowsAction = false;
     bool m_movedWithButtonDown = false;
     bool m_dragStarted = false;
     wxPoint m_leftDownPos{-1, -1};

@@ -4,6 +4,7 @@
 #include "gui/painted/CanvasDragStarter.h"
 #include "gui/painted/Geometry.h"
 #include "gui/painted/Painted.h"
+#include "gui/painted/PressGesture.h"
 #include "gui/painted/Q7Canvas.h"
 #include "gui/styles/Styles.h"
 
@@ -87,6 +88,8 @@ void Q7Canvas::onLeftButtonDown(wxMouseEvent& event)
     m_dragStarted = false;
     m_leftDownPos = event.GetPosition();
     m_leftClickScope = PaintedScope();
+    m_pressContinuesGesture = PressGesture::notePress(event);
+    m_pressFollowsAction = PressGesture::shared().actedBefore();
     std::vector<PaintedScope> found;
     findScopesByClickOrder(clientToVirtualPos(event.GetPosition()), found);
     if (found.empty()) {
@@ -107,6 +110,7 @@ void Q7Canvas::endClickSequence()
 void Q7Canvas::reportClickNow(int count)
 {
     m_lastClickCount = count;
+    PressGesture::shared().setActed();
     notifyLeftClick(m_leftClickScope);
     endClickSequence();
 }
@@ -139,8 +143,15 @@ void Q7Canvas::onLeftButtonUp(wxMouseEvent& event)
     }
     notifyLeftUp(m_leftUpScope);
     if (!m_leftClickScope.isEmpty() && m_maxClickCount > 0) {
-        if (event.ControlDown() || m_maxClickCount == 1 ||
-            m_oneClickScopes.count(m_leftUpScope.getId()) != 0) {
+        const bool atOnce = event.ControlDown() || m_maxClickCount == 1 ||
+                            m_oneClickScopes.count(m_leftUpScope.getId()) != 0;
+        if (m_pressFollowsAction || (atOnce && m_pressContinuesGesture)) {
+            // One gesture, one action: the rest of a double or triple click whose first press
+            // acted at once is no click, whatever moved under the resting pointer since (the
+            // next row's delete button after the first row went).
+            endClickSequence();
+            m_clickTimer.Stop();
+        } else if (atOnce) {
             reportClickNow(1);
         } else if (m_pendingClicks == 0) {
             m_pendingClicks = 1;
@@ -305,6 +316,7 @@ void Q7Canvas::notifyLeftClick(const PaintedScope&)
 
 void Q7Canvas::onLeaveCanvas(wxMouseEvent&)
 {
+    PressGesture::notePointerLeft();
     m_leftScopes = m_hoveredScopes;
     for (const PaintedScope& scope : m_leftScopes) {
         if (Painted* painted = scope.getPainted()) {

@@ -5,10 +5,13 @@
 #include "data/Project.h"
 #include "data/Selection.h"
 #include "gui/controls/Q7TextCtrl.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/editorwindow/Editor.h"
+#include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -372,8 +375,21 @@ SlotResult SearchBarEditorController::onSearchBarReplaceAll(SearchActionSlotData
     if (m_searchBar == nullptr || editors.empty()) {
         return SlotResult::NEXT_SLOT;
     }
-    const wxBusyCursor busy;
     const std::wstring replacement = m_searchBar->getReplacement().ToStdWstring();
+    if (replacement.empty()) {
+        // An empty replacement deletes every hit: the user confirms that first.
+        int hits = 0;
+        for (const Editor* editor : editors) {
+            hits += std::max(editor->getSearchResults(), 0);
+        }
+        const wxString question =
+            wxString::Format(languageString("REPLACE_ALL_WITH_NOTHING_QUESTION"), hits);
+        auto* parent = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(m_searchBar));
+        if (!MessageDlg::askIfYes(parent, question)) {
+            return SlotResult::NEXT_SLOT;
+        }
+    }
+    const wxBusyCursor busy;
     const std::shared_ptr<Project> project = Project::getActiveProject();
     const std::shared_ptr<Command> start =
         ContextCommand::createStartCommand(REPLACE_ALL_CONTEXT, project);

@@ -1,5 +1,10 @@
 #include "gui/wiring/InstallGuiWiring.h"
 
+#include "commands/CommandRegistry.h"
+#include "controllers/wiring/AIRequestControllers.h"
+#include "gui/frame/StatusController.h"
+#include "settings/PreferenceManager.h"
+
 #include "gui/editorwindow/Editor.h"
 #include "gui/editorwindow/EditorAIServices.h"
 #include "gui/managers/AIDialogManager.h"
@@ -12,6 +17,15 @@
 
 void installGuiWiring()
 {
+    // An AI answer streams into the project's texts and memos, which an undo step would take
+    // away under it: undo and redo wait for the answer's end (or its Cancel), and say so.
+    CommandRegistry::setUndoGate([] {
+        if (!AIRequestController::getInstance()->hasActiveRequests()) {
+            return true;
+        }
+        StatusController::getInstance()->setStatusText(languageString("UNDO_WAITS_FOR_AI"));
+        return false;
+    });
     MediaPlayerRegistry::set(&PlayerSyncController::getInstance());
     AIDialogManager::setJoin(AIDialogManagerEditorController::getInstance());
     EditorAIServices::setDialogCreator(AIDialogManagerEditorController::asDialogCreator());

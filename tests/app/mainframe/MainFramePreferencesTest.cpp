@@ -98,6 +98,8 @@ TEST_F(MainFramePreferencesTest, TheHotkeyPageFollowsTheModeSwitch)
     dialog->close();
     ASSERT_TRUE(controlstest::waitFor([dialog] { return !dialog->IsShown(); }, 3000));
 
+    // A click of its own, not the rest of a double click on the switch.
+    mainframetest::letTheDoubleClickIntervalPass();
     mainframetest::clickCentre(simulator, main->getModeSwitch());
     ASSERT_TRUE(controlstest::waitFor(
         [] { return GlobalSwitch::getInstance()->getMode() == GlobalMode::ANALYSIS; }, 3000));

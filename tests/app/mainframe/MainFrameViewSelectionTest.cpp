@@ -274,6 +274,8 @@ TEST_F(MainFrameViewSelectionTest, OpeningACodeOrATextShowsItsView)
     ASSERT_TRUE(controlstest::waitFor(
         [&] { return main->getViewSelector()->getSelectedViewId() == 360; }, 2000))
         << "a code opens in the selective view";
+    // Another double click, not the rest of the first one's gesture.
+    mainframetest::letTheDoubleClickIntervalPass();
     clickRow(codes, code->getId(), true);
     testsupport::waitForInputHandled();
     EXPECT_EQ(main->getViewSelector()->getSelectedViewId(), 360);
@@ -413,6 +415,8 @@ TEST_F(MainFrameGroupsAndDialogsTest, RowClicksSelectAsTheShownViewAllows)
     ASSERT_TRUE(settlesTo(dialogIds, {d1}));
     clickRow(dialogPanel, d2);
     EXPECT_TRUE(settlesTo(dialogIds, {d2}));
+    // A click of its own, not the second press of a double click.
+    mainframetest::letTheDoubleClickIntervalPass();
     clickRow(dialogPanel, d2);
     testsupport::waitForInputHandled();
     EXPECT_EQ(selectedDialogs(), std::vector{d2});

@@ -105,16 +105,17 @@ TEST_F(MessageDlgTest, ParagraphsBecomeLabelsWithSpacersBetween)
     EXPECT_EQ(dialog.getLabels()[0]->getLabelText(), "First line");
     EXPECT_EQ(dialog.getLabels()[1]->getLabelText(), "Second <em>word</em> bold");
 
-    // Top margin, first line, spacer of 10, second line, control margin, buttons.
+    // Top margin, first line, spacer of 10, second line; the control margin and the buttons
+    // lie below them, outside the part that scrolls on a low screen.
     wxSizer* sizer = dialog.getControlPanel()->GetSizer();
-    ASSERT_EQ(sizer->GetItemCount(), 6u);
+    ASSERT_EQ(sizer->GetItemCount(), 4u);
     EXPECT_TRUE(sizer->GetItem(2)->IsSpacer());
     EXPECT_EQ(sizer->GetItem(2)->GetSize().y, 10);
     EXPECT_EQ(dialog.getInsertIndex(), 4);
 
     dialog.addLabel("A bullet line", ZERO_BASE, true);
     EXPECT_EQ(dialog.getLabels().size(), 3u);
-    EXPECT_EQ(sizer->GetItemCount(), 8u);
+    EXPECT_EQ(sizer->GetItemCount(), 6u);
 }
 
 TEST_F(MessageDlgTest, CustomButtonRowAndEscapeCloseWithCancel)

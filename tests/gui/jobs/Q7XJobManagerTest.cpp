@@ -26,7 +26,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
-#include "DoubleClickTime.h"
+#include "support/DoubleClickTime.h"
 #include "JobsTestSupport.h"
 #include "gui/DrawnTexts.h"
 #include "gui/TextContrast.h"
@@ -605,7 +605,7 @@ TEST_F(Q7XJobManagerTest, TakeOverAddsTheTextAndOneUndoRemovesIt)
 TEST_F(Q7XJobManagerTest, ATakeOverFromAStalledServiceLeavesTheWindowFree)
 {
     // The second take-over is a click of its own, however soon it follows the first.
-    const jobstest::SeparateClicks separateClicks;
+    const testsupport::SeparateClicks separateClicks;
     login();
     createJobs({"interview.wav"});
     makeReady({"job1"});
@@ -674,7 +674,7 @@ TEST_F(Q7XJobManagerTest, ADoubleClickOnAddAllTakesEachJobOverOnce)
 // and does nothing.
 TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
 {
-    const jobstest::LongDoubleClickTime longDoubleClicks;
+    const testsupport::LongDoubleClickTime longDoubleClicks;
     login();
     enum class First { ROW_BUTTON, TAKE_OVER_ALL, DELETE_BUTTON };
     const struct {

@@ -17,7 +17,7 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
-#include "DoubleClickTime.h"
+#include "support/DoubleClickTime.h"
 #include "JobsTestSupport.h"
 #include "support/EventWaits.h"
 
@@ -69,7 +69,7 @@ protected:
     }
 
     // The test's take-overs are clicks of their own, however quickly they follow each other.
-    const jobstest::SeparateClicks separateClicks;
+    const testsupport::SeparateClicks separateClicks;
     std::shared_ptr<Project> project;
     wxFrame* frame = nullptr;
     Q7XJobManager* manager = nullptr;

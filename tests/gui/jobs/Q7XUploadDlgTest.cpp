@@ -22,7 +22,10 @@
 #include "gui/managers/ManagerScreenshots.h"
 #include "support/EventWaits.h"
 
+#include "support/DoubleClickTime.h"
+
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 
 namespace {
 
@@ -107,8 +110,66 @@ TEST_F(Q7XUploadDlgTest, RemovingTheLastFileDisablesUpload)
     EXPECT_FALSE(enabled);
 }
 
+// The rows close up under the resting pointer after a removal: the rest of a double or triple
+// click on a file's remove button lands on the next file's, and must not remove it.
+TEST_F(Q7XUploadDlgTest, ARemoveButtonRemovesOneFilePerGestureAndOnePerRow)
+{
+    // The presses of one series stay one gesture on a busy machine; a press beyond the
+    // double-click distance begins another.
+    const testsupport::GestureClickTime gestureClicks;
+    login();
+    makeDialog();
+    for (const testsupport::PressSeries& c : testsupport::PRESS_SERIES) {
+        SCOPED_TRACE(c.name);
+        choose({media("1.wav"), media("2.wav"), media("3.wav"), media("4.wav"), media("5.wav")});
+        std::size_t before = 0;
+        std::size_t after = 0;
+        std::vector<wxString> left;
+        WhenShown<Q7XUploadDlg> act([&](Q7XUploadDlg* shown) {
+            Q7Canvas* canvas = shown->getFileCanvas();
+            const auto rowAt = [&](std::size_t index) {
+                return canvas->getSizer()->getSizerItems().at(index).getReference().getPainted();
+            };
+            before = shown->getFiles().size();
+            for (int press = 0; press < c.presses; ++press) {
+                if (press == 0 || c.twoRows) {
+                    // The second row's button lies a row below the first press.
+                    const wxRect rect =
+                        jobstest::screenRectOf(canvas, canvas->getPaintedPanel(),
+                                               rowAt(press == 0 ? 0 : 1), ENTITY_SCOPE_CLOSE);
+                    ASSERT_FALSE(rect.IsEmpty());
+                    ASSERT_TRUE(scrolltest::movePointer(simulator,
+                                                        rect.GetPosition() + rect.GetSize() / 2));
+                    testsupport::waitForInputHandled();
+                } else {
+                    // The user's next press of the series comes this long after the one before.
+                    controlstest::settle(c.gapMs);
+                }
+                simulator.MouseClick();
+                testsupport::waitForInputHandled();
+            }
+            after = shown->getFiles().size();
+            for (const wxString& file : shown->getFiles()) {
+                left.push_back(wxFileName(file).GetFullName());
+            }
+            shown->cancel();
+        });
+        EXPECT_EQ(dialog->chooseFilesAndOpen(), 5101);
+        EXPECT_EQ(before, 5U);
+        EXPECT_EQ(before - after, static_cast<std::size_t>(c.actions));
+        EXPECT_EQ(left.front(), "2.wav") << "the first file went first";
+        if (c.twoRows) {
+            EXPECT_EQ(left.at(1), "4.wav") << "the second press took the row below";
+        }
+        // The next series' first press lands where this one's did: a gesture of its own.
+        testsupport::GestureClickTime::letItPass();
+    }
+}
+
 TEST_F(Q7XUploadDlgTest, FiveRowsShowAndTheLinkAddsFiles)
 {
+    // The link's two clicks follow each other at once: two clicks, not a double click.
+    const testsupport::SeparateClicks separateClicks;
     login();
     makeDialog();
     choose({media("1.wav"), media("2.wav"), media("3.wav"), media("4.wav"), media("5.wav")});

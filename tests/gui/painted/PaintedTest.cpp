@@ -210,6 +210,37 @@ TEST(PaintedTest, StateColoursTakeTheFirstSetRule)
     EXPECT_EQ(focused.determineBorderColor(SCOPE_FULL), *wxRED);
 }
 
+TEST(PaintedTest, ADisabledElementUnderThePointerNeverLooksHovered)
+{
+    struct Case {
+        const char* name;
+        bool disabledColours;
+        wxColour background;
+        wxColour foreground;
+    };
+    const Case cases[] = {
+        {"with colours of its own for the disabled state", true, *wxLIGHT_GREY, *wxRED},
+        {"without them: its normal colours", false, *wxWHITE, *wxBLACK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Painted painted;
+        Styles& styles = *painted.getStyles();
+        styles.setBackgroundColor(*wxWHITE).setBackgroundColorHovered(*wxGREEN);
+        styles.setForegroundColor(*wxBLACK).setForegroundColorHovered(*wxBLUE);
+        styles.setBorderColor(*wxBLACK).setBorderColorHovered(*wxCYAN);
+        if (c.disabledColours) {
+            styles.setBackgroundColorDisabled(*wxLIGHT_GREY).setForegroundColorDisabled(*wxRED);
+        }
+        painted.setHovered(SCOPE_FULL);
+        EXPECT_EQ(painted.determineBackgroundColor(SCOPE_FULL), *wxGREEN) << "enabled: hovered";
+        painted.setEnabled(false);
+        EXPECT_EQ(painted.determineBackgroundColor(SCOPE_FULL), c.background);
+        EXPECT_EQ(painted.determineForegroundColor(SCOPE_FULL), c.foreground);
+        EXPECT_EQ(painted.determineBorderColor(SCOPE_FULL), *wxBLACK);
+    }
+}
+
 TEST(PaintedTest, PaddingRectKeepsAnEmptyWidth)
 {
     Painted painted;

@@ -125,11 +125,15 @@ TEST_F(FusionProjectDialogsTest, IdentifierIsTakenOnOkOnlyAndMayBeEmpty)
         wxString typed;
         int button;
         std::wstring expected;
+        /// Return in the field instead of a click on the button.
+        bool byReturn = false;
     };
     const Case cases[] = {
         {"OK with an emptied field", "", wxID_OK, L""},
         {"OK with another label", "second round", wxID_OK, L"second round"},
         {"Cancel keeps the proposed one", "ignored", wxID_CANCEL, L"interviews"},
+        {"Return in the field is OK", "by key", wxID_OK, L"by key", true},
+        {"Return in an emptied field is OK", "", wxID_OK, L"", true},
     };
     bool pictured = false;
     for (const Case& c : cases) {
@@ -145,7 +149,11 @@ TEST_F(FusionProjectDialogsTest, IdentifierIsTakenOnOkOnlyAndMayBeEmpty)
                 screenshot(dialog->getOuterPanel(), "fusion_identifier.png");
             }
             field->setValue(c.typed);
-            click(dialog->findButton(c.button));
+            if (c.byReturn) {
+                dialogtest::pressKey(field, WXK_RETURN);
+            } else {
+                click(dialog->findButton(c.button));
+            }
         });
         EXPECT_EQ(dialogs.showIdentificatorDialog(nullptr, identifier), c.button);
         EXPECT_TRUE(answer.sawDialog());

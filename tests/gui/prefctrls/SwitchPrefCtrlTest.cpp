@@ -7,6 +7,8 @@
 #include "gui/prefctrls/PrefCtrlsTestSupport.h"
 #include "gui/theming/Theme.h"
 
+#include "support/DoubleClickTime.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +42,8 @@ protected:
 
 TEST_F(SwitchPrefCtrlTest, ClicksWriteTheNegationAndTheSwitchFollowsTheStore)
 {
+    // The clicks follow each other at once: separate clicks, not one double click.
+    const testsupport::SeparateClicks separateClicks;
     prefs.ChangePref("WAVEFORM", wxString("1"));
     SwitchPrefCtrl* control = make("Waveform");
     EXPECT_TRUE(showsOn(control));

@@ -18,6 +18,8 @@
 #include "support/EventWaits.h"
 #include "support/PointerTarget.h"
 
+#include "support/DoubleClickTime.h"
+
 #include <gtest/gtest.h>
 
 namespace tabletest {
@@ -273,6 +275,8 @@ TEST_F(TableTest, TheCloseBoxOfAHeaderEntityRemovesItsItem)
 
 TEST_F(TableTest, AClickOnAValueCellPinsExactlyThatCell)
 {
+    // The two rounds click the same cell at once: two clicks, not one double click.
+    const testsupport::SeparateClicks separateClicks;
     populate(3, 3);
     const auto child = code(L"Child", codeList[1]);
     coding(textList[2], 350, 360, child);

@@ -20,6 +20,7 @@
 #include "utils/Definitions.h"
 
 #include "gui/controls/ControlsTestSupport.h"
+#include "gui/dialogs/MessageAnswers.h"
 #include "support/EventWaits.h"
 #include "support/TempDir.h"
 
@@ -159,6 +160,45 @@ TEST_F(SearchBarEditorControllerTest, ReplaceAllOverTheEditorsIsOneUndoStep)
     CommandRegistry::undo();
     EXPECT_EQ(texts[0]->getContent(), L"one cat here and a cat there");
     EXPECT_EQ(texts[2]->getContent(), L"the last cat");
+}
+
+TEST_F(SearchBarEditorControllerTest, ReplaceAllWithAnEmptyFieldAsksBeforeItDeletesTheHits)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        std::wstring first;
+        std::wstring last;
+    };
+    const Case cases[] = {
+        {"No keeps every hit", wxID_NO, L"one cat here and a cat there", L"the last cat"},
+        {"Yes deletes them in one step", wxID_YES, L"one  here and a  there", L"the last "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        search(L"cat");
+        bar->getReplacementField()->setValue("");
+        dialogtest::MessageAnswers answers(
+            [&](const MessageDlg&, const wxString&) { return c.answer; });
+        controller.onSearchBarReplaceAll(SearchActionSlotData{bar});
+        ASSERT_EQ(answers.messages.size(), 1U);
+        EXPECT_EQ(answers.messages.front(),
+                  "Replace all 3 hits with nothing? They will be deleted.");
+        EXPECT_EQ(texts[0]->getContent(), c.first);
+        EXPECT_EQ(texts[2]->getContent(), c.last);
+        if (c.answer == wxID_YES) {
+            CommandRegistry::undo();
+            EXPECT_EQ(texts[0]->getContent(), L"one cat here and a cat there");
+            EXPECT_EQ(texts[2]->getContent(), L"the last cat") << "one undo brings all back";
+        }
+    }
+    // A replacement that is not empty asks nothing.
+    search(L"cat");
+    bar->getReplacementField()->setValue("dog");
+    dialogtest::MessageAnswers answers;
+    controller.onSearchBarReplaceAll(SearchActionSlotData{bar});
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(texts[2]->getContent(), L"the last dog");
 }
 
 TEST_F(SearchBarEditorControllerTest, TheEditorBeforeTheRemovedOneBecomesCurrent)

@@ -16,6 +16,8 @@
 #include "gui/popups/Q7MenuPopup.h"
 #include "support/EventWaits.h"
 
+#include "support/DoubleClickTime.h"
+
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
@@ -106,6 +108,9 @@ TEST_F(GroupCreatorControllerTest, AGroupFromSelectionATakesItsTextsInOrderAsOne
 
 TEST_F(GroupCreatorControllerTest, TheEntryOfASelectionFollowsItsTexts)
 {
+    // The menu's entries are chosen one after the other at once: separate clicks, not one
+    // double click.
+    const testsupport::SeparateClicks separateClicks;
     // A group without members is no text; a group with one is.
     const auto empty = addGroup(L"E");
     filterB->setGroupFilterData(GroupFilterData{{empty}});

@@ -90,6 +90,9 @@ void ButtonStyles::useApplyTheme(Theme theme)
         setBackgroundColor(Q7X_BG_CLR);
         setBackgroundColorHovered(Q7X_BG_HOVER_CLR);
         setForegroundColor(WHITE);
+        // The row of a deleted job keeps its place under the pointer, its buttons dimmed.
+        setBackgroundColorDisabled(BUTTON_DISABLED_CLR);
+        setForegroundColorDisabled(LABEL_CLR_DISABLED);
         setScaledHeight(SWITCH_BASED_BUTTON_HEIGHT);
         setScaledBorderRadius(SWITCH_BASED_BUTTON_HEIGHT / 2);
         setOpacity(100);
