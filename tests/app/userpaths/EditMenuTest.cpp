@@ -350,6 +350,8 @@ TEST_F(EditMenuTest, TheMenuBarActsOnTheFieldWorkedInLastEvenWhenTheFocusCameBac
          [&]() -> Editor* {
              DocumentCommand::createNewMemoCommand(anna, L"Ask again about the work.", {0})
                  ->execute();
+             // A second click of its own, not the rest of the one that showed the text.
+             mainframetest::letTheDoubleClickIntervalPass();
              clickRow(texts, anna->getId());
              Editor* area = main->getTextViewArea()->getCommentArea()->getCommentEditor();
              const auto memo = anna->getMemos().front();
