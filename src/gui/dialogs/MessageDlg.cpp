@@ -23,8 +23,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
+
+/// The living answer scopes, oldest first; main thread only.
+std::vector<MessageDlg::AnswerOnce*> s_answerScopes;
 
 constexpr int LABEL_ID = 261;
 
@@ -388,8 +392,46 @@ bool MessageDlg::askIfYes(wxTopLevelWindow* parent, const wxString& text, const 
     if (hasToAbort(hintKey)) {
         return getSavedOrDefaultAction(hintKey, YES_NO, std::nullopt) == wxID_YES;
     }
+    std::vector<AnswerOnce*> scopes;
+    if (!hintKey.empty()) {
+        for (AnswerOnce* scope : s_answerScopes) {
+            if (scope->m_hintKey != hintKey) {
+                continue;
+            }
+            if (scope->m_answer.has_value()) {
+                return *scope->m_answer;
+            }
+            // The question is open already (its modal loop handles the events that ask again):
+            // no second dialog over it; the first one's answer is the one that acts.
+            if (scope->m_asking) {
+                return false;
+            }
+            scopes.push_back(scope);
+        }
+    }
+    for (AnswerOnce* scope : scopes) {
+        scope->m_asking = true;
+    }
     MessageDlg dialog(parent, text, YES_NO);
-    return dialog.open(hintKey) == wxID_YES;
+    const bool yes = dialog.open(hintKey) == wxID_YES;
+    // A scope that ended while the dialog was open is no longer in the list.
+    for (AnswerOnce* scope : s_answerScopes) {
+        if (std::find(scopes.begin(), scopes.end(), scope) != scopes.end()) {
+            scope->m_asking = false;
+            scope->m_answer = yes;
+        }
+    }
+    return yes;
+}
+
+MessageDlg::AnswerOnce::AnswerOnce(wxString hintKey) : m_hintKey(std::move(hintKey))
+{
+    s_answerScopes.push_back(this);
+}
+
+MessageDlg::AnswerOnce::~AnswerOnce()
+{
+    std::erase(s_answerScopes, this);
 }
 
 bool MessageDlg::askIfYes(const wxString& text)

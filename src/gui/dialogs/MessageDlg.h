@@ -101,6 +101,28 @@ public:
     /// As above; a set hint key answers with the remembered answer without a dialog.
     static bool askIfYes(wxTopLevelWindow* parent, const wxString& text, const wxString& hintKey);
     static bool askIfYes(const wxString& text);
+
+    /// While one lives, the YES_NO question of its hint key is shown at most once: every later
+    /// one returns the first answer without a dialog, and one asked while the first is still
+    /// open (from an event its modal loop handles) answers No, leaving the acting to the first.
+    /// For one request of the user that meets the same question for each of its items. Nested
+    /// scopes of one key share the answer.
+    class AnswerOnce {
+    public:
+        explicit AnswerOnce(wxString hintKey);
+        ~AnswerOnce();
+        AnswerOnce(const AnswerOnce&) = delete;
+        AnswerOnce& operator=(const AnswerOnce&) = delete;
+
+        /// The answer given in this scope; none before the question was shown.
+        std::optional<bool> getAnswer() const { return m_answer; }
+
+    private:
+        friend class MessageDlg;
+        wxString m_hintKey;
+        bool m_asking = false;
+        std::optional<bool> m_answer;
+    };
     /// Whether the hint key is not empty and set.
     static bool hasToAbort(const wxString& hintKey);
     /// The remembered answer of a set hint key; none when the message is to be shown.

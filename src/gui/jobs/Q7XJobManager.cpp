@@ -25,6 +25,7 @@
 #include "gui/theming/Theme.h"
 #include "gui/utils/GuiUtils.h"
 #include "services/transcription/Q7XClient.h"
+#include "utils/Definitions.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -444,6 +445,10 @@ void Q7XJobManager::startTakeOvers(std::vector<std::shared_ptr<Q7XJob>> jobs)
     // The turn's jobs stay claimed until the turn ends: a click on a row whose text was just
     // made ("Take over again" under the pointer) while the others still come is no new request.
     m_takingOver.insert(jobs.begin(), jobs.end());
+    if (jobs.size() >= 2 && m_severalJobTurns++ == 0) {
+        m_correctionModeAnswer =
+            std::make_unique<MessageDlg::AnswerOnce>(PREFID_SHOW_ENABLE_CORRECTIONMODE_QUESTION);
+    }
     auto turn = std::make_shared<const std::vector<std::shared_ptr<Q7XJob>>>(jobs);
     takeOverInTurn(std::move(jobs), std::move(turn));
 }
@@ -454,6 +459,9 @@ void Q7XJobManager::takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending,
     if (pending.empty()) {
         for (const std::shared_ptr<Q7XJob>& job : *turn) {
             m_takingOver.erase(job);
+        }
+        if (turn->size() >= 2 && --m_severalJobTurns == 0) {
+            m_correctionModeAnswer.reset();
         }
         updateTakeOverAllButton();
         return;

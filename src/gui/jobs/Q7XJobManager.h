@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/component/Component.h"
+#include "gui/dialogs/MessageDlg.h"
 #include "gui/managers/Manager.h"
 #include "utils/EnumNames.h"
 
@@ -144,5 +145,10 @@ private:
     int m_stateLayouts = 0;
     /// The jobs of the running take-over turns.
     std::set<std::shared_ptr<Q7XJob>> m_takingOver;
+    /// The running turns of several jobs. Each text a turn makes is shown, and an automatic
+    /// transcript shown asks whether to switch the correction mode on: the user asked for the
+    /// texts at once and answers once, not once per text.
+    int m_severalJobTurns = 0;
+    std::unique_ptr<MessageDlg::AnswerOnce> m_correctionModeAnswer;
     boost::signals2::scoped_connection m_canvasConnection;
 };

@@ -457,7 +457,8 @@ public:
     /// with the project unchanged, when the job did not become a text.
     bool transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job);
     /// The take-over with its login and download on a worker; the text is made on the main
-    /// thread afterwards, and `done` runs there with whether it was (not when shutting down).
+    /// thread afterwards, and `done` runs there with whether it was (not when shutting down),
+    /// once the take-over's announcements were handled (the new text is shown by then).
     /// The text goes into the project that was active when the take-over was asked for: a
     /// download that ends during a project switch waits for its end, and when that project is
     /// no longer open the job stays undelivered, to be offered again.

@@ -368,7 +368,11 @@ void Q7XClient::finishTransfer(const std::shared_ptr<Q7XJob>& job, std::string& 
         taken = takeOverDownloaded(job, json);
     }
     StringUtils::wipe(json);
-    if (done) {
+    if (done && m_eventHandler != nullptr) {
+        // After the take-over's announcements, queued on the same handler before: the new text
+        // is shown (or the failure told) when the caller goes on.
+        m_eventHandler->CallAfter([done, taken] { done(taken); });
+    } else if (done) {
         done(taken);
     }
 }

@@ -592,12 +592,13 @@ bool pairwiseDifferent(const std::vector<wxString>& names, std::string& failure)
 
 std::vector<wxString> noticeTexts(MessageDlg* dialog);
 
-/// Closes every message shown while it lives, as they come, keeping the texts of each.
+/// Closes every message shown while it lives, as they come, with `answer`, keeping the texts of
+/// each.
 class NoticeCloser {
 public:
-    NoticeCloser()
+    explicit NoticeCloser(int answer = wxID_OK)
     {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_timer.Bind(wxEVT_TIMER, [this, answer](wxTimerEvent&) {
             MessageDlg* dialog = dialogtest::findShown<MessageDlg>();
             if (dialog == nullptr || !dialog->IsShownOnScreen()) {
                 return;
@@ -607,7 +608,7 @@ public:
                 texts.push_back(text.utf8_string());
             }
             notices.push_back(texts);
-            dialog->close(wxID_OK);
+            dialog->close(answer);
         });
         m_timer.Start(30);
     }
@@ -777,6 +778,107 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
             jobs.clearJobs();
         }
     }
+}
+
+// "Add all" for several transcripts: each text is shown as it comes, and the question whether to
+// switch the correction mode on for a transcript is asked once for them all, whatever the user
+// answers. A take-over asked for later is a request of its own and asks again, unless the first
+// answer switched the mode on.
+TEST_F(OnlineSessionTest, AddAllAsksOnceWhetherToCorrectTheTranscripts)
+{
+    JobPanelSession jobs;
+    ASSERT_TRUE(jobs.start());
+    RecordingSession& session = jobs.session;
+    Q7XJobManager* panel = jobs.panel;
+    const struct Case {
+        const char* name;
+        int answer;
+        int jobs;
+        int asksOfALaterTakeOver;
+    } cases[] = {
+        {"No for two", wxID_NO, 2, 1},
+        {"No for three", wxID_NO, 3, 1},
+        {"No for seven", wxID_NO, 7, 1},
+        {"Yes for three", wxID_YES, 3, 0},
+    };
+    int round = 0;
+    // Recordings made ready for taking over, their rows shown; their job ids.
+    auto readyJobs = [&](int count) {
+        const std::size_t first = session.jobs.jobs().size();
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            names.push_back("interview " + std::to_string(round) + "-" + std::to_string(i) +
+                            ".wav");
+        }
+        ++round;
+        session.createJobs(names);
+        std::vector<std::string> ids;
+        for (std::size_t i = first; i < session.jobs.jobs().size(); ++i) {
+            ids.push_back(session.jobs.jobs()[i].technicalId);
+            session.jobs.setStates(ids.back(), {"TRANSCRIPT_PROVIDED"});
+            session.results.provide(ids.back(), TRANSCRIPT);
+        }
+        session.poll();
+        EXPECT_TRUE(waitFor(
+            [&] { return panel->getJobRows().size() == ids.size() && !panel->areStatesPending(); },
+            4000));
+        return ids;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainPrefs->ChangePref(PREFID_CORRECTION_MODE, false);
+        mainPrefs->ChangePref(PREFID_SHOW_ENABLE_CORRECTIONMODE_QUESTION, false);
+        WindowCapture::movePointerAway();
+        ASSERT_EQ(readyJobs(c.jobs).size(), static_cast<std::size_t>(c.jobs));
+        ASSERT_TRUE(waitFor([&] { return panel->getTakeOverAllButton()->IsShown(); }));
+        const std::size_t textsBefore = DocumentRegistry::getAllTexts(project).size();
+        auto textsMade = [&] {
+            return DocumentRegistry::getAllTexts(project).size() - textsBefore;
+        };
+        {
+            const NoticeCloser answering(c.answer);
+            clickWindow(panel->getTakeOverAllButton());
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    return textsMade() == static_cast<std::size_t>(c.jobs) &&
+                           !panel->getTakeOverAllButton()->IsShown();
+                },
+                15000))
+                << textsMade() << " texts made";
+            session.settleJobs();
+            EXPECT_EQ(answering.notices.size(), 1U) << testing::PrintToString(answering.notices);
+        }
+        EXPECT_EQ(mainPrefs->GetPrefBool(PREFID_CORRECTION_MODE), c.answer == wxID_YES);
+        jobs.clearJobs();
+
+        // A later job, taken over with its row's button.
+        ASSERT_EQ(readyJobs(1).size(), 1U);
+        PaintedQ7XJob* row = jobRow(*panel, 0);
+        ASSERT_NE(row, nullptr);
+        const wxRect target =
+            onScreen(panel->getCanvas(), *row, row->getTakeOverButton(), JOB_SCOPE_TAKE_OVER);
+        ASSERT_FALSE(target.IsEmpty());
+        {
+            const NoticeCloser answering(wxID_NO);
+            moveTo(target.GetPosition() + target.GetSize() / 2);
+            auto pressing = std::async(std::launch::async, [] {
+                return testsupport::clickRepeatedly(1, std::chrono::milliseconds(100));
+            });
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    return pressing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                },
+                10000));
+            ASSERT_TRUE(pressing.get()) << "the display takes synthetic presses";
+            ASSERT_TRUE(waitFor([&] { return textsMade() == static_cast<std::size_t>(c.jobs) + 1; },
+                                15000));
+            session.settleJobs();
+            EXPECT_EQ(answering.notices.size(), static_cast<std::size_t>(c.asksOfALaterTakeOver))
+                << testing::PrintToString(answering.notices);
+        }
+        jobs.clearJobs();
+    }
+    mainPrefs->ChangePref(PREFID_CORRECTION_MODE, false);
 }
 
 // A day's recordings chosen in the Job overview, against a service that fails at the third, and

@@ -5,6 +5,7 @@
 #include "gui/controls/Q7CheckBox.h"
 #include "gui/controls/Q7ExtendedLabel.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageAnswers.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/styles/BaseSizes.h"
 #include "services/transport/Q7Error.h"
@@ -95,6 +96,49 @@ TEST_F(MessageDlgTest, EscapeAnswersNoAndIsNotRememberedWithoutTheBox)
     EXPECT_TRUE(escape.sawDialog());
     EXPECT_FALSE(mainPrefs->keyExists("ESC_HINT"));
     EXPECT_FALSE(mainPrefs->keyExists("ESC_HINT_ACTION"));
+}
+
+// Inside an answer scope the question of its key is shown once and every later one takes that
+// answer; a question of another key is asked each time, and after the scope the key is asked
+// again. A scope opened inside an answered one of the same key asks nothing either, and the
+// question asked again while its dialog is open shows no second one.
+TEST_F(MessageDlgTest, AnAnswerScopeAsksItsQuestionOnce)
+{
+    for (const int answer : {wxID_YES, wxID_NO}) {
+        SCOPED_TRACE(answer == wxID_YES ? "Yes" : "No");
+        const bool yes = answer == wxID_YES;
+        // The first dialog's modal loop meets the question again before the user answers.
+        std::optional<bool> askedWhileOpen;
+        dialogtest::MessageAnswers user([&](const MessageDlg&, const wxString&) {
+            if (!askedWhileOpen.has_value()) {
+                askedWhileOpen = MessageDlg::askIfYes(nullptr, "Switch on?", "ONCE_HINT");
+            }
+            return answer;
+        });
+        {
+            const MessageDlg::AnswerOnce scope("ONCE_HINT");
+            EXPECT_EQ(scope.getAnswer(), std::nullopt);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(MessageDlg::askIfYes(nullptr, "Switch on?", "ONCE_HINT"), yes);
+            }
+            EXPECT_EQ(scope.getAnswer(), std::optional<bool>(yes));
+            EXPECT_EQ(askedWhileOpen, std::optional<bool>(false)) << "no second dialog over it";
+            EXPECT_EQ(user.messages.size(), 1U);
+            {
+                const MessageDlg::AnswerOnce inner("ONCE_HINT");
+                EXPECT_EQ(MessageDlg::askIfYes(nullptr, "Switch on?", "ONCE_HINT"), yes);
+            }
+            EXPECT_EQ(user.messages.size(), 1U);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(MessageDlg::askIfYes(nullptr, "Other?", "OTHER_HINT"), yes);
+                EXPECT_EQ(MessageDlg::askIfYes(nullptr, "Unkeyed?"), yes);
+            }
+            EXPECT_EQ(user.messages.size(), 5U);
+        }
+        EXPECT_EQ(MessageDlg::askIfYes(nullptr, "Switch on?", "ONCE_HINT"), yes);
+        EXPECT_EQ(user.messages.size(), 6U);
+        EXPECT_FALSE(mainPrefs->keyExists("ONCE_HINT"));
+    }
 }
 
 TEST_F(MessageDlgTest, ParagraphsBecomeLabelsWithSpacersBetween)
