@@ -408,6 +408,34 @@ private:
     testing::AssertionResult m_equalAtClose = testing::AssertionFailure() << "never closed";
 };
 
+/// A main window of its own with the project `file` open and its first text shown; null when
+/// none opened.
+MainFrame* openShowingFirstText(const fs::path& file)
+{
+    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    window->loadProject(file);
+    const wxString name(file.wstring());
+    if (!controlstest::waitFor([window, &name] { return window->getCurProjectFile() == name; },
+                               30000)) {
+        return nullptr;
+    }
+    MainFrame::getTextManager()->select(std::dynamic_pointer_cast<Text>(
+        DocumentRegistry::getAllTexts(Project::getActiveProject()).front()));
+    return window;
+}
+
+/// Closes `window` without asking about its changes.
+void closeUnchanged(MainFrame* window)
+{
+    CommandRegistry::setDirty(Project::getActiveProject(), false);
+    window->Destroy();
+    testsupport::waitForInputHandled();
+}
+
 /// The project files of a merge, read and written as the program does: the project's own file
 /// and the project to merge, a transcript of `turns` turns each, with other words in the source.
 class StoppedMergeTest : public ::testing::Test {
@@ -552,16 +580,10 @@ TEST_F(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
 TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeAllAlong)
 {
     writePair(120);
-    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    MainFrame* window = openShowingFirstText(own);
     ASSERT_NE(window, nullptr);
-    fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
-    window->loadProject(own);
-    const wxString ownName(own.wstring());
-    ASSERT_TRUE(controlstest::waitFor(
-        [window, &ownName] { return window->getCurProjectFile() == ownName; }, 30000));
     const auto text = std::dynamic_pointer_cast<Text>(
         DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
-    MainFrame::getTextManager()->select(text);
     testsupport::waitForInputHandled();
     ViewArea* shown = window->getViewPanelArea()->getShownView();
     const apptest::ApplicationFilter filter(window);
@@ -594,9 +616,7 @@ TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeA
     EXPECT_EQ(window->getViewPanelArea()->getShownView(), shown) << "the click switched no view";
     EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
         << "the merge ran whole";
-    CommandRegistry::setDirty(Project::getActiveProject(), false);
-    window->Destroy();
-    testsupport::waitForInputHandled();
+    closeUnchanged(window);
 }
 
 TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusLineSaysSo)
@@ -606,16 +626,10 @@ TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusL
     for (const int at : {1, 2, 20, InputInLongWork::AT_END}) {
         SCOPED_TRACE(at == InputInLongWork::AT_END ? std::string("letters as the merge ends")
                                                    : "letters at step " + std::to_string(at));
-        MainFrame* window = userpaths::UserPathTest::openMainWindow();
+        MainFrame* window = openShowingFirstText(own);
         ASSERT_NE(window, nullptr);
-        fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
-        window->loadProject(own);
-        const wxString ownName(own.wstring());
-        ASSERT_TRUE(controlstest::waitFor(
-            [window, &ownName] { return window->getCurProjectFile() == ownName; }, 30000));
         const auto text = std::dynamic_pointer_cast<Text>(
             DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
-        MainFrame::getTextManager()->select(text);
         Editor* editor = window->getTextViewArea()->getEditor();
         ASSERT_TRUE(controlstest::waitFor(
             [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
@@ -656,9 +670,7 @@ TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusL
         EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
         EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
             << "the merge ran whole";
-        CommandRegistry::setDirty(Project::getActiveProject(), false);
-        window->Destroy();
-        testsupport::waitForInputHandled();
+        closeUnchanged(window);
     }
 }
 
