@@ -53,7 +53,7 @@ bool paintPendingWindows()
         return false;
     }
     auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
-    const bool quit =
+    bool quit =
         main != nullptr && (main->takeInputWhileOpening() || main->takeInputDuringLongWork());
     const TimerHold timers;
     if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
@@ -62,6 +62,11 @@ bool paintPendingWindows()
         wxGUIEventLoop startup;
         const wxEventLoopActivator activate(&startup);
         startup.YieldFor(wxEVT_CATEGORY_UI);
+    }
+    // The yield keeps the input that came meanwhile aside and puts it back into the queue at
+    // its end: taken now, so that none of it reaches a window once the work has ended.
+    if (main != nullptr && main->takeInputDuringLongWork()) {
+        quit = true;
     }
     return quit || (main != nullptr && QuitState::isUnderWay());
 }

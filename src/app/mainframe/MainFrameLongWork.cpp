@@ -58,6 +58,9 @@ public:
         }
         if (work.getOuter() == nullptr) {
             if (MainFrame* main = findMainFrame()) {
+                // Input that came after the last step's answer is still queued: the main loop
+                // would hand it to the windows now, as if typed into the changed project.
+                main->takeInputDuringLongWork();
                 main->endLongWork();
             }
         }

@@ -6,7 +6,8 @@
 // offers the change before, the saved file and the recovery copies hold the project of before,
 // and a project without changes asks no save question. The undo of a merge runs as long work
 // that a quit waits for; a click during a merge acts not, and the status line keeps the merge's
-// text meanwhile.
+// text meanwhile; letters typed during a merge stay out of the text, the status line says they
+// were ignored, and the quit key after them still quits.
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
@@ -21,6 +22,7 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/search/SearchViewArea.h"
+#include "gui/textview/TextViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "import/Q7ProjectLoader.h"
@@ -120,8 +122,13 @@ std::string bytesOf(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-/// How the quit goes on once the merge has stopped.
-enum class Road { QUIT_THEN_CANCEL, QUIT_THEN_SAVE, TERMINATE };
+bool isMerge(const LongWork& work)
+{
+    return work.getText() == uiText("FUSION_RUNNING");
+}
+
+/// How the quit goes on once the merge has stopped; letters typed just before the quit key.
+enum class Road { QUIT_THEN_CANCEL, QUIT_THEN_SAVE, TERMINATE, LETTERS_THEN_QUIT };
 
 const char* nameOf(Road road)
 {
@@ -132,6 +139,8 @@ const char* nameOf(Road road)
         return "Ctrl+Q, then Save";
     case Road::TERMINATE:
         return "SIGTERM";
+    case Road::LETTERS_THEN_QUIT:
+        return "letters, then Ctrl+Q";
     }
     return "?";
 }
@@ -139,14 +148,18 @@ const char* nameOf(Road road)
 /// The close action of the save question's "Don't save".
 constexpr int DISCARD = 5104;
 
-/// At the `at`th step of a long work that `matches`, clicks `target`; records the status line's
-/// text at every step after it. The window takes the click at that step (every input the display
-/// made before it is taken).
+/// At the `at`th step of a long work that `matches`, gives the window `input` (a click, keys);
+/// records the status line's text at every step after it. The window takes the input at that
+/// step (every input the display made before it is taken). With `AT_END` the input comes as the
+/// work ends, after its last step.
 class InputInLongWork {
 public:
-    InputInLongWork(std::function<bool(const LongWork&)> matches, wxWindow* target, int at)
+    static constexpr int AT_END = 0;
+
+    InputInLongWork(std::function<bool(const LongWork&)> matches, std::function<void()> input,
+                    int at)
     {
-        auto forwarder = std::make_unique<Forwarder>(std::move(matches), target, at);
+        auto forwarder = std::make_unique<Forwarder>(std::move(matches), std::move(input), at);
         m_forwarder = forwarder.get();
         m_forwarder->real = LongWork::setHooks(std::move(forwarder));
     }
@@ -158,14 +171,17 @@ public:
     InputInLongWork(const InputInLongWork&) = delete;
     InputInLongWork& operator=(const InputInLongWork&) = delete;
 
-    bool clicked() const { return m_forwarder->left <= 0; }
+    bool given() const
+    {
+        return m_forwarder->atStep ? m_forwarder->left <= 0 : m_forwarder->left < 0;
+    }
     /// The status line at each step after the input.
     const std::vector<wxString>& statusTexts() const { return m_forwarder->statusTexts; }
 
 private:
     struct Forwarder : LongWork::Hooks {
-        Forwarder(std::function<bool(const LongWork&)> m, wxWindow* t, int a)
-            : matches(std::move(m)), target(t), left(a)
+        Forwarder(std::function<bool(const LongWork&)> m, std::function<void()> i, int a)
+            : matches(std::move(m)), input(std::move(i)), left(a), atStep(a != AT_END)
         {
         }
         void showProgress(LongWork& work, int percent) override
@@ -179,20 +195,23 @@ private:
             }
             real->begin(work);
         }
-        void end(LongWork& work) override { real->end(work); }
+        void end(LongWork& work) override
+        {
+            if (matches(work) && left == AT_END && work.getOuter() == nullptr) {
+                input();
+                left = -1;
+            }
+            real->end(work);
+        }
         void beforeAside(LongWork& work) override { real->beforeAside(work); }
         void answer(LongWork& work) override
         {
             if (matches(work) && left > 0 && --left == 0) {
-                wxUIActionSimulator simulator;
                 // Nothing here waits for the input: the window takes it at its answer.
-                const wxRect rect = target->GetScreenRect();
-                simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                                    rect.GetTop() + rect.GetHeight() / 2);
-                simulator.MouseClick();
+                input();
             }
             real->answer(work);
-            if (matches(work) && left <= 0) {
+            if (matches(work) && atStep && left <= 0) {
                 const auto* main =
                     dynamic_cast<MainFrame*>(wxWindow::FindWindowById(MAIN_WINDOW_ID));
                 statusTexts.push_back(main->getStatusCtrl()->getText());
@@ -201,8 +220,9 @@ private:
 
         std::unique_ptr<LongWork::Hooks> real;
         std::function<bool(const LongWork&)> matches;
-        wxWindow* target;
+        std::function<void()> input;
         int left;
+        bool atStep;
         std::vector<wxString> statusTexts;
     };
     Forwarder* m_forwarder = nullptr;
@@ -264,13 +284,15 @@ public:
             m_asked = true;
             if (m_road == Road::TERMINATE) {
                 std::raise(SIGTERM);
-            } else {
-                wxUIActionSimulator().Char('q', wxMOD_CONTROL);
+                return;
             }
+            wxUIActionSimulator simulator;
+            if (m_road == Road::LETTERS_THEN_QUIT) {
+                simulator.Text("abc");
+            }
+            simulator.Char('q', wxMOD_CONTROL);
         };
-        m_inMerge = std::make_unique<QuitInLongWork>(
-            [](const LongWork& work) { return work.getText() == uiText("FUSION_RUNNING"); }, quit,
-            stopAt);
+        m_inMerge = std::make_unique<QuitInLongWork>(isMerge, quit, stopAt);
         const Clock::time_point started = Clock::now();
         wxTimer watch;
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -354,6 +376,7 @@ private:
         m_equalAtQuestion = projectsEqual(m_before, Project::getActiveProject());
         switch (m_road) {
         case Road::QUIT_THEN_CANCEL:
+        case Road::LETTERS_THEN_QUIT:
             m_cancelled = true;
             dialog->close(wxID_CANCEL);
             break;
@@ -384,6 +407,34 @@ private:
     testing::AssertionResult m_equalAtQuestion = testing::AssertionFailure() << "never asked";
     testing::AssertionResult m_equalAtClose = testing::AssertionFailure() << "never closed";
 };
+
+/// A main window of its own with the project `file` open and its first text shown; null when
+/// none opened.
+MainFrame* openShowingFirstText(const fs::path& file)
+{
+    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    window->loadProject(file);
+    const wxString name(file.wstring());
+    if (!controlstest::waitFor([window, &name] { return window->getCurProjectFile() == name; },
+                               30000)) {
+        return nullptr;
+    }
+    MainFrame::getTextManager()->select(std::dynamic_pointer_cast<Text>(
+        DocumentRegistry::getAllTexts(Project::getActiveProject()).front()));
+    return window;
+}
+
+/// Closes `window` without asking about its changes.
+void closeUnchanged(MainFrame* window)
+{
+    CommandRegistry::setDirty(Project::getActiveProject(), false);
+    window->Destroy();
+    testsupport::waitForInputHandled();
+}
 
 /// The project files of a merge, read and written as the program does: the project's own file
 /// and the project to merge, a transcript of `turns` turns each, with other words in the source.
@@ -529,28 +580,30 @@ TEST_F(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
 TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeAllAlong)
 {
     writePair(120);
-    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    MainFrame* window = openShowingFirstText(own);
     ASSERT_NE(window, nullptr);
-    fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
-    window->loadProject(own);
-    const wxString ownName(own.wstring());
-    ASSERT_TRUE(controlstest::waitFor(
-        [window, &ownName] { return window->getCurProjectFile() == ownName; }, 30000));
     const auto text = std::dynamic_pointer_cast<Text>(
         DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
-    MainFrame::getTextManager()->select(text);
     testsupport::waitForInputHandled();
     ViewArea* shown = window->getViewPanelArea()->getShownView();
     const apptest::ApplicationFilter filter(window);
     setFusionDialogs(std::make_unique<MergeAnswers>());
     {
         const Chooses chooses(source);
+        wxWindow* tab = window->getViewSelector()->getTab(SearchViewArea::VIEW_ID);
         const InputInLongWork input(
-            [](const LongWork& work) { return work.getText() == uiText("FUSION_RUNNING"); },
-            window->getViewSelector()->getTab(SearchViewArea::VIEW_ID), 20);
+            isMerge,
+            [tab] {
+                wxUIActionSimulator simulator;
+                const wxRect rect = tab->GetScreenRect();
+                simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
+                                    rect.GetTop() + rect.GetHeight() / 2);
+                simulator.MouseClick();
+            },
+            20);
         wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
         window->ProcessWindowEvent(command);
-        ASSERT_TRUE(input.clicked());
+        ASSERT_TRUE(input.given());
         ASSERT_FALSE(input.statusTexts().empty());
         const auto other =
             std::find_if(input.statusTexts().begin(), input.statusTexts().end(),
@@ -563,7 +616,74 @@ TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeA
     EXPECT_EQ(window->getViewPanelArea()->getShownView(), shown) << "the click switched no view";
     EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
         << "the merge ran whole";
-    CommandRegistry::setDirty(Project::getActiveProject(), false);
-    window->Destroy();
-    testsupport::waitForInputHandled();
+    closeUnchanged(window);
+}
+
+TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusLineSaysSo)
+{
+    writePair(120);
+    // At the merge's first steps, in its middle, and after its last step, as it ends.
+    for (const int at : {1, 2, 20, InputInLongWork::AT_END}) {
+        SCOPED_TRACE(at == InputInLongWork::AT_END ? std::string("letters as the merge ends")
+                                                   : "letters at step " + std::to_string(at));
+        MainFrame* window = openShowingFirstText(own);
+        ASSERT_NE(window, nullptr);
+        const auto text = std::dynamic_pointer_cast<Text>(
+            DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+        Editor* editor = window->getTextViewArea()->getEditor();
+        ASSERT_TRUE(controlstest::waitFor(
+            [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
+        window->Raise();
+        wxUIActionSimulator simulator;
+        mainframetest::clickCentre(simulator, editor);
+        ASSERT_TRUE(controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; }));
+        editor->endClick();
+        // Outside long work a letter goes into the text: the editor has the keys. It gathers
+        // typed letters before it writes them into the text.
+        const std::wstring untyped = text->getContent();
+        simulator.Char('k');
+        ASSERT_TRUE(controlstest::waitFor([&] {
+            editor->writeBuffer();
+            return text->getContent() != untyped;
+        })) << "the editor takes the keys";
+        const std::wstring before = text->getContent();
+        const apptest::ApplicationFilter filter(window);
+        setFusionDialogs(std::make_unique<MergeAnswers>());
+        {
+            const Chooses chooses(source);
+            const InputInLongWork input(
+                isMerge, [] { wxUIActionSimulator().Text("xyz"); }, at);
+            wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
+            window->ProcessWindowEvent(command);
+            EXPECT_TRUE(input.given());
+        }
+        setFusionDialogs(nullptr);
+        // The word comes once the work has ended, and stays a while.
+        EXPECT_TRUE(controlstest::waitFor(
+            [window] {
+                return window->getStatusCtrl()->getText() == uiText("LONG_WORK_KEYS_NOT_TAKEN");
+            },
+            4000))
+            << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
+        testsupport::waitForInputHandled();
+        editor->writeBuffer();
+        EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
+        EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
+            << "the merge ran whole";
+        closeUnchanged(window);
+    }
+}
+
+TEST_F(StoppedMergeTest, TheQuitKeyAfterLettersDuringAMergeStillQuits)
+{
+    writePair(120);
+    for (const int stopAt : {1, 10}) {
+        SCOPED_TRACE("at step " + std::to_string(stopAt));
+        const MergeRun run(own, source, false, stopAt, Road::LETTERS_THEN_QUIT);
+        EXPECT_TRUE(run.taken()) << "the merge had the quit";
+        EXPECT_TRUE(run.gone());
+        EXPECT_EQ(run.saveQuestions(), 0) << "the letters changed nothing";
+        EXPECT_TRUE(run.equalAtClose());
+        EXPECT_EQ(run.otherDialogs(), std::vector<wxString>{});
+    }
 }
