@@ -26,11 +26,11 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
-#include "support/DoubleClickTime.h"
 #include "JobsTestSupport.h"
 #include "gui/DrawnTexts.h"
 #include "gui/TextContrast.h"
 #include "gui/managers/ManagerScreenshots.h"
+#include "support/DoubleClickTime.h"
 #include "support/EventWaits.h"
 
 #include <algorithm>

@@ -17,8 +17,8 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
 
-#include "support/DoubleClickTime.h"
 #include "JobsTestSupport.h"
+#include "support/DoubleClickTime.h"
 #include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
