@@ -880,6 +880,7 @@ TEST_F(ProgramTest, AQuitDuringARefiImportFromTheCommandLineEndsTheWholeFlow)
     const fs::path small =
         m_dir.writeFile("home/interview.qdpx", testsupport::refiSelectionsDocument(20));
     // Long enough to be read for seconds in every build.
+    fs::create_directories(m_dir / "home" / "long");
     const fs::path large =
         m_dir.writeFile("home/long/interview.qdpx", testsupport::refiSelectionsDocument(200000));
     for (const Case& c : cases) {
