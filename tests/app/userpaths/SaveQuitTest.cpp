@@ -72,6 +72,9 @@ TEST_F(SaveQuitTest, TheChosenFileIsWrittenWholeWhenAQuitArrivesRightAfterReturn
     const Case cases[] = {
         {"Save As of a changed project, the quit right after Return", 0},
         {"Save As of a changed project, the quit while the chooser checks the name", 150},
+        {"Save As of a changed project, the quit 0.2 s after Return", 200},
+        {"Save As of a changed project, the quit as the chooser closes", 300},
+        {"Save As of a changed project, the quit 0.6 s after Return", 600},
     };
     std::vector<Row> rows;
     for (const Case& each : cases) {
@@ -127,7 +130,7 @@ TEST_F(SaveQuitTest, TheChosenFileIsWrittenWholeWhenAQuitArrivesRightAfterReturn
         };
         rows.push_back(row);
     }
-    quittable::runTable(rows, std::chrono::seconds(10));
+    quittable::runTable(rows);
 }
 
 /// The save question, shown.
