@@ -231,29 +231,12 @@ TEST(LongExportQuitTest, KeysTypedDuringAnExportAreRefusedAndTheStatusLineSaysSo
         ASSERT_NE(window, nullptr);
         window->newProject();
         const std::shared_ptr<Text> text = showTranscript(window, 1000);
-        Editor* editor = window->getTextViewArea()->getEditor();
-        ASSERT_TRUE(userpaths::waitFor(
-            [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
-        window->Raise();
-        wxUIActionSimulator simulator;
         // The export takes the text clicked last in the texts panel; the keys go to the editor.
+        wxUIActionSimulator simulator;
         mainframetest::clickManagerRow(simulator, MainFrame::getTextManager(), text->getId());
         testsupport::waitForInputHandled();
-        simulator.MouseMove(userpaths::screenPointAt(editor, text, 0));
-        simulator.MouseClick();
-        ASSERT_TRUE(userpaths::waitFor([editor] { return wxWindow::FindFocus() == editor; }, 4000));
-        editor->endClick();
-        // Outside long work a letter goes into the text: the editor has the keys. It gathers
-        // typed letters before it writes them into the text.
-        const std::wstring untyped = text->getContent();
-        simulator.Char('k');
-        ASSERT_TRUE(userpaths::waitFor(
-            [&] {
-                editor->writeBuffer();
-                return text->getContent() != untyped;
-            },
-            4000))
-            << "the editor takes the keys";
+        Editor* editor = window->getTextViewArea()->getEditor();
+        ASSERT_TRUE(editorTakesKeys(editor, text));
         const std::wstring before = text->getContent();
         {
             const Chooses chooses(subtitles);
@@ -263,13 +246,7 @@ TEST(LongExportQuitTest, KeysTypedDuringAnExportAreRefusedAndTheStatusLineSaysSo
             window->ProcessWindowEvent(command);
             EXPECT_TRUE(input.given());
         }
-        // The word comes once the work has ended, and stays a while.
-        EXPECT_TRUE(userpaths::waitFor(
-            [window] {
-                return window->getStatusCtrl()->getText() == uiText("LONG_WORK_KEYS_NOT_TAKEN");
-            },
-            4000))
-            << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
+        EXPECT_TRUE(saysKeysIgnored(window));
         testsupport::waitForInputHandled();
         editor->writeBuffer();
         EXPECT_TRUE(text->getContent() == before) << "no letter went into the text";

@@ -4,11 +4,13 @@
 // of the main window, a transcript shown in the text view, file choosers answered with one
 // file, the merge's questions answered with OK, and input given to the window during long work.
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainFrameClicks.h"
 #include "app/userpaths/QuitTable.h"
 #include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
 #include "gui/dialogs/FusionDialogs.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/managers/TextManager.h"
@@ -17,7 +19,10 @@
 #include "utils/MainWindowId.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <atomic>
@@ -220,6 +225,49 @@ private:
     };
     Forwarder* m_forwarder = nullptr;
 };
+
+/// Clicks into `editor`, which shows `text`, and types a letter there outside long work: success
+/// once the letter is in the text (the editor gathers typed letters before it writes them), so
+/// that the keys typed later are shown to go to the editor.
+inline ::testing::AssertionResult editorTakesKeys(Editor* editor, const std::shared_ptr<Text>& text)
+{
+    if (!controlstest::waitFor([&] { return userpaths::blockOf(editor, text, 0) != nullptr; },
+                               4000)) {
+        return ::testing::AssertionFailure() << "the text is not laid out";
+    }
+    wxGetTopLevelParent(editor)->Raise();
+    wxUIActionSimulator simulator;
+    mainframetest::clickCentre(simulator, editor);
+    if (!controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; })) {
+        return ::testing::AssertionFailure() << "the editor has no focus";
+    }
+    editor->endClick();
+    const std::wstring untyped = text->getContent();
+    simulator.Char('k');
+    if (!controlstest::waitFor([&] {
+            editor->writeBuffer();
+            return text->getContent() != untyped;
+        })) {
+        return ::testing::AssertionFailure() << "the editor takes no keys";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+/// Success once the status line of `window` says that keys were ignored: the word comes once
+/// the work has ended, and stays a while.
+inline ::testing::AssertionResult saysKeysIgnored(MainFrame* window)
+{
+    if (controlstest::waitFor(
+            [window] {
+                return window->getStatusCtrl()->getText() ==
+                       quittable::uiText("LONG_WORK_KEYS_NOT_TAKEN");
+            },
+            4000)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
+}
 
 /// `turns` paragraphs of a few words each, "the" once in each.
 inline std::wstring transcript(int turns)

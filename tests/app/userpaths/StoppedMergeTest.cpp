@@ -52,9 +52,11 @@ namespace fs = boost::filesystem;
 namespace stoppedmerge {
 
 using longworkquit::Chooses;
+using longworkquit::editorTakesKeys;
 using longworkquit::InputInLongWork;
 using longworkquit::MergeAnswers;
 using longworkquit::QuitInLongWork;
+using longworkquit::saysKeysIgnored;
 using quittable::Clock;
 using quittable::textOf;
 using userpaths::uiText;
@@ -552,21 +554,7 @@ TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusL
         const auto text = std::dynamic_pointer_cast<Text>(
             DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
         Editor* editor = window->getTextViewArea()->getEditor();
-        ASSERT_TRUE(controlstest::waitFor(
-            [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
-        window->Raise();
-        wxUIActionSimulator simulator;
-        mainframetest::clickCentre(simulator, editor);
-        ASSERT_TRUE(controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; }));
-        editor->endClick();
-        // Outside long work a letter goes into the text: the editor has the keys. It gathers
-        // typed letters before it writes them into the text.
-        const std::wstring untyped = text->getContent();
-        simulator.Char('k');
-        ASSERT_TRUE(controlstest::waitFor([&] {
-            editor->writeBuffer();
-            return text->getContent() != untyped;
-        })) << "the editor takes the keys";
+        ASSERT_TRUE(editorTakesKeys(editor, text));
         const std::wstring before = text->getContent();
         const apptest::ApplicationFilter filter(window);
         setFusionDialogs(std::make_unique<MergeAnswers>());
@@ -579,13 +567,7 @@ TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusL
             EXPECT_TRUE(input.given());
         }
         setFusionDialogs(nullptr);
-        // The word comes once the work has ended, and stays a while.
-        EXPECT_TRUE(controlstest::waitFor(
-            [window] {
-                return window->getStatusCtrl()->getText() == uiText("LONG_WORK_KEYS_NOT_TAKEN");
-            },
-            4000))
-            << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
+        EXPECT_TRUE(saysKeysIgnored(window));
         testsupport::waitForInputHandled();
         editor->writeBuffer();
         EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
