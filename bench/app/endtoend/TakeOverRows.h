@@ -12,7 +12,8 @@ struct EndToEndFixture;
 /// result is a transcript of about 17 MB (a recording of some ten hours) and one a quarter of
 /// its size. The rows give the time from the click until the program logs that the take-over
 /// has finished (the download, its decryption, the read of the result and the text built), and
-/// the longest main-loop pause meanwhile (`_NET_WM_PING` every 5 ms, `PingProbe`), each
+/// the longest main-loop pause meanwhile (`_NET_WM_PING` every 5 ms, `PingProbe`; the pause of
+/// showing the new text afterwards goes to the standard error), each
 /// measured `samples` times (at most 3), in a fresh start each. Screenshots of the steps go to
 /// `shots` + "-*.ppm".
 std::vector<std::pair<std::string, std::string>> measureTakeOvers(const std::string& q7Program,
