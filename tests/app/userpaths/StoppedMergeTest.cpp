@@ -785,3 +785,46 @@ TEST_F(StoppedMergeTest, TheQuitKeyAfterLettersDuringAMergeStillQuits)
         EXPECT_EQ(run.otherDialogs(), std::vector<wxString>{});
     }
 }
+
+TEST_F(StoppedMergeTest, DuringATakeOverTheStatusLineShowsItAndKeysTypedIntoTheTextAreRefused)
+{
+    writePair(120);
+    MainFrame* window = openShowingFirstText(own);
+    ASSERT_NE(window, nullptr);
+    const std::shared_ptr<Project> project = Project::getActiveProject();
+    const auto text =
+        std::dynamic_pointer_cast<Text>(DocumentRegistry::getAllTexts(project).front());
+    Editor* editor = window->getTextViewArea()->getEditor();
+    ASSERT_TRUE(controlstest::waitFor(
+        [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
+    window->Raise();
+    wxUIActionSimulator simulator;
+    mainframetest::clickCentre(simulator, editor);
+    ASSERT_TRUE(controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; }));
+    editor->endClick();
+    const std::wstring before = text->getContent();
+    const apptest::ApplicationFilter filter(window);
+    {
+        const InputInLongWork input(
+            isTakeOver, [] { wxUIActionSimulator().Text("xyz"); }, 5);
+        takeOverOf(300, isTakeOver).run(*window);
+        EXPECT_TRUE(input.given());
+        ASSERT_FALSE(input.statusTexts().empty());
+        const auto other = std::find_if(
+            input.statusTexts().begin(), input.statusTexts().end(),
+            [](const wxString& status) { return status != uiText("Q7X_TAKE_OVER_RUNNING"); });
+        EXPECT_TRUE(other == input.statusTexts().end())
+            << "the take-over's text all along, not \"" << *other << "\"";
+    }
+    EXPECT_TRUE(controlstest::waitFor(
+        [window] {
+            return window->getStatusCtrl()->getText() == uiText("LONG_WORK_KEYS_NOT_TAKEN");
+        },
+        4000))
+        << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
+    testsupport::waitForInputHandled();
+    editor->writeBuffer();
+    EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
+    EXPECT_EQ(DocumentRegistry::getAllTexts(project).size(), 2u) << "the take-over ran whole";
+    closeUnchanged(window);
+}
