@@ -18,7 +18,6 @@
 #include "app/userpaths/UserPathsTestSupport.h"
 #include "commands/DocumentCommand.h"
 #include "commands/Fusion/FusionTestData.h"
-#include "data/Q7XJob.h"
 #include "export/RefiExport.h"
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
@@ -28,7 +27,6 @@
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "import/Q7ProjectLoader.h"
-#include "services/transcription/Q7XClient.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "support/data/ProjectComparison.h"
@@ -48,7 +46,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,8 +54,10 @@ namespace fs = boost::filesystem;
 namespace stoppedmerge {
 
 using longworkquit::Chooses;
+using longworkquit::isTakeOver;
 using longworkquit::MergeAnswers;
 using longworkquit::QuitInLongWork;
+using longworkquit::takeOverResult;
 using quittable::Clock;
 using quittable::textOf;
 using userpaths::uiText;
@@ -132,42 +131,10 @@ bool isMerge(const LongWork& work)
     return work.getText() == uiText("FUSION_RUNNING");
 }
 
-bool isTakeOver(const LongWork& work)
-{
-    return work.getText() == uiText("Q7X_TAKE_OVER_RUNNING");
-}
-
 /// The read of a take-over's result: the work without a text of its own inside it.
 bool isTakeOverRead(const LongWork& work)
 {
     return work.getText().empty() && work.getOuter() != nullptr && isTakeOver(*work.getOuter());
-}
-
-/// A transcription client of the test's own that takes a downloaded result over into the
-/// active project, as the job panel's take-over does once the download has ended.
-class TakeOverClient : public Q7XClient {
-public:
-    using Q7XClient::takeOverDownloaded;
-};
-
-/// The result of a job of `words` words by three speakers in turns of five words, a comma
-/// closing each turn, with times from the start.
-std::string jobResult(int words)
-{
-    std::ostringstream json;
-    json << R"({"results":[)";
-    for (int w = 0; w < words; ++w) {
-        const char speaker = static_cast<char>('A' + (w / 5) % 3);
-        json << (w > 0 ? "," : "") << R"({"alternatives":[{"confidence":0.9,"content":"word)" << w
-             << R"(","speaker":")" << speaker << R"("}],"start_time":)" << w << R"(.25,"end_time":)"
-             << w << R"(.75,"type":"word"})";
-        if (w % 5 == 4) {
-            json << R"(,{"alternatives":[{"confidence":1,"content":",","speaker":")" << speaker
-                 << R"("}],"type":"punctuation"})";
-        }
-    }
-    json << "]}";
-    return json.str();
 }
 
 /// What a run starts from the main loop, and how its long work is known.
@@ -192,19 +159,7 @@ Start mergeOf(const fs::path& merged)
 /// The take-over of a result of `words` words for a job of a recording beside the project.
 Start takeOverOf(int words, const std::function<bool(const LongWork&)>& matches)
 {
-    return {matches,
-            [words](MainFrame&) {
-                TakeOverClient client;
-                const auto job = Q7XJob::create();
-                job->setTechnicalId("job1");
-                job->setFilePath(L"/nowhere/interview.wav");
-                job->setMediaLengthSeconds(words);
-                job->setLang("en");
-                job->setState(Q7XJob::TRANSCRIPT_PROVIDED);
-                std::string result = jobResult(words);
-                client.takeOverDownloaded(job, result);
-            },
-            {}};
+    return {matches, [words](MainFrame&) { takeOverResult(words); }, {}};
 }
 
 /// How the quit goes on once the merge has stopped; letters typed just before the quit key.
