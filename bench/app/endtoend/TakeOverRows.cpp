@@ -84,8 +84,8 @@ std::string resultOf(std::size_t bytes)
 class LoopbackTakeOverService {
 public:
     LoopbackTakeOverService()
-        : m_service(plain()), m_account(m_service), m_models(m_service), m_jobs(m_service),
-          m_results(m_service, m_jobs)
+        : m_service(TestService::Options{.tls = false}), m_account(m_service), m_models(m_service),
+          m_jobs(m_service), m_results(m_service, m_jobs)
     {
         m_jobs.addJob(JOB_ID, {"TRANSCRIPT_PROVIDED"});
     }
@@ -99,13 +99,6 @@ public:
     }
 
 private:
-    static TestService::Options plain()
-    {
-        TestService::Options options;
-        options.tls = false;
-        return options;
-    }
-
     TestService m_service;
     Q7XService m_account;
     LlmsResource m_models;

@@ -672,58 +672,80 @@ TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeA
     closeUnchanged(window);
 }
 
-TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusLineSaysSo)
+TEST_F(StoppedMergeTest,
+       KeysTypedIntoTheTextDuringAMergeOrATakeOverAreRefusedAndTheStatusLineSaysSo)
 {
     writePair(120);
-    // At the merge's first steps, in its middle, and after its last step, as it ends.
-    for (const int at : {1, 2, 20, InputInLongWork::AT_END}) {
-        SCOPED_TRACE(at == InputInLongWork::AT_END ? std::string("letters as the merge ends")
-                                                   : "letters at step " + std::to_string(at));
-        MainFrame* window = openShowingFirstText(own);
-        ASSERT_NE(window, nullptr);
-        const auto text = std::dynamic_pointer_cast<Text>(
-            DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
-        Editor* editor = window->getTextViewArea()->getEditor();
-        ASSERT_TRUE(controlstest::waitFor(
-            [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
-        window->Raise();
-        wxUIActionSimulator simulator;
-        mainframetest::clickCentre(simulator, editor);
-        ASSERT_TRUE(controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; }));
-        editor->endClick();
-        // Outside long work a letter goes into the text: the editor has the keys. It gathers
-        // typed letters before it writes them into the text.
-        const std::wstring untyped = text->getContent();
-        simulator.Char('k');
-        ASSERT_TRUE(controlstest::waitFor([&] {
+    struct Operation {
+        const char* name;
+        Start start;
+        /// The text key of what the status line shows while it runs.
+        const char* statusKey;
+    };
+    const Operation operations[] = {
+        {"a merge", mergeOf(source), "FUSION_RUNNING"},
+        {"a take-over", takeOverOf(300, isTakeOver), "Q7X_TAKE_OVER_RUNNING"},
+    };
+    // At the work's first steps, in its middle, and after its last step, as it ends.
+    for (const auto& [name, start, statusKey] : operations) {
+        for (const int at : {1, 2, 20, InputInLongWork::AT_END}) {
+            SCOPED_TRACE(std::string(name) + (at == InputInLongWork::AT_END
+                                                  ? std::string(", letters as it ends")
+                                                  : ", letters at step " + std::to_string(at)));
+            MainFrame* window = openShowingFirstText(own);
+            ASSERT_NE(window, nullptr);
+            const auto text = std::dynamic_pointer_cast<Text>(
+                DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+            Editor* editor = window->getTextViewArea()->getEditor();
+            ASSERT_TRUE(controlstest::waitFor(
+                [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
+            window->Raise();
+            wxUIActionSimulator simulator;
+            mainframetest::clickCentre(simulator, editor);
+            ASSERT_TRUE(
+                controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; }));
+            editor->endClick();
+            // Outside long work a letter goes into the text: the editor has the keys. It gathers
+            // typed letters before it writes them into the text.
+            const std::wstring untyped = text->getContent();
+            simulator.Char('k');
+            ASSERT_TRUE(controlstest::waitFor([&] {
+                editor->writeBuffer();
+                return text->getContent() != untyped;
+            })) << "the editor takes the keys";
+            const std::wstring before = text->getContent();
+            const apptest::ApplicationFilter filter(window);
+            setFusionDialogs(std::make_unique<MergeAnswers>());
+            {
+                std::optional<Chooses> chooses;
+                if (!start.chosen.empty()) {
+                    chooses.emplace(start.chosen);
+                }
+                const InputInLongWork input(
+                    start.matches, [] { wxUIActionSimulator().Text("xyz"); }, at);
+                start.run(*window);
+                EXPECT_TRUE(input.given());
+                const auto other = std::find_if(
+                    input.statusTexts().begin(), input.statusTexts().end(),
+                    [statusKey](const wxString& status) { return status != uiText(statusKey); });
+                EXPECT_TRUE(other == input.statusTexts().end())
+                    << "the work's text all along, not \"" << *other << "\"";
+            }
+            setFusionDialogs(nullptr);
+            // The word comes once the work has ended, and stays a while.
+            EXPECT_TRUE(controlstest::waitFor(
+                [window] {
+                    return window->getStatusCtrl()->getText() == uiText("LONG_WORK_KEYS_NOT_TAKEN");
+                },
+                4000))
+                << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
+            testsupport::waitForInputHandled();
             editor->writeBuffer();
-            return text->getContent() != untyped;
-        })) << "the editor takes the keys";
-        const std::wstring before = text->getContent();
-        const apptest::ApplicationFilter filter(window);
-        setFusionDialogs(std::make_unique<MergeAnswers>());
-        {
-            const Chooses chooses(source);
-            const InputInLongWork input(
-                isMerge, [] { wxUIActionSimulator().Text("xyz"); }, at);
-            wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
-            window->ProcessWindowEvent(command);
-            EXPECT_TRUE(input.given());
+            EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
+            EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
+                << "the work ran whole";
+            closeUnchanged(window);
         }
-        setFusionDialogs(nullptr);
-        // The word comes once the work has ended, and stays a while.
-        EXPECT_TRUE(controlstest::waitFor(
-            [window] {
-                return window->getStatusCtrl()->getText() == uiText("LONG_WORK_KEYS_NOT_TAKEN");
-            },
-            4000))
-            << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
-        testsupport::waitForInputHandled();
-        editor->writeBuffer();
-        EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
-        EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
-            << "the merge ran whole";
-        closeUnchanged(window);
     }
 }
 
@@ -739,47 +761,4 @@ TEST_F(StoppedMergeTest, TheQuitKeyAfterLettersDuringAMergeStillQuits)
         EXPECT_TRUE(run.equalAtClose());
         EXPECT_EQ(run.otherDialogs(), std::vector<wxString>{});
     }
-}
-
-TEST_F(StoppedMergeTest, DuringATakeOverTheStatusLineShowsItAndKeysTypedIntoTheTextAreRefused)
-{
-    writePair(120);
-    MainFrame* window = openShowingFirstText(own);
-    ASSERT_NE(window, nullptr);
-    const std::shared_ptr<Project> project = Project::getActiveProject();
-    const auto text =
-        std::dynamic_pointer_cast<Text>(DocumentRegistry::getAllTexts(project).front());
-    Editor* editor = window->getTextViewArea()->getEditor();
-    ASSERT_TRUE(controlstest::waitFor(
-        [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
-    window->Raise();
-    wxUIActionSimulator simulator;
-    mainframetest::clickCentre(simulator, editor);
-    ASSERT_TRUE(controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; }));
-    editor->endClick();
-    const std::wstring before = text->getContent();
-    const apptest::ApplicationFilter filter(window);
-    {
-        const InputInLongWork input(
-            isTakeOver, [] { wxUIActionSimulator().Text("xyz"); }, 5);
-        takeOverOf(300, isTakeOver).run(*window);
-        EXPECT_TRUE(input.given());
-        ASSERT_FALSE(input.statusTexts().empty());
-        const auto other = std::find_if(
-            input.statusTexts().begin(), input.statusTexts().end(),
-            [](const wxString& status) { return status != uiText("Q7X_TAKE_OVER_RUNNING"); });
-        EXPECT_TRUE(other == input.statusTexts().end())
-            << "the take-over's text all along, not \"" << *other << "\"";
-    }
-    EXPECT_TRUE(controlstest::waitFor(
-        [window] {
-            return window->getStatusCtrl()->getText() == uiText("LONG_WORK_KEYS_NOT_TAKEN");
-        },
-        4000))
-        << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
-    testsupport::waitForInputHandled();
-    editor->writeBuffer();
-    EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
-    EXPECT_EQ(DocumentRegistry::getAllTexts(project).size(), 2u) << "the take-over ran whole";
-    closeUnchanged(window);
 }
