@@ -55,8 +55,7 @@ public:
 
     /// Writes the tokens of a result into a new, empty text in steps of a few tokens, so that
     /// the caller can let the window answer between them; the text is the same as
-    /// `importToText` writes. Holds `tokens` by reference. Main thread; one writer at
-    /// a time.
+    /// `importToText` writes. Holds `tokens` by reference. Main thread.
     class TextWriter {
     public:
         TextWriter(std::shared_ptr<Text> text, const Q7XJobOptions& options,
