@@ -31,11 +31,9 @@
 #include "utils/crypt/CryptUtils.h"
 
 #include <Poco/Net/NetException.h>
-#include <jansson.h>
 #include <wx/event.h>
 #include <wx/log.h>
 
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <vector>
