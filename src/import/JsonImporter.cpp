@@ -14,8 +14,6 @@
 #include <optional>
 #include <utility>
 
-bool JsonImporter::nextTokenWithoutLeadingWhitespace = false;
-
 namespace {
 
 const std::wstring SPEAKER_MARK(1, static_cast<wchar_t>(62582));
@@ -210,6 +208,37 @@ bool JsonImporter::getResults(const json_t* root, std::list<Token>& tokens)
     return true;
 }
 
+namespace {
+
+/// The words and punctuation of `all`: items of another type write nothing and take no part in
+/// the speaker and pause logic.
+std::vector<JsonImporter::Token> wordsOf(std::list<JsonImporter::Token>& all)
+{
+    std::vector<JsonImporter::Token> tokens;
+    for (JsonImporter::Token& token : all) {
+        if (token.kind != 0) {
+            tokens.push_back(std::move(token));
+        }
+    }
+    return tokens;
+}
+
+}  // namespace
+
+JsonImporter::Result JsonImporter::readResult(const std::string& json)
+{
+    Result result;
+    std::unique_ptr<json_t, JsonReleaser> root(parseResult(json, &result.replaced));
+    std::list<Token> all;
+    if (!root || !getResults(root.get(), all)) {
+        return result;
+    }
+    root.reset();
+    result.tokens = wordsOf(all);
+    result.content = result.tokens.empty() ? Result::Content::NO_WORDS : Result::Content::WORDS;
+    return result;
+}
+
 bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> text,
                                 const Q7XJobOptions& options)
 {
@@ -226,157 +255,156 @@ bool JsonImporter::importToText(const std::string& json, std::shared_ptr<Text> t
         wxLogError("Import of text failed. A time lies outside the recording");
         return false;
     }
-
-    // Items of another type write nothing and take no part in the speaker and pause logic.
-    std::list<Token> tokens;
-    for (Token& token : all) {
-        if (token.kind != 0) {
-            tokens.push_back(std::move(token));
-        }
-    }
-    if (tokens.empty()) {
-        return true;
-    }
-
-    std::map<std::string, Speaker> speakers;
-    Speaker current;
-    Speaker before;
-    const Token* previous = nullptr;
-    // Punctuation usually comes without times: pauses are measured from the last known end.
-    std::int64_t lastEnd = -1;
-    // The marks of a turn take its first and last known times for the same reason; a turn
-    // without any takes the time where the turn before it ended (the first turn, the first time
-    // of the result).
-    std::int64_t turnEnd = -1;
-    const std::int64_t firstTime = firstKnownTime(tokens.begin(), tokens.end(), nullptr);
-    const Q7XJobOptions::PauseType pauseType = options.getPauseType();
-    for (auto it = tokens.begin(); it != tokens.end(); ++it) {
-        const Token& token = *it;
-        const bool speakerChanged = previous == nullptr || previous->speaker != token.speaker;
-        if (speakerChanged) {
-            before = current;
-            auto found = speakers.find(token.speaker);
-            if (found == speakers.end()) {
-                const std::wstring name = personName(static_cast<int>(speakers.size()) + 1);
-                found = speakers
-                            .emplace(token.speaker,
-                                     Speaker{TextImportHooks::get().createPerson(text, name), name})
-                            .first;
-            }
-            current = found->second;
-            std::int64_t turnStart = firstKnownTime(it, tokens.end(), &token.speaker);
-            if (turnStart < 0) {
-                turnStart = previous != nullptr ? turnEnd : std::max<std::int64_t>(firstTime, 0);
-            }
-            if (previous != nullptr) {
-                writeParagraphEnd(text, options, turnEnd, before);
-            }
-            writeParagraphBegin(text, options, turnStart, current);
-            turnEnd = turnStart;
-        }
-        if (previous != nullptr) {
-            // Both times lie in the range of a recording, so the difference cannot overflow and
-            // a mark has at most one dot per second of a recording.
-            const std::int64_t pause = token.startTime - lastEnd;
-            if (pauseType != Q7XJobOptions::NONE && token.startTime >= 0 && lastEnd >= 0 &&
-                pause > options.getPauseTreshhold()) {
-                std::wstring mark = L"(";
-                if (pauseType == Q7XJobOptions::FIX) {
-                    mark += L"...";
-                } else if (pauseType == Q7XJobOptions::DOTS_PER_SECOND) {
-                    mark += std::wstring(
-                        static_cast<std::size_t>(std::max<std::int64_t>(0, pause / 1000)), L'.');
-                } else {
-                    mark += std::to_wstring(pause / 1000);
-                }
-                writeText(mark + L")", text, current);
-            }
-        }
-        const std::wstring content = Converter::str2wstr(token.content);
-        if (token.kind == 2) {
-            nextTokenWithoutLeadingWhitespace = true;
-            writeText(content, text, current);
-        } else {
-            const int position =
-                text->getContentLength() + (nextTokenWithoutLeadingWhitespace ? 0 : 1);
-            text->insertTimestamp(position, static_cast<long>(token.startTime));
-            writeText(content, text, current);
-            text->insertTimestamp(position + static_cast<int>(content.size()),
-                                  static_cast<long>(token.endTime));
-        }
-        previous = &token;
-        if (token.endTime >= 0) {
-            lastEnd = token.endTime;
-            turnEnd = token.endTime;
-        } else if (token.startTime > turnEnd) {
-            turnEnd = token.startTime;
-        }
-    }
-    writeParagraphEnd(text, options, turnEnd, current);
+    root.reset();
+    const std::vector<Token> tokens = wordsOf(all);
+    TextWriter writer(std::move(text), options, tokens);
+    writer.write(tokens.size());
     return true;
 }
 
-std::int64_t JsonImporter::firstKnownTime(std::list<Token>::const_iterator from,
-                                          std::list<Token>::const_iterator end,
-                                          const std::string* speaker)
+JsonImporter::TextWriter::TextWriter(std::shared_ptr<Text> text, const Q7XJobOptions& options,
+                                     const std::vector<Token>& tokens)
+    : m_text(std::move(text)), m_options(options), m_tokens(tokens),
+      m_firstTime(firstKnownTime(0, nullptr))
+{
+}
+
+bool JsonImporter::TextWriter::write(std::size_t count)
+{
+    if (m_tokens.empty() || !m_text) {
+        return true;
+    }
+    const std::size_t end = m_next + std::min(count, m_tokens.size() - m_next);
+    for (; m_next < end; ++m_next) {
+        writeToken(m_next);
+    }
+    if (m_next == m_tokens.size() && !m_ended) {
+        writeParagraphEnd(m_turnEnd, m_current);
+        m_ended = true;
+    }
+    return m_ended;
+}
+
+void JsonImporter::TextWriter::writeToken(std::size_t index)
+{
+    const Token& token = m_tokens[index];
+    const Token* previous = index > 0 ? &m_tokens[index - 1] : nullptr;
+    if (previous == nullptr || previous->speaker != token.speaker) {
+        const Speaker before = m_current;
+        auto found = m_speakers.find(token.speaker);
+        if (found == m_speakers.end()) {
+            const std::wstring name = personName(static_cast<int>(m_speakers.size()) + 1);
+            found = m_speakers
+                        .emplace(token.speaker,
+                                 Speaker{TextImportHooks::get().createPerson(m_text, name), name})
+                        .first;
+        }
+        m_current = found->second;
+        std::int64_t turnStart = firstKnownTime(index, &token.speaker);
+        if (turnStart < 0) {
+            turnStart = previous != nullptr ? m_turnEnd : std::max<std::int64_t>(m_firstTime, 0);
+        }
+        if (previous != nullptr) {
+            writeParagraphEnd(m_turnEnd, before);
+        }
+        writeParagraphBegin(turnStart, m_current);
+        m_turnEnd = turnStart;
+    }
+    const Q7XJobOptions::PauseType pauseType = m_options.getPauseType();
+    if (previous != nullptr) {
+        // Both times lie in the range of a recording, so the difference cannot overflow and
+        // a mark has at most one dot per second of a recording.
+        const std::int64_t pause = token.startTime - m_lastEnd;
+        if (pauseType != Q7XJobOptions::NONE && token.startTime >= 0 && m_lastEnd >= 0 &&
+            pause > m_options.getPauseTreshhold()) {
+            std::wstring mark = L"(";
+            if (pauseType == Q7XJobOptions::FIX) {
+                mark += L"...";
+            } else if (pauseType == Q7XJobOptions::DOTS_PER_SECOND) {
+                mark += std::wstring(
+                    static_cast<std::size_t>(std::max<std::int64_t>(0, pause / 1000)), L'.');
+            } else {
+                mark += std::to_wstring(pause / 1000);
+            }
+            writeText(mark + L")", m_current);
+        }
+    }
+    const std::wstring content = Converter::str2wstr(token.content);
+    if (token.kind == 2) {
+        m_glued = true;
+        writeText(content, m_current);
+    } else {
+        const int position = m_text->getContentLength() + (m_glued ? 0 : 1);
+        m_text->insertTimestamp(position, static_cast<long>(token.startTime));
+        writeText(content, m_current);
+        m_text->insertTimestamp(position + static_cast<int>(content.size()),
+                                static_cast<long>(token.endTime));
+    }
+    if (token.endTime >= 0) {
+        m_lastEnd = token.endTime;
+        m_turnEnd = token.endTime;
+    } else if (token.startTime > m_turnEnd) {
+        m_turnEnd = token.startTime;
+    }
+}
+
+std::int64_t JsonImporter::TextWriter::firstKnownTime(std::size_t from,
+                                                      const std::string* speaker) const
 {
     std::int64_t firstEnd = -1;
-    for (auto it = from; it != end && (speaker == nullptr || it->speaker == *speaker); ++it) {
-        if (it->startTime >= 0) {
-            return it->startTime;
+    for (std::size_t i = from;
+         i < m_tokens.size() && (speaker == nullptr || m_tokens[i].speaker == *speaker); ++i) {
+        if (m_tokens[i].startTime >= 0) {
+            return m_tokens[i].startTime;
         }
         if (firstEnd < 0) {
-            firstEnd = it->endTime;
+            firstEnd = m_tokens[i].endTime;
         }
     }
     return firstEnd;
 }
 
-void JsonImporter::writeParagraphBegin(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
-                                       std::int64_t startTime, const Speaker& speaker)
+void JsonImporter::TextWriter::writeParagraphBegin(std::int64_t startTime, const Speaker& speaker)
 {
-    nextTokenWithoutLeadingWhitespace = true;
-    writeText(speaker.person ? SPEAKER_MARK : speaker.name + L": ", text, speaker);
-    nextTokenWithoutLeadingWhitespace = true;
-    const auto placement = options.getTsPlacement();
+    m_glued = true;
+    writeText(speaker.person ? SPEAKER_MARK : speaker.name + L": ", speaker);
+    m_glued = true;
+    const auto placement = m_options.getTsPlacement();
     if (placement == Q7XJobOptions::BEGIN_OF_PARAGRAPH ||
         placement == Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH) {
-        insertTimestamp(text, static_cast<long>(startTime), speaker);
+        insertTimestamp(static_cast<long>(startTime), speaker);
     }
 }
 
-void JsonImporter::writeParagraphEnd(std::shared_ptr<Text>& text, const Q7XJobOptions& options,
-                                     std::int64_t endTime, const Speaker& speaker)
+void JsonImporter::TextWriter::writeParagraphEnd(std::int64_t endTime, const Speaker& speaker)
 {
-    const auto placement = options.getTsPlacement();
+    const auto placement = m_options.getTsPlacement();
     if (placement == Q7XJobOptions::END_OF_PARAGRAPH ||
         placement == Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH) {
-        insertTimestamp(text, static_cast<long>(endTime), speaker);
+        insertTimestamp(static_cast<long>(endTime), speaker);
     }
-    const int length = text->getContentLength();
-    text->insertTextWithParStarts(length, PAR_SIGN, {1});
+    const int length = m_text->getContentLength();
+    m_text->insertTextWithParStarts(length, PAR_SIGN, {1});
     if (speaker.person) {
-        TextImportHooks::get().assignToPerson(speaker.person, text, Range(length, 1));
+        TextImportHooks::get().assignToPerson(speaker.person, m_text, Range(length, 1));
     }
 }
 
-void JsonImporter::writeText(const std::wstring& piece, const std::shared_ptr<Text>& text,
-                             const Speaker& speaker)
+void JsonImporter::TextWriter::writeText(const std::wstring& piece, const Speaker& speaker)
 {
-    const std::wstring written = nextTokenWithoutLeadingWhitespace ? piece : L" " + piece;
-    const int start = text->getContentLength();
-    text->appendText(written);
+    const std::wstring written = m_glued ? piece : L" " + piece;
+    const int start = m_text->getContentLength();
+    m_text->appendText(written);
     if (speaker.person) {
-        TextImportHooks::get().assignToPerson(speaker.person, text,
+        TextImportHooks::get().assignToPerson(speaker.person, m_text,
                                               Range(start, static_cast<int>(written.size())));
     }
-    nextTokenWithoutLeadingWhitespace = false;
+    m_glued = false;
 }
 
-void JsonImporter::insertTimestamp(std::shared_ptr<Text>& text, long milliseconds,
-                                   const Speaker& speaker)
+void JsonImporter::TextWriter::insertTimestamp(long milliseconds, const Speaker& speaker)
 {
-    const int position = text->getContentLength() + (nextTokenWithoutLeadingWhitespace ? 0 : 1);
-    writeText(TS_STRING, text, speaker);
-    text->insertTimestamp(position, milliseconds);
+    const int position = m_text->getContentLength() + (m_glued ? 0 : 1);
+    writeText(TS_STRING, speaker);
+    m_text->insertTimestamp(position, milliseconds);
 }

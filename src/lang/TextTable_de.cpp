@@ -536,6 +536,7 @@ const TextEntry kGermanEntries[] = {
     {"Q7X_TAKE_OVER_AGAIN", "Erneut übernehmen"},
     {"Q7X_TAKE_OVER_AGAIN_LONG", "Text erneut herunterladen und zu Projekt hinzufügen"},
     {"Q7X_TAKE_OVER_LONG", "Text herunterladen und zum Projekt hinzufügen"},
+    {"Q7X_TAKE_OVER_RUNNING", "Transkript wird übernommen…"},
     {"Q7X_TEXT_COMMENT_LONG", "Ausführlich"},
     {"Q7X_TEXT_COMMENT_NONE", "Kein Textkommentar"},
     {"Q7X_TEXT_COMMENT_SHORT", "Kurzform"},

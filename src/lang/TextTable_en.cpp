@@ -536,6 +536,7 @@ const TextEntry kEnglishEntries[] = {
     {"Q7X_TAKE_OVER_AGAIN", "Take over again"},
     {"Q7X_TAKE_OVER_AGAIN_LONG", "Download text again and add to project"},
     {"Q7X_TAKE_OVER_LONG", "Download the text and add it to the project"},
+    {"Q7X_TAKE_OVER_RUNNING", "Taking over the transcript…"},
     {"Q7X_TEXT_COMMENT_LONG", "Detailed"},
     {"Q7X_TEXT_COMMENT_NONE", "No text comment"},
     {"Q7X_TEXT_COMMENT_SHORT", "Short"},

@@ -496,6 +496,7 @@ const TextEntry kSpanishEntries[] = {
     {"Q7X_TAKE_OVER_AGAIN", "Importar de nuevo"},
     {"Q7X_TAKE_OVER_AGAIN_LONG", "Descargar de nuevo el texto y añadirlo al proyecto"},
     {"Q7X_TAKE_OVER_LONG", "Descargar el texto y añadirlo al proyecto"},
+    {"Q7X_TAKE_OVER_RUNNING", "Incorporando la transcripción…"},
     {"Q7X_TEXT_COMMENT_LONG", "Detallado"},
     {"Q7X_TEXT_COMMENT_NONE", "Sin comentario de texto"},
     {"Q7X_TEXT_COMMENT_SHORT", "Breve"},

@@ -533,6 +533,7 @@ const TextEntry kFrenchEntries[] = {
     {"Q7X_TAKE_OVER_AGAIN", "Importer à nouveau"},
     {"Q7X_TAKE_OVER_AGAIN_LONG", "Télécharger à nouveau le texte et l'ajouter au projet"},
     {"Q7X_TAKE_OVER_LONG", "Télécharger le texte et l'ajouter au projet"},
+    {"Q7X_TAKE_OVER_RUNNING", "Reprise de la transcription…"},
     {"Q7X_TEXT_COMMENT_LONG", "Détaillé"},
     {"Q7X_TEXT_COMMENT_NONE", "Pas de commentaire de texte"},
     {"Q7X_TEXT_COMMENT_SHORT", "Court"},

@@ -496,6 +496,7 @@ const TextEntry kPortugueseEntries[] = {
     {"Q7X_TAKE_OVER_AGAIN", "Importar novamente"},
     {"Q7X_TAKE_OVER_AGAIN_LONG", "Baixar o texto novamente e adicioná-lo ao projeto"},
     {"Q7X_TAKE_OVER_LONG", "Baixar o texto e adicioná-lo ao projeto"},
+    {"Q7X_TAKE_OVER_RUNNING", "Incorporando a transcrição…"},
     {"Q7X_TEXT_COMMENT_LONG", "Detalhado"},
     {"Q7X_TEXT_COMMENT_NONE", "Sem comentário do texto"},
     {"Q7X_TEXT_COMMENT_SHORT", "Curto"},

@@ -496,6 +496,7 @@ const TextEntry kTurkishEntries[] = {
     {"Q7X_TAKE_OVER_AGAIN", "Yeniden projeye aktar"},
     {"Q7X_TAKE_OVER_AGAIN_LONG", "Metni yeniden indir ve projeye ekle"},
     {"Q7X_TAKE_OVER_LONG", "Metni indir ve projeye ekle"},
+    {"Q7X_TAKE_OVER_RUNNING", "Transkript aktarılıyor…"},
     {"Q7X_TEXT_COMMENT_LONG", "Ayrıntılı"},
     {"Q7X_TEXT_COMMENT_NONE", "Metin yorumu yok"},
     {"Q7X_TEXT_COMMENT_SHORT", "Kısa"},

@@ -355,3 +355,79 @@ TEST_F(JsonImporterTest, EscapesThatAreNoCharacterAreReplacedAndCounted)
     EXPECT_EQ(replaced, 1u);
     EXPECT_EQ(JsonImporter::parseResult("{\"a\":\\u0000}"), nullptr);
 }
+
+TEST_F(JsonImporterTest, AResultWrittenInStepsOfAnySizeGivesTheTextOfOneImport)
+{
+    // Turns of three speakers that open and close on punctuation, a pause and a speaker who
+    // comes back: each step may end inside a turn, at its end or at a speaker's change.
+    const std::string json = R"({"results":[)" + mark("\u00bf", "A") + "," +
+                             word("one", "A", 0.5, 0.9) + "," + word("two", "A", 1.0, 1.2) + "," +
+                             mark(",", "A") + "," + word("three", "B", 4.0, 4.2) + "," +
+                             mark(".", "B") + "," + word("four", "C", 4.5, 4.7) + "," +
+                             word("five", "A", 9.0, 9.5) + "," + mark("!", "A") + "," +
+                             word("six", "B", 10, 10.5) + "]}";
+    const Q7XJobOptions options(Q7XJobOptions::BEGIN_AND_END_OF_PARAGRAPH, Q7XJobOptions::FIX,
+                                1000);
+    ASSERT_TRUE(JsonImporter::importToText(json, m_text, options));
+    const std::wstring whole = content();
+    const std::wstring wholeSpeakers = speakers();
+    const std::wstring wholeTimes = times();
+
+    const JsonImporter::Result result = JsonImporter::readResult(json);
+    ASSERT_EQ(result.content, JsonImporter::Result::Content::WORDS);
+    const std::size_t total = result.tokens.size();
+    ASSERT_EQ(total, 10u);
+    for (const std::size_t step : {std::size_t{1}, std::size_t{2}, std::size_t{3}, total - 1, total,
+                                   total + 1, total + 50}) {
+        SCOPED_TRACE("steps of " + std::to_string(step));
+        DocumentCommand::createNewTextCommand(L"Job", m_project)->execute();
+        m_text = std::dynamic_pointer_cast<Text>(DocumentRegistry::getRecent());
+        JsonImporter::TextWriter writer(m_text, options, result.tokens);
+        std::size_t steps = 1;
+        while (!writer.write(step)) {
+            EXPECT_EQ(writer.written(), steps * step);
+            ++steps;
+        }
+        EXPECT_EQ(steps, (total + step - 1) / step);
+        EXPECT_EQ(writer.written(), total);
+        EXPECT_TRUE(writer.write(step)) << "a written text stays as it is";
+        EXPECT_EQ(content(), whole);
+        EXPECT_EQ(speakers(), wholeSpeakers);
+        EXPECT_EQ(times(), wholeTimes);
+    }
+}
+
+TEST_F(JsonImporterTest, AResultIsReadIntoWhatItHoldsWithoutAText)
+{
+    struct Case {
+        const char* name;
+        std::string json;
+        JsonImporter::Result::Content content;
+        std::size_t tokens;
+        std::size_t replaced;
+    };
+    using Content = JsonImporter::Result::Content;
+    const Case cases[] = {
+        {"no JSON", "{not json", Content::NO_TRANSCRIPT, 0, 0},
+        {"empty", "", Content::NO_TRANSCRIPT, 0, 0},
+        {"a time outside the recording",
+         R"({"results":[)" + word("a", "S", 0, 1) + "," + word("b", "S", -1, 2) + "]}",
+         Content::NO_TRANSCRIPT, 0, 0},
+        {"no results", R"({"other":1})", Content::NO_WORDS, 0, 0},
+        {"items of another type only", R"({"results":[)" + word("x", "S", 0, 1, "other") + "]}",
+         Content::NO_WORDS, 0, 0},
+        {"a word and another item",
+         R"({"results":[)" + word("x", "S", 0, 1, "other") + "," + word("a", "S", 1, 2) + "]}",
+         Content::WORDS, 1, 0},
+        {"a replaced escape", R"({"results":[)" + word("a\\u0000", "S", 0, 1) + "]}",
+         Content::WORDS, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JsonImporter::Result result = JsonImporter::readResult(c.json);
+        EXPECT_EQ(result.content, c.content);
+        EXPECT_EQ(result.tokens.size(), c.tokens);
+        EXPECT_EQ(result.replaced, c.replaced);
+    }
+    EXPECT_EQ(m_text->getContentLength(), 0);
+}

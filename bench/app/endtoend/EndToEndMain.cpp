@@ -20,7 +20,8 @@
 // lines painted. The saved transcripts of 1,000 and 100,000 speaker turns (LongTurns.h): edits at
 // their end and, for 100,000, a resize. First of all, with the AI features on against a loopback
 // service, the longest main-loop pauses while an AI impulse's answer comes in one burst
-// (AIAnswerRows.h), and at a login with 100 jobs and a later poll (JobRows.h).
+// (AIAnswerRows.h), at a login with 100 jobs and a later poll (JobRows.h), and the take-over of
+// a long transcript (TakeOverRows.h).
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
@@ -41,6 +42,7 @@
 #include "SavingAndOpening.h"
 #include "ScreenProbe.h"
 #include "SearchRows.h"
+#include "TakeOverRows.h"
 #include "TimedRounds.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -747,6 +749,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : jobLoginRowNames()) {
         rows.push_back(std::move(row));
     }
+    for (std::string& row : takeOverRowNames()) {
+        rows.push_back(std::move(row));
+    }
     for (const char* turn : TYPING_TURNS) {
         for (const char* key : TYPING_KEYS) {
             for (const char* place : TYPING_PLACES) {
@@ -928,6 +933,10 @@ int main(int argc, char** argv)
             if (options.onlyJobs || (!onlyAI && !onlySome)) {
                 for (const auto& [row, value] : measureJobLogins(options.q7, files, options.samples,
                                                                  folder.string() + "/q7-jobs")) {
+                    q7.set(row, value);
+                }
+                for (const auto& [row, value] : measureTakeOvers(
+                         options.q7, files, options.samples, folder.string() + "/q7-takeover")) {
                     q7.set(row, value);
                 }
             }

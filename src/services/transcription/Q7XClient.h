@@ -446,7 +446,7 @@ public:
     static bool isSafeTechnicalId(const std::string& technicalId);
 
     // Result download and take-over; both block the caller, the take-over runs on the main
-    // thread.
+    // thread as long work (`LongWork`): the window paints meanwhile, and a quit stops it.
     /// The decrypted result behind the job's link `rel`; empty on any failure (reported under
     /// Q7REC_ERROR).
     std::string downloadJob(std::shared_ptr<Q7XJob> job, const std::string& rel);
@@ -454,7 +454,10 @@ public:
                             std::shared_ptr<Q7RestClient> client);
     /// Turns the job's result into a new text of the active project, with its memo and media,
     /// as one undo step; then the job is delivered (state 7) and its file rewritten. False,
-    /// with the project unchanged, when the job did not become a text.
+    /// with the project unchanged, when the job did not become a text. The result is read on a
+    /// worker and the text written in steps between which the window paints; a quit stops it
+    /// there and takes back all it did (its history and changed state as before), and nothing
+    /// is reported.
     bool transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job);
     /// The take-over with its login and download on a worker; the text is made on the main
     /// thread afterwards, and `done` runs there with whether it was (not when shutting down),
@@ -467,7 +470,8 @@ public:
                                        std::shared_ptr<Q7RestClient> client);
 
 protected:
-    /// The take-over of a downloaded result (main thread); `json` is the decrypted result.
+    /// The take-over of a downloaded result (main thread, as long work); `json` is the decrypted
+    /// result, wiped before it returns.
     bool takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json);
     /// The end of an asynchronous take-over: the text in `origin` while it is still open, then
     /// `done`; `json` is wiped either way.

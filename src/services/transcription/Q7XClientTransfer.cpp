@@ -1,13 +1,17 @@
 // The download of a finished job's result and its take-over as a text of the active project.
 #include "commands/CommandRegistry.h"
+#include "commands/CommandStack.h"
 #include "commands/ContextCommand.h"
 #include "commands/DocumentCommand.h"
 #include "commands/KeptPassagesCommand.h"
+#include "commands/MetaInfoCommand.h"
+#include "commands/PersonRangeSteps.h"
 #include "data/DataItemType.h"
 #include "data/DocumentRegistry.h"
 #include "data/DocumentUtils.h"
 #include "data/Memo.h"
 #include "data/MetaInfoRange.h"
+#include "data/MetaInfoRegistry.h"
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectSwitch.h"
@@ -21,19 +25,18 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/SafeThread.h"
 #include "utils/StringUtils.h"
 #include "utils/crypt/CryptUtils.h"
 
 #include <Poco/Net/NetException.h>
-#include <jansson.h>
 #include <wx/event.h>
 #include <wx/log.h>
 
-#include <algorithm>
 #include <exception>
-#include <list>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,9 @@ constexpr const char* RESULT_RELATION = "json";
 constexpr const char* EMPTY_RESULT_REASON = "Q7CE10";
 /// The reason of the notice that characters of a taken-over result were replaced.
 constexpr const char* REPLACED_CHARACTERS_REASON = "Q7CE11";
+/// The tokens written between two looks at the clock: a step stays far below the window's
+/// answer period.
+constexpr std::size_t TOKENS_PER_STEP = 256;
 
 /// A result that came but cannot become a text: it does not decrypt, is no transcript, or the
 /// text cannot be made. The texts are those of the language table's entry for the reason.
@@ -115,30 +121,6 @@ std::wstring describe(const Q7XJob& job)
            tableText("Q7X_QUALITY") + L": " + Converter::str2wstrReplacing(quality.detail);
 }
 
-enum class ResultContent { NO_TRANSCRIPT, NO_WORDS, WORDS };
-
-/// Whether the importer can read the result and finds words in it: checked before the undo step
-/// opens, so that a result that is no transcript, or one without a word, leaves not even an
-/// undone step behind.
-ResultContent contentOf(const std::string& json, std::size_t& replaced)
-{
-    json_t* root = JsonImporter::parseResult(json, &replaced);
-    if (root == nullptr) {
-        return ResultContent::NO_TRANSCRIPT;
-    }
-    std::list<JsonImporter::Token> tokens;
-    const bool readable = JsonImporter::getResults(root, tokens);
-    json_decref(root);
-    if (!readable) {
-        return ResultContent::NO_TRANSCRIPT;
-    }
-    // Items of another type write nothing (see JsonImporter).
-    const bool words =
-        std::any_of(tokens.begin(), tokens.end(),
-                    [](const JsonImporter::Token& token) { return token.kind != 0; });
-    return words ? ResultContent::WORDS : ResultContent::NO_WORDS;
-}
-
 /// Switches a text's update notifications off for its lifetime.
 class QuietText {
 public:
@@ -160,10 +142,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Builds the text of the job inside the open undo step `head`: the transcript, the memo with
-/// the description and the media. Throws on every failure.
-void buildText(const Q7XJob& job, const std::string& json, const std::shared_ptr<Project>& project,
-               Command& head)
+/// The project's person items of the text's speakers (registered without history as their
+/// first ranges were written).
+std::vector<std::shared_ptr<MetaInfo>> personItemsOf(const std::shared_ptr<Text>& text)
+{
+    std::vector<std::shared_ptr<MetaInfo>> items;
+    for (const auto& person : PersonRegistry::getPersons(text)) {
+        if (auto item = PersonRangeSteps::findPersonMetaInfo(person)) {
+            items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
+
+/// Builds the text of the job from the tokens of its result inside the open undo step `head`,
+/// in steps of `work`: the transcript, the memo with the description and the media; `made`
+/// receives the new text. Throws on every failure, and `WorkStopped` at a step once a quit
+/// stopped the work.
+void buildText(const Q7XJob& job, const std::vector<JsonImporter::Token>& tokens,
+               const std::shared_ptr<Project>& project, Command& head, LongWork& work,
+               std::shared_ptr<Text>& made)
 {
     head.executeAndBundleWith(
         DocumentCommand::createNewTextCommand(stemOf(job.getFilePath()), project));
@@ -171,12 +169,19 @@ void buildText(const Q7XJob& job, const std::string& json, const std::shared_ptr
     if (!text) {
         throw TakeOverFailure("the newest document is not a text");
     }
+    made = text;
     wxLogMessage("Try to import json of job %s", idOf(job));
-    if (!JsonImporter::importToText(json, text, job.getOptions())) {
-        throw TakeOverFailure("the result is no transcript");
+    JsonImporter::TextWriter writer(text, job.getOptions(), tokens);
+    while (!writer.write(TOKENS_PER_STEP)) {
+        work.showProgress(static_cast<int>(writer.written()), static_cast<int>(writer.total()));
+        work.pace();
     }
-    // The import stores the speaker ranges without history: the step keeps them, so that its
-    // redo gives the text back with its speakers.
+    // The import stores the speakers' items and ranges without history: the step keeps them, so
+    // that its undo takes them away and its redo gives the text back with its speakers. The
+    // items come first, as a range needs its item listed.
+    for (const std::shared_ptr<MetaInfo>& item : personItemsOf(text)) {
+        head.executeAndBundleWith(MetaInfoCommand::createInsertMetaInfoCmd(item));
+    }
     const auto speakerRanges = PersonRegistry::getSpeakerRanges(text);
     head.executeAndBundleWith(std::make_shared<KeptPassagesCommand>(
         std::vector<std::shared_ptr<Passage>>(speakerRanges.begin(), speakerRanges.end())));
@@ -379,53 +384,86 @@ void Q7XClient::finishTransfer(const std::shared_ptr<Q7XJob>& job, std::string& 
 
 bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json)
 {
-    bool done = false;
     const std::shared_ptr<Project> project = Project::getActiveProject();
+    bool done = false;
+    bool stopped = false;
+    bool noWords = false;
     std::size_t replaced = 0;
-    const ResultContent content =
-        project ? contentOf(json, replaced) : ResultContent::NO_TRANSCRIPT;
     if (!project) {
         wxLogMessage("Take over of job %s stopped: no active project", idOf(*job));
-    } else if (content == ResultContent::NO_TRANSCRIPT) {
-        wxLogMessage("Take over of job %s stopped: the result is no transcript", idOf(*job));
-    } else if (content == ResultContent::NO_WORDS) {
-        wxLogMessage("Take over of job %s stopped: the result holds no words", idOf(*job));
-        StringUtils::wipe(json);
-        // Said in the user's words: there was nothing to import, the job stays as it was.
-        handleError(Q7XEvent::Q7REC_ERROR, emptyResult(), REQUEST_CONTEXT_LOGGED_IN);
-        return false;
     } else {
-        const auto head = ContextCommand::createStartCommand(TAKE_OVER_CONTEXT, project);
-        head->execute();
+        // Long work: the result is read on a worker while the window paints, and the text is
+        // written in steps between which the window paints and shows the progress. A quit stops
+        // it at its next step, and everything it did is taken back.
+        LongWork takingOver(
+            languagePrefs != nullptr ? languagePrefs->GetPref("Q7X_TAKE_OVER_RUNNING") : wxString(),
+            LongWork::OnQuit::STOP);
+        const std::shared_ptr<CommandStack> stack = CommandRegistry::findCommandStack(project);
+        const CommandStack::Mark before = stack ? stack->mark() : CommandStack::Mark{};
+        const bool wasDirty = project->isDirty();
+        bool opened = false;
+        std::shared_ptr<Text> made;
         try {
-            buildText(*job, json, project, *head);
-            done = true;
+            JsonImporter::Result result;
+            {
+                // Without a text of its own, so that the status line keeps the take-over's.
+                LongWork reading(wxString(), LongWork::OnQuit::STOP);
+                reading.runAside([&json, &result] { result = JsonImporter::readResult(json); });
+            }
+            replaced = result.replaced;
+            if (result.content == JsonImporter::Result::Content::NO_TRANSCRIPT) {
+                wxLogMessage("Take over of job %s stopped: the result is no transcript",
+                             idOf(*job));
+            } else if (result.content == JsonImporter::Result::Content::NO_WORDS) {
+                wxLogMessage("Take over of job %s stopped: the result holds no words", idOf(*job));
+                noWords = true;
+            } else {
+                const auto head = ContextCommand::createStartCommand(TAKE_OVER_CONTEXT, project);
+                opened = true;
+                head->execute();
+                buildText(*job, result.tokens, project, *head, takingOver, made);
+                head->executeAndBundleWith(
+                    ContextCommand::createEndCommand(TAKE_OVER_CONTEXT, project));
+                done = true;
+            }
+        } catch (const WorkStopped&) {
+            stopped = true;
         } catch (const std::exception& exception) {
             wxLogMessage("Take over of job %s stopped: %s", idOf(*job),
                          wxString::FromUTF8(exception.what()));
         } catch (...) {
             wxLogMessage("Take over of job %s stopped", idOf(*job));
         }
-        // The step is closed whatever happened inside it; a failed one is taken back whole, so
-        // no half-made text stays behind.
-        try {
-            head->executeAndBundleWith(
-                ContextCommand::createEndCommand(TAKE_OVER_CONTEXT, project));
-        } catch (const std::exception& exception) {
-            wxLogMessage("Take over of job %s: the undo step did not close: %s", idOf(*job),
-                         wxString::FromUTF8(exception.what()));
-        }
-        if (!done) {
-            try {
-                CommandRegistry::undo(project);
-            } catch (const std::exception& exception) {
-                wxLogMessage("Take over of job %s could not be taken back: %s", idOf(*job),
-                             wxString::FromUTF8(exception.what()));
+        if (!done && opened && stack) {
+            // Nothing of the take-over stands, not even its empty undo step: the project, its
+            // history and its unsaved changes are as they were (the persons of the text are
+            // made outside the history and mark the project changed). The person items of a
+            // text stopped while it was written are not kept by the step yet.
+            const std::vector<std::shared_ptr<MetaInfo>> items =
+                made ? personItemsOf(made) : std::vector<std::shared_ptr<MetaInfo>>{};
+            stack->takeBackTo(before);
+            for (const std::shared_ptr<MetaInfo>& item : items) {
+                if (MetaInfoRegistry::getItem(item.get())) {
+                    MetaInfoRegistry::remove(item);
+                }
+            }
+            if (project->isDirty() != wasDirty) {
+                CommandRegistry::setDirty(project, wasDirty);
             }
         }
     }
     StringUtils::wipe(json);
 
+    if (stopped) {
+        // The program ends: nothing to tell, and the job stays ready to be taken over.
+        wxLogMessage("Take over of job %s stopped by the quit and taken back", idOf(*job));
+        return false;
+    }
+    if (noWords) {
+        // Said in the user's words: there was nothing to import, the job stays as it was.
+        handleError(Q7XEvent::Q7REC_ERROR, emptyResult(), REQUEST_CONTEXT_LOGGED_IN);
+        return false;
+    }
     if (!done) {
         wxLogMessage("Take over of job %s failed", idOf(*job));
         // The transcript stays out of the error: it is confidential and may be megabytes long.

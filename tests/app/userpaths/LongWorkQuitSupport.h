@@ -2,18 +2,21 @@
 
 // What the rows of a quit during long work share: a quit asked for in the middle of a long work
 // of the main window, a transcript shown in the text view, file choosers answered with one
-// file, the merge's questions answered with OK, and input given to the window during long work.
+// file, the merge's questions answered with OK, a downloaded transcript taken over, and input
+// given to the window during long work.
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainFrameClicks.h"
 #include "app/userpaths/QuitTable.h"
 #include "data/DocumentRegistry.h"
 #include "data/Project.h"
+#include "data/Q7XJob.h"
 #include "data/Text.h"
 #include "gui/dialogs/FusionDialogs.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/managers/TextManager.h"
+#include "services/transcription/Q7XClient.h"
 #include "support/EventWaits.h"
 #include "utils/LongWork.h"
 #include "utils/MainWindowId.h"
@@ -29,6 +32,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -333,5 +337,52 @@ public:
         return 5100;
     }
 };
+
+inline bool isTakeOver(const LongWork& work)
+{
+    return work.getText() == quittable::uiText("Q7X_TAKE_OVER_RUNNING");
+}
+
+/// A transcription client of the test's own that takes a downloaded result over into the
+/// active project, as the job panel's take-over does once the download has ended.
+class TakeOverClient : public Q7XClient {
+public:
+    using Q7XClient::takeOverDownloaded;
+};
+
+/// The result of a job of `words` words by three speakers in turns of five words, a comma
+/// closing each turn, with times from the start.
+inline std::string jobResult(int words)
+{
+    std::ostringstream json;
+    json << R"({"results":[)";
+    for (int w = 0; w < words; ++w) {
+        const char speaker = static_cast<char>('A' + (w / 5) % 3);
+        json << (w > 0 ? "," : "") << R"({"alternatives":[{"confidence":0.9,"content":"word)" << w
+             << R"(","speaker":")" << speaker << R"("}],"start_time":)" << w << R"(.25,"end_time":)"
+             << w << R"(.75,"type":"word"})";
+        if (w % 5 == 4) {
+            json << R"(,{"alternatives":[{"confidence":1,"content":",","speaker":")" << speaker
+                 << R"("}],"type":"punctuation"})";
+        }
+    }
+    json << "]}";
+    return json.str();
+}
+
+/// Takes the result of `words` words over into the active project, as the take-over of a job
+/// of a recording that is gone, once its download has ended.
+inline void takeOverResult(int words)
+{
+    TakeOverClient client;
+    const auto job = Q7XJob::create();
+    job->setTechnicalId("job1");
+    job->setFilePath(L"/nowhere/interview.wav");
+    job->setMediaLengthSeconds(words);
+    job->setLang("en");
+    job->setState(Q7XJob::TRANSCRIPT_PROVIDED);
+    std::string result = jobResult(words);
+    client.takeOverDownloaded(job, result);
+}
 
 }  // namespace longworkquit

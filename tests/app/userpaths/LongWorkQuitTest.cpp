@@ -1,9 +1,10 @@
 // The quit during long work, through the main window as start-up builds it: a whole-project
-// search, Save As to a new name, an export of the text view and a merge, each quit by the quit
-// key, the window's close, SIGTERM and SIGINT while it runs. The window is gone soon after, no
-// notice or question opens after the quit but those the row allows, nothing half-written is
-// left, and the save the user asked for is written, and said so, before the program ends. The
-// rows are rows of the quit table over the program's waits and run through its runner.
+// search, Save As to a new name, an export of the text view, a merge and the take-over of a
+// downloaded transcript, each quit by the quit key, the window's close, SIGTERM and SIGINT while
+// it runs. The window is gone soon after, no notice or question opens after the quit but those
+// the row allows, nothing half-written is left, and the save the user asked for is written, and
+// said so, before the program ends. The rows are rows of the quit table over the program's
+// waits and run through its runner.
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
@@ -95,7 +96,7 @@ std::string transcriptFile(int turns)
 
 using namespace longworkquit;
 
-TEST(LongWorkQuitTest, AQuitEndsTheSearchTheExportAndTheMergeAndWaitsForTheSaveAsItSays)
+TEST(LongWorkQuitTest, AQuitEndsTheSearchTheExportTheMergeAndTheTakeOverAndWaitsForTheSaveAsItSays)
 {
     // The project files are read as the program reads them.
     xercesc::XMLPlatformUtils::Initialize();
@@ -246,6 +247,20 @@ TEST(LongWorkQuitTest, AQuitEndsTheSearchTheExportAndTheMergeAndWaitsForTheSaveA
              const std::string after((std::istreambuf_iterator<char>(in)), {});
              EXPECT_EQ(after, mergedBefore);
          },
+         {},
+         true},
+        {"the take-over of a downloaded transcript",
+         false,
+         {},
+         [&](MainFrame*, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             // Well into the text's writing: what it did is taken back, and nothing asks to
+             // save the half-made text.
+             const auto inTakeOver = std::make_shared<QuitInLongWork>(isTakeOver, quit, 20);
+             takeOverResult(300);
+             EXPECT_TRUE(inTakeOver->taken()) << "the take-over had the quit";
+             return inTakeOver;
+         },
+         {},
          {},
          true},
     };

@@ -1,13 +1,14 @@
-// A merge that a quit stops leaves the project as it was, through the main window as start-up
-// builds it: the merge of a q7 project and of a REFI-QDA archive into a transcript with speaker
-// runs, codings, comments, memos, timestamps and a group, stopped at its first, a middle and its
-// last step, by Ctrl+Q answered with Cancel or with Save at the save question and by SIGTERM,
-// with and without a change made before. The project in memory equals the one before, Undo
-// offers the change before, the saved file and the recovery copies hold the project of before,
-// and a project without changes asks no save question. The undo of a merge runs as long work
-// that a quit waits for; a click during a merge acts not, and the status line keeps the merge's
-// text meanwhile; letters typed during a merge stay out of the text, the status line says they
-// were ignored, and the quit key after them still quits.
+// A merge or a take-over that a quit stops leaves the project as it was, through the main window
+// as start-up builds it: the merge of a q7 project and of a REFI-QDA archive into a transcript
+// with speaker runs, codings, comments, memos, timestamps and a group, and the take-over of a
+// downloaded transcript beside it, stopped at its first, a middle and its last step (the
+// take-over also while its result is read), by Ctrl+Q answered with Cancel or with Save at the save
+// question and by SIGTERM, with and without a change made before. The project in memory equals the
+// one before, Undo offers the change before, the saved file and the recovery copies hold the
+// project of before, and a project without changes asks no save question. The undo of a merge runs
+// as long work that a quit waits for; a click during a merge acts not, and the status line keeps
+// the merge's text meanwhile; letters typed during a merge stay out of the text, the status line
+// says they were ignored, and the quit key after them still quits.
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
@@ -44,6 +45,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,9 +56,11 @@ namespace stoppedmerge {
 using longworkquit::Chooses;
 using longworkquit::editorTakesKeys;
 using longworkquit::InputInLongWork;
+using longworkquit::isTakeOver;
 using longworkquit::MergeAnswers;
 using longworkquit::QuitInLongWork;
 using longworkquit::saysKeysIgnored;
+using longworkquit::takeOverResult;
 using quittable::Clock;
 using quittable::textOf;
 using userpaths::uiText;
@@ -130,6 +134,37 @@ bool isMerge(const LongWork& work)
     return work.getText() == uiText("FUSION_RUNNING");
 }
 
+/// The read of a take-over's result: the work without a text of its own inside it.
+bool isTakeOverRead(const LongWork& work)
+{
+    return work.getText().empty() && work.getOuter() != nullptr && isTakeOver(*work.getOuter());
+}
+
+/// What a run starts from the main loop, and how its long work is known.
+struct Start {
+    std::function<bool(const LongWork&)> matches;
+    std::function<void(MainFrame&)> run;
+    /// The file that the file chooser answers with; none for none.
+    fs::path chosen;
+};
+
+/// The merge of `merged` through the File menu's entry.
+Start mergeOf(const fs::path& merged)
+{
+    return {isMerge,
+            [](MainFrame& window) {
+                wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
+                window.ProcessWindowEvent(command);
+            },
+            merged};
+}
+
+/// The take-over of a result of `words` words for a job of a recording beside the project.
+Start takeOverOf(int words, const std::function<bool(const LongWork&)>& matches)
+{
+    return {matches, [words](MainFrame&) { takeOverResult(words); }, {}};
+}
+
 /// How the quit goes on once the merge has stopped; letters typed just before the quit key.
 enum class Road { QUIT_THEN_CANCEL, QUIT_THEN_SAVE, TERMINATE, LETTERS_THEN_QUIT };
 
@@ -151,12 +186,16 @@ const char* nameOf(Road road)
 /// The close action of the save question's "Don't save".
 constexpr int DISCARD = 5104;
 
-/// One run of the merge in a main window of its own, of the project in `own` (with a change
-/// made before it when `changed`), quit at the `stopAt`th step of the merge (never with
-/// INT_MAX).
+/// One run of the merge (or of what `start` starts) in a main window of its own, of the
+/// project in `own` (with a change made before it when `changed`), quit at the `stopAt`th step
+/// of the work (never with INT_MAX).
 class MergeRun {
 public:
     MergeRun(const fs::path& own, const fs::path& merged, bool changed, int stopAt, Road road)
+        : MergeRun(own, mergeOf(merged), changed, stopAt, road)
+    {
+    }
+    MergeRun(const fs::path& own, const Start& start, bool changed, int stopAt, Road road)
         : m_road(road)
     {
         m_window = userpaths::UserPathTest::openMainWindow();
@@ -202,7 +241,10 @@ public:
         answering.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { answerDialog(); });
         answering.Start(20);
         setFusionDialogs(std::make_unique<MergeAnswers>());
-        const Chooses chooses(merged);
+        std::optional<Chooses> chooses;
+        if (!start.chosen.empty()) {
+            chooses.emplace(start.chosen);
+        }
         const auto quit = [this] {
             m_asked = true;
             if (m_road == Road::TERMINATE) {
@@ -215,7 +257,7 @@ public:
             }
             simulator.Char('q', wxMOD_CONTROL);
         };
-        m_inMerge = std::make_unique<QuitInLongWork>(isMerge, quit, stopAt);
+        m_inMerge = std::make_unique<QuitInLongWork>(start.matches, quit, stopAt);
         const Clock::time_point started = Clock::now();
         wxTimer watch;
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -233,9 +275,8 @@ public:
             }
         });
         watch.Start(20);
-        wxTheApp->CallAfter([this] {
-            wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
-            m_window->ProcessWindowEvent(command);
+        wxTheApp->CallAfter([this, &start] {
+            start.run(*m_window);
             m_mergeDone = true;
         });
         wxTheApp->MainLoop();
@@ -381,7 +422,8 @@ protected:
 
 using namespace stoppedmerge;
 
-TEST_F(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFilesAsBefore)
+TEST_F(StoppedMergeTest,
+       AMergeOrATakeOverStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFilesAsBefore)
 {
     const fs::path original = dir / "original.q7project";
     const fs::path& q7Source = source;
@@ -396,32 +438,42 @@ TEST_F(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsF
     const std::string originalBytes = bytesOf(original);
     struct Operation {
         const char* name;
-        fs::path merged;
+        Start start;
+        /// Whether its steps are counted and it is stopped at the first, a middle and the last
+        /// (else at the first answer of its work).
+        bool inSteps;
+        /// Whether it writes an autosave copy before it starts.
+        bool autosavesBefore;
     };
     const Operation operations[] = {
-        {"File > Merge project... of a q7 project", q7Source},
-        {"File > Merge project... of a REFI-QDA archive", refiSource},
+        {"File > Merge project... of a q7 project", mergeOf(q7Source), true, true},
+        {"File > Merge project... of a REFI-QDA archive", mergeOf(refiSource), true, true},
+        {"the take-over of a transcript of 300 words", takeOverOf(300, isTakeOver), true, false},
+        {"the take-over of a transcript, while its result is read", takeOverOf(300, isTakeOverRead),
+         false, false},
     };
     for (const Operation& operation : operations) {
         for (const bool changed : {true, false}) {
             SCOPED_TRACE(std::string(operation.name) +
                          (changed ? ", a change before" : ", no change before"));
             fs::copy_file(original, own, fs::copy_options::overwrite_existing);
-            int steps = 0;
-            {
-                const MergeRun whole(own, operation.merged, changed, INT_MAX,
+            int steps = 1;
+            if (operation.inSteps) {
+                const MergeRun whole(own, operation.start, changed, INT_MAX,
                                      Road::QUIT_THEN_CANCEL);
                 steps = whole.answered();
+                ASSERT_GT(steps, 3) << "the work runs in steps";
             }
-            ASSERT_GT(steps, 3) << "the merge runs in steps";
-            for (const int stopAt : {1, steps / 2, steps}) {
+            const std::vector<int> stops =
+                operation.inSteps ? std::vector<int>{1, steps / 2, steps} : std::vector<int>{1};
+            for (const int stopAt : stops) {
                 for (const Road road :
                      {Road::QUIT_THEN_CANCEL, Road::QUIT_THEN_SAVE, Road::TERMINATE}) {
                     SCOPED_TRACE("stopped at step " + std::to_string(stopAt) + " of " +
                                  std::to_string(steps) + ", " + nameOf(road));
                     fs::copy_file(original, own, fs::copy_options::overwrite_existing);
-                    const MergeRun run(own, operation.merged, changed, stopAt, road);
-                    EXPECT_TRUE(run.taken()) << "the merge had the quit";
+                    const MergeRun run(own, operation.start, changed, stopAt, road);
+                    EXPECT_TRUE(run.taken()) << "the work had the quit";
                     EXPECT_EQ(run.otherDialogs(), std::vector<wxString>{});
                     EXPECT_EQ(run.saveQuestions(), changed ? 1 : 0)
                         << "a save question for a change the user made only";
@@ -457,7 +509,7 @@ TEST_F(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsF
                         EXPECT_EQ(bytesOf(own), originalBytes) << "the project's own file";
                     }
                     // The copy written before the merge and the recovery copy of a changed
-                    // project hold the project of before.
+                    // project (written at a quit signal) hold the project of before.
                     int copies = 0;
                     for (fs::directory_iterator entry(run.autosaves()), end; entry != end;
                          ++entry) {
@@ -469,7 +521,8 @@ TEST_F(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsF
                         EXPECT_TRUE(projectsEqual(run.before(), copy)) << entry->path().string();
                         ProjectRegistry::remove(copy);
                     }
-                    EXPECT_GE(copies, 1);
+                    const bool recovered = changed && road == Road::TERMINATE;
+                    EXPECT_GE(copies, operation.autosavesBefore || recovered ? 1 : 0);
                 }
             }
         }
@@ -542,38 +595,59 @@ TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeA
     closeUnchanged(window);
 }
 
-TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusLineSaysSo)
+TEST_F(StoppedMergeTest,
+       KeysTypedIntoTheTextDuringAMergeOrATakeOverAreRefusedAndTheStatusLineSaysSo)
 {
     writePair(120);
-    // At the merge's first steps, in its middle, and after its last step, as it ends.
-    for (const int at : {1, 2, 20, InputInLongWork::AT_END}) {
-        SCOPED_TRACE(at == InputInLongWork::AT_END ? std::string("letters as the merge ends")
-                                                   : "letters at step " + std::to_string(at));
-        MainFrame* window = openShowingFirstText(own);
-        ASSERT_NE(window, nullptr);
-        const auto text = std::dynamic_pointer_cast<Text>(
-            DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
-        Editor* editor = window->getTextViewArea()->getEditor();
-        ASSERT_TRUE(editorTakesKeys(editor, text));
-        const std::wstring before = text->getContent();
-        const apptest::ApplicationFilter filter(window);
-        setFusionDialogs(std::make_unique<MergeAnswers>());
-        {
-            const Chooses chooses(source);
-            const InputInLongWork input(
-                isMerge, [] { wxUIActionSimulator().Text("xyz"); }, at);
-            wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
-            window->ProcessWindowEvent(command);
-            EXPECT_TRUE(input.given());
+    struct Operation {
+        const char* name;
+        Start start;
+        /// The text key of what the status line shows while it runs.
+        const char* statusKey;
+    };
+    const Operation operations[] = {
+        {"a merge", mergeOf(source), "FUSION_RUNNING"},
+        {"a take-over", takeOverOf(300, isTakeOver), "Q7X_TAKE_OVER_RUNNING"},
+    };
+    // At the work's first steps, in its middle, and after its last step, as it ends.
+    for (const auto& [name, start, statusKey] : operations) {
+        for (const int at : {1, 2, 20, InputInLongWork::AT_END}) {
+            SCOPED_TRACE(std::string(name) + (at == InputInLongWork::AT_END
+                                                  ? std::string(", letters as it ends")
+                                                  : ", letters at step " + std::to_string(at)));
+            MainFrame* window = openShowingFirstText(own);
+            ASSERT_NE(window, nullptr);
+            const auto text = std::dynamic_pointer_cast<Text>(
+                DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+            Editor* editor = window->getTextViewArea()->getEditor();
+            ASSERT_TRUE(editorTakesKeys(editor, text));
+            const std::wstring before = text->getContent();
+            const apptest::ApplicationFilter filter(window);
+            setFusionDialogs(std::make_unique<MergeAnswers>());
+            {
+                std::optional<Chooses> chooses;
+                if (!start.chosen.empty()) {
+                    chooses.emplace(start.chosen);
+                }
+                const InputInLongWork input(
+                    start.matches, [] { wxUIActionSimulator().Text("xyz"); }, at);
+                start.run(*window);
+                EXPECT_TRUE(input.given());
+                const auto other = std::find_if(
+                    input.statusTexts().begin(), input.statusTexts().end(),
+                    [statusKey](const wxString& status) { return status != uiText(statusKey); });
+                EXPECT_TRUE(other == input.statusTexts().end())
+                    << "the work's text all along, not \"" << *other << "\"";
+            }
+            setFusionDialogs(nullptr);
+            EXPECT_TRUE(saysKeysIgnored(window));
+            testsupport::waitForInputHandled();
+            editor->writeBuffer();
+            EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
+            EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
+                << "the work ran whole";
+            closeUnchanged(window);
         }
-        setFusionDialogs(nullptr);
-        EXPECT_TRUE(saysKeysIgnored(window));
-        testsupport::waitForInputHandled();
-        editor->writeBuffer();
-        EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
-        EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
-            << "the merge ran whole";
-        closeUnchanged(window);
     }
 }
 

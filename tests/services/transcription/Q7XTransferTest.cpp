@@ -245,6 +245,7 @@ TEST_F(Q7XTransferTest, TheTakeOverMakesOneUndoableTextAndDeliversTheJob)
     const fs::path jobFile = folder / "jobs" / "job1.q7xj";
     const std::string before = fileBytes(jobFile);
     ASSERT_FALSE(before.empty());
+    const std::size_t items = MetaInfoRegistry::getAllItems(project).size();
 
     ASSERT_TRUE(takeOver(job));
     ASSERT_EQ(texts().size(), 1U);
@@ -276,6 +277,8 @@ TEST_F(Q7XTransferTest, TheTakeOverMakesOneUndoableTextAndDeliversTheJob)
     CommandRegistry::undo(project);
     EXPECT_TRUE(texts().empty());
     EXPECT_EQ(memoCount(), baseMemos);
+    EXPECT_EQ(MetaInfoRegistry::getAllItems(project).size(), items)
+        << "the speakers' person items go with the text";
     EXPECT_FALSE(CommandRegistry::canUndo(project));
     EXPECT_EQ(job->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
 }
