@@ -237,8 +237,15 @@ public:
     wxWindow* createScrollingMiddle(wxWindow* parent, int minHeight);
     /// Holds the dialog inside the work area of its screen: a dialog taller than it gives up the
     /// height of its shrinkable parts (which then scroll) until its buttons are in view, and its
-    /// window is moved inside the area. Dialogs that size themselves call it after they did.
+    /// window is moved inside the area. A dialog that declared no such part gets one the first
+    /// time it is too tall: the rows of its content between its caption and its last row of
+    /// buttons move into a scrolling middle (see `gatherScrollingMiddle`). Dialogs that size
+    /// themselves call it after they did.
     void fitIntoWorkArea();
+    /// Moves the rows of the content's vertical layout that lie between the leading caption rows
+    /// and the last row that holds a button into a new scrolling middle, added as a shrinkable
+    /// part; null (and nothing changed) when the layout has no such rows.
+    wxWindow* gatherScrollingMiddle();
     /// The work area of the screen the dialog shows on (of its parent's screen while hidden).
     wxRect getWorkArea() const;
 
@@ -309,6 +316,9 @@ private:
         bool scrolling = false;
     };
     std::vector<Shrinkable> m_shrinkables;
+    /// The labels made by `createCaptionLabel`: rows holding one stay above a gathered middle.
+    std::vector<wxWeakRef<wxWindow>> m_captions;
+    bool m_middleGathered = false;
     bool m_fitting = false;
     int m_lastAction = -3;
     bool m_leftDownAtLastIdle = false;
