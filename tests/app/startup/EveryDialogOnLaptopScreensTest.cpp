@@ -6,10 +6,16 @@
 #include "commands/CommandRegistry.h"
 #include "commands/DocumentCommand.h"
 #include "commands/GroupCommand.h"
+#include "commands/MnemonicCommand.h"
+#include "commands/PersonCommand.h"
+#include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/DocumentRegistry.h"
 #include "data/Group.h"
+#include "data/Mnemonic.h"
+#include "data/Mnemonics.h"
+#include "data/Person.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Q7XMessage.h"
@@ -27,8 +33,11 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/editorwindow/AIImpulsePromptDlg.h"
 #include "gui/jobs/Q7XFailuresDlg.h"
+#include "gui/managers/AIDialogEditDlg.h"
 #include "gui/managers/CodeEditDlg.h"
 #include "gui/managers/GroupEditDlg.h"
+#include "gui/managers/MnemonicEditDlg.h"
+#include "gui/managers/PersonEditDlg.h"
 #include "gui/managers/TextEditDlg.h"
 #include "gui/player/MediaSettingsDlg.h"
 #include "gui/popups/FusionProjectDifferenceDlg.h"
@@ -278,6 +287,33 @@ const std::vector<DialogCase>& dialogCases()
              return dialog;
          },
          labelled("OK")},
+        {"person",
+         [](wxFrame* parent) {
+             const auto create = PersonCommand::createNewPersonCommand(L"Bert", longText());
+             create->execute();
+             auto* dialog = new PersonEditDlg(parent);
+             dialog->setPerson(create->getPerson());
+             return dialog;
+         },
+         labelled("OK")},
+        {"text substitution",
+         [](wxFrame* parent) {
+             Mnemonics::getInstance().setMnemonics({});
+             MnemonicCommand::createAddMnemonicCommand(Mnemonic("int", "interview"))->execute();
+             auto* dialog = MnemonicEditDlg::create(parent);
+             dialog->setMnemonicId(Mnemonics::getInstance().getMnemonics().front().getId());
+             return dialog;
+         },
+         labelled("OK")},
+        {"AI dialogue",
+         [](wxFrame* parent) {
+             const auto made = AIDialogRegistry::create(L"Summary of the first interview",
+                                                        shownProject(), -1, true);
+             auto* dialog = AIDialogEditDlg::create(parent);
+             dialog->setDialog(made);
+             return dialog;
+         },
+         labelled("OK")},
         {"AI impulse of a long passage",
          [](wxFrame* parent) {
              const auto text = longText();
@@ -352,6 +388,7 @@ protected:
         }
         testsupport::waitForInputHandled();
         if (shownProject() != nullptr) {
+            Mnemonics::getInstance().setMnemonics({});
             CommandRegistry::unsetDefaultStack();
             Project::setActiveProject(nullptr);
             ProjectRegistry::remove(shownProject());
