@@ -242,14 +242,6 @@ const std::vector<DialogCase>& dialogCases()
          [](wxFrame* parent) {
              AvvDto avv;
              avv.dateContract = "2026-03-07T10:00:00Z";
-             avv.extendedStatusTitle = "Valid";
-             avv.extendedStatusDetail = "Concluded online";
-             avv.firstName = "Ada";
-             avv.lastName = "Lovelace";
-             avv.street1 = "Main Street 1";
-             avv.zipCode = "12345";
-             avv.city = "London";
-             avv.country = "UK";
              avv.dataSubjects = paragraphs(12, "Interviewees and their relatives").ToStdString();
              avv.dataNature = paragraphs(12, "Names, living circumstances").ToStdString();
              avv.html = htmlParagraphs(80, "The processor processes the data only on instruction.")
@@ -339,23 +331,6 @@ void collectButtons(wxWindow* window, std::vector<Q7Button*>& out)
     }
 }
 
-/// Whether `window` lies wholly inside the client area of each window it is shown in, up to its
-/// top-level window: a part outside one is cut off.
-bool isUncut(wxWindow* window)
-{
-    const wxRect rect = window->GetScreenRect();
-    for (wxWindow* parent = window->GetParent(); parent != nullptr; parent = parent->GetParent()) {
-        const wxRect client(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize());
-        if (!client.Contains(rect)) {
-            return false;
-        }
-        if (parent->IsTopLevel()) {
-            break;
-        }
-    }
-    return true;
-}
-
 Q7Button* closeButtonOf(wxWindow* dialog, const wxString& label)
 {
     std::vector<Q7Button*> buttons;
@@ -424,7 +399,7 @@ TEST_F(EveryDialogScreenTest, EachDialogFitsTheScreenAndItsCloseButtonWorks)
         collectButtons(window, buttons);
         for (Q7Button* button : buttons) {
             const wxRect rect = button->GetScreenRect();
-            EXPECT_TRUE(area.Contains(rect) && shown.Contains(rect) && isUncut(button))
+            EXPECT_TRUE(area.Contains(rect) && shown.Contains(rect) && dialogtest::isUncut(button))
                 << "\"" << button->getLabelText() << "\" at " << rect.x << "," << rect.y << " "
                 << rect.width << "x" << rect.height;
         }

@@ -148,23 +148,6 @@ private:
     std::vector<Q7Button*> m_buttons;
 };
 
-/// Whether `window` lies wholly inside the client area of each window it is shown in, up to its
-/// top-level window.
-bool isUncut(wxWindow* window)
-{
-    const wxRect rect = window->GetScreenRect();
-    for (wxWindow* parent = window->GetParent(); parent != nullptr; parent = parent->GetParent()) {
-        const wxRect client(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize());
-        if (!client.Contains(rect)) {
-            return false;
-        }
-        if (parent->IsTopLevel()) {
-            break;
-        }
-    }
-    return true;
-}
-
 /// Whether a part of `window` scrolls: its content is taller than its room.
 bool anyPartScrolls(wxWindow* window)
 {
@@ -292,12 +275,12 @@ TEST_F(DialogScreenTest, ADialogWithoutAScrollingPartOfItsOwnScrollsItsRows)
                 << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
             for (Q7Button* button : dialog->buttons()) {
                 const wxRect rect = button->GetScreenRect();
-                EXPECT_TRUE(area.Contains(rect) && isUncut(button))
+                EXPECT_TRUE(area.Contains(rect) && dialogtest::isUncut(button))
                     << "\"" << button->getLabelText() << "\" at " << rect.y << "+" << rect.height;
             }
             EXPECT_EQ(dialog->caption()->GetScreenPosition().y - shown.y, captionOffset)
                 << "the caption stays at the top";
-            EXPECT_TRUE(isUncut(dialog->caption()));
+            EXPECT_TRUE(dialogtest::isUncut(dialog->caption()));
         } else {
             EXPECT_EQ(shown.y, area.y) << "its head in view";
         }
