@@ -230,7 +230,9 @@ public:
     // Fitting the screen.
     /// A part of the dialog's middle that scrolls its content itself (a list, a text field) and
     /// may be made as low as `minHeight` (pixels) when the dialog is taller than the work
-    /// area of its screen. Parts given up first are those added last.
+    /// area of its screen. Parts given up first are those added last. A part added again takes
+    /// the new least height and keeps the minimum size its owner gives it from then on, until
+    /// the next fit.
     void addShrinkable(wxWindow* window, int minHeight);
     /// A panel for the dialog's middle, child of `parent`, whose children scroll vertically when
     /// the dialog is taller than the work area; it is added as a shrinkable part.

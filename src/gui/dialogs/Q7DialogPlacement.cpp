@@ -560,6 +560,13 @@ Q7DialogBase* LockAutoCloseOnClick::findDialogBase(int windowId) const
 
 void Q7DialogBase::addShrinkable(wxWindow* window, int minHeight)
 {
+    for (Shrinkable& part : m_shrinkables) {
+        if (part.window.get() == window) {
+            part.minHeight = minHeight;
+            part.ownMin.reset();
+            return;
+        }
+    }
     m_shrinkables.push_back(Shrinkable{window, minHeight, std::nullopt, false});
 }
 
