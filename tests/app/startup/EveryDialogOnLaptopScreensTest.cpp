@@ -39,6 +39,7 @@
 #include "gui/managers/MnemonicEditDlg.h"
 #include "gui/managers/PersonEditDlg.h"
 #include "gui/managers/TextEditDlg.h"
+#include "gui/pinboard/PinBoard.h"
 #include "gui/player/MediaSettingsDlg.h"
 #include "gui/popups/FusionProjectDifferenceDlg.h"
 #include "gui/preferences/PreferenceDlg.h"
@@ -306,6 +307,8 @@ const std::vector<DialogCase>& dialogCases()
              return dialog;
          },
          labelled("OK")},
+        {"pin board", [](wxFrame* parent) { return new PinBoard(parent); },
+         [](wxWindow* board) { return static_cast<PinBoard*>(board)->getCloseButton(); }},
         {"AI impulse of a long passage",
          [](wxFrame* parent) {
              const auto text = longText();
