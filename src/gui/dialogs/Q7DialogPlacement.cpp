@@ -70,6 +70,22 @@ bool isButton(wxWindow* window)
            dynamic_cast<wxAnyButton*>(window) != nullptr;
 }
 
+/// The first window of `item` (in its sizers too) that is a child of `parent`, or null.
+wxWindow* firstWindowOf(wxSizerItem* item, const wxWindow* parent)
+{
+    if (item->IsWindow()) {
+        return item->GetWindow()->GetParent() == parent ? item->GetWindow() : nullptr;
+    }
+    if (item->IsSizer()) {
+        for (wxSizerItem* child : item->GetSizer()->GetChildren()) {
+            if (wxWindow* window = firstWindowOf(child, parent); window != nullptr) {
+                return window;
+            }
+        }
+    }
+    return nullptr;
+}
+
 /// Gives the windows of `item` that are children of `from` to `to`, in its sizers too.
 void reparentItem(wxSizerItem* item, wxWindow* from, wxWindow* to)
 {
@@ -687,10 +703,11 @@ wxWindow* Q7DialogBase::gatherScrollingMiddle()
     }
     middle->SetSizer(rows);
     box->Insert(headEnd, middle, proportion, wxEXPAND);
-    // The middle keeps the tab order of its rows between the head and the foot.
-    if (headEnd > 0) {
-        if (wxWindow* before = items[headEnd - 1]->GetWindow(); before != nullptr) {
-            middle->MoveAfterInTabOrder(before);
+    // The middle keeps the tab order of its rows: before the foot's first window.
+    for (std::size_t i = footStart; i < items.size(); ++i) {
+        if (wxWindow* first = firstWindowOf(items[i], parent); first != nullptr) {
+            middle->MoveBeforeInTabOrder(first);
+            break;
         }
     }
     addToDragArea(middle);

@@ -73,9 +73,9 @@ enum class Shape {
 const BaseSize<int> ROW_WIDTH(300);
 const BaseSize<int> ROW_HEIGHT(30);
 
-/// A dialog with no scrolling part of its own: a caption, `rows` rows of a fixed height and OK and
-/// Cancel below them (in the shapes above), sized to its content or to `fixedHeight` (logical
-/// pixels, 0: none).
+/// A dialog with no scrolling part of its own: a caption, `rows` rows of a fixed height and a
+/// field, and OK and Cancel below them (in the shapes above), sized to its content or to
+/// `fixedHeight` (logical pixels, 0: none).
 class RowsDialog : public wxDialog, public Q7DialogBase {
 public:
     RowsDialog(Shape shape, int rows, int fixedHeight)
@@ -115,6 +115,8 @@ public:
             row->SetBackgroundColour(i % 2 == 0 ? wxColour(70, 70, 70) : wxColour(90, 90, 90));
             rowColumn->Add(row, 0, wxEXPAND);
         }
+        m_field = new Q7TextCtrl(holder, wxID_ANY, "field");
+        rowColumn->Add(m_field, 0, wxEXPAND);
         if (shape != Shape::SIDE_BY_SIDE) {
             column->AddSpacer(12);
             m_buttonRow = new wxBoxSizer(wxHORIZONTAL);
@@ -140,13 +142,31 @@ public:
 
     int rowHeight() const { return ScalingSizes<int>::scale(ROW_HEIGHT); }
     Q7ExtendedLabel* caption() const { return m_caption; }
+    /// A field below the rows.
+    Q7TextCtrl* field() const { return m_field; }
     const std::vector<Q7Button*>& buttons() const { return m_buttons; }
 
 private:
     Q7ExtendedLabel* m_caption = nullptr;
+    Q7TextCtrl* m_field = nullptr;
     wxBoxSizer* m_buttonRow = nullptr;
     std::vector<Q7Button*> m_buttons;
 };
+
+/// Whether the tab order reaches `window` before `other`: the one of their ancestors (themselves
+/// included) that share a parent comes first among that parent's children.
+bool comesBeforeInTabOrder(wxWindow* window, wxWindow* other)
+{
+    for (wxWindow* a = window; a != nullptr && !a->IsTopLevel(); a = a->GetParent()) {
+        for (wxWindow* b = other; b != nullptr && !b->IsTopLevel(); b = b->GetParent()) {
+            if (a->GetParent() == b->GetParent()) {
+                const wxWindowList& children = a->GetParent()->GetChildren();
+                return children.IndexOf(a) < children.IndexOf(b);
+            }
+        }
+    }
+    return false;
+}
 
 /// Whether a part of `window` scrolls: its content is taller than its room.
 bool anyPartScrolls(wxWindow* window)
@@ -281,6 +301,8 @@ TEST_F(DialogScreenTest, ADialogWithoutAScrollingPartOfItsOwnScrollsItsRows)
             EXPECT_EQ(dialog->caption()->GetScreenPosition().y - shown.y, captionOffset)
                 << "the caption stays at the top";
             EXPECT_TRUE(dialogtest::isUncut(dialog->caption()));
+            EXPECT_TRUE(comesBeforeInTabOrder(dialog->field(), dialog->buttons().front()))
+                << "Tab reaches the rows before the buttons";
         } else {
             EXPECT_EQ(shown.y, area.y) << "its head in view";
         }
