@@ -11,10 +11,12 @@
 #include "data/AIDialog.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
+#include "data/Coding.h"
 #include "data/DocumentRegistry.h"
 #include "data/Group.h"
 #include "data/Mnemonic.h"
 #include "data/Mnemonics.h"
+#include "data/PassageRegistry.h"
 #include "data/Person.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
@@ -32,6 +34,7 @@
 #include "gui/dialogs/LanguageDlg.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/editorwindow/AIImpulsePromptDlg.h"
+#include "gui/editorwindow/CodeAssignmentDlg.h"
 #include "gui/jobs/Q7XFailuresDlg.h"
 #include "gui/managers/AIDialogEditDlg.h"
 #include "gui/managers/CodeEditDlg.h"
@@ -307,6 +310,24 @@ const std::vector<DialogCase>& dialogCases()
              return dialog;
          },
          labelled("OK")},
+        {"codings of 60 codes at one place",
+         [](wxFrame* parent) {
+             const auto text = longText();
+             std::vector<std::shared_ptr<Coding>> codings;
+             std::list<std::shared_ptr<Passage>> passages;
+             for (int i = 1; i <= 60; ++i) {
+                 CodeRegistry::create(wxString::Format("Code %d", i).ToStdWstring(), shownProject(),
+                                      false);
+                 codings.push_back(
+                     std::make_shared<Coding>(text, Range(0, 9), CodeRegistry::getRecent()));
+                 passages.push_back(codings.back());
+             }
+             PassageRegistry::bulkInsert(codings);
+             CodeAssignmentDlg* popup = CodeAssignmentDlg::create(parent);
+             popup->setPassages(passages);
+             return popup;
+         },
+         nullptr, openPlainly, true},
         {"pin board", [](wxFrame* parent) { return new PinBoard(parent); },
          [](wxWindow* board) { return static_cast<PinBoard*>(board)->getCloseButton(); }},
         {"AI impulse of a long passage",
