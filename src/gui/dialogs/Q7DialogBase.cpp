@@ -739,6 +739,7 @@ Q7ExtendedLabel* Q7DialogBase::createCaptionLabel(const wxString& text, wxWindow
     label->setFont(FONT_4);
     label->setTextColor(DIALOG_TEXT_CLR);
     addToDragArea(label);
+    m_captions.emplace_back(label);
     return label;
 }
 

@@ -230,15 +230,24 @@ public:
     // Fitting the screen.
     /// A part of the dialog's middle that scrolls its content itself (a list, a text field) and
     /// may be made as low as `minHeight` (pixels) when the dialog is taller than the work
-    /// area of its screen. Parts given up first are those added last.
+    /// area of its screen. Parts given up first are those added last. A part added again takes
+    /// the new least height and keeps the minimum size its owner gives it from then on, until
+    /// the next fit.
     void addShrinkable(wxWindow* window, int minHeight);
     /// A panel for the dialog's middle, child of `parent`, whose children scroll vertically when
     /// the dialog is taller than the work area; it is added as a shrinkable part.
     wxWindow* createScrollingMiddle(wxWindow* parent, int minHeight);
     /// Holds the dialog inside the work area of its screen: a dialog taller than it gives up the
     /// height of its shrinkable parts (which then scroll) until its buttons are in view, and its
-    /// window is moved inside the area. Dialogs that size themselves call it after they did.
+    /// window is moved inside the area. A dialog that declared no such part gets one the first
+    /// time it is too tall: the rows of its content between its caption and its last row of
+    /// buttons move into a scrolling middle (see `gatherScrollingMiddle`). Dialogs that size
+    /// themselves call it after they did.
     void fitIntoWorkArea();
+    /// Moves the rows of the content's vertical layout that lie between the leading caption rows
+    /// and the last row that holds a button into a new scrolling middle, added as a shrinkable
+    /// part; null (and nothing changed) when the layout has no such rows.
+    wxWindow* gatherScrollingMiddle();
     /// The work area of the screen the dialog shows on (of its parent's screen while hidden).
     wxRect getWorkArea() const;
 
@@ -309,6 +318,9 @@ private:
         bool scrolling = false;
     };
     std::vector<Shrinkable> m_shrinkables;
+    /// The labels made by `createCaptionLabel`: rows holding one stay above a gathered middle.
+    std::vector<wxWeakRef<wxWindow>> m_captions;
+    bool m_middleGathered = false;
     bool m_fitting = false;
     int m_lastAction = -3;
     bool m_leftDownAtLastIdle = false;

@@ -4,10 +4,12 @@
 #include "gui/dialogs/Q7DialogBase.h"
 #include "gui/dialogs/Q7InvisibleSplitter.h"
 #include "gui/draw/ScrollBar.h"
+#include "gui/scaling/ScalingSizes.h"
 #include "gui/utils/GuiUtils.h"
 #include "utils/GlobalEventCatcher.h"
 #include "utils/GlobalEventManager.h"
 
+#include <wx/anybutton.h>
 #include <wx/display.h>
 #include <wx/event.h>
 #include <wx/scrolwin.h>
@@ -16,11 +18,94 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 /// The pixels a scrolling middle moves by a step of its scroll bar.
 constexpr int SCROLL_STEP = 8;
+
+/// The least height of a middle gathered for a dialog taller than its screen.
+const BaseSize<int> MIDDLE_LEAST_HEIGHT(120);
+
+/// Whether `window` or one of its shown descendants passes `test`.
+bool holdsWindow(wxWindow* window, const std::function<bool(wxWindow*)>& test)
+{
+    if (window == nullptr || !window->IsShown()) {
+        return false;
+    }
+    if (test(window)) {
+        return true;
+    }
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsTopLevel() && holdsWindow(child, test)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether the sizer item holds a shown window that passes `test`, directly or in its sizers.
+bool holdsWindow(wxSizerItem* item, const std::function<bool(wxWindow*)>& test)
+{
+    if (!item->IsShown()) {
+        return false;
+    }
+    if (item->IsWindow()) {
+        return holdsWindow(item->GetWindow(), test);
+    }
+    if (item->IsSizer()) {
+        for (wxSizerItem* child : item->GetSizer()->GetChildren()) {
+            if (holdsWindow(child, test)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isButton(wxWindow* window)
+{
+    return dynamic_cast<Q7Button*>(window) != nullptr ||
+           dynamic_cast<wxAnyButton*>(window) != nullptr;
+}
+
+/// The first window of `item` (in its sizers too) that is a child of `parent`, or null.
+wxWindow* firstWindowOf(wxSizerItem* item, const wxWindow* parent)
+{
+    if (item->IsWindow()) {
+        return item->GetWindow()->GetParent() == parent ? item->GetWindow() : nullptr;
+    }
+    if (item->IsSizer()) {
+        for (wxSizerItem* child : item->GetSizer()->GetChildren()) {
+            if (wxWindow* window = firstWindowOf(child, parent); window != nullptr) {
+                return window;
+            }
+        }
+    }
+    return nullptr;
+}
+
+/// Gives the windows of `item` that are children of `from` to `to`, in its sizers too.
+void reparentItem(wxSizerItem* item, wxWindow* from, wxWindow* to)
+{
+    if (item->IsWindow()) {
+        if (item->GetWindow()->GetParent() == from) {
+            item->GetWindow()->Reparent(to);
+        }
+        return;
+    }
+    if (!item->IsSizer()) {
+        return;
+    }
+    if (auto* box = dynamic_cast<wxStaticBoxSizer*>(item->GetSizer());
+        box != nullptr && box->GetStaticBox()->GetParent() == from) {
+        box->GetStaticBox()->Reparent(to);
+    }
+    for (wxSizerItem* child : item->GetSizer()->GetChildren()) {
+        reparentItem(child, from, to);
+    }
+}
 
 /// The client area of the display that contains `point`, when one does.
 bool clientAreaAt(const wxPoint& point, wxRect& area)
@@ -491,6 +576,13 @@ Q7DialogBase* LockAutoCloseOnClick::findDialogBase(int windowId) const
 
 void Q7DialogBase::addShrinkable(wxWindow* window, int minHeight)
 {
+    for (Shrinkable& part : m_shrinkables) {
+        if (part.window.get() == window) {
+            part.minHeight = minHeight;
+            part.ownMin.reset();
+            return;
+        }
+    }
     m_shrinkables.push_back(Shrinkable{window, minHeight, std::nullopt, false});
 }
 
@@ -520,6 +612,112 @@ wxRect Q7DialogBase::getWorkArea() const
     return wxDisplay(static_cast<unsigned>(index == wxNOT_FOUND ? 0 : index)).GetClientArea();
 }
 
+wxWindow* Q7DialogBase::gatherScrollingMiddle()
+{
+    // The layout that holds the rows: down through wrappers of a single row.
+    wxWindow* parent = m_contentPanel;
+    wxSizer* sizer = parent->GetSizer();
+    for (int depth = 0; sizer != nullptr && depth < 8; ++depth) {
+        wxSizerItem* only = nullptr;
+        int rows = 0;
+        for (wxSizerItem* item : sizer->GetChildren()) {
+            if (!item->IsSpacer() && item->IsShown()) {
+                only = item;
+                ++rows;
+            }
+        }
+        if (rows != 1) {
+            break;
+        }
+        if (only->IsSizer()) {
+            sizer = only->GetSizer();
+        } else if (wxWindow* window = only->GetWindow();
+                   window->GetSizer() != nullptr && !isButton(window) &&
+                   dynamic_cast<wxScrolledWindow*>(window) == nullptr) {
+            parent = window;
+            sizer = window->GetSizer();
+        } else {
+            break;
+        }
+    }
+    auto* box = dynamic_cast<wxBoxSizer*>(sizer);
+    if (box == nullptr || box->GetOrientation() != wxVERTICAL) {
+        return nullptr;
+    }
+    std::vector<wxSizerItem*> items(box->GetChildren().begin(), box->GetChildren().end());
+    // The last row with a button and what follows it stay below the middle, in view.
+    std::size_t footStart = items.size();
+    for (std::size_t i = items.size(); i > 0; --i) {
+        if (holdsWindow(items[i - 1], isButton)) {
+            footStart = i - 1;
+            break;
+        }
+    }
+    // The caption rows at the top stay above it, and a row of buttons among them (a close
+    // button in the corner).
+    const auto isCaption = [this](wxWindow* window) {
+        return std::any_of(
+            m_captions.begin(), m_captions.end(),
+            [window](const wxWeakRef<wxWindow>& caption) { return caption.get() == window; });
+    };
+    std::size_t headEnd = 0;
+    for (std::size_t i = 0; i < footStart; ++i) {
+        if (items[i]->IsSpacer()) {
+            continue;
+        }
+        if (!holdsWindow(items[i], isCaption) && !holdsWindow(items[i], isButton)) {
+            break;
+        }
+        headEnd = i + 1;
+    }
+    // The spaces that part the middle from the head and the foot stay where they are.
+    while (headEnd < footStart && items[headEnd]->IsSpacer()) {
+        ++headEnd;
+    }
+    while (footStart > headEnd && items[footStart - 1]->IsSpacer()) {
+        --footStart;
+    }
+    const bool anyRow = std::any_of(items.begin() + static_cast<std::ptrdiff_t>(headEnd),
+                                    items.begin() + static_cast<std::ptrdiff_t>(footStart),
+                                    [](wxSizerItem* item) { return !item->IsSpacer(); });
+    if (!anyRow) {
+        return nullptr;
+    }
+    auto* middle = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE);
+    middle->SetBackgroundColour(parent->GetBackgroundColour());
+    middle->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    middle->SetScrollRate(0, 0);
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    int proportion = 0;
+    // The rows keep their own items, with their flags, borders and proportions.
+    for (std::size_t i = headEnd; i < footStart; ++i) {
+        wxSizerItem* item = items[i];
+        box->GetChildren().DeleteObject(item);
+        if (item->IsWindow()) {
+            item->GetWindow()->SetContainingSizer(nullptr);
+        }
+        reparentItem(item, parent, middle);
+        proportion = std::max(proportion, item->GetProportion());
+        rows->Add(item);
+    }
+    middle->SetSizer(rows);
+    box->Insert(headEnd, middle, proportion, wxEXPAND);
+    // The middle keeps the tab order of its rows: before the foot's first window.
+    for (std::size_t i = footStart; i < items.size(); ++i) {
+        if (wxWindow* first = firstWindowOf(items[i], parent); first != nullptr) {
+            middle->MoveBeforeInTabOrder(first);
+            break;
+        }
+    }
+    addToDragArea(middle);
+    m_shrinkables.push_back(Shrinkable{
+        middle,
+        std::min(middle->GetEffectiveMinSize().y, ScalingSizes<int>::scale(MIDDLE_LEAST_HEIGHT)),
+        std::nullopt, true});
+    return middle;
+}
+
 void Q7DialogBase::fitIntoWorkArea()
 {
     if (m_fitting) {
@@ -528,7 +726,6 @@ void Q7DialogBase::fitIntoWorkArea()
     m_fitting = true;
     const wxRect area = getWorkArea();
     // The parts get their own height back first: the dialog may have changed since the last fit.
-    bool restored = false;
     for (Shrinkable& part : m_shrinkables) {
         if (!part.window) {
             continue;
@@ -536,7 +733,6 @@ void Q7DialogBase::fitIntoWorkArea()
         if (part.ownMin.has_value()) {
             part.window->SetMinSize(*part.ownMin);
             part.ownMin.reset();
-            restored = true;
         }
         if (part.scrolling) {
             auto* middle = static_cast<wxScrolledWindow*>(part.window.get());
@@ -545,12 +741,25 @@ void Q7DialogBase::fitIntoWorkArea()
             middle->Scroll(0, 0);
         }
     }
+    // A dialog of a fixed height whose content needs more takes that height: what lies below
+    // would be cut off, its buttons among it.
     wxSize size = m_window->GetSize();
-    if (wxSizer* sizer = m_window->GetSizer(); sizer != nullptr && restored) {
-        const int frame = size.y - m_window->GetClientSize().y;
-        size.y = std::max(size.y, sizer->GetMinSize().y + frame);
+    const auto needed = [this] {
+        wxSizer* sizer = m_window->GetSizer();
+        const int frame = m_window->GetSize().y - m_window->GetClientSize().y;
+        return sizer != nullptr ? sizer->GetMinSize().y + frame : 0;
+    };
+    size.y = std::max(size.y, needed());
+    if (size.y > area.height && m_shrinkables.empty() && !m_middleGathered) {
+        m_middleGathered = true;
+        gatherScrollingMiddle();
     }
     int excess = size.y - area.height;
+    // First the height that no part needs (a fixed height above the content's).
+    if (const int slack = std::min(excess, size.y - needed()); slack > 0) {
+        size.y -= slack;
+        excess -= slack;
+    }
     // The parts added last give up their height first, each down to its least height.
     for (auto part = m_shrinkables.rbegin(); part != m_shrinkables.rend() && excess > 0; ++part) {
         if (!part->window || !part->window->IsShown()) {

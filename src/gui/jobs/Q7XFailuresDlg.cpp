@@ -9,7 +9,6 @@
 #include "services/transport/Q7Error.h"
 
 #include <wx/arrstr.h>
-#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
@@ -108,6 +107,7 @@ void Q7XFailuresDlg::relayout()
 {
     if (m_list != nullptr) {
         // The message finds its shape without the list; the list then takes its width.
+        addShrinkable(m_list, 0);
         m_list->SetMinSize(wxSize(1, 0));
         m_list->SetMaxSize(wxSize(-1, 0));
     }
@@ -135,16 +135,14 @@ void Q7XFailuresDlg::relayout()
         }
         ++lines;
     }
-    // Beside the list the dialog takes what it took without it; the screen holds both, with a
-    // margin, and the list three lines of text at least.
-    const int withoutList = GetSize().y;
-    const int screen = wxDisplay(this).GetClientArea().GetHeight();
-    const int margin = 2 * FromDIP(20);
-    const int least = std::min(whole, 3 * lineHeight);
-    const int height = std::max(std::min({whole, visible, screen - margin - withoutList}), least);
+    // On a screen too low for the dialog the list gives up its height first, down to three lines
+    // of text, before the texts above it scroll.
+    const int height = std::min(whole, visible);
     m_list->SetMinSize(wxSize(width, height));
     m_list->SetMaxSize(wxSize(width, height));
     m_list->SetSize(wxSize(width, height));
+    addShrinkable(m_list, std::min(whole, 3 * lineHeight));
     Fit();
+    fitIntoWorkArea();
     m_list->refresh();
 }

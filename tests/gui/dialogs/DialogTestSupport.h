@@ -65,6 +65,23 @@ private:
     bool m_seen = false;
 };
 
+/// Whether `window` lies wholly inside the client area of each window it is shown in, up to its
+/// top-level window: a part outside one is cut off.
+inline bool isUncut(wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    for (wxWindow* parent = window->GetParent(); parent != nullptr; parent = parent->GetParent()) {
+        const wxRect client(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize());
+        if (!client.Contains(rect)) {
+            return false;
+        }
+        if (parent->IsTopLevel()) {
+            break;
+        }
+    }
+    return true;
+}
+
 /// Moves the real pointer to `place` of `window`'s screen rectangle until the window is under
 /// it: a window just shown or moved takes its place only once the toolkit has laid it out.
 inline void movePointerOver(wxUIActionSimulator& simulator, wxWindow* window,

@@ -1,7 +1,8 @@
 // The upload dialog on laptop screens (1366 × 768 and 1024 × 700): with more files than its list
 // shows, it fits the screen's work area, the part between its headline and its Upload button
-// scrolls, and its buttons are in view. Each screen is a virtual display of that size started for
-// the test; the test program runs again on it as a child.
+// scrolls, its buttons are in view, uncut, and a click on its close button closes it. Each screen
+// is a virtual display of that size started for the test; the test program runs again on it as a
+// child.
 #include "gui/jobs/Q7XUploadDlg.h"
 
 #include "gui/controls/Q7Button.h"
@@ -72,7 +73,12 @@ TEST_F(Q7XUploadDlgScreenTest, TheDialogFitsTheScreenWithItsButtonsInView)
     choose({media("Interview with the night nurse.wav"), media("2.wav"), media("3.wav"),
             media("4.wav"), media("5.wav"), media("6.wav")});
     wxRect shownRect;
-    std::vector<std::pair<wxString, wxRect>> buttons;
+    struct Seen {
+        wxString label;
+        wxRect rect;
+        bool uncut;
+    };
+    std::vector<Seen> buttons;
     bool middleScrolls = false;
     bool middleInView = false;
     WhenShown<Q7XUploadDlg> act([&](Q7XUploadDlg* shown) {
@@ -81,21 +87,23 @@ TEST_F(Q7XUploadDlgScreenTest, TheDialogFitsTheScreenWithItsButtonsInView)
         std::vector<Q7Button*> found;
         collectButtons(shown, shown->getMiddle(), found);
         for (Q7Button* button : found) {
-            buttons.emplace_back(button->getLabelText(), button->GetScreenRect());
+            buttons.push_back(
+                Seen{button->getLabelText(), button->GetScreenRect(), dialogtest::isUncut(button)});
         }
         wxWindow* middle = shown->getMiddle();
         middleScrolls = middle->GetVirtualSize().y > middle->GetClientSize().y;
         middleInView = area.Contains(middle->GetScreenRect());
         managerscreens::saveManagerScreenshot(
             shown, wxString::Format("upload-dialog-%dx%d", width, height), true);
-        shown->cancel();
+        // The real pointer's click on the close button ends it.
+        dialogtest::click(shown->getCloseButton());
     });
     EXPECT_EQ(dialog->chooseFilesAndOpen(), 5101);
     EXPECT_TRUE(area.Contains(shownRect))
         << shownRect.x << "," << shownRect.y << " " << shownRect.width << "x" << shownRect.height;
     ASSERT_FALSE(buttons.empty());
-    for (const auto& [label, rect] : buttons) {
-        EXPECT_TRUE(area.Contains(rect))
+    for (const auto& [label, rect, uncut] : buttons) {
+        EXPECT_TRUE(area.Contains(rect) && uncut)
             << "\"" << label << "\" at " << rect.y << "+" << rect.height;
         EXPECT_TRUE(shownRect.Contains(rect)) << "\"" << label << "\" inside the dialog";
     }
