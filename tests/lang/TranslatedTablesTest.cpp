@@ -46,17 +46,17 @@ Language language(const char* id, preferenceMap (*build)(), std::size_t rows,
 std::vector<Language> languages()
 {
     std::vector<Language> result;
-    Language fr = language("fr", get_fr_lang, 1116, kFrenchFixedTexts);
+    Language fr = language("fr", get_fr_lang, 1119, kFrenchFixedTexts);
     fr.shownOnly = {"FUSION_PROJECT_INFO_2"};
     result.push_back(fr);
-    Language es = language("es", get_es_lang, 1026, kSpanishFixedTexts);
+    Language es = language("es", get_es_lang, 1029, kSpanishFixedTexts);
     es.marksDiffer = kFilterHintsWithoutAI;
     result.push_back(es);
-    Language tr = language("tr", get_tr_lang, 1026, kTurkishFixedTexts);
+    Language tr = language("tr", get_tr_lang, 1029, kTurkishFixedTexts);
     tr.marksDiffer = kFilterHintsWithoutAI;
     result.push_back(tr);
     // The bookings page stays English in Portuguese, its page indicator included.
-    Language pt = language("pt", get_pt_lang, 1019, kPortugueseFixedTexts);
+    Language pt = language("pt", get_pt_lang, 1022, kPortugueseFixedTexts);
     pt.marksDiffer = kFilterHintsWithoutAI;
     for (const char* key :
          {"PREF_BOOKINGS_TITLE", "PREF_BOOKINGS_HEADER_DATE", "PREF_BOOKINGS_HEADER_BOOKING",

@@ -43,10 +43,14 @@ using stoppedwork::StoppedOperation;
 using stoppedwork::StoppedRun;
 using userpaths::uiText;
 
-/// Whether a long work shows the text of `key` (read once the window has read its texts).
-std::function<bool(const LongWork&)> workOf(const char* key)
+/// An operation whose long work shows the text of `key` (read once the window has read its
+/// texts).
+StoppedOperation showing(const char* key)
 {
-    return [key](const LongWork& work) { return work.getText() == uiText(key); };
+    StoppedOperation operation;
+    operation.matches = [key](const LongWork& work) { return work.getText() == uiText(key); };
+    operation.textKey = key;
+    return operation;
 }
 
 std::shared_ptr<Text> firstText()
@@ -101,9 +105,8 @@ std::vector<StoppedOperation> bulkOperations()
     withoutTimes.times = false;
     std::vector<StoppedOperation> operations;
     {
-        StoppedOperation replaceAll;
+        StoppedOperation replaceAll = showing("REPLACE_ALL_RUNNING");
         replaceAll.name = "Replace all of the search bar";
-        replaceAll.matches = workOf("REPLACE_ALL_RUNNING");
         replaceAll.prepare = [](MainFrame* window) { return searchFor(window, "talked", "spoke"); };
         replaceAll.start = [](MainFrame* window) {
             SearchBar* bar = window->getTextViewArea()->getSearchBar();
@@ -115,27 +118,24 @@ std::vector<StoppedOperation> bulkOperations()
         operations.push_back(replaceAll);
     }
     {
-        StoppedOperation deleteCode;
+        StoppedOperation deleteCode = showing("CODE_DELETE_RUNNING");
         deleteCode.name = "the code's menu > Delete of a code with many codings";
-        deleteCode.matches = workOf("CODE_DELETE_RUNNING");
         deleteCode.start = [](MainFrame*) {
             MainFrame::getCodeManager()->deleteCode(codeNamed(L"A"));
         };
         operations.push_back(deleteCode);
     }
     {
-        StoppedOperation clearCode;
+        StoppedOperation clearCode = showing("CODE_DELETE_RUNNING");
         clearCode.name = "the code's menu > Delete codings";
-        clearCode.matches = workOf("CODE_DELETE_RUNNING");
         clearCode.start = [](MainFrame*) {
             MainFrame::getCodeManager()->deleteCodings(codeNamed(L"B"));
         };
         operations.push_back(clearCode);
     }
     {
-        StoppedOperation mergeSpeakers;
+        StoppedOperation mergeSpeakers = showing("PERSONS_CHANGE_RUNNING");
         mergeSpeakers.name = "a speaker dropped on another, merging their turns";
-        mergeSpeakers.matches = workOf("PERSONS_CHANGE_RUNNING");
         mergeSpeakers.start = [](MainFrame*) {
             MainFrame::getTextManager()->fusionPersons(personNamed(L"Anna"), personNamed(L"Ben"),
                                                        200);
@@ -144,9 +144,8 @@ std::vector<StoppedOperation> bulkOperations()
         operations.push_back(mergeSpeakers);
     }
     {
-        StoppedOperation removeSpeakers;
+        StoppedOperation removeSpeakers = showing("PERSONS_CHANGE_RUNNING");
         removeSpeakers.name = "the text's menu > Remove persons";
-        removeSpeakers.matches = workOf("PERSONS_CHANGE_RUNNING");
         removeSpeakers.start = [](MainFrame*) {
             MainFrame::getTextManager()->removePersons(firstText());
         };
@@ -174,12 +173,20 @@ protected:
 
 using namespace stoppedbulk;
 
-TEST_F(StoppedBulkWorkTest, ABulkOperationStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFiles)
+// One operation a test, so that each names its own failure and time.
+class StoppedBulkOperationTest : public StoppedBulkWorkTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoppedBulkOperationTest, StoppedAtAnyStepItLeavesTheProjectItsHistoryAndItsFiles)
 {
-    stoppedwork::checkStoppedAtEveryStep(original, own, bulkOperations(), 3);
+    const StoppedOperation operation = bulkOperations().at(static_cast<std::size_t>(GetParam()));
+    stoppedwork::checkStoppedAtEveryStep(original, own, {operation}, 3);
 }
 
-TEST_F(StoppedBulkWorkTest, ABulkOperationRunWholeIsLongWorkAndChangesTheProject)
+INSTANTIATE_TEST_SUITE_P(EachBulkOperation, StoppedBulkOperationTest,
+                         ::testing::Range(0, static_cast<int>(bulkOperations().size())));
+
+TEST_F(StoppedBulkWorkTest, ABulkOperationRunWholeShowsItsTextAllAlongAndChangesTheProject)
 {
     for (const StoppedOperation& operation : bulkOperations()) {
         SCOPED_TRACE(operation.name);
@@ -190,5 +197,9 @@ TEST_F(StoppedBulkWorkTest, ABulkOperationRunWholeIsLongWorkAndChangesTheProject
         EXPECT_FALSE(projectsEqual(whole.before(), Project::getActiveProject()))
             << "the operation changed the project";
         EXPECT_TRUE(Project::getActiveProject()->isDirty());
+        ASSERT_FALSE(whole.statusTexts().empty());
+        for (const wxString& status : whole.statusTexts()) {
+            ASSERT_EQ(status, uiText(operation.textKey)) << "the work's text all along";
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include "gui/dialogs/DialogTestSupport.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/editorwindow/Editor.h"
+#include "gui/frame/StatusCtrl.h"
 #include "gui/textview/TextViewArea.h"
 #include "import/Q7ProjectLoader.h"
 #include "settings/PreferenceManager.h"
@@ -173,7 +174,14 @@ StoppedRun::StoppedRun(const fs::path& own, bool changed, int stopAt, Road road,
         }
         simulator.Char('q', wxMOD_CONTROL);
     };
-    m_inWork = std::make_unique<QuitInLongWork>(operation.matches, quit, stopAt);
+    const auto ours = [this, &operation](const LongWork& work) {
+        const bool matches = operation.matches(work);
+        if (matches) {
+            m_statusTexts.push_back(m_window->getStatusCtrl()->getText());
+        }
+        return matches;
+    };
+    m_inWork = std::make_unique<QuitInLongWork>(ours, quit, stopAt);
     const Clock::time_point started = Clock::now();
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {

@@ -54,6 +54,8 @@ struct StoppedOperation {
     std::string name;
     /// Whether a long work is the operation's.
     std::function<bool(const LongWork&)> matches;
+    /// The key of the text its work shows in the status line, where a test checks it.
+    const char* textKey = nullptr;
     /// Run once the project is open and changed: what the operation needs meanwhile (answers to
     /// its dialogs, a chosen file, a search term), kept for the run. May be empty.
     std::function<std::shared_ptr<void>(MainFrame*)> prepare;
@@ -90,6 +92,8 @@ public:
     const std::shared_ptr<Project>& before() const { return m_before; }
     const std::string& autosaves() const { return m_autosaves; }
     MainFrame* window() const { return m_window; }
+    /// The status line whenever the window answered the operation's work.
+    const std::vector<wxString>& statusTexts() const { return m_statusTexts; }
     std::shared_ptr<Text> firstText() const;
 
 private:
@@ -113,6 +117,7 @@ private:
     bool m_cancelled = false;
     int m_saveQuestions = 0;
     std::vector<wxString> m_otherDialogs;
+    std::vector<wxString> m_statusTexts;
     testing::AssertionResult m_equalAtQuestion = testing::AssertionFailure() << "never asked";
     testing::AssertionResult m_equalAtClose = testing::AssertionFailure() << "never closed";
 };
