@@ -10,10 +10,12 @@
 #include "gui/editorwindow/Editor.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/textview/TextViewArea.h"
+#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "settings/PreferenceManager.h"
 #include "support/data/ProjectComparison.h"
 #include "utils/Definitions.h"
+#include "utils/QuitState.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/evtloop.h>
@@ -25,6 +27,8 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <utility>
 
 namespace stoppedwork {
 
@@ -38,7 +42,136 @@ namespace {
 /// The close action of the save question's "Don't save".
 constexpr int DISCARD = 5104;
 
+/// The quit at an answer of a long work.
+class QuitInWork : public QuitAtWorkStep {
+public:
+    QuitInWork(std::function<bool(const LongWork&)> matches, std::function<void()> quit, int stopAt)
+        : m_quit(std::move(matches), std::move(quit), stopAt)
+    {
+    }
+    int answered() const override { return m_quit.answered(); }
+    bool taken() const override { return m_quit.taken(); }
+
+private:
+    QuitInLongWork m_quit;
+};
+
+/// The reader's hooks, with the quit at one of the filling's steps: once asked for, the window
+/// answers until the reader ends there.
+class QuitInFilling : public QuitAtWorkStep {
+public:
+    QuitInFilling(std::function<void()> quit, int stopAt)
+        : m_quit(std::move(quit)), m_left(stopAt), m_whole(stopAt == INT_MAX),
+          m_open(Project::getActiveProject())
+    {
+        m_real = ProjectLoadHooks::set(nullptr);
+        ProjectLoadHooks::set(std::make_unique<Forwarder>(*this));
+    }
+    ~QuitInFilling() override { ProjectLoadHooks::set(std::move(m_real)); }
+    QuitInFilling(const QuitInFilling&) = delete;
+    QuitInFilling& operator=(const QuitInFilling&) = delete;
+
+    int answered() const override { return m_answered; }
+    bool taken() const override { return m_taken || (m_takenAtEnd && m_quitSeen); }
+
+private:
+    class Forwarder : public ProjectLoadHooks {
+    public:
+        explicit Forwarder(QuitInFilling& owner) : m_owner(owner) {}
+        void addLock() override { m_owner.m_real->addLock(); }
+        void removeLock() override { m_owner.m_real->removeLock(); }
+        void showProgress(const wxString& text, int percent) override
+        {
+            m_owner.m_real->showProgress(text, percent);
+        }
+        void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
+        void letWindowPaint() override
+        {
+            m_owner.readEnded();
+            m_owner.m_real->letWindowPaint();
+        }
+        void answerWhenDue() override
+        {
+            m_owner.step();
+            m_owner.m_real->answerWhenDue();
+        }
+        void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
+        {
+            m_owner.m_real->runAside(work, stop);
+        }
+
+    private:
+        QuitInFilling& m_owner;
+    };
+
+    /// The paint between the read and the replacement of the open project: the last step,
+    /// however many the filling had in this run.
+    void readEnded()
+    {
+        if (m_asked || Project::getActiveProject() != m_open) {
+            return;
+        }
+        ++m_answered;
+        if (m_whole) {
+            return;
+        }
+        m_asked = true;
+        m_quit();
+        // A key or a close waits in the display's queue for the opening's end, which takes
+        // it; a signal begins the quit through the main loop's source, which the paint runs.
+        m_real->letWindowPaint();
+        m_takenAtEnd = true;
+    }
+
+    void step()
+    {
+        if (m_asked || Project::getActiveProject() != m_open) {
+            return;
+        }
+        ++m_answered;
+        if (--m_left > 0) {
+            return;
+        }
+        m_asked = true;
+        m_quit();
+        // The window answers until the reader ends at the quit (a key and a close reach it
+        // through the display, a signal through the main loop).
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+        try {
+            while (Clock::now() < until) {
+                m_real->letWindowPaint();
+                m_real->answerWhenDue();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        } catch (const LoadInterrupted&) {
+            m_taken = true;
+            throw;
+        }
+    }
+
+    std::function<void()> m_quit;
+    int m_left;
+    /// A run without a quit, which counts the steps.
+    bool m_whole;
+    std::shared_ptr<Project> m_open;
+    int m_answered = 0;
+    bool m_asked = false;
+    bool m_taken = false;
+    /// The quit came at the read's end, and the program had it afterwards.
+    bool m_takenAtEnd = false;
+    bool m_quitSeen = false;
+    QuitState::Listener m_listener{[this] { m_quitSeen = true; }};
+    std::unique_ptr<ProjectLoadHooks> m_real;
+};
+
 }  // namespace
+
+QuitAtWorkStep::~QuitAtWorkStep() = default;
+
+std::unique_ptr<QuitAtWorkStep> quitWhileFilling(std::function<void()> quit, int stopAt)
+{
+    return std::make_unique<QuitInFilling>(std::move(quit), stopAt);
+}
 
 void writeTranscript(const fs::path& file, int turns, bool changed)
 {
@@ -181,7 +314,8 @@ StoppedRun::StoppedRun(const fs::path& own, bool changed, int stopAt, Road road,
         }
         return matches;
     };
-    m_inWork = std::make_unique<QuitInLongWork>(ours, quit, stopAt);
+    m_inWork = operation.quitAtStep ? operation.quitAtStep(quit, stopAt)
+                                    : std::make_unique<QuitInWork>(ours, quit, stopAt);
     const Clock::time_point started = Clock::now();
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -225,7 +359,8 @@ StoppedRun::~StoppedRun()
 
 std::shared_ptr<Text> StoppedRun::firstText() const
 {
-    return std::dynamic_pointer_cast<Text>(DocumentRegistry::getAllTexts(m_project).front());
+    const auto texts = DocumentRegistry::getAllTexts(m_project);
+    return texts.empty() ? nullptr : std::dynamic_pointer_cast<Text>(texts.front());
 }
 
 void StoppedRun::answerDialog()
@@ -235,6 +370,11 @@ void StoppedRun::answerDialog()
         return;
     }
     const wxString text = textOf(dialog);
+    if (text.Contains(uiText("SAVE_DIRTY_PROJECT")) && !m_asked) {
+        // The operation's own question before it starts.
+        dialog->close(DISCARD);
+        return;
+    }
     if (!text.Contains(uiText("SAVE_DIRTY_PROJECT"))) {
         if (m_asked) {
             m_otherDialogs.push_back(text);
@@ -305,7 +445,9 @@ void checkStoppedAtEveryStep(const fs::path& original, const fs::path& own,
                         testsupport::waitForInputHandled();
                         wxUIActionSimulator().Char('z', wxMOD_CONTROL);
                         testsupport::waitForInputHandled();
-                        EXPECT_NE(run.firstText()->getContent().substr(0, 2), L"x" + PERSON_STRING)
+                        const std::shared_ptr<Text> text = run.firstText();
+                        ASSERT_NE(text, nullptr) << "the project of before is open";
+                        EXPECT_NE(text->getContent().substr(0, 2), L"x" + PERSON_STRING)
                             << "the first Undo takes back the letter";
                         // The passages the letter moved have newer times of change.
                         const std::shared_ptr<Project> saved = readProject(original);

@@ -49,6 +49,25 @@ enum class Road { QUIT_THEN_CANCEL, QUIT_THEN_SAVE, TERMINATE, LETTERS_THEN_QUIT
 
 const char* nameOf(Road road);
 
+/// Asks for the quit at one step of an operation's work (a long work's answer, a reader's
+/// filling step) and tells what came of it.
+class QuitAtWorkStep {
+public:
+    virtual ~QuitAtWorkStep();
+    /// How often the window answered the work before the quit was asked for.
+    virtual int answered() const = 0;
+    /// Whether the work had the quit.
+    virtual bool taken() const = 0;
+};
+
+/// The quit at the `stopAt`th step of the filling of a project that a reader reads into a
+/// project of its own (the steps between which the window answers while the open project is
+/// still the active one), or at the paint between the read's end and the replacement of the
+/// open project, its last step. The reader paces every so many of its steps, counting on from
+/// one read to the next, so a run may have fewer steps than another: a quit never asked before
+/// comes at that paint.
+std::unique_ptr<QuitAtWorkStep> quitWhileFilling(std::function<void()> quit, int stopAt);
+
 /// One operation that changes the project, as a row of the table.
 struct StoppedOperation {
     std::string name;
@@ -62,6 +81,9 @@ struct StoppedOperation {
     /// Starts the operation from the main loop, as its menu item, button or drop does, and
     /// returns once it has ended.
     std::function<void(MainFrame*)> start;
+    /// Where the quit comes, when not at an answer of the long work that `matches`.
+    std::function<std::unique_ptr<QuitAtWorkStep>(std::function<void()> quit, int stopAt)>
+        quitAtStep;
     /// Whether the operation writes a recovery copy of the project before it starts.
     bool copiesBefore = false;
     /// What "as before" compares. The take-back of an operation that moves passages gives them
@@ -71,7 +93,8 @@ struct StoppedOperation {
 
 /// One run of `operation` in a main window of its own, of the project in `own` (with a letter
 /// typed at the start of its first text before when `changed`), quit by `road` at the
-/// `stopAt`th step of the operation's long work (never with INT_MAX).
+/// `stopAt`th step of the operation's long work (never with INT_MAX). A save question that the
+/// operation asks before it starts is answered with "Don't save".
 class StoppedRun {
 public:
     StoppedRun(const fs::path& own, bool changed, int stopAt, Road road,
@@ -94,6 +117,7 @@ public:
     MainFrame* window() const { return m_window; }
     /// The status line whenever the window answered the operation's work.
     const std::vector<wxString>& statusTexts() const { return m_statusTexts; }
+    /// The first text of the project the run opened; null once that project is gone.
     std::shared_ptr<Text> firstText() const;
 
 private:
@@ -110,7 +134,7 @@ private:
     std::unique_ptr<apptest::ApplicationFilter> m_filter;
     std::unique_ptr<QuitRequest> m_request;
     std::unique_ptr<QuitSignalWatch> m_signals;
-    std::unique_ptr<longworkquit::QuitInLongWork> m_inWork;
+    std::unique_ptr<QuitAtWorkStep> m_inWork;
     bool m_done = false;
     bool m_asked = false;
     bool m_gone = false;
