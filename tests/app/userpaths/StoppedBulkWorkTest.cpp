@@ -1,12 +1,13 @@
 // The bulk operations over a transcript that a quit stops leave the project as it was, through
 // the main window as start-up builds it: Replace all of the search bar, the deletion of a code
-// with many codings and of a code's codings, the merge of two speakers over all their turns and
-// the removal of a text's speakers, each stopped at its first, a middle and its last step by
-// Ctrl+Q answered with Cancel or with Save at the save question and by SIGTERM, with and without
-// a change made before. The project in memory equals the one before, Undo offers the change
-// before, the saved file and the recovery copy hold the project of before, and a project
-// without changes asks no save question. Run whole, each operation shows its text in the status
-// line and changes the project.
+// with many codings and of a code's codings, the merge of two speakers over all their turns (by
+// a drop, and by a speaker renamed to the other's name in its dialog) and the removal of a
+// text's speakers, each stopped at its first, a middle and its last step by Ctrl+Q answered
+// with Cancel or with Save at the save question and by SIGTERM, with and without a change made
+// before. The project in memory equals the one before, Undo offers the change before, the saved
+// file and the recovery copy hold the project of before, and a project without changes asks no
+// save question. Run whole, each operation shows its text in the status line and changes the
+// project.
 #include "app/userpaths/StoppedWorkSupport.h"
 #include "app/userpaths/UserPathsTestSupport.h"
 #include "data/Code.h"
@@ -18,6 +19,7 @@
 #include "gui/controls/Q7TextCtrl.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/managers/CodeManager.h"
+#include "gui/managers/PersonEditDlg.h"
 #include "gui/managers/TextManager.h"
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/SearchBar.h"
@@ -142,6 +144,23 @@ std::vector<StoppedOperation> bulkOperations()
         };
         mergeSpeakers.compared = withoutTimes;
         operations.push_back(mergeSpeakers);
+    }
+    {
+        StoppedOperation renameSpeaker = showing("PERSONS_CHANGE_RUNNING");
+        renameSpeaker.name = "the person's dialog, a speaker renamed to another's name";
+        renameSpeaker.prepare = [](MainFrame*) -> std::shared_ptr<void> {
+            TextManager* texts = MainFrame::getTextManager();
+            texts->showPersonEditDlg(personNamed(L"Ben"), wxDefaultPosition);
+            PersonEditDlg* dialog = texts->getPersonEditDlg();
+            EXPECT_TRUE(controlstest::waitFor([dialog] { return dialog->IsShownOnScreen(); }));
+            dialog->getNameCtrl()->getTextCtrl()->ChangeValue("Anna");
+            return nullptr;
+        };
+        renameSpeaker.start = [](MainFrame*) {
+            MainFrame::getTextManager()->getPersonEditDlg()->validateAndOk();
+        };
+        renameSpeaker.compared = withoutTimes;
+        operations.push_back(renameSpeaker);
     }
     {
         StoppedOperation removeSpeakers = showing("PERSONS_CHANGE_RUNNING");
