@@ -452,7 +452,8 @@ struct Token {
 
 std::optional<std::vector<WordTime>> Text::getWordTimes(int start, int end,
                                                         const std::wstring& content,
-                                                        const std::vector<TimestampEntry>& entries)
+                                                        const std::vector<TimestampEntry>& entries,
+                                                        const std::atomic<bool>* stop)
 {
     const int length = static_cast<int>(content.size());
     start = std::clamp(start, 0, length);
@@ -506,9 +507,12 @@ std::optional<std::vector<WordTime>> Text::getWordTimes(int start, int end,
 
     std::vector<Token> tokens;
     auto position = content.begin() + scanStart;
-    const auto stop = content.begin() + scanEnd;
+    const auto scanStop = content.begin() + scanEnd;
     boost::wsmatch match;
-    while (position < stop && boost::regex_search(position, stop, match, pattern)) {
+    while (position < scanStop && boost::regex_search(position, scanStop, match, pattern)) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            return std::nullopt;
+        }
         const int p = static_cast<int>(match[0].first - content.begin());
         const int n = static_cast<int>(match[0].length());
         if (n == 0) {

@@ -8,6 +8,7 @@
 
 #include <boost/regex_fwd.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -115,10 +116,12 @@ public:
     // Word times.
     /// The estimated times of the words and pauses of the stretch around [start, end) that the
     /// timestamps enclose, computed on copies (safe on any thread). Every duration is at least
-    /// 0. None, with the reason logged, when a pause marker's number does not fit 32 bits.
+    /// 0. None, with the reason logged, when a pause marker's number does not fit 32 bits; none
+    /// too once `stop` is raised (looked at between the words: a long text takes seconds).
     static std::optional<std::vector<WordTime>>
     getWordTimes(int start, int end, const std::wstring& content,
-                 const std::vector<TimestampEntry>& entries);
+                 const std::vector<TimestampEntry>& entries,
+                 const std::atomic<bool>* stop = nullptr);
     /// The same over copies of the text's content and timestamps (main thread).
     static std::optional<std::vector<WordTime>> getWordTimes(const std::shared_ptr<Text>& text,
                                                              int start, int end);

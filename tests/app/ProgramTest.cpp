@@ -5,6 +5,7 @@
 #include "support/CloseRequest.h"
 #include "support/Prerequisite.h"
 #include "support/RefiSelectionsDocument.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/TempDir.h"
 #include "support/TranscriptProjectFile.h"
 #include "support/service/TestService.h"
@@ -37,6 +38,11 @@ extern char** environ;
 namespace fs = boost::filesystem;
 
 namespace {
+
+/// How soon after a quit the program must have ended, whatever it waited for: a user who asks to
+/// quit expects it gone within 2 s, on a loaded machine too. The sanitized program takes longer
+/// to free a long transcript and to check its heap for leaks as it ends.
+constexpr std::chrono::milliseconds QUIT_BOUND{2000 * testsupport::SANITIZER_SLOWDOWN};
 
 /// The program next to this test program: build/<dir>/src/app/q7.
 fs::path programPath()
@@ -563,8 +569,8 @@ TEST_F(ProgramTest, TheSessionsEndWhileAFileChooserIsOpenEndsTheProgram)
     std::printf("[ figures  ] SIGTERM with a file chooser open: the program ended after %lld ms\n",
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-    // A quit that waits for the chooser never ends; a busy machine takes some seconds.
-    EXPECT_LT(took, std::chrono::seconds(10));
+    // A quit that waits for the chooser never ends.
+    EXPECT_LT(took, QUIT_BOUND);
     EXPECT_FALSE(fs::exists(lockFile(pid))) << "a clean shut-down removes the lock file";
 }
 
@@ -670,7 +676,7 @@ TEST_F(ProgramTest, ASilentSlowOrRefusingServiceNeverHoldsTheWindowOrTheQuit)
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::milliseconds>(quit).count()));
         // A quit that waits for the worker's request takes its deadline (10 to 20 s).
-        EXPECT_LT(quit, std::chrono::seconds(5));
+        EXPECT_LT(quit, QUIT_BOUND);
         EXPECT_EQ(logOf(pid).find("Cleanup "), std::string::npos) << logOf(pid);
     }
 }
@@ -804,9 +810,7 @@ TEST_F(ProgramTest, AQuitSignalEndsAnOpeningWhereverItIs)
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << logOf(pid);
-        // "Ends within 2 s" is the goal: under the sanitizers on a loaded machine the end of a
-        // program that holds a long transcript takes some seconds.
-        EXPECT_LT(took, 15s);
+        EXPECT_LT(took, QUIT_BOUND);
         if (c.duringTheOpening) {
             // The opening ended where it was: the project never opened, so it is not among the
             // recent ones that the shut-down keeps.
@@ -909,6 +913,7 @@ TEST_F(ProgramTest, AQuitDuringARefiImportFromTheCommandLineEndsTheWholeFlow)
         ASSERT_NE(mainWindow, 0u);
         const std::vector<unsigned long> shownAtTheQuit = shownWindows(pid);
         const std::set<unsigned long> before(shownAtTheQuit.begin(), shownAtTheQuit.end());
+        const auto quitting = std::chrono::steady_clock::now();
         switch (c.quit) {
         case Quit::KEY: {
             const std::string key =
@@ -949,6 +954,11 @@ TEST_F(ProgramTest, AQuitDuringARefiImportFromTheCommandLineEndsTheWholeFlow)
             },
             std::chrono::seconds(60));
         ASSERT_TRUE(ended) << logOf(pid);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - quitting);
+        std::printf("[ figures  ] %s: the program ended %lld ms after the quit\n", c.name,
+                    static_cast<long long>(took.count()));
+        EXPECT_LT(took, QUIT_BOUND);
         m_children.erase(std::remove(m_children.begin(), m_children.end(), pid), m_children.end());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << logOf(pid) << readAll(m_dir / "stderr.txt");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -105,4 +106,30 @@ TEST(WordTimesTest, StretchBetweenSurroundingTimestamps)
     EXPECT_EQ(result->size(), 9u);
     EXPECT_EQ(result->front().range, Range(2, 1));
     EXPECT_EQ(result->front().millis, 1000);
+}
+
+// The times of a long text take seconds: a raised stop ends the computation with none, and a
+// stop left down changes nothing.
+TEST(WordTimesTest, ARaisedStopEndsTheComputationWithNone)
+{
+    std::wstring content;
+    for (int i = 0; i < 2000; ++i) {
+        content += L"so we talked about it " + TS_STRING;
+    }
+    std::vector<TimestampEntry> entries;
+    for (int i = 0, at = -1; i < 2000; ++i) {
+        at = static_cast<int>(content.find(TS_CHAR, static_cast<std::size_t>(at + 1)));
+        entries.push_back({at, Timestamp(1000L * (i + 1))});
+    }
+    const auto whole = Text::getWordTimes(0, 0, content, entries);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->size(), 2000u * 5u);
+
+    std::atomic<bool> down{false};
+    const auto unstopped = Text::getWordTimes(0, 0, content, entries, &down);
+    ASSERT_TRUE(unstopped);
+    EXPECT_EQ(*unstopped, *whole);
+
+    std::atomic<bool> raised{true};
+    EXPECT_FALSE(Text::getWordTimes(0, 0, content, entries, &raised));
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -24,7 +26,9 @@ struct ChildPeak {
 /// Runs `work` in a forked child of this process under an address-space limit of
 /// `addressLimit` bytes (0: none), so that the memory it takes is measured apart from the test
 /// and a run that would exhaust the machine fails there instead. Only the calling thread goes
-/// on in the child: `work` must not wait for other threads of the test.
+/// on in the child: `work` must not wait for other threads of the test. The child's temporary
+/// files go to a folder of its own, removed once it has ended: it ends without destructors (or
+/// is killed at its limit), so what it leaves to them (an unpacked archive) would stay behind.
 inline ChildPeak runInChild(const std::function<std::string()>& work,
                             std::uint64_t addressLimit = 0)
 {
@@ -32,10 +36,15 @@ inline ChildPeak runInChild(const std::function<std::string()>& work,
     if (pipe(channel) != 0) {
         return {};
     }
+    std::string scratch = (std::filesystem::temp_directory_path() / "q7-child-XXXXXX").string();
+    const bool ownScratch = mkdtemp(scratch.data()) != nullptr;
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
+        if (ownScratch) {
+            setenv("TMPDIR", scratch.c_str(), 1);
+        }
         if (addressLimit > 0) {
             const rlimit limit{addressLimit, addressLimit};
             setrlimit(RLIMIT_AS, &limit);
@@ -67,6 +76,10 @@ inline ChildPeak runInChild(const std::function<std::string()>& work,
     ChildPeak result;
     if (child > 0 && waitpid(child, &status, 0) == child) {
         result.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !message.empty();
+    }
+    if (ownScratch) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
     }
     const std::size_t space = message.find(' ');
     if (result.exited && space != std::string::npos) {

@@ -126,7 +126,11 @@ void MainFrame::endLongWork()
         return;
     }
     if (after.keysRefused) {
-        StatusController::getInstance()->addErrorText(mainText("LONG_WORK_KEYS_NOT_TAKEN"));
+        // After what the work's caller reports as it returns (an export's "finished"), which
+        // would otherwise replace the word at once: the user must learn that the keys were lost.
+        CallAfter([] {
+            StatusController::getInstance()->addErrorText(mainText("LONG_WORK_KEYS_NOT_TAKEN"));
+        });
     }
 }
 

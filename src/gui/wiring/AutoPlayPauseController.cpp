@@ -120,6 +120,9 @@ AutoPlayPauseController::~AutoPlayPauseController()
     m_resumeTimer.reset();
     m_recalcTimer.reset();
     m_timerHandler.reset();
+    // The worker reads this object: it ends at its next word once told to, so that closing a
+    // long text (a quit) does not wait for the times of all its words.
+    m_recalcStop.store(true);
     while (m_recalcRunning.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -371,7 +374,7 @@ void AutoPlayPauseController::recalcWordTimes()
                     std::atomic<bool>& flag;
                     ~Done() { flag.store(false); }
                 } done{m_recalcRunning};
-                auto times = Text::getWordTimes(0, 0, content, timestamps);
+                auto times = Text::getWordTimes(0, 0, content, timestamps, &m_recalcStop);
                 if (!times) {
                     return;
                 }

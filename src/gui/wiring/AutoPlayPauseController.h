@@ -106,6 +106,8 @@ private:
     int m_pendingContext = -1;
     std::vector<WordTime> m_wordTimes;
     std::atomic<bool> m_recalcRunning{false};
+    /// Raised as the controller goes: the worker drops what it computes.
+    std::atomic<bool> m_recalcStop{false};
     mutable std::mutex m_wordTimesMutex;
     /// Counts the texts shown; a worker publishes only for the text it was started for.
     std::uint64_t m_textGeneration = 0;

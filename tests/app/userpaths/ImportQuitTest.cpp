@@ -154,7 +154,7 @@ TEST_F(ImportQuitTest, AQuitAtAnyFileLeavesTheProjectAsBeforeTheImport)
         };
         rows.push_back(row);
     }
-    quittable::runTable(rows, std::chrono::seconds(10));
+    quittable::runTable(rows);
 }
 
 }  // namespace importquit

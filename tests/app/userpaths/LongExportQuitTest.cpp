@@ -3,12 +3,14 @@
 // each quit by the quit key, the window's close, SIGTERM and SIGINT while it runs. The window is
 // gone soon after; no notice opens after the quit; no file, no part of one and no print page is
 // left, no viewer is started, and the clipboard holds what it held before. The rows are rows of
-// the quit table over the program's waits and run through its runner.
+// the quit table over the program's waits and run through its runner. Keys typed during an
+// export are refused, and the status line says so.
 #include "app/mainframe/MainCommandIds.h"
 #include "app/mainframe/PrintView.h"
 #include "app/userpaths/LongWorkQuitSupport.h"
 #include "app/userpaths/QuitTable.h"
 #include "app/userpaths/UserPathsTestSupport.h"
+#include "commands/CommandRegistry.h"
 #include "gui/draw/WindowCapture.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/textview/TextViewArea.h"
@@ -210,5 +212,48 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
              {},
              true});
     }
-    runTable(rows, std::chrono::seconds(2));
+    runTable(rows);
+}
+
+// Letters typed into the text while its subtitles are written stay out of the text, and the
+// status line says once the export is done that the keys were ignored; the export itself is
+// written whole.
+TEST(LongExportQuitTest, KeysTypedDuringAnExportAreRefusedAndTheStatusLineSaysSo)
+{
+    TempDir dir;
+    const fs::path subtitles = dir / "Interview.srt";
+    // At the export's first answer, and after its last step, as it ends.
+    for (const int at : {1, InputInLongWork::AT_END}) {
+        SCOPED_TRACE(at == InputInLongWork::AT_END ? "letters as the export ends"
+                                                   : "letters while it writes");
+        fs::remove(subtitles);
+        MainFrame* window = userpaths::UserPathTest::openMainWindow();
+        ASSERT_NE(window, nullptr);
+        window->newProject();
+        const std::shared_ptr<Text> text = showTranscript(window, 1000);
+        // The export takes the text clicked last in the texts panel; the keys go to the editor.
+        wxUIActionSimulator simulator;
+        mainframetest::clickManagerRow(simulator, MainFrame::getTextManager(), text->getId());
+        testsupport::waitForInputHandled();
+        Editor* editor = window->getTextViewArea()->getEditor();
+        ASSERT_TRUE(editorTakesKeys(editor, text));
+        const std::wstring before = text->getContent();
+        {
+            const Chooses chooses(subtitles);
+            const InputInLongWork input(
+                workOf("EXPORT_RUNNING"), [] { wxUIActionSimulator().Text("xyz"); }, at, true);
+            wxCommandEvent command(wxEVT_BUTTON, MainCommandId::EXPORT_TEXT_SRT);
+            window->ProcessWindowEvent(command);
+            EXPECT_TRUE(input.given());
+        }
+        EXPECT_TRUE(saysKeysIgnored(window));
+        testsupport::waitForInputHandled();
+        editor->writeBuffer();
+        EXPECT_TRUE(text->getContent() == before) << "no letter went into the text";
+        EXPECT_TRUE(fs::exists(subtitles) && fs::file_size(subtitles) > 0)
+            << "the subtitles were written";
+        CommandRegistry::setDirty(Project::getActiveProject(), false);
+        window->Destroy();
+        testsupport::waitForInputHandled();
+    }
 }

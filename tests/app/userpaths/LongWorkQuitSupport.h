@@ -2,22 +2,30 @@
 
 // What the rows of a quit during long work share: a quit asked for in the middle of a long work
 // of the main window, a transcript shown in the text view, file choosers answered with one
-// file, and the merge's questions answered with OK.
+// file, the merge's questions answered with OK, and input given to the window during long work.
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainFrameClicks.h"
 #include "app/userpaths/QuitTable.h"
 #include "data/DocumentRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
 #include "gui/dialogs/FusionDialogs.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/filedialogs/Files.h"
+#include "gui/frame/StatusCtrl.h"
 #include "gui/managers/TextManager.h"
 #include "support/EventWaits.h"
 #include "utils/LongWork.h"
+#include "utils/MainWindowId.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -122,6 +130,144 @@ private:
     };
     Forwarder* m_forwarder = nullptr;
 };
+
+/// At the `at`th step of a long work that `matches`, gives the window `input` (a click, keys);
+/// records the status line's text at every step after it. The window takes the input at that
+/// step (every input the display made before it is taken). With `AT_END` the input comes as the
+/// work ends, after its last step. With `holdAside` the worker of a matching work waits until the
+/// window has answered once after the input, so that the input comes while the work runs however
+/// fast the machine runs it (an export's write).
+class InputInLongWork {
+public:
+    static constexpr int AT_END = 0;
+
+    InputInLongWork(std::function<bool(const LongWork&)> matches, std::function<void()> input,
+                    int at, bool holdAside = false)
+    {
+        auto forwarder =
+            std::make_unique<Forwarder>(std::move(matches), std::move(input), at, holdAside);
+        m_forwarder = forwarder.get();
+        m_forwarder->real = LongWork::setHooks(std::move(forwarder));
+    }
+    ~InputInLongWork()
+    {
+        std::unique_ptr<LongWork::Hooks> mine = LongWork::setHooks(nullptr);
+        LongWork::setHooks(std::move(m_forwarder->real));
+    }
+    InputInLongWork(const InputInLongWork&) = delete;
+    InputInLongWork& operator=(const InputInLongWork&) = delete;
+
+    bool given() const
+    {
+        return m_forwarder->atStep ? m_forwarder->left <= 0 : m_forwarder->left < 0;
+    }
+    /// The status line at each step after the input.
+    const std::vector<wxString>& statusTexts() const { return m_forwarder->statusTexts; }
+
+private:
+    struct Forwarder : LongWork::Hooks {
+        Forwarder(std::function<bool(const LongWork&)> m, std::function<void()> i, int a, bool h)
+            : matches(std::move(m)), input(std::move(i)), left(a), atStep(a != AT_END), hold(h)
+        {
+        }
+        void showProgress(LongWork& work, int percent) override
+        {
+            real->showProgress(work, percent);
+        }
+        void begin(LongWork& work) override
+        {
+            if (matches(work)) {
+                work.setPeriod(std::chrono::milliseconds(0));
+            }
+            real->begin(work);
+        }
+        void end(LongWork& work) override
+        {
+            if (matches(work) && left == AT_END && work.getOuter() == nullptr) {
+                input();
+                left = -1;
+            }
+            real->end(work);
+        }
+        void beforeAside(LongWork& work) override
+        {
+            if (hold && atStep && matches(work)) {
+                const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+                while (!answeredAfterInput.load() && !work.isStopped() && Clock::now() < until) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            }
+            real->beforeAside(work);
+        }
+        void answer(LongWork& work) override
+        {
+            if (matches(work) && left > 0 && --left == 0) {
+                // Nothing here waits for the input: the window takes it at its answer.
+                input();
+            }
+            real->answer(work);
+            if (matches(work) && atStep && left <= 0) {
+                const auto* main =
+                    dynamic_cast<MainFrame*>(wxWindow::FindWindowById(MAIN_WINDOW_ID));
+                statusTexts.push_back(main->getStatusCtrl()->getText());
+                answeredAfterInput = true;
+            }
+        }
+
+        std::unique_ptr<LongWork::Hooks> real;
+        std::function<bool(const LongWork&)> matches;
+        std::function<void()> input;
+        int left;
+        bool atStep;
+        bool hold;
+        std::vector<wxString> statusTexts;
+        std::atomic<bool> answeredAfterInput{false};
+    };
+    Forwarder* m_forwarder = nullptr;
+};
+
+/// Clicks into `editor`, which shows `text`, and types a letter there outside long work: success
+/// once the letter is in the text (the editor gathers typed letters before it writes them), so
+/// that the keys typed later are shown to go to the editor.
+inline ::testing::AssertionResult editorTakesKeys(Editor* editor, const std::shared_ptr<Text>& text)
+{
+    if (!controlstest::waitFor([&] { return userpaths::blockOf(editor, text, 0) != nullptr; },
+                               4000)) {
+        return ::testing::AssertionFailure() << "the text is not laid out";
+    }
+    wxGetTopLevelParent(editor)->Raise();
+    wxUIActionSimulator simulator;
+    mainframetest::clickCentre(simulator, editor);
+    if (!controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; })) {
+        return ::testing::AssertionFailure() << "the editor has no focus";
+    }
+    editor->endClick();
+    const std::wstring untyped = text->getContent();
+    simulator.Char('k');
+    if (!controlstest::waitFor([&] {
+            editor->writeBuffer();
+            return text->getContent() != untyped;
+        })) {
+        return ::testing::AssertionFailure() << "the editor takes no keys";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+/// Success once the status line of `window` says that keys were ignored: the word comes once
+/// the work has ended, and stays a while.
+inline ::testing::AssertionResult saysKeysIgnored(MainFrame* window)
+{
+    if (controlstest::waitFor(
+            [window] {
+                return window->getStatusCtrl()->getText() ==
+                       quittable::uiText("LONG_WORK_KEYS_NOT_TAKEN");
+            },
+            4000)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
+}
 
 /// `turns` paragraphs of a few words each, "the" once in each.
 inline std::wstring transcript(int turns)

@@ -249,6 +249,6 @@ TEST(LongWorkQuitTest, AQuitEndsTheSearchTheExportAndTheMergeAndWaitsForTheSaveA
          {},
          true},
     };
-    runTable(rows, std::chrono::seconds(10));
+    runTable(rows);
     xercesc::XMLPlatformUtils::Terminate();
 }

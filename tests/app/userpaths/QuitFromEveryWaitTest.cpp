@@ -57,11 +57,6 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-// "Ends within 2 s" is the goal; under the sanitizers on a loaded machine a window takes some
-// seconds to tear down, while a quit that waits for its wait takes the wait's deadline (10 s
-// and more) or for ever.
-constexpr std::chrono::milliseconds BOUND{8000};
-
 std::string bytesOf(const fs::path& path)
 {
     std::ifstream in(path.string(), std::ios::binary);
@@ -302,7 +297,7 @@ TEST_F(QuitFromEveryWaitTest, TheReadTheFillingAndEachStepOfAnOpening)
         };
         rows.push_back(row);
     }
-    runTable(rows, BOUND);
+    runTable(rows);
 }
 
 namespace {
@@ -486,7 +481,7 @@ TEST_F(QuitFromEveryWaitTest, AMessageBoxNestedDialogsAFileChoosersOwnQuestionAn
     };
     rows.push_back(save);
 
-    runTable(rows, BOUND);
+    runTable(rows);
 }
 
 namespace {
@@ -759,7 +754,7 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckASignInAnUploadAndAStream)
     };
     rows.push_back(stream);
 
-    runTable(rows, BOUND);
+    runTable(rows);
 }
 
 // The toolkit runs every timer that comes due inside the paint between two steps of the
@@ -920,5 +915,5 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckUnderTheSignInDialog)
         dialogtest::click(strip->getLoginButton());
         return std::shared_ptr<void>(session);
     };
-    runTable({terms}, std::chrono::milliseconds(2000));
+    runTable({terms});
 }

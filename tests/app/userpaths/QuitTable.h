@@ -208,10 +208,13 @@ struct Row {
     bool inMainLoop = false;
 };
 
-/// Runs every row with each of its roads in a main window of its own, as start-up builds it.
-/// `bound`: how soon after the quit the window must be gone, generous enough for a loaded
-/// machine under the sanitizers (the figure is printed).
-inline void runTable(const std::vector<Row>& rows, std::chrono::milliseconds bound)
+/// How soon after the quit the window must be gone, whatever the wait: a user who asks to quit
+/// expects the program gone within moments, on a loaded machine and under the sanitizers too.
+constexpr std::chrono::milliseconds QUIT_BOUND{2000};
+
+/// Runs every row with each of its roads in a main window of its own, as start-up builds it, and
+/// checks that the window is gone within `QUIT_BOUND` of the quit (the figure is printed).
+inline void runTable(const std::vector<Row>& rows)
 {
     for (const Row& row : rows) {
         for (const Road road : row.roads.empty() ? allRoads() : row.roads) {
@@ -293,7 +296,7 @@ inline void runTable(const std::vector<Row>& rows, std::chrono::milliseconds bou
             std::fprintf(stderr,
                          "[ figures  ] %s, %s: the window was gone %lld ms after the quit\n",
                          row.name, nameOf(road), static_cast<long long>(took.count()));
-            EXPECT_LT(took, bound);
+            EXPECT_LT(took, QUIT_BOUND);
             int saveQuestions = 0;
             for (const wxString& text : opened.opened()) {
                 saveQuestions += text.Contains(uiText("SAVE_DIRTY_PROJECT")) ? 1 : 0;

@@ -3,7 +3,7 @@
 // Return, with a quit by every road right behind the Return, while the chooser still looks at
 // the typed name; and Save in the save question of a quit or of a new project, written on a
 // worker while the window answers, with a quit by every road while it writes. The file the
-// user chose is written whole, and then the program ends.
+// user chose is written whole, the save reports its end, and then the program ends.
 #include "app/mainframe/MainCommandIds.h"
 #include "app/userpaths/HeldAside.h"
 #include "app/userpaths/QuitTable.h"
@@ -11,6 +11,7 @@
 
 #include "data/DocumentRegistry.h"
 #include "data/Text.h"
+#include "gui/filedialogs/FileHistory.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/XmlLoader.h"
 #include "settings/PreferenceManager.h"
@@ -22,6 +23,7 @@
 #include <wx/uiaction.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +63,9 @@ protected:
 TEST_F(SaveQuitTest, TheChosenFileIsWrittenWholeWhenAQuitArrivesRightAfterReturn)
 {
     constexpr int TURNS = 2000;
-    const fs::path chosen = dir / "chosen.q7project";
+    // A name of its own for each save, so that the recent files tell which save reported its end.
+    fs::path chosen;
+    int saves = 0;
     std::wstring written;
     struct Case {
         const char* name;
@@ -72,6 +76,9 @@ TEST_F(SaveQuitTest, TheChosenFileIsWrittenWholeWhenAQuitArrivesRightAfterReturn
     const Case cases[] = {
         {"Save As of a changed project, the quit right after Return", 0},
         {"Save As of a changed project, the quit while the chooser checks the name", 150},
+        {"Save As of a changed project, the quit 0.2 s after Return", 200},
+        {"Save As of a changed project, the quit as the chooser closes", 300},
+        {"Save As of a changed project, the quit 0.6 s after Return", 600},
     };
     std::vector<Row> rows;
     for (const Case& each : cases) {
@@ -83,7 +90,7 @@ TEST_F(SaveQuitTest, TheChosenFileIsWrittenWholeWhenAQuitArrivesRightAfterReturn
         row.allowedAfterQuit = {"PROJECT_SAVE_CLOSE_WAIT"};
         row.run = [&, each](MainFrame*,
                             const std::function<void()>& quit) -> std::shared_ptr<void> {
-            fs::remove(chosen);
+            chosen = dir / ("chosen-" + std::to_string(++saves) + ".q7project");
             mainPrefs->ChangePref(PREFID_LAST_PATH, wxString(dir.path().wstring()));
             const std::shared_ptr<Project> project = Project::getActiveProject();
             auto text = DocumentRegistry::createText(L"Interview", turnsOf(TURNS), {0}, project);
@@ -117,6 +124,10 @@ TEST_F(SaveQuitTest, TheChosenFileIsWrittenWholeWhenAQuitArrivesRightAfterReturn
         };
         row.check = [&] {
             ASSERT_TRUE(fs::exists(chosen)) << "the chosen file was written";
+            // The save's own end ran and said so: the status line's "saved" and the recent files.
+            const std::list<wxString> recent = FileHistory::getInstance()->getFiles();
+            EXPECT_TRUE(!recent.empty() && recent.front() == wxString(chosen.wstring()))
+                << "the save reported its end";
             const std::shared_ptr<Project> project = ProjectRegistry::create();
             Q7ProjectLoader loader(project);
             EXPECT_TRUE(loader.loadProject(chosen)) << "the chosen file loads";
@@ -127,7 +138,7 @@ TEST_F(SaveQuitTest, TheChosenFileIsWrittenWholeWhenAQuitArrivesRightAfterReturn
         };
         rows.push_back(row);
     }
-    quittable::runTable(rows, std::chrono::seconds(10));
+    quittable::runTable(rows);
 }
 
 /// The save question, shown.

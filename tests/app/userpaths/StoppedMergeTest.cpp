@@ -53,8 +53,11 @@ namespace fs = boost::filesystem;
 namespace stoppedmerge {
 
 using longworkquit::Chooses;
+using longworkquit::editorTakesKeys;
+using longworkquit::InputInLongWork;
 using longworkquit::MergeAnswers;
 using longworkquit::QuitInLongWork;
+using longworkquit::saysKeysIgnored;
 using stoppedwork::checkStoppedAtEveryStep;
 using stoppedwork::readProject;
 using stoppedwork::Road;
@@ -97,86 +100,6 @@ StoppedOperation mergeOf(const std::string& kind, const fs::path& merged)
     operation.copiesBefore = true;
     return operation;
 }
-
-/// At the `at`th step of a long work that `matches`, gives the window `input` (a click, keys);
-/// records the status line's text at every step after it. The window takes the input at that
-/// step (every input the display made before it is taken). With `AT_END` the input comes as the
-/// work ends, after its last step.
-class InputInLongWork {
-public:
-    static constexpr int AT_END = 0;
-
-    InputInLongWork(std::function<bool(const LongWork&)> matches, std::function<void()> input,
-                    int at)
-    {
-        auto forwarder = std::make_unique<Forwarder>(std::move(matches), std::move(input), at);
-        m_forwarder = forwarder.get();
-        m_forwarder->real = LongWork::setHooks(std::move(forwarder));
-    }
-    ~InputInLongWork()
-    {
-        std::unique_ptr<LongWork::Hooks> mine = LongWork::setHooks(nullptr);
-        LongWork::setHooks(std::move(m_forwarder->real));
-    }
-    InputInLongWork(const InputInLongWork&) = delete;
-    InputInLongWork& operator=(const InputInLongWork&) = delete;
-
-    bool given() const
-    {
-        return m_forwarder->atStep ? m_forwarder->left <= 0 : m_forwarder->left < 0;
-    }
-    /// The status line at each step after the input.
-    const std::vector<wxString>& statusTexts() const { return m_forwarder->statusTexts; }
-
-private:
-    struct Forwarder : LongWork::Hooks {
-        Forwarder(std::function<bool(const LongWork&)> m, std::function<void()> i, int a)
-            : matches(std::move(m)), input(std::move(i)), left(a), atStep(a != AT_END)
-        {
-        }
-        void showProgress(LongWork& work, int percent) override
-        {
-            real->showProgress(work, percent);
-        }
-        void begin(LongWork& work) override
-        {
-            if (matches(work)) {
-                work.setPeriod(std::chrono::milliseconds(0));
-            }
-            real->begin(work);
-        }
-        void end(LongWork& work) override
-        {
-            if (matches(work) && left == AT_END && work.getOuter() == nullptr) {
-                input();
-                left = -1;
-            }
-            real->end(work);
-        }
-        void beforeAside(LongWork& work) override { real->beforeAside(work); }
-        void answer(LongWork& work) override
-        {
-            if (matches(work) && left > 0 && --left == 0) {
-                // Nothing here waits for the input: the window takes it at its answer.
-                input();
-            }
-            real->answer(work);
-            if (matches(work) && atStep && left <= 0) {
-                const auto* main =
-                    dynamic_cast<MainFrame*>(wxWindow::FindWindowById(MAIN_WINDOW_ID));
-                statusTexts.push_back(main->getStatusCtrl()->getText());
-            }
-        }
-
-        std::unique_ptr<LongWork::Hooks> real;
-        std::function<bool(const LongWork&)> matches;
-        std::function<void()> input;
-        int left;
-        bool atStep;
-        std::vector<wxString> statusTexts;
-    };
-    Forwarder* m_forwarder = nullptr;
-};
 
 /// A main window of its own with the project `file` open and its first text shown; null when
 /// none opened.
@@ -324,21 +247,7 @@ TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusL
         const auto text = std::dynamic_pointer_cast<Text>(
             DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
         Editor* editor = window->getTextViewArea()->getEditor();
-        ASSERT_TRUE(controlstest::waitFor(
-            [&] { return userpaths::blockOf(editor, text, 0) != nullptr; }, 4000));
-        window->Raise();
-        wxUIActionSimulator simulator;
-        mainframetest::clickCentre(simulator, editor);
-        ASSERT_TRUE(controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; }));
-        editor->endClick();
-        // Outside long work a letter goes into the text: the editor has the keys. It gathers
-        // typed letters before it writes them into the text.
-        const std::wstring untyped = text->getContent();
-        simulator.Char('k');
-        ASSERT_TRUE(controlstest::waitFor([&] {
-            editor->writeBuffer();
-            return text->getContent() != untyped;
-        })) << "the editor takes the keys";
+        ASSERT_TRUE(editorTakesKeys(editor, text));
         const std::wstring before = text->getContent();
         const apptest::ApplicationFilter filter(window);
         setFusionDialogs(std::make_unique<MergeAnswers>());
@@ -351,13 +260,7 @@ TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusL
             EXPECT_TRUE(input.given());
         }
         setFusionDialogs(nullptr);
-        // The word comes once the work has ended, and stays a while.
-        EXPECT_TRUE(controlstest::waitFor(
-            [window] {
-                return window->getStatusCtrl()->getText() == uiText("LONG_WORK_KEYS_NOT_TAKEN");
-            },
-            4000))
-            << "the status line reads \"" << window->getStatusCtrl()->getText() << "\"";
+        EXPECT_TRUE(saysKeysIgnored(window));
         testsupport::waitForInputHandled();
         editor->writeBuffer();
         EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
