@@ -11,11 +11,21 @@ bool runStoppableWork(const std::shared_ptr<Project>& project, const wxString& t
 {
     const std::shared_ptr<CommandStack> stack =
         project ? CommandRegistry::findCommandStack(project) : nullptr;
-    if (!stack || stack->getDepth() >= 0) {
+    if (stack && stack->getDepth() >= 0) {
         // Inside a command the enclosing step is what a stop takes back.
         LongWork running(text, LongWork::OnQuit::STOP);
         work(running);
         return true;
+    }
+    if (!stack) {
+        // Without a history there is nothing to take back.
+        LongWork running(text, LongWork::OnQuit::STOP);
+        try {
+            work(running);
+        } catch (const WorkStopped&) {
+            return false;
+        }
+        return !running.isStopped();
     }
     const bool wasDirty = project->isDirty();
     const CommandStack::Mark before = stack->mark();

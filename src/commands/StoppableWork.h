@@ -16,8 +16,8 @@ class Project;
 /// history (Undo offers the edit before) and its unsaved-changes flag are as before.
 ///
 /// Returns true when `work` ran whole, false when a quit stopped it. Any other exception of
-/// `work` is passed on after the take-back. Main thread, between two top-level commands (in a
-/// command, the enclosing one is what a stop takes back).
+/// `work` is passed on after the take-back. Main thread, between two top-level commands; inside
+/// a command `WorkStopped` passes on, as the enclosing command is what a stop takes back.
 bool runStoppableWork(const std::shared_ptr<Project>& project, const wxString& text,
                       const std::function<void(LongWork&)>& work);
 
