@@ -18,6 +18,7 @@
 #include "data/Project.h"
 #include "data/Text.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/WorkPacing.h"
 #include "utils/timestamp/Timestamp.h"
 #include "utils/timestamp/TimestampFormatDetector.h"
@@ -25,6 +26,7 @@
 #include <boost/regex.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 const std::wstring DocumentCommand::MEMO_SEPARATOR = L"====";
@@ -549,6 +551,13 @@ std::shared_ptr<Command> DocumentCommand::insertContent()
     inverse->m_adjustDependents = false;
     m_document->insertTextWithParStarts(m_position, m_text, m_paragraphStarts);
     if (m_adjustDependents) {
+        // The text has changed and this command has no inverse yet: a quit must not stop a
+        // long work half-way through it (the work stops at its next command). Outside long
+        // work a reader's pacing goes on as it comes.
+        std::optional<LongWork::TakeBack> whole;
+        if (LongWork::current() != nullptr) {
+            whole.emplace();
+        }
         const PassageRegistry::ReuseScope sameObjects(madePassages());
         (m_plain ? StylingCommand::createInsertUnstyledCommand(m_document, inserted)
                  : StylingCommand::createExpandCommand(m_document, inserted))
@@ -588,6 +597,11 @@ std::shared_ptr<Command> DocumentCommand::deleteContent()
     inverse->m_adjustDependents = false;
     m_document->removeContent(range);
     if (m_adjustDependents) {
+        // As in `insertContent`: the dependents follow the changed text whole.
+        std::optional<LongWork::TakeBack> whole;
+        if (LongWork::current() != nullptr) {
+            whole.emplace();
+        }
         const PassageRegistry::ReuseScope sameObjects(madePassages());
         StylingCommand::createNarrowCommand(m_document, range)->execute();
         DocumentPassageSteps::get().narrowPassages(m_document, range);

@@ -7,6 +7,9 @@
 #include "data/MetaInfoRange.h"
 #include "data/MetaInfoRegistry.h"
 #include "data/PassageRegistry.h"
+#include "utils/LongWork.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -60,11 +63,18 @@ std::shared_ptr<Command> MetaInfoCommand::doStuff()
     }
     switch (m_mode) {
     case EditMode::INSERT:
-        MetaInfoRegistry::insert(m_metaInfo, -1, true);
+        // An Undo registers the item again at the end of the list; the take-back of a stopped
+        // or failed operation puts it back where it stood, so that the project is as before.
+        MetaInfoRegistry::insert(m_metaInfo, LongWork::isTakingBack() ? m_position : -1, true);
         return createDeleteMetaInfoCmd(m_metaInfo);
-    case EditMode::DELETE:
+    case EditMode::DELETE: {
+        const auto items = MetaInfoRegistry::getAllItems(m_metaInfo->getProject());
+        const auto found = std::find(items.begin(), items.end(), m_metaInfo);
         MetaInfoRegistry::remove(m_metaInfo);
-        return createInsertMetaInfoCmd(m_metaInfo);
+        auto inverse = createInsertMetaInfoCmd(m_metaInfo);
+        inverse->m_position = found == items.end() ? -1 : static_cast<int>(found - items.begin());
+        return inverse;
+    }
     case EditMode::CHANGE: {
         const auto anchor = std::dynamic_pointer_cast<AnchorMetaInfo>(m_metaInfo);
         if (m_changeKind != CHANGE_REFERENCE_TEXT || !anchor) {

@@ -54,4 +54,6 @@ private:
     EditMode m_mode;
     int m_changeKind = 0;
     std::wstring m_text;
+    /// Where the insertion of a take-back puts the item; -1 appends it.
+    int m_position = -1;
 };

@@ -34,8 +34,10 @@ namespace {
 // and in a REFI-QDA file (2); what the status line says when the memo key, the coding with the
 // last code or a style does not act on the selection (6); an export and a merge while they run,
 // and the keys refused meanwhile (3); the job list while its jobs are read (1); the undo and
-// the redo of a merge while they run (2); the take-over of a transcript while it runs (1).
-constexpr std::size_t kKeyCount = 1120;
+// the redo of a merge while they run (2); the take-over of a transcript while it runs (1);
+// Replace all, the deletion of a code or its codings and the changes of a text's speakers while
+// they run (3).
+constexpr std::size_t kKeyCount = 1123;
 
 class TextTablesTest : public ::testing::Test {
 protected:

@@ -621,6 +621,9 @@ private:
         /// A quit was requested from outside before the opening began (start-up finishes it,
         /// a recovered project among it, and then quits): only one that comes later ends it.
         bool quitRequestedBefore = false;
+        /// The quit came from outside while the opening ran (a quit signal), whose request
+        /// left the recovery copy to the opening's end: the close writes it first.
+        bool quitFromOutside = false;
     };
     Opening m_opening;
     /// A quit skipped the steps after a load; they run should the user keep the window.

@@ -8,9 +8,9 @@
 #include "commands/CommandStack.h"
 #include "commands/ContextCommand.h"
 #include "commands/Fusion/FusionProjectCommand.h"
+#include "commands/StoppableWork.h"
 #include "crash/CrashGuard.h"
 #include "data/Project.h"
-#include "data/ProjectMutator.h"
 #include "gui/dialogs/FusionDialogs.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/draw/CursorManager.h"
@@ -56,15 +56,6 @@ void showReadWarnings(wxTopLevelWindow* parent, const std::vector<std::string>& 
         message += wxString::FromUTF8(warning) + "\n";
     }
     MessageDlg::notify(parent, message, wxString());
-}
-
-/// Gives the project the changed flag it had before an operation that was taken back: the
-/// history tells it, unless the project was changed outside its history.
-void keepDirtyState(const std::shared_ptr<Project>& project, bool wasDirty)
-{
-    if (project->isDirty() != wasDirty) {
-        ProjectMutator::getInstance().setDirty(project, wasDirty);
-    }
 }
 
 }  // namespace

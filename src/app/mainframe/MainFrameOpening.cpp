@@ -170,7 +170,7 @@ void MainFrame::showImportWithWarningsDlg(const std::list<std::string>& warnings
 
 MainFrame::OpeningScope::OpeningScope(MainFrame& frame) : m_frame(frame)
 {
-    m_frame.m_opening = Opening{true, false, false, m_frame.quitUnderWay()};
+    m_frame.m_opening = Opening{true, false, false, m_frame.quitUnderWay(), false};
     if (TextViewArea* area = m_frame.getTextViewArea()) {
         area->showOpeningProject(true);
     }
@@ -187,7 +187,14 @@ MainFrame::OpeningScope::~OpeningScope()
     if (m_frame.m_opening.quit) {
         // The quit key's usual way, once the load job has left the queue. (A quit that began
         // elsewhere, a signal, closes the window itself.)
-        m_frame.CallAfter([frame = &m_frame] { frame->Close(false); });
+        m_frame.CallAfter([frame = &m_frame, fromOutside = m_frame.m_opening.quitFromOutside] {
+            if (fromOutside) {
+                // The open project is whole again: its unsaved changes outlast the end that
+                // the signal announced, whatever the close asks.
+                frame->writeRecoveryCopy();
+            }
+            frame->Close(false);
+        });
     } else if (QuitState::isUnderWay()) {
         // Keys refused do not matter any more.
     } else if (m_frame.m_opening.keysRefused) {
@@ -238,6 +245,7 @@ bool MainFrame::takeInputWhileOpening()
     });
     // A quit signal that comes while the project opens ends the opening as the quit key does.
     if (!m_opening.quitRequestedBefore && quitUnderWay()) {
+        m_opening.quitFromOutside = m_opening.quitFromOutside || !m_opening.quit;
         m_opening.quit = true;
     }
     if (m_opening.quit) {

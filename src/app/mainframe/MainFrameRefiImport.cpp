@@ -20,8 +20,8 @@
 #include "import/ProjectLoadHooks.h"
 #include "import/RefiProjectLoader.h"
 #include "settings/PreferenceManager.h"
-#include "utils/QuitState.h"
 #include "utils/Definitions.h"
+#include "utils/QuitState.h"
 
 #include <boost/filesystem/path.hpp>
 #include <wx/event.h>
@@ -179,10 +179,11 @@ void MainFrame::importRefiFile(const boost::filesystem::path& path)
         if (!loaded && aside) {
             ProjectRegistry::remove(aside);
         }
+        // The reader's own records of a large file take a while to free: the window answers
+        // before the open project is closed, and the opening's end takes what was pressed
+        // meanwhile too.
+        ProjectLoadHooks::get().letWindowPaint();
     }
-    // The reader's own records of a large file take a while to free: the window answers
-    // before the open project is closed.
-    ProjectLoadHooks::get().letWindowPaint();
     // The end of the opening takes what was pressed meanwhile: a quit among it ends the flow
     // as one during the read does. Nothing of the read stays and nothing is asked.
     if (quitUnderWay()) {

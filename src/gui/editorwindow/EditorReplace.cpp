@@ -7,6 +7,7 @@
 #include "commands/ContextCommand.h"
 #include "commands/DocumentCommand.h"
 #include "commands/PersonCommand.h"
+#include "commands/StoppableWork.h"
 #include "data/Document.h"
 #include "data/Selection.h"
 #include "data/Text.h"
@@ -15,6 +16,7 @@
 #include "gui/frame/StatusProgress.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -41,6 +43,18 @@ std::wstring cleanReplacementText(const std::wstring& text)
 /// Lets the status line and the editor paint. Paint and layout only: typed keys, clicks and the
 /// typing-buffer timer wait until the replacement ends, so no edit lands between two
 /// replacements and moves the ranges still to come.
+/// Sets the editor's flag for its lifetime.
+class ReplacingScope {
+public:
+    explicit ReplacingScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~ReplacingScope() { m_flag = false; }
+    ReplacingScope(const ReplacingScope&) = delete;
+    ReplacingScope& operator=(const ReplacingScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 void yieldForPaint()
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -175,12 +189,18 @@ void Editor::replace(Command* command, const std::wstring& replacement,
     }
     std::sort(ranges.begin(), ranges.end(), isDocRangeBefore);
     const std::wstring cleaned = cleanReplacementText(replacement);
-    StatusProgress progress(languageString("REPLACE"), true);
-    m_replacing = true;
+    // Inside long work the work shows the progress, and the window paints between the
+    // commands; a yield here would hand it the user's input too.
+    LongWork* work = LongWork::current();
+    StatusProgress progress(languageString("REPLACE"), work == nullptr);
+    // A stopped work unwinds from any command: the editor replaces no more all the same.
+    const ReplacingScope replacing(m_replacing);
     const int total = static_cast<int>(ranges.size());
     int done = 0;
     auto reportProgress = [&] {
-        if (progress.update(done, total)) {
+        if (work != nullptr) {
+            work->showProgress(done, total);
+        } else if (progress.update(done, total)) {
             Refresh();
             Update();
             yieldForPaint();
@@ -210,19 +230,21 @@ void Editor::replace(Command* command, const std::wstring& replacement,
             }
         }
         if (bulk) {
-            command->executeAndBundleWith(bulk);
+            runWholeStep([&] { command->executeAndBundleWith(bulk); });
             done += static_cast<int>(std::distance(documentBegin, documentEnd));
             reportProgress();
         } else {
             for (auto it = std::make_reverse_iterator(documentEnd);
                  it != std::make_reverse_iterator(documentBegin); ++it) {
-                replaceOne(command, cleaned, *it, std::next(it), ranges.rend());
+                // A hit is replaced whole or not at all: its deletion changes the text before
+                // the passages follow.
+                runWholeStep(
+                    [&] { replaceOne(command, cleaned, *it, std::next(it), ranges.rend()); });
                 ++done;
                 reportProgress();
             }
         }
         documentEnd = documentBegin;
     }
-    m_replacing = false;
     updateSearchResults();
 }

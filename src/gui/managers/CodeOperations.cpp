@@ -4,11 +4,14 @@
 #include "commands/CommandChain.h"
 #include "commands/DocumentCommand.h"
 #include "commands/PassageCommand.h"
+#include "commands/StoppableWork.h"
 #include "data/Code.h"
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
 #include "data/PassageRegistry.h"
 #include "data/Project.h"
+#include "settings/PreferenceManager.h"
+#include "utils/LongWork.h"
 
 namespace CodeOperations {
 
@@ -69,9 +72,13 @@ void deleteCode(const std::shared_ptr<Code>& code)
     if (!code) {
         return;
     }
-    CommandChain chain(code->getProject(), DELETE_CODE_CONTEXT);
-    chain.add([&] { return CodeCommand::createDeleteCodeCommand(code); });
-    chain.execute();
+    // A code may carry many codings, each deleted by a command of its own: the window paints
+    // between them, and a quit takes the whole deletion back.
+    runStoppableWork(code->getProject(), languageString("CODE_DELETE_RUNNING"), [&](LongWork&) {
+        CommandChain chain(code->getProject(), DELETE_CODE_CONTEXT);
+        chain.add([&] { return CodeCommand::createDeleteCodeCommand(code); });
+        chain.execute();
+    });
 }
 
 bool deleteCodings(const std::shared_ptr<Code>& code)
@@ -83,12 +90,19 @@ bool deleteCodings(const std::shared_ptr<Code>& code)
     if (codings.empty()) {
         return false;
     }
-    CommandChain chain(code->getProject(), DELETE_CODINGS_CONTEXT);
-    for (const auto& coding : codings) {
-        chain.add([coding] { return PassageCommand::createDeletePassageCommand(coding); });
-    }
-    chain.execute();
-    return true;
+    return runStoppableWork(code->getProject(), languageString("CODE_DELETE_RUNNING"),
+                            [&](LongWork& work) {
+                                CommandChain chain(code->getProject(), DELETE_CODINGS_CONTEXT);
+                                const int total = static_cast<int>(codings.size());
+                                int done = 0;
+                                for (const auto& coding : codings) {
+                                    chain.add([coding, &work, &done, total] {
+                                        work.showProgress(done++, total);
+                                        return PassageCommand::createDeletePassageCommand(coding);
+                                    });
+                                }
+                                chain.execute();
+                            });
 }
 
 bool subcodesFollowWithoutQuestion(const Code& code, const CodeColour& colour)

@@ -230,8 +230,13 @@ void EntityEditDlg::updateName()
         return;
     }
     if (std::shared_ptr<Command> command = createRenameCommand(name)) {
-        command->execute();
+        runRename(command);
     }
+}
+
+void EntityEditDlg::runRename(const std::shared_ptr<Command>& command) const
+{
+    command->execute();
 }
 
 void EntityEditDlg::onButton(wxCommandEvent& event)

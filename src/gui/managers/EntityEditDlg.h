@@ -86,6 +86,8 @@ protected:
     virtual std::optional<std::wstring> currentName() const = 0;
     /// The rename command of the held entity.
     virtual std::shared_ptr<Command> createRenameCommand(const std::wstring& name) const = 0;
+    /// Runs the rename command; by default at once.
+    virtual void runRename(const std::shared_ptr<Command>& command) const;
 
     virtual void onButton(wxCommandEvent& event);
     virtual void onKey(wxKeyEvent& event);

@@ -1,9 +1,13 @@
 #include "gui/managers/PersonEditDlg.h"
 
+#include "commands/Command.h"
 #include "commands/PersonCommand.h"
+#include "commands/StoppableWork.h"
 #include "data/Person.h"
 #include "data/PersonRegistry.h"
 #include "gui/controls/Q7TextCtrl.h"
+#include "settings/PreferenceManager.h"
+#include "utils/LongWork.h"
 
 #include <wx/colour.h>
 #include <wx/sizer.h>
@@ -56,4 +60,10 @@ std::optional<std::wstring> PersonEditDlg::currentName() const
 std::shared_ptr<Command> PersonEditDlg::createRenameCommand(const std::wstring& name) const
 {
     return PersonCommand::createRenamePersonCommand(m_person, name);
+}
+
+void PersonEditDlg::runRename(const std::shared_ptr<Command>& command) const
+{
+    runStoppableWork(command->getProject(), languageString("PERSONS_CHANGE_RUNNING"),
+                     [&command](LongWork&) { command->execute(); });
 }

@@ -27,6 +27,9 @@ protected:
     void beforeOk() override;
     std::optional<std::wstring> currentName() const override;
     std::shared_ptr<Command> createRenameCommand(const std::wstring& name) const override;
+    /// A name another person of the text has merges the two over all their turns: long work
+    /// that a quit takes back whole.
+    void runRename(const std::shared_ptr<Command>& command) const override;
 
 private:
     std::shared_ptr<Person> m_person;

@@ -3,6 +3,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/PersonCommand.h"
+#include "commands/StoppableWork.h"
 #include "controllers/wiring/GlobalMode.h"
 #include "data/DataItem.h"
 #include "data/DocumentChangeEvent.h"
@@ -543,7 +544,12 @@ SlotResult TextManager::onClickOnEntity(Q7CanvasActionSlotData data)
             notifyTextManagerAction(TextManagerAction::PERSON_CLICKED);
             break;
         case DELETE_SCOPE_ID:
-            PersonCommand::executeDeletePerson(person, PersonRegistry::getDocument(person));
+            // The deletion takes the person's speaker range off every turn.
+            runStoppableWork(person->getProject(), languageString("PERSONS_CHANGE_RUNNING"),
+                             [&person](LongWork&) {
+                                 PersonCommand::executeDeletePerson(
+                                     person, PersonRegistry::getDocument(person));
+                             });
             break;
         case EDIT_SCOPE_ID:
             if (getPersonEditDlg() != nullptr) {

@@ -7,6 +7,7 @@
 #include "commands/DocumentCommand.h"
 #include "commands/EmptyCommand.h"
 #include "commands/PersonCommand.h"
+#include "commands/StoppableWork.h"
 #include "controllers/wiring/GlobalMode.h"
 #include "data/DocumentRegistry.h"
 #include "data/Memoable.h"
@@ -34,6 +35,7 @@
 #include "gui/styles/Styles.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <wx/filename.h>
 
@@ -323,13 +325,19 @@ void TextManager::removePersons(const std::shared_ptr<Text>& text)
     if (!text || !PersonRegistry::hasPersons(text)) {
         return;
     }
-    const auto head = std::make_shared<EmptyCommand>(text->getProject());
-    head->execute();
-    for (const auto& person : PersonRegistry::getPersons(text)) {
-        CommandChain chain(head.get());
-        PersonCommand::chainDeletePerson(chain, person, text);
-        chain.execute();
-    }
+    runStoppableWork(text->getProject(), languageString("PERSONS_CHANGE_RUNNING"),
+                     [&](LongWork& work) {
+                         const auto head = std::make_shared<EmptyCommand>(text->getProject());
+                         head->execute();
+                         const auto persons = PersonRegistry::getPersons(text);
+                         int done = 0;
+                         for (const auto& person : persons) {
+                             work.showProgress(done++, static_cast<int>(persons.size()));
+                             CommandChain chain(head.get());
+                             PersonCommand::chainDeletePerson(chain, person, text);
+                             chain.execute();
+                         }
+                     });
 }
 
 // Drag and drop.
@@ -387,7 +395,12 @@ bool TextManager::fusionPersons(const std::shared_ptr<Person>& target,
         return false;
     }
     // The merge names both "<second>/<first>": the target's name comes first.
-    const auto first = PersonCommand::executeMergePersons(dragged, target);
+    // Every turn of both changes its speaker range: the window paints meanwhile, and a quit
+    // takes the whole merge back.
+    std::shared_ptr<Person> first;
+    runStoppableWork(
+        targetDocument->getProject(), languageString("PERSONS_CHANGE_RUNNING"),
+        [&](LongWork&) { first = PersonCommand::executeMergePersons(dragged, target); });
     if (first && getPersonEditDlg() != nullptr) {
         showPersonEditDlg(first, wxPoint(getEditDialogX(getPersonEditDlg()),
                                          screenY - getPersonEditDlg()->getDefaultPositionOffset()));

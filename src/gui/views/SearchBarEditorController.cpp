@@ -1,6 +1,7 @@
 #include "gui/views/SearchBarEditorController.h"
 
 #include "commands/ContextCommand.h"
+#include "commands/StoppableWork.h"
 #include "data/Document.h"
 #include "data/Project.h"
 #include "data/Selection.h"
@@ -9,6 +10,7 @@
 #include "gui/editorwindow/Editor.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -391,13 +393,24 @@ SlotResult SearchBarEditorController::onSearchBarReplaceAll(SearchActionSlotData
     }
     const wxBusyCursor busy;
     const std::shared_ptr<Project> project = Project::getActiveProject();
-    const std::shared_ptr<Command> start =
-        ContextCommand::createStartCommand(REPLACE_ALL_CONTEXT, project);
-    start->execute();
-    for (Editor* editor : editors) {
-        editor->replaceAll(start.get(), replacement);
+    // Long work: the window paints between the replacements, and a quit takes every one of them
+    // back, so that the texts are as they were.
+    const bool whole =
+        runStoppableWork(project, languageString("REPLACE_ALL_RUNNING"), [&](LongWork&) {
+            const std::shared_ptr<Command> start =
+                ContextCommand::createStartCommand(REPLACE_ALL_CONTEXT, project);
+            start->execute();
+            for (Editor* editor : editors) {
+                editor->replaceAll(start.get(), replacement);
+            }
+            start->executeAndBundleWith(
+                ContextCommand::createEndCommand(REPLACE_ALL_CONTEXT, project));
+        });
+    if (!whole) {
+        for (Editor* editor : getEditors()) {
+            editor->updateSearchResults();
+        }
     }
-    start->executeAndBundleWith(ContextCommand::createEndCommand(REPLACE_ALL_CONTEXT, project));
     return SlotResult::NEXT_SLOT;
 }
 

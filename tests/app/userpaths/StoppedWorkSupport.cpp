@@ -1,0 +1,490 @@
+// What the window tests of a stopped operation share; see StoppedWorkSupport.h.
+#include "app/userpaths/StoppedWorkSupport.h"
+
+#include "app/userpaths/QuitTable.h"
+#include "app/userpaths/UserPathsTestSupport.h"
+#include "commands/DocumentCommand.h"
+#include "commands/Fusion/FusionTestData.h"
+#include "gui/dialogs/DialogTestSupport.h"
+#include "gui/dialogs/MessageDlg.h"
+#include "gui/editorwindow/Editor.h"
+#include "gui/frame/StatusCtrl.h"
+#include "gui/textview/TextViewArea.h"
+#include "import/ProjectLoadHooks.h"
+#include "import/Q7ProjectLoader.h"
+#include "settings/PreferenceManager.h"
+#include "support/data/ProjectComparison.h"
+#include "utils/Definitions.h"
+#include "utils/QuitState.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <utility>
+
+namespace stoppedwork {
+
+using longworkquit::QuitInLongWork;
+using quittable::Clock;
+using quittable::textOf;
+using userpaths::uiText;
+
+namespace {
+
+/// The close action of the save question's "Don't save".
+constexpr int DISCARD = 5104;
+
+/// The quit at an answer of a long work.
+class QuitInWork : public QuitAtWorkStep {
+public:
+    QuitInWork(std::function<bool(const LongWork&)> matches, std::function<void()> quit, int stopAt)
+        : m_quit(std::move(matches), std::move(quit), stopAt)
+    {
+    }
+    int answered() const override { return m_quit.answered(); }
+    bool taken() const override { return m_quit.taken(); }
+
+private:
+    QuitInLongWork m_quit;
+};
+
+/// The reader's hooks, with the quit at one of the filling's steps: once asked for, the window
+/// answers until the reader ends there.
+class QuitInFilling : public QuitAtWorkStep {
+public:
+    QuitInFilling(std::function<void()> quit, int stopAt)
+        : m_quit(std::move(quit)), m_left(stopAt), m_whole(stopAt == INT_MAX),
+          m_open(Project::getActiveProject())
+    {
+        m_real = ProjectLoadHooks::set(nullptr);
+        ProjectLoadHooks::set(std::make_unique<Forwarder>(*this));
+    }
+    ~QuitInFilling() override { ProjectLoadHooks::set(std::move(m_real)); }
+    QuitInFilling(const QuitInFilling&) = delete;
+    QuitInFilling& operator=(const QuitInFilling&) = delete;
+
+    int answered() const override { return m_answered; }
+    bool taken() const override { return m_taken || (m_takenAtEnd && m_quitSeen); }
+
+private:
+    class Forwarder : public ProjectLoadHooks {
+    public:
+        explicit Forwarder(QuitInFilling& owner) : m_owner(owner) {}
+        void addLock() override { m_owner.m_real->addLock(); }
+        void removeLock() override { m_owner.m_real->removeLock(); }
+        void showProgress(const wxString& text, int percent) override
+        {
+            m_owner.m_real->showProgress(text, percent);
+        }
+        void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
+        void letWindowPaint() override
+        {
+            m_owner.readEnded();
+            m_owner.m_real->letWindowPaint();
+        }
+        void answerWhenDue() override
+        {
+            m_owner.step();
+            m_owner.m_real->answerWhenDue();
+        }
+        void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
+        {
+            m_owner.m_real->runAside(work, stop);
+        }
+
+    private:
+        QuitInFilling& m_owner;
+    };
+
+    /// The paint between the read and the replacement of the open project: the last step,
+    /// however many the filling had in this run.
+    void readEnded()
+    {
+        if (m_asked || Project::getActiveProject() != m_open) {
+            return;
+        }
+        ++m_answered;
+        if (m_whole) {
+            return;
+        }
+        m_asked = true;
+        m_quit();
+        // A key or a close waits in the display's queue for the opening's end, which takes
+        // it; a signal begins the quit through the main loop's source, which the paint runs.
+        m_real->letWindowPaint();
+        m_takenAtEnd = true;
+    }
+
+    void step()
+    {
+        if (m_asked || Project::getActiveProject() != m_open) {
+            return;
+        }
+        ++m_answered;
+        if (--m_left > 0) {
+            return;
+        }
+        m_asked = true;
+        m_quit();
+        // The window answers until the reader ends at the quit (a key and a close reach it
+        // through the display, a signal through the main loop).
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+        try {
+            while (Clock::now() < until) {
+                m_real->letWindowPaint();
+                m_real->answerWhenDue();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        } catch (const LoadInterrupted&) {
+            m_taken = true;
+            throw;
+        }
+    }
+
+    std::function<void()> m_quit;
+    int m_left;
+    /// A run without a quit, which counts the steps.
+    bool m_whole;
+    std::shared_ptr<Project> m_open;
+    int m_answered = 0;
+    bool m_asked = false;
+    bool m_taken = false;
+    /// The quit came at the read's end, and the program had it afterwards.
+    bool m_takenAtEnd = false;
+    bool m_quitSeen = false;
+    QuitState::Listener m_listener{[this] { m_quitSeen = true; }};
+    std::unique_ptr<ProjectLoadHooks> m_real;
+};
+
+}  // namespace
+
+QuitAtWorkStep::~QuitAtWorkStep() = default;
+
+std::unique_ptr<QuitAtWorkStep> quitWhileFilling(std::function<void()> quit, int stopAt)
+{
+    return std::make_unique<QuitInFilling>(std::move(quit), stopAt);
+}
+
+void writeTranscript(const fs::path& file, int turns, bool changed)
+{
+    using namespace fusiontest;
+    const std::shared_ptr<Project> previous = Project::getActiveProject();
+    auto project = newProject();
+    Project::setActiveProject(project);
+    std::wstring content;
+    for (int t = 0; t < turns; ++t) {
+        content += (t > 0 ? PAR_SIGN : L"") + PERSON_STRING + (t % 5 == 0 ? TS_STRING : L"") +
+                   (changed ? L"so we spoke about it " : L"so we talked about it ") +
+                   std::to_wstring(t);
+    }
+    const auto [text, starts, anna, ben, a, b] = newTranscript(project, content);
+    for (int run = 0; run * 3 < turns; ++run) {
+        const int first = run * 3;
+        const int last = std::min(turns, first + 3);
+        const int end = last < turns ? starts.at(last) : text->getContentLength();
+        PersonRangeSteps::executeInsertPersonRange(run % 2 == 0 ? anna : ben, text,
+                                                   Range(starts.at(first), end - starts.at(first)),
+                                                   MergeIntent{});
+    }
+    for (int t = 0; t < turns; ++t) {
+        const int start = starts.at(t);
+        if (t % 5 == 0) {
+            text->insertTimestamp(start + 1, 1000L * t);
+        }
+        if (t % 3 == 0) {
+            PassageCommand::executeNewCoding(text, Range(start + 4, 6), a);
+        }
+        if (t % 4 == 0) {
+            PassageCommand::executeNewCoding(text, Range(start + 6, 5), b);
+        }
+        if (t % 7 == 0) {
+            fillComment(PassageCommand::executeNewComment(text, Range(start + 8, 3)),
+                        L"note " + std::to_wstring(t));
+        }
+    }
+    newMemo(text, L"memo of the transcript");
+    GroupCommand::createNewGroupCommand(L"Interviews", project, -1)->execute();
+    GroupCommand::createInsertToGroupCommand(GroupRegistry::getRecent(project), text)->execute();
+    EXPECT_TRUE(MainFrame::writeQ7ProjectFile(project, file));
+    Project::setActiveProject(previous);
+    ProjectRegistry::remove(project);
+}
+
+std::shared_ptr<Project> readProject(const fs::path& file)
+{
+    const std::shared_ptr<Project> project = ProjectRegistry::create();
+    Q7ProjectLoader loader(project);
+    EXPECT_TRUE(loader.loadProject(file)) << file.string();
+    return project;
+}
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file.string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* nameOf(Road road)
+{
+    switch (road) {
+    case Road::QUIT_THEN_CANCEL:
+        return "Ctrl+Q, then Cancel";
+    case Road::QUIT_THEN_SAVE:
+        return "Ctrl+Q, then Save";
+    case Road::TERMINATE:
+        return "SIGTERM";
+    case Road::LETTERS_THEN_QUIT:
+        return "letters, then Ctrl+Q";
+    }
+    return "?";
+}
+
+StoppedRun::StoppedRun(const fs::path& own, bool changed, int stopAt, Road road,
+                       const StoppedOperation& operation)
+    : m_road(road), m_compared(operation.compared)
+{
+    m_window = userpaths::UserPathTest::openMainWindow();
+    if (m_window == nullptr) {
+        ADD_FAILURE() << "no main window";
+        return;
+    }
+    m_autosaves = mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string();
+    fs::remove_all(m_autosaves);
+    fs::create_directories(m_autosaves);
+    m_window->loadProject(own);
+    // The opening runs from the main loop; it ends once the window names the file.
+    const wxString ownName(own.wstring());
+    EXPECT_TRUE(controlstest::waitFor(
+        [this, &ownName] { return m_window->getCurProjectFile() == ownName; }, 30000));
+    testsupport::waitForInputHandled();
+    m_project = Project::getActiveProject();
+    if (changed) {
+        // As a letter typed at the start of the text.
+        DocumentCommand::createInsertTextCommand(firstText(), 0, L"x", {0})->execute();
+    }
+    // The project as a later Save writes it, read back.
+    const fs::path beforeFile = own.parent_path() / "before.q7project";
+    EXPECT_TRUE(MainFrame::writeQ7ProjectFile(m_project, beforeFile));
+    m_before = readProject(beforeFile);
+    EXPECT_EQ(m_project->isDirty(), changed);
+    m_window->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetWindow() == m_window) {
+            m_gone = true;
+        }
+        event.Skip();
+    });
+    m_window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (m_asked && !m_equalAtClose) {
+            m_equalAtClose = projectsEqual(m_before, Project::getActiveProject(), m_compared);
+        }
+        event.Skip();
+    });
+    m_filter = std::make_unique<apptest::ApplicationFilter>(m_window);
+    m_request = std::make_unique<QuitRequest>([this] { return m_gone ? nullptr : m_window; });
+    m_signals = std::make_unique<QuitSignalWatch>([this] { m_request->request(); });
+    wxTimer answering;
+    answering.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { answerDialog(); });
+    answering.Start(20);
+    const std::shared_ptr<void> prepared =
+        operation.prepare ? operation.prepare(m_window) : nullptr;
+    const auto quit = [this] {
+        m_asked = true;
+        if (m_road == Road::TERMINATE) {
+            std::raise(SIGTERM);
+            return;
+        }
+        wxUIActionSimulator simulator;
+        if (m_road == Road::LETTERS_THEN_QUIT) {
+            simulator.Text("abc");
+        }
+        simulator.Char('q', wxMOD_CONTROL);
+    };
+    const auto ours = [this, &operation](const LongWork& work) {
+        const bool matches = operation.matches(work);
+        if (matches) {
+            m_statusTexts.push_back(m_window->getStatusCtrl()->getText());
+        }
+        return matches;
+    };
+    m_inWork = operation.quitAtStep ? operation.quitAtStep(quit, stopAt)
+                                    : std::make_unique<QuitInWork>(ours, quit, stopAt);
+    const Clock::time_point started = Clock::now();
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const bool done = !m_asked && m_done;
+        const bool kept = m_cancelled && m_done && dialogtest::findShown<MessageDlg>() == nullptr;
+        // Only the main loop itself ends here: from a loop inside it (a dialog's, as it
+        // closes) the end would reach that loop instead.
+        if (wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop()) {
+            return;
+        }
+        if (m_gone || done || kept || Clock::now() - started > std::chrono::minutes(1)) {
+            watch.Stop();
+            wxTheApp->ExitMainLoop();
+        }
+    });
+    watch.Start(20);
+    wxTheApp->CallAfter([this, &operation] {
+        operation.start(m_window);
+        m_done = true;
+    });
+    wxTheApp->MainLoop();
+    answering.Stop();
+    testsupport::waitForInputHandled();
+}
+
+StoppedRun::~StoppedRun()
+{
+    m_inWork.reset();
+    if (m_before) {
+        ProjectRegistry::remove(m_before);
+    }
+    if (m_window != nullptr && !m_gone) {
+        CommandRegistry::setDirty(Project::getActiveProject(), false);
+        m_window->Destroy();
+        testsupport::waitForInputHandled();
+    }
+    m_signals.reset();
+    m_request.reset();
+    m_filter.reset();
+}
+
+std::shared_ptr<Text> StoppedRun::firstText() const
+{
+    const auto texts = DocumentRegistry::getAllTexts(m_project);
+    return texts.empty() ? nullptr : std::dynamic_pointer_cast<Text>(texts.front());
+}
+
+void StoppedRun::answerDialog()
+{
+    MessageDlg* dialog = dialogtest::findShown<MessageDlg>();
+    if (dialog == nullptr || !dialog->IsShownOnScreen() || !dialog->isOpen()) {
+        return;
+    }
+    const wxString text = textOf(dialog);
+    if (text.Contains(uiText("SAVE_DIRTY_PROJECT")) && !m_asked) {
+        // The operation's own question before it starts.
+        dialog->close(DISCARD);
+        return;
+    }
+    if (!text.Contains(uiText("SAVE_DIRTY_PROJECT"))) {
+        if (m_asked) {
+            m_otherDialogs.push_back(text);
+        }
+        dialog->close(wxID_CANCEL);
+        return;
+    }
+    ++m_saveQuestions;
+    m_equalAtQuestion = projectsEqual(m_before, Project::getActiveProject(), m_compared);
+    switch (m_road) {
+    case Road::QUIT_THEN_CANCEL:
+    case Road::LETTERS_THEN_QUIT:
+        m_cancelled = true;
+        dialog->close(wxID_CANCEL);
+        break;
+    case Road::QUIT_THEN_SAVE:
+        dialog->close(wxID_SAVE);
+        break;
+    case Road::TERMINATE:
+        dialog->close(DISCARD);
+        break;
+    }
+}
+
+void checkStoppedAtEveryStep(const fs::path& original, const fs::path& own,
+                             const std::vector<StoppedOperation>& operations, int minimumSteps)
+{
+    const std::string originalBytes = bytesOf(original);
+    for (const StoppedOperation& operation : operations) {
+        for (const bool changed : {true, false}) {
+            SCOPED_TRACE(std::string(operation.name) +
+                         (changed ? ", a change before" : ", no change before"));
+            fs::copy_file(original, own, fs::copy_options::overwrite_existing);
+            int steps = 0;
+            {
+                const StoppedRun whole(own, changed, INT_MAX, Road::QUIT_THEN_CANCEL, operation);
+                steps = whole.answered();
+            }
+            ASSERT_GE(steps, minimumSteps) << "the operation runs in steps";
+            for (const int stopAt : {1, steps / 2, steps}) {
+                for (const Road road :
+                     {Road::QUIT_THEN_CANCEL, Road::QUIT_THEN_SAVE, Road::TERMINATE}) {
+                    SCOPED_TRACE("stopped at step " + std::to_string(stopAt) + " of " +
+                                 std::to_string(steps) + ", " + nameOf(road));
+                    fs::copy_file(original, own, fs::copy_options::overwrite_existing);
+                    const StoppedRun run(own, changed, stopAt, road, operation);
+                    EXPECT_TRUE(run.taken()) << "the operation had the quit";
+                    EXPECT_EQ(run.otherDialogs(), std::vector<wxString>{});
+                    EXPECT_EQ(run.saveQuestions(), changed ? 1 : 0)
+                        << "a save question for a change the user made only";
+                    EXPECT_TRUE(run.equalAtClose());
+                    if (changed) {
+                        EXPECT_TRUE(run.equalAtQuestion());
+                    }
+                    const bool kept = changed && road == Road::QUIT_THEN_CANCEL;
+                    EXPECT_EQ(run.gone(), !kept);
+                    if (kept) {
+                        const std::shared_ptr<Project> active = Project::getActiveProject();
+                        EXPECT_TRUE(projectsEqual(run.before(), active, operation.compared));
+                        EXPECT_TRUE(active->isDirty());
+                        // Undo offers the letter typed before the operation, through the keys.
+                        run.window()->Raise();
+                        // The keys go to the text, not to a field of the search bar.
+                        if (Editor* editor = run.window()->getTextViewArea()->getEditor();
+                            editor->IsShownOnScreen()) {
+                            editor->SetFocus();
+                        }
+                        testsupport::waitForInputHandled();
+                        wxUIActionSimulator().Char('z', wxMOD_CONTROL);
+                        testsupport::waitForInputHandled();
+                        const std::shared_ptr<Text> text = run.firstText();
+                        ASSERT_NE(text, nullptr) << "the project of before is open";
+                        EXPECT_NE(text->getContent().substr(0, 2), L"x" + PERSON_STRING)
+                            << "the first Undo takes back the letter";
+                        // The passages the letter moved have newer times of change.
+                        const std::shared_ptr<Project> saved = readProject(original);
+                        ProjectComparisonOptions withoutTimes;
+                        withoutTimes.times = false;
+                        EXPECT_TRUE(projectsEqual(saved, active, withoutTimes));
+                        ProjectRegistry::remove(saved);
+                    }
+                    if (changed && road == Road::QUIT_THEN_SAVE) {
+                        const std::shared_ptr<Project> saved = readProject(own);
+                        EXPECT_TRUE(projectsEqual(run.before(), saved, operation.compared))
+                            << "the file saved";
+                        ProjectRegistry::remove(saved);
+                    } else {
+                        EXPECT_EQ(bytesOf(own), originalBytes) << "the project's own file";
+                    }
+                    // The copy written before the operation and the recovery copy of a changed
+                    // project hold the project of before.
+                    int copies = 0;
+                    for (fs::directory_iterator entry(run.autosaves()), end; entry != end;
+                         ++entry) {
+                        if (entry->path().extension() != ".q7project") {
+                            continue;
+                        }
+                        ++copies;
+                        const std::shared_ptr<Project> copy = readProject(entry->path());
+                        EXPECT_TRUE(projectsEqual(run.before(), copy, operation.compared))
+                            << entry->path().string();
+                        ProjectRegistry::remove(copy);
+                    }
+                    if (operation.copiesBefore || (changed && road == Road::TERMINATE)) {
+                        EXPECT_GE(copies, 1) << "a recovery copy was written";
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace stoppedwork
