@@ -12,7 +12,7 @@
 #include "data/PassageRegistry.h"
 #include "data/Person.h"
 #include "data/Text.h"
-#include "utils/WorkPacing.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <map>
@@ -168,8 +168,8 @@ BulkImportedPersonsCommand::create(const std::shared_ptr<Text>& text,
     const std::vector<int>& paraStarts = text->getParaStartsRef();
     const StyleList& styles = text->getStyles();
     Plan plan;
-    WorkPacing::runAside([&] { plan = planFor(content, paraStarts, styles, designators); },
-                         content.size());
+    LongWork::runAsideStep([&] { plan = planFor(content, paraStarts, styles, designators); },
+                           content.size());
     if (!plan.valid) {
         return nullptr;
     }
@@ -201,7 +201,7 @@ void BulkImportedPersonsCommand::install()
 {
     const std::wstring& current = m_text->getContent();
     std::wstring content;
-    WorkPacing::runAside(
+    LongWork::runAsideStep(
         [&] { content = replacedContent(current, *m_replacementMap, m_state.replacements); },
         current.size());
     m_text->setContent(std::move(content), m_state.paraStarts);
@@ -214,7 +214,7 @@ void BulkImportedPersonsCommand::makeRanges()
     created->reserve(m_plannedRanges.size());
     std::vector<std::shared_ptr<PersonMetaInfo>> items(m_speakers.size());
     for (const PlannedRange& planned : m_plannedRanges) {
-        WorkPacing::pace();
+        LongWork::paceStep();
         auto& item = items[planned.speaker];
         if (!item) {
             const std::shared_ptr<Person>& person = m_speakers[planned.speaker];
@@ -240,7 +240,7 @@ std::shared_ptr<Command> BulkImportedPersonsCommand::doStuff()
     if (m_isInverse) {
         if (m_createdRanges) {
             for (const auto& range : *m_createdRanges) {
-                WorkPacing::pace();
+                LongWork::paceStep();
                 PassageRegistry::remove(range);
             }
         }
@@ -254,7 +254,7 @@ std::shared_ptr<Command> BulkImportedPersonsCommand::doStuff()
     std::shared_ptr<const TextReplacementMap> inverseMap;
     {
         const std::wstring& current = m_text->getContent();
-        WorkPacing::runAside(
+        LongWork::runAsideStep(
             [&] {
                 before.replacements.reserve(m_state.replacements.size());
                 for (const TextReplacementMap::Edit& edit : m_replacementMap->getEdits()) {
@@ -287,16 +287,16 @@ std::shared_ptr<Command> BulkImportedPersonsCommand::doStuff()
 
     install();
     for (const auto& range : *m_createdRanges) {
-        WorkPacing::pace();
+        LongWork::paceStep();
         PassageRegistry::beforeInsertNotification(range, {});
     }
     for (const auto& range : *m_createdRanges) {
-        WorkPacing::pace();
+        LongWork::paceStep();
         PassageRegistry::insert(range, false);
     }
     DocumentRegistry::updateNotification(DocumentChangeEvent(m_text.get(), m_replacementMap));
     for (const auto& range : *m_createdRanges) {
-        WorkPacing::pace();
+        LongWork::paceStep();
         PassageRegistry::afterInsertNotification(range.get());
     }
     return inverse;

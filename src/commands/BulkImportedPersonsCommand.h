@@ -28,10 +28,10 @@ class Text;
 /// again. The text must not change between `create` and the first run, nor between undo and
 /// redo. Main thread only.
 ///
-/// A long transcript keeps the window answering (`WorkPacing`, inside a paced stretch of work
-/// such as an import): what only reads the text (the plan of `create`, the content a run
+/// A long transcript keeps the window answering (`LongWork::paceStep`, inside the `Steps` of a
+/// work such as an import): what only reads the text (the plan of `create`, the content a run
 /// installs, the labels its inverse puts back) is computed aside, and the ranges are made,
-/// stored and announced in small steps. Outside a paced stretch (an undo, a redo) a run is one
+/// stored and announced in small steps. Outside them (an undo, a redo) a run is one
 /// step.
 ///
 /// The step and its inverse hold the edits and what each puts in place (a mark, or the label it

@@ -19,7 +19,6 @@
 #include "data/Text.h"
 #include "utils/Definitions.h"
 #include "utils/LongWork.h"
-#include "utils/WorkPacing.h"
 #include "utils/timestamp/Timestamp.h"
 #include "utils/timestamp/TimestampFormatDetector.h"
 
@@ -663,7 +662,7 @@ std::shared_ptr<Command> DocumentCommand::findAndReplaceTimestamps()
 
     const std::wstring pattern = Timestamp::timeFormatToRegexStr(m_timestampFormat);
     std::vector<BulkTimestampReplacementCommand::Entry> entries;
-    WorkPacing::runAside(
+    LongWork::runAsideStep(
         [&] {
             const boost::wregex expression(pattern, boost::regex::perl | boost::regex::icase);
             int previousEnd = windowStart;

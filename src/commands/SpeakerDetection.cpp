@@ -15,7 +15,7 @@
 #include "data/Project.h"
 #include "data/Text.h"
 #include "utils/Definitions.h"
-#include "utils/WorkPacing.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <optional>
@@ -138,7 +138,7 @@ void SpeakerDetection::detectAndInsertPersonsForImport(const std::shared_ptr<Doc
     }
     // The labels are looked for aside: a long transcript keeps the window answering.
     std::vector<PersonDesignator> designators;
-    WorkPacing::runAside(
+    LongWork::runAsideStep(
         [&] {
             designators = PersonRegistry::detectPersonDesignators(document, limit);
             // As in the step-by-step path, a paragraph that merely starts with a colon has no

@@ -11,7 +11,7 @@
 #include "data/PassageStore.h"
 #include "data/Project.h"
 #include "data/Text.h"
-#include "utils/WorkPacing.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <climits>
@@ -87,7 +87,7 @@ bool codingsMayMerge(const DocumentPassages& entry, const DocPtr& document, cons
     std::vector<std::pair<int, int>> ranges;
     for (auto k = set->firstOf(document);
          k != set->end() && PassageStore::CodeCodings::isOf(*k, document); ++k) {
-        WorkPacing::pace();
+        LongWork::paceStep();
         const Range& range = k->coding->getRange();
         ranges.emplace_back(range.getStart(), range.getEnd());
     }
@@ -218,7 +218,7 @@ PassageRegistry::findRealMergeCandidates(const std::shared_ptr<Passage>& passage
 void PassageRegistry::mergePassages(std::list<std::shared_ptr<Passage>> sorted)
 {
     while (sorted.size() > 1) {
-        WorkPacing::pace();
+        LongWork::paceStep();
         const PassagePtr first = sorted.front();
         sorted.pop_front();
         const auto candidates = findRealMergeCandidates(first, sorted);
@@ -271,7 +271,7 @@ void PassageRegistry::fixPassages(const std::shared_ptr<Project>& project)
         std::unordered_map<const Code*, int> counts;
         std::vector<std::shared_ptr<Code>> repeated;
         for (const auto& coding : entry->codings.items()) {
-            WorkPacing::pace();
+            LongWork::paceStep();
             const std::shared_ptr<Code>& code = coding->getCode();
             if (projectCodes.count(code.get()) != 0 && ++counts[code.get()] == 2) {
                 repeated.push_back(code);

@@ -22,7 +22,8 @@ struct ProjectFileRead {
 
 // The reading entry points for the window: no XML or zip library header comes with them. Main
 // thread; the XML library must be initialised for the process (the application does so at
-// start-up). The busy lock and the progress line go through `ProjectLoadHooks`.
+// start-up). The busy lock and the progress line go through `ProjectLoadHooks`, the pacing through
+// `LongWork`.
 
 /// Reads a native project file of any generation into `project` (opening a project; it should
 /// be new and empty), or, when it is null, into a new project of its own (merging).

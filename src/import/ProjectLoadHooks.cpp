@@ -1,5 +1,7 @@
 #include "import/ProjectLoadHooks.h"
 
+#include "utils/LongWork.h"
+
 #include <utility>
 
 namespace {
@@ -20,21 +22,6 @@ void ProjectLoadHooks::showProgress(const wxString&, int)
 
 void ProjectLoadHooks::endProgress(const wxString&)
 {
-}
-
-void ProjectLoadHooks::runAside(const std::function<void()>& work, std::atomic<bool>*)
-{
-    work();
-}
-
-void ProjectLoadHooks::pace()
-{
-    // A look at the clock costs more than a step: most calls only count.
-    constexpr unsigned STEPS = 64;
-    thread_local unsigned steps = 0;
-    if (++steps % STEPS == 0) {
-        get().answerWhenDue();
-    }
 }
 
 ProjectLoadHooks& ProjectLoadHooks::get()
@@ -73,6 +60,8 @@ void LoadProgress::update(int done, int total)
         m_shown = percent;
         if (m_show) {
             ProjectLoadHooks::get().showProgress(m_text, percent);
+            // The read goes on between two percentages: the window shows each step meanwhile.
+            LongWork::paceCurrent();
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoaderXml.h"
 #include "utils/Converter.h"
+#include "utils/LongWork.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/log.h>
@@ -109,6 +110,9 @@ Q7ProjectLoader::Generation Q7ProjectLoader::generationOf(std::string_view names
 bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
 {
     const ProjectLoadLock lock;
+    // The filling's small steps let the window answer; a quit stops them and the parses.
+    const LongWork::Steps paced;
+    const LongWork::StopLink stops(*m_stop);
     m_result = LoadResult::createOk();
     m_warnings.clear();
     m_contentChanged = false;
@@ -155,10 +159,10 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         loadGroups();
         finalizePersons();
         fixProjectPassages();
-        ProjectLoadHooks::get().answerWhenDue();
+        LongWork::paceCurrent();
         // Between two paints rather than with the code system's first counts after the load.
         PassageRegistry::indexCodingsByCode(m_project);
-        ProjectLoadHooks::get().answerWhenDue();
+        LongWork::paceCurrent();
         if (!m_xml.awaitCheck()) {
             return failCheckedLoad(path, previousVersion);
         }
@@ -169,7 +173,7 @@ bool Q7ProjectLoader::loadProject(const boost::filesystem::path& path)
         m_result = LoadResult::createOk(m_warnings);
         m_result.setChangesTheFile(m_contentChanged);
         return true;
-    } catch (const LoadInterrupted&) {
+    } catch (const WorkStopped&) {
         // The user ended the load: what was read goes, the checks beside it stop.
         m_xml.stopParses();
         m_deferParts = false;
@@ -233,8 +237,8 @@ bool Q7ProjectLoader::readFile(const boost::filesystem::path& path)
     }
     // The parse builds the loader's own tree and nothing else: the window may paint meanwhile.
     bool parsed = false;
-    ProjectLoadHooks::get().runAside([this, &path, &parsed] { parsed = importProjectXml(path); },
-                                     m_stop.get());
+    const LongWork::StopLink stops(*m_stop);
+    LongWork::runAsideCurrent([this, &path, &parsed] { parsed = importProjectXml(path); });
     if (!parsed) {
         m_result = importFailure(path);
         return false;
@@ -367,7 +371,7 @@ void Q7ProjectLoader::loadResources()
     const X::DOMElement* resources = X::getDirectChild(m_xml.getTreeRoot(), u"resources");
     for (X::DOMElement* child = resources ? resources->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         m_resources.emplace(X::attr(child, u"id"), normalizePath(X::wattr(child, u"uri")));
     }
 }
@@ -399,7 +403,7 @@ void Q7ProjectLoader::preloadPersons()
     const X::DOMElement* persons = X::getDirectChild(m_xml.getTreeRoot(), u"persons");
     for (X::DOMElement* child = persons ? persons->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         auto person = std::make_shared<Person>(X::wattr(child, u"name"),
                                                DocumentRegistry::getNullDocument(), m_project);
         importLifeCycle(child, *person);
@@ -423,7 +427,7 @@ void Q7ProjectLoader::loadMetaInfos()
     const X::DOMElement* metaInfos = X::getDirectChild(m_xml.getTreeRoot(), u"metaInfos");
     for (X::DOMElement* child = metaInfos ? metaInfos->getFirstElementChild() : nullptr;
          child != nullptr; child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         const std::string id = X::attr(child, u"id");
         if (isProjectElement(child, u"PersonMetaInfo")) {
             const auto person = m_persons.find(X::attr(child, u"person"));
@@ -445,7 +449,7 @@ void Q7ProjectLoader::loadMetaInfos()
             auto prompt = std::make_shared<AIMetaInfoText>(m_project);
             for (X::DOMElement* part = child->getFirstElementChild(); part != nullptr;
                  part = part->getNextElementSibling()) {
-                ProjectLoadHooks::pace();
+                LongWork::paceStep();
                 if (isProjectElement(part, u"aiMetaInfoPrompt")) {
                     importDocument(prompt, part, false);
                     if (X::DOMElement* codings = X::getDirectChild(part, u"codings")) {
@@ -484,7 +488,7 @@ void Q7ProjectLoader::loadSpecialCodeMemos(const char16_t* container,
     if (const X::DOMElement* list = X::getDirectChild(element, u"memos")) {
         for (X::DOMElement* child = list->getFirstElementChild(); child != nullptr;
              child = child->getNextElementSibling()) {
-            ProjectLoadHooks::pace();
+            LongWork::paceStep();
             memos.push_back(child);
         }
     } else if (X::DOMElement* single = X::getDirectChild(element, u"memo")) {
@@ -527,7 +531,7 @@ void Q7ProjectLoader::loadTexts()
     int n = 0;
     for (X::DOMElement* child = texts->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         progress.update(++n, count);
         std::shared_ptr<Text> text = DocumentRegistry::createUntitledText(m_project);
         loadText(text, child);
@@ -542,7 +546,7 @@ void Q7ProjectLoader::loadDialogs()
     const X::DOMElement* dialogs = X::getDirectChild(m_xml.getTreeRoot(), u"dialogs");
     for (X::DOMElement* element = dialogs ? dialogs->getFirstElementChild() : nullptr;
          element != nullptr; element = element->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         const std::string id = X::attr(element, u"id");
         const std::shared_ptr<AIDialog> dialog =
             AIDialogRegistry::create(X::wattr(element, u"name"), m_project, -1, true);
@@ -555,7 +559,7 @@ void Q7ProjectLoader::loadDialogs()
         std::list<int> llms;
         for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
              child = child->getNextElementSibling()) {
-            ProjectLoadHooks::pace();
+            LongWork::paceStep();
             if (isProjectElement(child, u"dialogText")) {
                 loadText(conversation, child);
             } else if (isProjectElement(child, u"dialogOriginal")) {
@@ -586,12 +590,12 @@ void Q7ProjectLoader::loadGroups()
     }
     for (X::DOMElement* element = groups->getFirstElementChild(); element != nullptr;
          element = element->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         const std::shared_ptr<Group> group =
             GroupRegistry::create(X::attr(element, u"name"), m_project, -1, false);
         for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
              child = child->getNextElementSibling()) {
-            ProjectLoadHooks::pace();
+            LongWork::paceStep();
             if (!X::hasAttr(child, u"ref")) {
                 continue;
             }

@@ -7,6 +7,7 @@
 #include "data/Project.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoaderXml.h"
+#include "utils/LongWork.h"
 
 #include <wx/log.h>
 
@@ -58,7 +59,7 @@ void Q7ProjectLoader::loadCodes()
         int n = 0;
         for (X::DOMElement* element = codes->getFirstElementChild(); element != nullptr;
              element = element->getNextElementSibling()) {
-            ProjectLoadHooks::pace();
+            LongWork::paceStep();
             progress.update(++n, count);
             CodeRegistry::create(X::attr(element, u"name"), m_project, false);
             const std::shared_ptr<Code> code = CodeRegistry::getRecent();
@@ -79,7 +80,7 @@ void Q7ProjectLoader::loadCodes()
             if (X::DOMElement* list = X::getDirectChild(element, u"memos")) {
                 for (X::DOMElement* memo = list->getFirstElementChild(); memo != nullptr;
                      memo = memo->getNextElementSibling()) {
-                    ProjectLoadHooks::pace();
+                    LongWork::paceStep();
                     memos.emplace_back(code, memo);
                 }
             } else if (X::DOMElement* memo = X::getDirectChild(element, u"memo")) {

@@ -17,9 +17,9 @@
 #include "data/Project.h"
 #include "data/StyleList.h"
 #include "data/Text.h"
-#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoaderXml.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/timestamp/Timestamp.h"
 
 #include <algorithm>
@@ -172,7 +172,7 @@ Q7ProjectLoader::ImportedContent Q7ProjectLoader::importContent(XmlTreeElement* 
     content.starts.reserve(static_cast<size_t>(X::countChildElements(element)));
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         if (!content.starts.empty()) {
             content.text += PAR_CHAR;
         }
@@ -203,7 +203,7 @@ void Q7ProjectLoader::importStylings(const std::shared_ptr<Document>& document,
     const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         Range range = importRange(child);
         if (!fitRange(range, length, true)) {
             continue;
@@ -228,7 +228,7 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
     read.reserve(static_cast<std::size_t>(X::countChildElements(element)));
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         const auto found = m_metaInfos.find(X::attr(child, u"metaInfo"));
         read.push_back(
             {child, importRange(child), found != m_metaInfos.end() ? &found->second : nullptr});
@@ -274,7 +274,7 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
     }
     const int length = document->getContentLength();
     for (ReadRange& each : read) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         // Outside the text a range would break the passage index (its end may not even be a
         // number).
         if (!fitRange(each.range, length, true) || each.metaInfo == nullptr) {
@@ -308,7 +308,7 @@ void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
     codings.reserve(static_cast<size_t>(X::countChildElements(element)));
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         // A coding that starts at the end has no character to code; one reaching past it would
         // be trimmed one invisible position at a time.
         Range range = importRange(child);
@@ -352,7 +352,7 @@ void Q7ProjectLoader::importTimestamps(const std::shared_ptr<Document>& document
     const int length = text->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling(), ++k) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         const int position =
             byPlaceholder ? placeholders[static_cast<size_t>(k)] : intAttr(child, u"pos");
         if (position < 0 || position >= length) {
@@ -371,7 +371,7 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
     const int length = document->getContentLength();
     for (X::DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         // A comment may end one position past the content (after its last paragraph); one
         // that lies further out is left out.
         const Range range = importRange(child);
@@ -394,7 +394,7 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
                 int plainMemos = 0;
                 for (X::DOMElement* memo = memos->getFirstElementChild(); memo != nullptr;
                      memo = memo->getNextElementSibling()) {
-                    ProjectLoadHooks::pace();
+                    LongWork::paceStep();
                     impulse = impulse || isProjectElement(memo, u"impuls");
                     plainMemos += isProjectElement(memo, u"memo") ? 1 : 0;
                 }
@@ -402,7 +402,7 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
                 const bool singleMemoIsImpulse = !impulse && plainMemos == 1;
                 for (X::DOMElement* memo = memos->getFirstElementChild(); memo != nullptr;
                      memo = memo->getNextElementSibling()) {
-                    ProjectLoadHooks::pace();
+                    LongWork::paceStep();
                     importMemo(memo, comment,
                                singleMemoIsImpulse && isProjectElement(memo, u"memo"), nullptr);
                 }
@@ -451,7 +451,7 @@ void Q7ProjectLoader::importMemos(XmlTreeElement* memosElement,
     }
     for (X::DOMElement* child = memosElement->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         importMemo(child, owner, false, nullptr);
     }
 }

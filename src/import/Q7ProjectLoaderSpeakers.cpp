@@ -3,8 +3,8 @@
 // writer used.
 #include "import/Q7ProjectLoader.h"
 
-#include "import/ProjectLoadHooks.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <array>
@@ -150,7 +150,7 @@ void bringToCharacters(const std::wstring& content, const std::vector<int>& mark
     std::vector<std::int64_t> best;
     std::int64_t bestOffset = 0;
     for (const Counting& counting : countings) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         std::vector<std::int64_t> at = positionsIn(content, counting);
         std::vector<std::int64_t> mapped;
         mapped.reserve(marks.size());
@@ -272,7 +272,7 @@ Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
     };
     if (pairInOrder(marks, byStart)) {
         for (std::size_t k = 0; k < marks.size(); ++k) {
-            ProjectLoadHooks::pace();
+            LongWork::paceStep();
             give(k, k);
         }
     } else {
@@ -283,7 +283,7 @@ Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
         // one speaker per turn.
         std::vector<bool> takenHere(byStart.size(), false);
         for (std::size_t r = 0; r < byStart.size(); ++r) {
-            ProjectLoadHooks::pace();
+            LongWork::paceStep();
             const int start = byStart[r]->getStart();
             const auto mark = std::lower_bound(marks.begin(), marks.end(), start);
             if (mark == marks.end() || *mark != start) {
@@ -322,7 +322,7 @@ Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
             if (takenHere[r]) {
                 continue;
             }
-            ProjectLoadHooks::pace();
+            LongWork::paceStep();
             const Range& range = *byStart[r];
             const std::ptrdiff_t k =
                 turnLainOverMost(marks, length, range.getStart(),
@@ -366,7 +366,7 @@ Q7ProjectLoader::fitSpeakerRangesToMarks(const std::wstring& content,
         if (!placed[r]) {
             continue;
         }
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         Range& range = *byStart[r];
         const int start = range.getStart();
         const std::int64_t end = std::int64_t{start} + range.getLength();

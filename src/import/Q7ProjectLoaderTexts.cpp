@@ -16,9 +16,9 @@
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
-#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoaderXml.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <boost/regex.hpp>
 #include <wx/log.h>
@@ -60,7 +60,7 @@ std::vector<const MetaInfoRange*> personRangesOf(const Text& text)
     std::vector<const MetaInfoRange*> ranges;
     for (const MetaInfoRange* range :
          PassageRegistry::getMetaInfoRangePointersInPositionOrder(&text)) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         if (isPersonRange(range)) {
             ranges.push_back(range);
         }
@@ -147,7 +147,7 @@ void Q7ProjectLoader::importPersons(const std::shared_ptr<Text>& text,
 {
     for (X::DOMElement* child = personsElement->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         auto person = std::make_shared<Person>(X::wattr(child, u"name"), text, m_project);
         PersonRegistry::insert(person, text, -1, true);
     }
@@ -255,7 +255,7 @@ int Q7ProjectLoader::removePersonCharsWithoutRange(const std::shared_ptr<Text>& 
     int spokenEnd = std::numeric_limits<int>::min();
     std::vector<int> removed;
     for (const int mark : marks) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         for (; nextMarked != marked.end() && nextMarked->getStart() < mark; ++nextMarked) {
             markedEnd = std::max(markedEnd, nextMarked->getEnd());
         }

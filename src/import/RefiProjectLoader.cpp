@@ -36,9 +36,9 @@
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/Range.h"
 #include "utils/TextReplacementMap.h"
-#include "utils/WorkPacing.h"
 #include "utils/timestamp/TimestampFormatDetector.h"
 #include "utils/xml/XmlUtils.h"
 
@@ -91,7 +91,7 @@ template <class F> void forEachChild(const DOMElement* element, F&& visit)
     }
     for (const DOMElement* child = element->getFirstElementChild(); child != nullptr;
          child = child->getNextElementSibling()) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         visit(child);
     }
 }
@@ -774,7 +774,9 @@ bool RefiProjectLoader::loadProject(const fs::path& path)
 {
     const ProjectLoadLock lock;
     // The model's and the commands' long steps answer the window too, and read aside.
-    const WorkPacing::Scope paced;
+    const LongWork::Steps paced;
+    // A quit stops the unpacking and the parses at their next block or element.
+    const LongWork::StopLink stops(*m_stop);
     m_result = LoadResult::createOk();
     m_droppedSelections = 0;
     m_shortenedSelections = 0;
@@ -865,8 +867,7 @@ bool RefiProjectLoader::loadProjectFile(const fs::path& path)
     // The archive is unpacked and its document parsed on a worker while the window paints; a
     // quit meanwhile stops both at their next block or element.
     bool read = false;
-    ProjectLoadHooks::get().runAside([&] { read = readDocument(path, documentName); },
-                                     m_stop.get());
+    LongWork::runAsideCurrent([&] { read = readDocument(path, documentName); });
     if (!read) {
         return false;
     }
@@ -1244,33 +1245,31 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     // read, as the reference of the file's positions or as the text itself.
     std::optional<ImportCost> plainCost;
     bool plainUncharged = false;
-    ProjectLoadHooks::get().runAside(
-        [&] {
-            if (rich) {
-                richFile = TextImporter::read(*rich, &m_budget);
-            }
-            if (plain) {
-                plainCost = MemoryBudget::countFile(*plain, false);
-                const bool plainIsTheText = !rich || !richFile.holdsText;
-                if (plainCost && m_budget.charge(*plainCost)) {
-                    plainCost.reset();
-                    if (plainIsTheText) {
-                        plainFile = TextImporter::read(*plain, TextImporter::kindByContent(*plain),
-                                                       nullptr);
-                    }
-                    if (plainFile.kind != TextImporter::ReadFile::Kind::RTF &&
-                        plainFile.kind != TextImporter::ReadFile::Kind::DOCX) {
-                        reference = readPlainFile(*plain);
-                    }
-                } else if (!plainIsTheText) {
-                    // Only the reference of the positions is left out: they are taken as the
-                    // rich text counts them, and the plain text is not read.
-                    plainCost.reset();
-                    plainUncharged = true;
+    LongWork::runAsideCurrent([&] {
+        if (rich) {
+            richFile = TextImporter::read(*rich, &m_budget);
+        }
+        if (plain) {
+            plainCost = MemoryBudget::countFile(*plain, false);
+            const bool plainIsTheText = !rich || !richFile.holdsText;
+            if (plainCost && m_budget.charge(*plainCost)) {
+                plainCost.reset();
+                if (plainIsTheText) {
+                    plainFile =
+                        TextImporter::read(*plain, TextImporter::kindByContent(*plain), nullptr);
                 }
+                if (plainFile.kind != TextImporter::ReadFile::Kind::RTF &&
+                    plainFile.kind != TextImporter::ReadFile::Kind::DOCX) {
+                    reference = readPlainFile(*plain);
+                }
+            } else if (!plainIsTheText) {
+                // Only the reference of the positions is left out: they are taken as the
+                // rich text counts them, and the plain text is not read.
+                plainCost.reset();
+                plainUncharged = true;
             }
-        },
-        m_stop.get());
+        }
+    });
     if (richFile.overBudget) {
         chargeText(name, m_xml->getAttributeVal("richTextPath", source), *richFile.overBudget);
         rich.reset();
@@ -1362,26 +1361,23 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
     std::vector<PersonRegistry::PersonDesignator> designators;
     // What only reads the new text runs aside, while nothing changes it: its match against the
     // source's plain text and the speakers' labels at its paragraph starts.
-    ProjectLoadHooks::get().runAside(
-        [&] {
-            if (reference) {
-                Alignment aligned = alignTexts(*reference, text->getContent());
-                positions.alignment = std::move(aligned.map);
-                positions.held = std::move(aligned.held);
+    LongWork::runAsideCurrent([&] {
+        if (reference) {
+            Alignment aligned = alignTexts(*reference, text->getContent());
+            positions.alignment = std::move(aligned.map);
+            positions.held = std::move(aligned.held);
+        }
+        if (detect) {
+            designators = PersonRegistry::detectPersonDesignators(text, limit);
+            dropWrittenTimes(text->getContent(), designators);
+            positions.labels.reserve(designators.size());
+            for (const auto& designator : designators) {
+                positions.labels.push_back(designator.range);
             }
-            if (detect) {
-                designators = PersonRegistry::detectPersonDesignators(text, limit);
-                dropWrittenTimes(text->getContent(), designators);
-                positions.labels.reserve(designators.size());
-                for (const auto& designator : designators) {
-                    positions.labels.push_back(designator.range);
-                }
-                std::sort(
-                    positions.labels.begin(), positions.labels.end(),
-                    [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
-            }
-        },
-        m_stop.get());
+            std::sort(positions.labels.begin(), positions.labels.end(),
+                      [](const Range& a, const Range& b) { return a.getStart() < b.getStart(); });
+        }
+    });
     if (detect) {
         if (!designators.empty()) {
             ContentEditRecorder recorder(text);
@@ -1796,7 +1792,7 @@ void RefiProjectLoader::replaceTimestamps()
         // time alone, which vanishes with the time's characters, is put back on its timestamp.
         std::vector<std::pair<std::shared_ptr<Passage>, Range>> before;
         for (const auto& passage : PassageRegistry::getPassages(text)) {
-            ProjectLoadHooks::pace();
+            LongWork::paceStep();
             if (std::dynamic_pointer_cast<Coding>(passage) ||
                 std::dynamic_pointer_cast<Comment>(passage)) {
                 before.emplace_back(passage, passage->getRange());
@@ -1812,7 +1808,7 @@ void RefiProjectLoader::replaceTimestamps()
         positions.edits = std::move(recorder.edits);
         const int length = text->getContentLength();
         for (const auto& [passage, range] : before) {
-            ProjectLoadHooks::pace();
+            LongWork::paceStep();
             Range mapped;
             mapped.setLimits(positions.follow(range.getStart(), length, true),
                              positions.follow(range.getEnd(), length, false));
@@ -1837,7 +1833,7 @@ void RefiProjectLoader::replaceTimestamps()
 void RefiProjectLoader::restoreLifeCycles()
 {
     for (const auto& [lifeCycle, element] : m_dateSources) {
-        ProjectLoadHooks::pace();
+        LongWork::paceStep();
         if (!lifeCycle || element == nullptr) {
             continue;
         }

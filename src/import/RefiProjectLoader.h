@@ -80,12 +80,12 @@ class XmlLoader;
 /// with what it holds, the memory needed and the limit.
 ///
 /// Main thread; the main window's busy lock (`ProjectLoadHooks`) is held while `loadProject`
-/// runs. As a project file is read, what only reads runs aside (`ProjectLoadHooks::runAside`,
-/// on a worker while the window paints): the archive's unpacking, the parse of the document and
-/// the reading of each source's files. Only the filling of the project runs here, in small steps
-/// between which the window answers (`ProjectLoadHooks::pace`). A quit while the file is read
-/// or the project filled ends the load where it is (`LoadInterrupted`, from `loadProject`);
-/// the caller drops the project.
+/// runs. Inside a long work, as a project file is read, what only reads runs aside
+/// (`LongWork::runAsideCurrent`, on a worker while the window paints): the archive's unpacking,
+/// the parse of the document and the reading of each source's files. Only the filling of the
+/// project runs here, in small steps between which the window answers (`LongWork::paceStep`). A
+/// quit that stops the work while the file is read or the project filled ends the load where it
+/// is (`WorkStopped`, from `loadProject`); the caller drops the project.
 /// The project stays in `LOADING`; the caller activates it.
 class RefiProjectLoader : public ProjectLoader {
 public:
@@ -186,7 +186,7 @@ private:
 
     bool loadProjectFile(const boost::filesystem::path& path);
     /// The file's checks, the archive unpacked and the project document parsed, touching no
-    /// registry (on a worker, `ProjectLoadHooks::runAside`); false with `m_result` saying why.
+    /// registry (on a worker, `LongWork::runAsideCurrent`); false with `m_result` saying why.
     /// `documentName` becomes the document's name as the user knows it.
     bool readDocument(const boost::filesystem::path& path, wxString& documentName);
     LoadResult archiveFailure(const boost::filesystem::path& path, const RefiArchiveError& error);
@@ -245,7 +245,8 @@ private:
                         const std::string& detail);
 
     std::unique_ptr<Q7SchemaResolver> m_resolver;
-    /// Raised when the user ends the load: the unpacking and the parse stop at their next step.
+    /// Raised when a quit stops the load's work: the unpacking and the parse stop at their next
+    /// step.
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<XmlLoader> m_xml;
     /// The document element, and the code book: the element itself in a code book file, the

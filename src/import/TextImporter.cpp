@@ -20,7 +20,6 @@
 #include "utils/Converter.h"
 #include "utils/Definitions.h"
 #include "utils/LongWork.h"
-#include "utils/WorkPacing.h"
 #include "utils/xml/XmlSecurity.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -492,7 +491,7 @@ bool TextImporter::finishTextImport(const std::wstring& title, const Q7Document&
     // steps that follow answer the window between their parts.
     std::optional<Q7DocumentUtils::Converted> converted;
     bool mayHoldComment = false;
-    WorkPacing::runAside(
+    LongWork::runAsideStep(
         [&] {
             try {
                 converted = Q7DocumentUtils::convert(document);

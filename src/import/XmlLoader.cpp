@@ -1,9 +1,9 @@
 #include "import/XmlLoader.h"
 
 #include "files/FileUtils.h"
-#include "import/ProjectLoadHooks.h"
 #include "utils/Converter.h"
 #include "utils/FreedMemory.h"
+#include "utils/LongWork.h"
 #include "utils/SafeThread.h"
 #include "utils/xml/XmlErrorHandler.h"
 #include "utils/xml/XmlSecurity.h"
@@ -517,7 +517,11 @@ bool XmlLoader::awaitCheck()
         // The checks of a large file outlast the filling by up to a second: the window paints
         // while they end (a load that the user ends meanwhile leaves here once they have).
         std::thread& thread = check->thread;
-        ProjectLoadHooks::get().runAside([&thread] { thread.join(); }, check->stop.get());
+        std::optional<LongWork::StopLink> stops;
+        if (check->stop) {
+            stops.emplace(*check->stop);
+        }
+        LongWork::runAsideCurrent([&thread] { thread.join(); });
     }
     try {
         finishCheck(*check);

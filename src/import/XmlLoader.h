@@ -143,8 +143,8 @@ public:
     /// the verdict. Off by default: an import gives the whole verdict. The scan still uses this
     /// loader's entity resolver when its outcome has moved to another loader (`adopt`).
     void setCheckLeftRunning(bool leave) { m_leaveCheckRunning = leave; }
-    /// A flag that another thread, or the load hooks while the window waits for this loader
-    /// (`ProjectLoadHooks::runAside`), raises to end the parses of this loader at their next
+    /// A flag that another thread, or a quit of the long work that waits for this loader
+    /// (`LongWork::StopLink`), raises to end the parses of this loader at their next
     /// element: the tree's parse and the checking scan beside it. The import then fails as
     /// `STOPPED`. Shared with a scan left running. Null (the default) for none.
     void setStopRequest(std::shared_ptr<std::atomic<bool>> stop) { m_stop = std::move(stop); }

@@ -5,8 +5,10 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -42,6 +44,9 @@ thread_local LongWork* t_workerWork = nullptr;
 /// How many take-backs are open on this thread.
 thread_local int t_takingBack = 0;
 
+/// How many `Steps` scopes are open on this thread.
+thread_local int t_pacedSteps = 0;
+
 }  // namespace
 
 LongWork::Hooks::~Hooks() = default;
@@ -67,6 +72,10 @@ void LongWork::Hooks::end(LongWork&)
 }
 
 void LongWork::Hooks::beforeAside(LongWork&)
+{
+}
+
+void LongWork::Hooks::afterAside(LongWork&)
 {
 }
 
@@ -105,6 +114,9 @@ void LongWork::quit()
     m_quitAsked = true;
     if (m_onQuit == OnQuit::STOP) {
         m_stop.store(true);
+        for (std::atomic<bool>* flag : m_linkedStops) {
+            flag->store(true);
+        }
     }
 }
 
@@ -134,6 +146,9 @@ void LongWork::throwIfStopped() const
 
 void LongWork::pace()
 {
+    if (t_takingBack > 0) {
+        return;
+    }
     throwIfStopped();
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastAnswer >= m_period) {
@@ -143,9 +158,11 @@ void LongWork::pace()
 
 void LongWork::answerNow()
 {
-    // Every event answered during a take-back could change the half-restored project.
-    const bool allowed = t_takingBack == 0 || m_answer == Answer::PAINT;
-    if (!m_answering && allowed) {
+    // Even a paint would show the project half restored, and every other event could change it.
+    if (t_takingBack > 0) {
+        return;
+    }
+    if (!m_answering) {
         m_answering = true;
         try {
             hooks().answer(*this);
@@ -163,7 +180,7 @@ void LongWork::paceCurrent()
 {
     LongWork* work = innermost();
     if (work != nullptr && work->m_answer == Answer::PAINT && !work->m_answering &&
-        MainThread::isCurrent()) {
+        t_takingBack == 0 && MainThread::isCurrent()) {
         work->pace();
     }
 }
@@ -207,6 +224,13 @@ void LongWork::runAside(const std::function<void()>& work)
             } catch (...) {
                 failure = std::current_exception();
             }
+            try {
+                shown.afterAside(*this);
+            } catch (...) {
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+            }
             t_workerStop = nullptr;
             t_workerWork = nullptr;
             const std::lock_guard<std::mutex> lock(mutex);
@@ -218,8 +242,14 @@ void LongWork::runAside(const std::function<void()>& work)
         work();
         return;
     }
+    m_waitingAside = true;
+    // The window answers at once, then every period: a window shown just before (a dialog
+    // just closed, the start with a project) gets its paint now, and input that came with the
+    // start of the work is seen at the next answer.
+    bool first = true;
     std::unique_lock<std::mutex> lock(mutex);
-    while (!ended.wait_for(lock, ASIDE_PERIOD, [&done] { return done; })) {
+    while (first || !ended.wait_for(lock, ASIDE_PERIOD, [&done] { return done; })) {
+        first = false;
         lock.unlock();
         const int total = m_asideTotal.load(std::memory_order_relaxed);
         if (total > 0) {
@@ -234,6 +264,7 @@ void LongWork::runAside(const std::function<void()>& work)
     }
     lock.unlock();
     worker.join();
+    m_waitingAside = false;
     m_lastAnswer = std::chrono::steady_clock::now();
     if (failure) {
         try {
@@ -261,6 +292,74 @@ void LongWork::showProgress(int done, int total)
     }
     m_shownPercent = percent;
     hooks().showProgress(*this, percent);
+}
+
+void LongWork::runAsideCurrent(const std::function<void()>& work)
+{
+    LongWork* current = innermost();
+    if (current != nullptr && t_takingBack == 0 && MainThread::isCurrent()) {
+        current->runAside(work);
+    } else {
+        work();
+    }
+}
+
+void LongWork::paceStep()
+{
+    // A look at the clock costs more than a step: most calls only count.
+    constexpr unsigned STEPS = 64;
+    thread_local unsigned steps = 0;
+    if (t_pacedSteps > 0 && ++steps % STEPS == 0) {
+        paceCurrent();
+    }
+}
+
+void LongWork::runAsideStep(const std::function<void()>& work, std::size_t size)
+{
+    if (t_pacedSteps > 0 && size >= ASIDE_FROM) {
+        runAsideCurrent(work);
+    } else {
+        work();
+    }
+}
+
+bool LongWork::isPacingSteps()
+{
+    return t_pacedSteps > 0;
+}
+
+LongWork::Steps::Steps()
+{
+    ++t_pacedSteps;
+}
+
+LongWork::Steps::~Steps()
+{
+    --t_pacedSteps;
+}
+
+LongWork::StopLink::StopLink(std::atomic<bool>& flag) : m_work(innermost()), m_flag(&flag)
+{
+    if (m_work == nullptr) {
+        return;
+    }
+    m_work->m_linkedStops.push_back(m_flag);
+    if (m_work->isStopped()) {
+        m_flag->store(true);
+    }
+}
+
+LongWork::StopLink::~StopLink()
+{
+    if (m_work == nullptr) {
+        return;
+    }
+    // Links to the same flag nest: this one's entry goes, an outer one's stays.
+    auto& flags = m_work->m_linkedStops;
+    const auto last = std::find(flags.rbegin(), flags.rend(), m_flag);
+    if (last != flags.rend()) {
+        flags.erase(std::next(last).base());
+    }
 }
 
 LongWork::TakeBack::TakeBack()

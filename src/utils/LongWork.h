@@ -4,14 +4,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 /// Thrown where a long work finds that a quit of the program has stopped it: on the main thread
-/// by `LongWork::pace`, `answerNow` and `runAside`, on the worker of `runAside` by
-/// `LongWork::checkStop`. The work unwinds from there, taking back or dropping what it did, and
-/// its caller ends without a report: the program is about to end. Not a `std::exception`, so
-/// that no handler of faults takes it for one.
+/// by `LongWork::pace`, `answerNow` and `runAside` (and by `paceCurrent`, `paceStep`,
+/// `runAsideCurrent` and `runAsideStep`, which call them), on the worker of `runAside` by
+/// `LongWork::checkStop`. The one exception of a stopped work: a project reader, the model's
+/// loops and an export end with it alike. The work unwinds from there, taking back or dropping what
+/// it did, and its caller ends without a report: the program is about to end. Not a
+/// `std::exception`, so that no handler of faults takes it for one.
 struct WorkStopped {};
 
 /// One long operation of the program (a search, a save, an export, a merge) for the lifetime
@@ -62,6 +66,9 @@ public:
         /// On the worker of `work.runAside`, before the work runs there. Nothing by default; a
         /// test holds the worker here until the work has had the quit it is given.
         virtual void beforeAside(LongWork& work);
+        /// On the worker of `work.runAside`, once the work has ended there (also by throwing).
+        /// Nothing by default; a test looks at what the work left.
+        virtual void afterAside(LongWork& work);
     };
 
     LongWork(wxString text, OnQuit onQuit, Answer answer = Answer::PAINT);
@@ -92,6 +99,9 @@ public:
     OnQuit getOnQuit() const { return m_onQuit; }
     Answer getAnswer() const { return m_answer; }
     const wxString& getText() const { return m_text; }
+    /// Whether the main thread waits for a worker of this work (`runAside`): an answer then comes
+    /// from the wait, not from between two steps.
+    bool isWaitingAside() const { return m_waitingAside; }
     /// The work this one runs inside; null for the outermost.
     LongWork* getOuter() const { return m_outer; }
     /// How long the window may wait between two answers while the work runs its steps.
@@ -118,12 +128,58 @@ public:
     /// Replaces the hooks (null restores the defaults) and hands back the ones replaced.
     static std::unique_ptr<Hooks> setHooks(std::unique_ptr<Hooks> hooks);
 
+    /// `runAside` of the innermost work; outside a work, or during a take-back, `work` runs on
+    /// the calling thread. For code that runs inside a work or outside one (a project reader).
+    static void runAsideCurrent(const std::function<void()>& work);
+
+    /// Inside a `Steps` scope of the calling thread, `paceCurrent` at every 64th call (the others
+    /// only count): for the loops of the data model, the commands and the readers, whose steps
+    /// cost a few microseconds each. Nothing outside a scope.
+    static void paceStep();
+    /// Work on fewer characters or items than this runs where it is called: a worker costs more
+    /// to start than such work takes.
+    static constexpr std::size_t ASIDE_FROM = std::size_t{1} << 18;
+    /// Inside a `Steps` scope, `runAsideCurrent` for work on `size` characters or items (about
+    /// what it walks) of at least `ASIDE_FROM`; otherwise `work()` here. `work` touches no
+    /// registry and no window and reads only what it was handed.
+    static void runAsideStep(const std::function<void()>& work, std::size_t size);
+    /// Whether a `Steps` scope is open on the calling thread.
+    static bool isPacingSteps();
+
+    /// For its lifetime, the small steps inside the calling thread's work (`paceStep`,
+    /// `runAsideStep`) let the window answer and may end in `WorkStopped`: for work that drops
+    /// all it made when it is stopped (a file read into a project of its own). Outside one, an
+    /// edit, an undo or a redo never lets the window paint half-way through a change. A worker
+    /// that runs the same code (a snapshot's save) is never paced. Scopes nest.
+    class Steps {
+    public:
+        Steps();
+        ~Steps();
+        Steps(const Steps&) = delete;
+        Steps& operator=(const Steps&) = delete;
+    };
+
+    /// For its lifetime, a stop of the work current at its making (one that came before it
+    /// included) also raises `flag`: for parts that watch a flag of their own, on threads that
+    /// outlive a `runAside` (a parser and the scan beside it). Without a current work, nothing.
+    class StopLink {
+    public:
+        explicit StopLink(std::atomic<bool>& flag);
+        ~StopLink();
+        StopLink(const StopLink&) = delete;
+        StopLink& operator=(const StopLink&) = delete;
+
+    private:
+        LongWork* m_work;
+        std::atomic<bool>* m_flag;
+    };
+
     /// For its lifetime, the calling thread takes back what a stopped or failed operation did
-    /// (the inverses of its commands): nothing in it stops, so that the project is whole again
-    /// when it ends. Meanwhile `pace` and `answerNow` throw no `WorkStopped` and let the window
-    /// paint only (a work that answers every event lets it answer nothing), `runAside` runs its
-    /// work on the calling thread, and `WorkPacing` paces nothing. A quit that comes meanwhile
-    /// is kept for the work. Scopes nest.
+    /// (the inverses of its commands): nothing in it stops or paces, so that the project is
+    /// whole again when it ends and no window sees it half taken back. Meanwhile `pace`,
+    /// `answerNow`, `paceCurrent` and `paceStep` neither let the window answer nor throw
+    /// `WorkStopped`, and `runAside` runs its work on the calling thread. A quit that comes
+    /// meanwhile is kept for the work. Scopes nest.
     class TakeBack {
     public:
         TakeBack();
@@ -147,9 +203,12 @@ private:
     std::chrono::steady_clock::time_point m_lastAnswer{};
     bool m_quitAsked = false;
     bool m_answering = false;
+    bool m_waitingAside = false;
     int m_shownPercent = -1;
     std::atomic<bool> m_stop{false};
     /// The progress its worker reported last; no total: none.
     std::atomic<int> m_asideDone{0};
     std::atomic<int> m_asideTotal{0};
+    /// The flags of the open `StopLink`s made while this work was current.
+    std::vector<std::atomic<bool>*> m_linkedStops;
 };

@@ -1,7 +1,7 @@
 // Taking back what a stopped command did: a chain of commands in a long work that a quit stops
 // at any of its steps leaves the model and the history exactly as before, although every inverse
-// of the take-back starts where a stopped work would stop; and a history taken back to a mark
-// offers the undo step and the changed flag of the mark again.
+// of the take-back starts where a stopped work would stop, and no window answers meanwhile; and a
+// history taken back to a mark offers the undo step and the changed flag of the mark again.
 #include "commands/CommandChain.h"
 #include "commands/StoppedWork.h"
 #include "commands/TestCommands.h"
@@ -115,8 +115,9 @@ TEST_F(TakeBackTest, AChainStoppedAtAnyOfItsStepsLeavesTheModelAndTheHistoryAsBe
         EXPECT_TRUE(stack->isDirty());
         EXPECT_EQ(stack->getDepth(), -1);
         EXPECT_EQ(stack->getMode(), ExecMode::NORMAL);
-        // The take-back's own commands paced too (the window may paint), and none stopped.
-        EXPECT_EQ(run.answersAfterQuit, c.stopAt - 1) << "every change made was taken back";
+        // The take-back's own commands neither paced nor stopped: no window saw the model half
+        // restored.
+        EXPECT_EQ(run.answersAfterQuit, 0) << "the take-back let the window answer";
     }
     stack->undo();
     EXPECT_EQ(model.cells[1], 0) << "the edit before is the one undone";

@@ -25,7 +25,9 @@
 #include "import/ProjectLoadHooks.h"
 #include "import/XmlTestSupport.h"
 #include "support/HostileReaderInputs.h"
+#include "support/RecordedWorkHooks.h"
 #include "support/TempDir.h"
+#include "utils/LongWork.h"
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
@@ -46,15 +48,8 @@ public:
     void addLock() override { ++(*locks); }
     void removeLock() override { --(*locks); }
     void showProgress(const wxString&, int percent) override { progress->push_back(percent); }
-    void runAside(const std::function<void()>& work, std::atomic<bool>*) override
-    {
-        ++(*asideRuns);
-        work();
-    }
 
     std::shared_ptr<int> locks = std::make_shared<int>(0);
-    /// The waits in which the window may paint.
-    std::shared_ptr<int> asideRuns = std::make_shared<int>(0);
     std::shared_ptr<std::vector<int>> progress = std::make_shared<std::vector<int>>();
 };
 
@@ -96,7 +91,6 @@ protected:
         auto hooks = std::make_unique<CountingHooks>();
         m_locks = hooks->locks;
         m_progress = hooks->progress;
-        m_asideRuns = hooks->asideRuns;
         m_hooks.emplace(&ProjectLoadHooks::set, std::move(hooks));
     }
     ~Q7ProjectLoaderTest() override
@@ -138,7 +132,6 @@ protected:
     TempDir m_dir;
     std::shared_ptr<int> m_locks;
     std::shared_ptr<std::vector<int>> m_progress;
-    std::shared_ptr<int> m_asideRuns;
     std::vector<std::shared_ptr<Project>> m_projects;
     std::optional<ScopedHook<std::unique_ptr<ProjectLoadHooks>>> m_hooks;
 };
@@ -1072,9 +1065,10 @@ TEST_F(Q7ProjectLoaderTest, TheWaitForChecksThatOutlastTheFillingLetsTheWindowPa
     const boost::filesystem::path file = m_dir.writeFile(
         "p.q7project", v3File({.texts = text("t_0", "<q7:p>abc</q7:p>", ""),
                                .codes = "<q7:code id=\"c_0\" name=\"C\" pos=\"0\"/>"}));
-    // The waits of a load through the hooks, in which the window paints.
+    // The waits of a load inside a long work, in which the window paints.
     const auto waits = [&](bool checksWhileFilling) {
-        const int before = *m_asideRuns;
+        const RecordedWorkHooks hooks;
+        const LongWork opening("", LongWork::OnQuit::STOP);
         Q7ProjectLoader loader(newProject());
         if (checksWhileFilling) {
             loader.setKeyCheckAsideFrom(0);
@@ -1082,7 +1076,7 @@ TEST_F(Q7ProjectLoaderTest, TheWaitForChecksThatOutlastTheFillingLetsTheWindowPa
         }
         EXPECT_TRUE(loader.readFile(file));
         EXPECT_TRUE(loader.loadProject(file));
-        return *m_asideRuns - before;
+        return hooks.asideRuns.load();
     };
     const int parse = waits(false);
     EXPECT_GE(parse, 1) << "the parse";

@@ -8,14 +8,13 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
-#include "import/ProjectLoadHooks.h"
 #include "import/RefiProjectLoader.h"
 #include "import/RefiTestSupport.h"
 #include "import/XmlTestSupport.h"
+#include "support/RecordedWorkHooks.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
-#include "utils/ScopedHook.h"
-#include "utils/WorkPacing.h"
+#include "utils/LongWork.h"
 
 #include <gtest/gtest.h>
 
@@ -33,42 +32,6 @@
 namespace fs = boost::filesystem;
 
 namespace {
-
-/// Runs the work aside on a thread of its own, as the main window does, and lets the window
-/// answer at every step; a quit can be asked at the n-th aside run (once its work has ended, as
-/// the window's hooks do) or at the n-th answer.
-class ThreadedAnsweringHooks : public ProjectLoadHooks {
-public:
-    void runAside(const std::function<void()>& work, std::atomic<bool>*) override
-    {
-        std::exception_ptr failure;
-        std::thread worker([&] {
-            try {
-                work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        worker.join();
-        if (++*asideRuns == quitAtAside) {
-            throw LoadInterrupted();
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
-    void answerWhenDue() override
-    {
-        if (++*answers == quitAtAnswer) {
-            throw LoadInterrupted();
-        }
-    }
-
-    int quitAtAside = -1;
-    int quitAtAnswer = -1;
-    std::shared_ptr<int> asideRuns = std::make_shared<int>(0);
-    std::shared_ptr<int> answers = std::make_shared<int>(0);
-};
 
 std::string utf8Of(const std::wstring& text)
 {
@@ -131,7 +94,7 @@ protected:
             guid += 2;
         };
         const char* const speakers[] = {"Anna", "Ben", "Ben"};
-        for (int i = 0; plain.size() < WorkPacing::ASIDE_FROM + 1000; ++i) {
+        for (int i = 0; plain.size() < LongWork::ASIDE_FROM + 1000; ++i) {
             std::string line = std::string(speakers[i % 3]) + ": so we talked about the shift plan";
             if (i % 50 == 0) {
                 char time[16];
@@ -176,7 +139,6 @@ protected:
     /// The project the archive gives when nothing is paced: every step runs here, in one go.
     static std::string unpacedProject()
     {
-        const ScopedHook pacing(&WorkPacing::set, WorkPacing::Hooks{});
         RefiProjectLoader loader;
         EXPECT_TRUE(loader.loadProject(archive())) << loader.getResult().message();
         const std::string project = describeImported(loader.getProject());
@@ -198,20 +160,19 @@ TEST_F(RefiPacedImportTest, PacedStepsGiveTheProjectOfUnpacedOnesAndAQuitAtAnySt
     ASSERT_NE(expected.find("=50000 "), std::string::npos) << "the written times were replaced";
     ASSERT_EQ(expected.find("#00:00:50#"), std::string::npos);
 
-    // The paced import, aside on a worker and answering at every step.
+    // The paced import inside a long work, aside on workers and answering at every step.
     int asideRuns = 0;
     int answers = 0;
     {
-        auto hooks = std::make_unique<ThreadedAnsweringHooks>();
-        const auto runs = hooks->asideRuns;
-        const auto steps = hooks->answers;
-        const ScopedHook loadHooks(&ProjectLoadHooks::set, std::move(hooks));
+        const RecordedWorkHooks hooks;
+        LongWork reading("", LongWork::OnQuit::STOP);
+        reading.setPeriod(std::chrono::milliseconds(0));
         RefiProjectLoader loader;
         ASSERT_TRUE(loader.loadProject(archive())) << loader.getResult().message();
         EXPECT_EQ(describeImported(loader.getProject()), expected);
         ProjectRegistry::remove(loader.getProject());
-        asideRuns = *runs;
-        answers = *steps;
+        asideRuns = hooks.asideRuns;
+        answers = hooks.stepAnswers;
     }
     // The archive, the text, the labels, their plan, the marked text, the times: each aside.
     EXPECT_GE(asideRuns, 6);
@@ -234,24 +195,23 @@ TEST_F(RefiPacedImportTest, PacedStepsGiveTheProjectOfUnpacedOnesAndAQuitAtAnySt
     const std::size_t projects = ProjectRegistry::getProjects().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto hooks = std::make_unique<ThreadedAnsweringHooks>();
-        hooks->quitAtAside = c.quitAtAside;
-        hooks->quitAtAnswer = c.quitAtAnswer;
-        const auto runs = hooks->asideRuns;
-        const auto steps = hooks->answers;
-        const ScopedHook loadHooks(&ProjectLoadHooks::set, std::move(hooks));
+        RecordedWorkHooks hooks;
+        hooks.quitAtAside = c.quitAtAside;
+        hooks.quitAtAnswer = c.quitAtAnswer;
         {
+            LongWork reading("", LongWork::OnQuit::STOP);
+            reading.setPeriod(std::chrono::milliseconds(0));
             RefiProjectLoader loader;
-            EXPECT_THROW(loader.loadProject(archive()), LoadInterrupted);
-            EXPECT_FALSE(WorkPacing::isPaced()) << "the paced stretch ended with the import";
+            EXPECT_THROW(loader.loadProject(archive()), WorkStopped);
+            EXPECT_FALSE(LongWork::isPacingSteps()) << "the paced steps ended with the import";
             // The caller drops what was read.
             ProjectRegistry::remove(loader.getProject());
         }
         EXPECT_EQ(ProjectRegistry::getProjects().size(), projects);
         if (c.quitAtAside > 0) {
-            EXPECT_EQ(*runs, c.quitAtAside) << "nothing is run aside after the quit";
+            EXPECT_EQ(hooks.asideRuns, c.quitAtAside) << "nothing is run aside after the quit";
         } else {
-            EXPECT_EQ(*steps, c.quitAtAnswer) << "no step after the quit";
+            EXPECT_EQ(hooks.stepAnswers, c.quitAtAnswer) << "no step after the quit";
         }
     }
     // What the quits left behind does not change the next import.

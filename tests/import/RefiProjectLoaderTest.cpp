@@ -20,9 +20,11 @@
 #include "import/RefiTestSupport.h"
 #include "import/XmlTestSupport.h"
 #include "support/HostileReaderInputs.h"
+#include "support/RecordedWorkHooks.h"
 #include "support/ResidentMemory.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
+#include "utils/LongWork.h"
 #include "utils/ScopedHook.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -95,48 +97,6 @@ public:
 
     std::shared_ptr<int> locks = std::make_shared<int>(0);
     std::shared_ptr<int> taken = std::make_shared<int>(0);
-};
-
-/// Runs the work aside as the main window does (here on the calling thread), noting what it
-/// changed in the project, and counts the steps between which the window answers; a quit can
-/// be asked before the read or at a step of the filling.
-class QuitAtStepHooks : public ProjectLoadHooks {
-public:
-    void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
-    {
-        ++*asideRuns;
-        const auto before = countItems();
-        if (quitWhileReading && stop != nullptr) {
-            stop->store(true);
-        }
-        // As the window's hooks do, a work that a quit ended ends the load, whatever it threw.
-        try {
-            work();
-        } catch (...) {
-            if (!quitWhileReading) {
-                throw;
-            }
-        }
-        if (countItems() != before) {
-            ++*filledAside;
-        }
-        if (quitWhileReading) {
-            throw LoadInterrupted();
-        }
-    }
-    void answerWhenDue() override
-    {
-        if (++*steps == quitAtStep) {
-            throw LoadInterrupted();
-        }
-    }
-
-    std::function<std::pair<std::size_t, std::size_t>()> countItems;
-    bool quitWhileReading = false;
-    int quitAtStep = -1;
-    std::shared_ptr<int> asideRuns = std::make_shared<int>(0);
-    std::shared_ptr<int> filledAside = std::make_shared<int>(0);
-    std::shared_ptr<int> steps = std::make_shared<int>(0);
 };
 
 class RefiProjectLoaderTest : public XmlTest {
@@ -609,37 +569,44 @@ TEST_F(RefiProjectLoaderTest, TheFileIsReadAsideAndTheProjectFilledInStepsThatAQ
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto hooks = std::make_unique<QuitAtStepHooks>();
-        hooks->quitWhileReading = c.quitWhileReading;
-        hooks->quitAtStep = c.quitAtStep;
-        const auto asideRuns = hooks->asideRuns;
-        const auto filledAside = hooks->filledAside;
-        const auto steps = hooks->steps;
-        QuitAtStepHooks* installed = hooks.get();
-        const ScopedHook loadHooks(&ProjectLoadHooks::set, std::move(hooks));
+        RecordedWorkHooks hooks;
+        hooks.quitAtAside = c.quitWhileReading ? 1 : -1;
+        hooks.quitAtAnswer = c.quitAtStep;
+        LongWork reading("", LongWork::OnQuit::STOP);
+        reading.setPeriod(std::chrono::milliseconds(0));
         RefiProjectLoader loader;
         const std::shared_ptr<Project> project = loader.getProject();
-        installed->countItems = [project] {
+        const auto countItems = [project] {
             return std::make_pair(DocumentRegistry::getAllTexts(project).size(),
                                   project->getCodes().size());
+        };
+        // What the project holds as a run aside starts on its worker, and whether it held more
+        // when the run ended there.
+        std::pair<std::size_t, std::size_t> atAside;
+        std::atomic<int> filledAside{0};
+        hooks.onAside = [&atAside, &countItems] { atAside = countItems(); };
+        hooks.afterAside = [&] {
+            if (countItems() != atAside) {
+                ++filledAside;
+            }
         };
         if (c.loads) {
             ASSERT_TRUE(loader.loadProject(archive)) << warningsOf(loader);
             ASSERT_EQ(texts(project).size(), 1u);
             EXPECT_EQ(PassageRegistry::getCodings(texts(project).front()).size(), 2000u);
-            EXPECT_GE(*steps, 2000 / 64) << "the window answers between the selections";
+            EXPECT_GE(hooks.stepAnswers, 2000 / 64) << "the window answers between the selections";
         } else {
-            EXPECT_THROW(loader.loadProject(archive), LoadInterrupted);
+            EXPECT_THROW(loader.loadProject(archive), WorkStopped);
         }
-        EXPECT_GE(*asideRuns, 1);
-        EXPECT_EQ(*filledAside, 0) << "what runs aside only reads";
+        EXPECT_GE(hooks.asideRuns, 1);
+        EXPECT_EQ(filledAside.load(), 0) << "what runs aside only reads";
         if (c.quitWhileReading) {
-            EXPECT_EQ(*asideRuns, 1) << "nothing is read after the quit";
+            EXPECT_EQ(hooks.asideRuns, 1) << "nothing is read after the quit";
             EXPECT_TRUE(texts(project).empty());
-            EXPECT_EQ(*steps, 0);
+            EXPECT_EQ(hooks.stepAnswers, 0);
         }
         if (c.quitAtStep > 0) {
-            EXPECT_EQ(*steps, c.quitAtStep) << "no step after the quit";
+            EXPECT_EQ(hooks.stepAnswers, c.quitAtStep) << "no step after the quit";
         }
         ProjectRegistry::remove(project);
     }

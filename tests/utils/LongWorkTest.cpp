@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -253,4 +254,150 @@ TEST(LongWorkTest, AWorkersFaultReachesTheCallerUnlessAQuitStoppedTheWork)
     }
     // On a thread that serves no work, the stop is nobody's.
     EXPECT_NO_THROW(LongWork::checkStop());
+}
+
+// Inside a take-back nothing answers and nothing stops, whatever the calling code asks: the
+// stopped work's inverses all run, on the calling thread, and the quit is kept for the work.
+TEST(LongWorkTest, ATakeBackNeverPacesNorStopsAndKeepsTheQuitForTheWork)
+{
+    Installed installed;
+    LongWork merge("", LongWork::OnQuit::STOP);
+    merge.setPeriod(std::chrono::milliseconds(0));
+    ASSERT_TRUE(LongWork::takeQuit());
+    const LongWork::Steps steps;
+    {
+        const LongWork::TakeBack outer;
+        const LongWork::TakeBack inner;
+        EXPECT_TRUE(LongWork::isTakingBack());
+        const std::thread::id caller = std::this_thread::get_id();
+        int ran = 0;
+        for (int i = 0; i < 200; ++i) {
+            EXPECT_NO_THROW(merge.pace());
+            EXPECT_NO_THROW(merge.answerNow());
+            EXPECT_NO_THROW(LongWork::paceCurrent());
+            EXPECT_NO_THROW(LongWork::paceStep());
+        }
+        const auto here = [&ran, caller] {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            ++ran;
+        };
+        EXPECT_NO_THROW(merge.runAside(here));
+        EXPECT_NO_THROW(LongWork::runAsideCurrent(here));
+        EXPECT_NO_THROW(LongWork::runAsideStep(here, LongWork::ASIDE_FROM * 2));
+        EXPECT_EQ(ran, 3);
+        EXPECT_EQ(installed.hooks->answers, 0) << "no window saw the project half taken back";
+    }
+    EXPECT_FALSE(LongWork::isTakingBack());
+    EXPECT_TRUE(merge.isStopped());
+    EXPECT_THROW(merge.pace(), WorkStopped);
+}
+
+// The small steps of the model and the readers pace the current work only inside a `Steps`
+// scope, every 64th of them, and only large work goes aside: one exception, `WorkStopped`,
+// ends them, on the main thread as on the worker.
+TEST(LongWorkTest, StepsArePacedAndRunAsideOnlyInsideAStepsScope)
+{
+    Installed installed;
+    LongWork reading("", LongWork::OnQuit::STOP);
+    reading.setPeriod(std::chrono::milliseconds(0));
+    const auto stepMany = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            LongWork::paceStep();
+        }
+    };
+    stepMany(640);
+    EXPECT_EQ(installed.hooks->answers, 0) << "an edit outside a scope is never paced";
+    const std::thread::id caller = std::this_thread::get_id();
+    struct Case {
+        const char* name;
+        bool scoped;
+        std::size_t size;
+        bool aside;
+    };
+    const Case cases[] = {
+        {"outside a scope", false, LongWork::ASIDE_FROM * 2, false},
+        {"small, one below", true, LongWork::ASIDE_FROM - 1, false},
+        {"empty", true, 0, false},
+        {"large, exactly", true, LongWork::ASIDE_FROM, true},
+        {"large, one above", true, LongWork::ASIDE_FROM + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<LongWork::Steps> scope;
+        if (c.scoped) {
+            scope.emplace();
+        }
+        EXPECT_EQ(LongWork::isPacingSteps(), c.scoped);
+        std::thread::id ranOn;
+        LongWork::runAsideStep([&ranOn] { ranOn = std::this_thread::get_id(); }, c.size);
+        EXPECT_EQ(ranOn != caller, c.aside);
+    }
+    {
+        const LongWork::Steps outer;
+        {
+            const LongWork::Steps nested;
+        }
+        EXPECT_TRUE(LongWork::isPacingSteps()) << "scopes nest";
+        const int before = installed.hooks->answers;
+        stepMany(640);
+        EXPECT_EQ(installed.hooks->answers - before, 10);
+        LongWork::takeQuit();
+        EXPECT_THROW(stepMany(64), WorkStopped);
+        EXPECT_THROW(LongWork::runAsideStep([] {}, LongWork::ASIDE_FROM), WorkStopped);
+    }
+    EXPECT_FALSE(LongWork::isPacingSteps());
+}
+
+// Work that runs inside a work or outside one goes aside only inside one; a stop of the work
+// raises the flags linked to it, also a stop that came before the link, and a link that has
+// ended is raised no more.
+TEST(LongWorkTest, RunAsideCurrentAndStopLinksFollowTheInnermostWork)
+{
+    Installed installed;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id ranOn;
+    LongWork::runAsideCurrent([&ranOn] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, caller) << "outside a work the caller runs it";
+    std::atomic<bool> unlinked{false};
+    {
+        const LongWork::StopLink none(unlinked);
+    }
+
+    LongWork reading("", LongWork::OnQuit::STOP);
+    LongWork::runAsideCurrent([&ranOn] { ranOn = std::this_thread::get_id(); });
+    EXPECT_NE(ranOn, caller);
+    std::atomic<bool> parser{false};
+    std::atomic<bool> ended{false};
+    std::optional<LongWork::StopLink> endedLink;
+    endedLink.emplace(ended);
+    endedLink.reset();
+    {
+        const LongWork::StopLink link(parser);
+        std::atomic<bool> quitCame{false};
+        installed.hooks->onAnswer = [&quitCame](LongWork&) {
+            LongWork::takeQuit();
+            quitCame = true;
+        };
+        // The parse watches its own flag, not the worker's stop.
+        EXPECT_THROW(LongWork::runAsideCurrent([&parser] {
+                         while (!parser.load()) {
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         }
+                     }),
+                     WorkStopped);
+        EXPECT_TRUE(parser.load());
+        EXPECT_FALSE(ended.load()) << "an ended link is not raised";
+        std::atomic<bool> late{false};
+        const LongWork::StopLink lateLink(late);
+        EXPECT_TRUE(late.load()) << "linked to a stopped work, the flag is raised at once";
+    }
+    {
+        // A save's stop link is never raised: the save finishes.
+        LongWork save("", LongWork::OnQuit::FINISH);
+        std::atomic<bool> saving{false};
+        const LongWork::StopLink link(saving);
+        LongWork::takeQuit();
+        EXPECT_FALSE(saving.load());
+    }
+    EXPECT_FALSE(unlinked.load());
 }

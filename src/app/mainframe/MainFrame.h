@@ -13,6 +13,7 @@
 #include "import/LoadResult.h"
 #include "settings/PreferenceObserver.h"
 #include "utils/EnumNames.h"
+#include "utils/LongWork.h"
 #include "utils/OpToken.h"
 
 #include <wx/frame.h>
@@ -537,6 +538,8 @@ public:
     /// Whether the user asked to quit while the project that now opens was opening (taken by
     /// `takeInputWhileOpening`); the load ends at its next step.
     bool isQuitAskedWhileOpening() const { return m_opening.active && m_opening.quit; }
+    /// Whether a project is being opened (`OpeningScope`).
+    bool isOpening() const { return m_opening.active; }
     /// Writes the window size and maximised state into the preferences.
     void persistWindowSize();
     /// One undo or redo step of the active project, when there is one. The step of a merge runs
@@ -609,6 +612,24 @@ private:
     private:
         MainFrame& m_frame;
     };
+    /// A long work of an opening: the reading and the filling, which a quit stops
+    /// (`WorkStopped` from their steps), and the steps that follow a load, which a quit lets
+    /// finish. A quit goes the opening's way (`OpeningScope`, or the main loop's once the scope
+    /// has ended), not that of other long work: no input is taken from the queue for it.
+    class OpeningWork {
+    public:
+        OpeningWork(MainFrame& frame, LongWork::OnQuit onQuit);
+        ~OpeningWork();
+        OpeningWork(const OpeningWork&) = delete;
+        OpeningWork& operator=(const OpeningWork&) = delete;
+
+        LongWork& get() { return *m_work; }
+
+    private:
+        MainFrame& m_frame;
+        std::optional<LongWork> m_work;
+        const LongWork* m_previous;
+    };
     /// Whether the key pressed is the quit command's key of the menu bar.
     bool isQuitKey(std::uint32_t character, int modifiers) const;
     /// After the load: the window closes when the user asked to quit while it ran.
@@ -624,6 +645,8 @@ private:
         /// The quit came from outside while the opening ran (a quit signal), whose request
         /// left the recovery copy to the opening's end: the close writes it first.
         bool quitFromOutside = false;
+        /// The innermost long work of the opening (`OpeningWork`), while it runs.
+        const LongWork* work = nullptr;
     };
     Opening m_opening;
     /// A quit skipped the steps after a load; they run should the user keep the window.

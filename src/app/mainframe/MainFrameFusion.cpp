@@ -16,7 +16,6 @@
 #include "gui/draw/CursorManager.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/frame/StatusController.h"
-#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/RefiProjectLoader.h"
 #include "utils/Converter.h"
@@ -89,8 +88,6 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
         const LongWork reading(wxString(), LongWork::OnQuit::STOP);
         loaded = loader->loadProject(path);
         quit = reading.isQuitAsked();
-    } catch (const LoadInterrupted&) {
-        return;
     } catch (const WorkStopped&) {
         return;
     } catch (const std::exception& e) {

@@ -12,32 +12,13 @@
 #include "gui/ppi/PPISupport.h"
 #include "gui/utils/TimerHold.h"
 #include "import/ProjectLoadHooks.h"
-#include "utils/LongWork.h"
 #include "utils/MainThread.h"
 #include "utils/MainWindowId.h"
 #include "utils/QuitState.h"
-#include "utils/SafeThread.h"
 
 #include <wx/evtloop.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
-
-namespace {
-
-/// How often the window gets to paint while a file is parsed aside (the main thread waits
-/// meanwhile), and while the project is filled on the main thread (each paint there delays the
-/// filling, a pause longer than a tenth of a second shows).
-constexpr std::chrono::milliseconds PAINT_PERIOD_ASIDE{15};
-constexpr std::chrono::milliseconds PAINT_PERIOD_FILLING{50};
-
-}  // namespace
 
 /// Lets the window paint, lay out and answer the window manager, without user input, timers or
 /// the work queued for the main thread: those wait until the read has ended, so that nothing
@@ -97,113 +78,15 @@ public:
     void showProgress(const wxString& text, int percent) override
     {
         StatusController::getInstance()->setStatusText(text, -1, percent, wxNullColour);
-        // The read goes on between two percentages: the window shows each step meanwhile.
-        if (paintNow() || quitAsked()) {
-            throw LoadInterrupted();
-        }
     }
     void endProgress(const wxString& text) override
     {
-        // As a progress message ends: full bar, gone after half a second. Called as the
-        // progress goes, so a quit asked for now is seen at the next step.
+        // As a progress message ends: full bar, gone after half a second.
         StatusController::getInstance()->setStatusText(text, 500, 100, wxNullColour);
-        paintNow();
-    }
-    void answerWhenDue() override
-    {
-        // Also a quit taken by a paint between two steps ends the filling at the next one.
-        if (paintNow() || quitAsked()) {
-            throw LoadInterrupted();
-        }
-    }
-    void letWindowPaint() override
-    {
-        // A quit asked for now is kept for the steps, which look at it between them, and for
-        // the end of the load, which closes the window.
-        paintPendingWindows();
-        m_lastPaint = std::chrono::steady_clock::now();
-    }
-    void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
-    {
-        if (quitAsked()) {
-            throw LoadInterrupted();
-        }
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false;
-        std::exception_ptr failure;
-        std::thread worker;
-        try {
-            worker = SafeThread::create("ProjectLoader::parse", [&] {
-                try {
-                    work();
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                const std::lock_guard<std::mutex> lock(mutex);
-                done = true;
-                ended.notify_all();
-            });
-        } catch (const std::system_error&) {
-            // Without a thread the window waits.
-            work();
-            return;
-        }
-        // A window shown just before (the start with a project) gets its first paint now
-        // rather than after the first period. A quit under way already ends the work at once.
-        bool quit = paintPendingWindows() || quitAsked();
-        const auto stopWhenQuit = [&quit, stop] {
-            if (quit && stop != nullptr) {
-                // The work ends at its next step; the window paints until it has.
-                stop->store(true);
-            }
-        };
-        stopWhenQuit();
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!ended.wait_for(lock, PAINT_PERIOD_ASIDE, [&done] { return done; })) {
-            lock.unlock();
-            quit = paintPendingWindows() || quit || quitAsked();
-            stopWhenQuit();
-            lock.lock();
-        }
-        lock.unlock();
-        // The worker reads what this frame holds: a quit waits for it.
-        worker.join();
-        if (quit) {
-            throw LoadInterrupted();
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
     }
 
 private:
-    /// Whether the main window quits: the quit key or the window's close taken while the
-    /// project opens, a quit signal, the quit key in a dialog. (Without a main window a reader
-    /// reads on: the quit has ended the window it was for.)
-    static bool quitAsked()
-    {
-        const auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(::MAIN_WINDOW_ID));
-        const LongWork* work = LongWork::current();
-        return (main != nullptr && (main->isQuitAskedWhileOpening() || QuitState::isUnderWay())) ||
-               (work != nullptr && work->isStopped());
-    }
-
-    /// Lets the window paint the progress, at most once per period; true when the user asked
-    /// to quit.
-    bool paintNow()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastPaint < PAINT_PERIOD_FILLING) {
-            return false;
-        }
-        const bool quit = paintPendingWindows();
-        m_lastPaint = std::chrono::steady_clock::now();
-        return quit;
-    }
-
     std::vector<std::unique_ptr<MainLockStack::MainLocker>> m_lockers;
-    std::chrono::steady_clock::time_point m_lastPaint;
 };
 
 }  // namespace

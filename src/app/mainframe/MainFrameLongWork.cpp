@@ -44,7 +44,14 @@ public:
             }
             return;
         }
-        paintPendingWindows();
+        if (paintPendingWindows()) {
+            // A quit that the opening took (its key, the window's close, a quit signal) stops
+            // it; other works take theirs from `takeInputDuringLongWork` and the close.
+            MainFrame* main = findMainFrame();
+            if (main != nullptr && main->isOpening()) {
+                LongWork::takeQuit();
+            }
+        }
     }
     void showProgress(LongWork& work, int percent) override
     {
@@ -79,6 +86,11 @@ bool MainFrame::handQuitToLongWork(bool forced)
     if (!LongWork::takeQuit()) {
         return false;
     }
+    if (m_opening.work != nullptr && LongWork::current() == m_opening.work) {
+        // The opening ends at its next step and the quit goes its own way from there, as it
+        // does for a quit taken while the opening lets the window paint.
+        return false;
+    }
     m_afterLongWork.quit = true;
     m_afterLongWork.forced = m_afterLongWork.forced || forced;
     return true;
@@ -87,7 +99,8 @@ bool MainFrame::handQuitToLongWork(bool forced)
 bool MainFrame::takeInputDuringLongWork()
 {
     const LongWork* work = LongWork::current();
-    if (work == nullptr || work->getAnswer() != LongWork::Answer::PAINT || m_opening.active) {
+    if (work == nullptr || work->getAnswer() != LongWork::Answer::PAINT || m_opening.active ||
+        work == m_opening.work) {
         return false;
     }
     bool quit = false;

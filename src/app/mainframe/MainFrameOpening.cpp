@@ -1,6 +1,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/MainCommandIds.h"
+#include "app/mainframe/MainFrameHooks.h"
 #include "app/mainframe/MainTexts.h"
 #include "app/mainframe/SidePanelManagers.h"
 #include "commands/CommandRegistry.h"
@@ -23,7 +24,6 @@
 #include "gui/utils/QueuedInput.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
-#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "import/TextImporter.h"
 #include "settings/PreferenceManager.h"
@@ -39,6 +39,7 @@
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <list>
 #include <memory>
@@ -87,7 +88,7 @@ bool readsAsProject(Q7ProjectLoader& loader, const boost::filesystem::path& path
 {
     try {
         return loader.readFile(path);
-    } catch (const LoadInterrupted&) {
+    } catch (const WorkStopped&) {
         // The user ended the read.
     } catch (const std::exception& e) {
         wxLogError("Reading %s failed: %s", wxString(path.wstring()), e.what());
@@ -203,6 +204,24 @@ MainFrame::OpeningScope::~OpeningScope()
     }
 }
 
+MainFrame::OpeningWork::OpeningWork(MainFrame& frame, LongWork::OnQuit onQuit)
+    : m_frame(frame), m_previous(frame.m_opening.work)
+{
+    m_work.emplace(wxString(), onQuit);
+    m_frame.m_opening.work = &*m_work;
+    // A quit taken before the work began (between the read and the filling) stops it at once.
+    if (m_frame.isQuitAskedWhileOpening() || QuitState::isUnderWay()) {
+        m_work->quit();
+    }
+}
+
+MainFrame::OpeningWork::~OpeningWork()
+{
+    // The work ends as the opening's: its end takes no input from the queue.
+    m_work.reset();
+    m_frame.m_opening.work = m_previous;
+}
+
 bool MainFrame::isQuitKey(std::uint32_t character, int modifiers) const
 {
     wxMenuBar* bar = GetMenuBar();
@@ -281,7 +300,12 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
     // A project that holds nothing loses nothing when a file that fails its last checks
     // replaces it: those checks may then run while the project fills.
     loader.setChecksWhileFilling(active && active->isEmpty() && !active->isDirty());
-    if (!readsAsProject(loader, path)) {
+    bool read = false;
+    {
+        const OpeningWork reading(*this, LongWork::OnQuit::STOP);
+        read = readsAsProject(loader, path);
+    }
+    if (!read) {
         // A quit while the file was read leaves the open project as it was, to the close's
         // questions.
         if (!m_opening.quit && !QuitState::isUnderWay()) {
@@ -298,7 +322,10 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
         newProject();
         StatusController::getInstance()->setStatusText(mainText("PROJECT_LOAD"));
         getViewPanelArea()->reset();
-        loaded = loader.loadProject(path);
+        {
+            const OpeningWork filling(*this, LongWork::OnQuit::STOP);
+            loaded = loader.loadProject(path);
+        }
         result = loader.getResult();
         if (loaded) {
             afterSuccessfulRead(path);
@@ -306,7 +333,7 @@ void MainFrame::runLoadJob(const boost::filesystem::path& path)
                 markChangedByTheRead();
             }
         }
-    } catch (const LoadInterrupted&) {
+    } catch (const WorkStopped&) {
         loaded = false;
     } catch (const std::exception& e) {
         wxLogError("Loading %s failed: %s", wxString(path.wstring()), e.what());
@@ -406,9 +433,12 @@ void MainFrame::refreshAfterLoad()
     // Each step of a large project takes its own share of a second: the window paints between
     // them. A quit that comes meanwhile skips the steps left: the window closes, or, should the
     // user keep it after all, takes them when the quit is withdrawn.
-    ProjectLoadHooks& hooks = ProjectLoadHooks::get();
-    const auto paintUnlessQuitting = [this, &hooks] {
-        hooks.letWindowPaint();
+    OpeningWork refreshing(*this, LongWork::OnQuit::FINISH);
+    // Only its own steps paint: a command that one of them runs finds no answer due.
+    refreshing.get().setPeriod(std::chrono::hours(24));
+    const auto paint = [&refreshing] { refreshing.get().answerNow(); };
+    const auto paintUnlessQuitting = [this, &paint] {
+        paint();
         if (QuitState::isUnderWay()) {
             m_refreshAfterQuit = true;
             return false;
@@ -421,7 +451,7 @@ void MainFrame::refreshAfterLoad()
         if (!paintUnlessQuitting()) {
             return;
         }
-        getCodeManager()->initManager([&hooks] { hooks.letWindowPaint(); });
+        getCodeManager()->initManager(paint);
         if (!paintUnlessQuitting()) {
             return;
         }
@@ -441,7 +471,7 @@ void MainFrame::refreshAfterLoad()
         }
         // A long first text is put into the editor in batches of blocks with the window
         // painting between them.
-        const Editor::BlockBatchPause pause([&hooks] { hooks.letWindowPaint(); });
+        const Editor::BlockBatchPause pause(paint);
         getTextManager()->selectFirst();
     } catch (const std::exception& e) {
         wxLogError("Refreshing the window after a load failed: %s", e.what());

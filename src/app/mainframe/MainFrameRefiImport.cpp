@@ -17,7 +17,6 @@
 #include "gui/textview/TextViewArea.h"
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
-#include "import/ProjectLoadHooks.h"
 #include "import/RefiProjectLoader.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
@@ -163,14 +162,19 @@ void MainFrame::importRefiFile(const boost::filesystem::path& path)
         try {
             RefiProjectLoader loader;
             aside = loader.getProject();
-            if (loader.loadProject(path)) {
+            bool read = false;
+            {
+                const OpeningWork reading(*this, LongWork::OnQuit::STOP);
+                read = loader.loadProject(path);
+            }
+            if (read) {
                 loaded = aside;
             } else {
                 // The reader's reason, in the user's language, names the file.
                 refusal = loader.getResult().message();
             }
             warnings.assign(loader.getWarnings().begin(), loader.getWarnings().end());
-        } catch (const LoadInterrupted&) {
+        } catch (const WorkStopped&) {
             loaded.reset();
         } catch (const std::exception& e) {
             wxLogError("Importing %s failed: %s", wxString(path.wstring()), e.what());
@@ -182,7 +186,7 @@ void MainFrame::importRefiFile(const boost::filesystem::path& path)
         // The reader's own records of a large file take a while to free: the window answers
         // before the open project is closed, and the opening's end takes what was pressed
         // meanwhile too.
-        ProjectLoadHooks::get().letWindowPaint();
+        paintPendingWindows();
     }
     // The end of the opening takes what was pressed meanwhile: a quit among it ends the flow
     // as one during the read does. Nothing of the read stays and nothing is asked.
@@ -218,7 +222,7 @@ void MainFrame::importRefiFile(const boost::filesystem::path& path)
         ProjectMutator::getInstance().setEmpty(loaded, true);
         // The window shows the new project before the chooser, whose making takes a while of its
         // own; a quit meanwhile opens none.
-        ProjectLoadHooks::get().letWindowPaint();
+        paintPendingWindows();
         const bool saved = !quitUnderWay() && saveProject(true);
         if (quitUnderWay()) {
             // The user never saw the import: it goes with the quit, and the quit asks nothing

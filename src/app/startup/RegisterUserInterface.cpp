@@ -16,7 +16,6 @@
 #include "gui/editorwindow/InstallEditorWindow.h"
 #include "gui/player/InstallPlayer.h"
 #include "gui/wiring/InstallGuiWiring.h"
-#include "import/InstallImport.h"
 #include "import/ProjectFilePrefetch.h"
 #include "import/XmlLoader.h"
 #include "media/InstallMedia.h"
@@ -28,7 +27,6 @@
 void registerUserInterface()
 {
     // Each part of the user interface adds its registration here, lowest library first.
-    installImport();
     installMedia();
     installDialogs();
     registerWiring();

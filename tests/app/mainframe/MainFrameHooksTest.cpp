@@ -1,6 +1,6 @@
 // What the main window puts into the hooks of the libraries below it: the project readers' busy
-// lock, progress and parsing aside while the window paints, the application's resource log and
-// project counts.
+// lock and progress, long work parsing aside while the window paints, the application's resource
+// log and project counts.
 #include "MainFrameTestSupport.h"
 
 #include "app/AppHooks.h"
@@ -11,6 +11,8 @@
 #include "gui/frame/StatusCtrl.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
+#include "support/RecordedWorkHooks.h"
+#include "utils/LongWork.h"
 #include "utils/ScopedHook.h"
 #include "utils/ThreadName.h"
 
@@ -89,22 +91,8 @@ public:
         m_inner->showProgress(text, percent);
     }
     void endProgress(const wxString& text) override { m_inner->endProgress(text); }
-    void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
-    {
-        m_inner->runAside(
-            [this, &work] {
-                asideThreads.emplace_back(gThreadName != nullptr ? gThreadName : "");
-                work();
-            },
-            stop);
-        progressAfterAside = locksAtProgress.size();
-    }
 
     std::vector<std::size_t> locksAtProgress;
-    /// The threads that the asides ran on, by the names they gave themselves.
-    std::vector<std::string> asideThreads;
-    /// How many progress steps had been shown when the last aside ended.
-    std::size_t progressAfterAside = 0;
 
 private:
     MainFrame* m_main;
@@ -133,10 +121,20 @@ TEST_F(MainFrameHooksTest, OpeningParsesTheFileAsideThenFillsTheProjectWithProgr
     RecordingHooks* recorded = recording.get();
     ScopedHook<std::unique_ptr<ProjectLoadHooks>> installed(&ProjectLoadHooks::set,
                                                             std::move(recording));
+    // The threads that the asides ran on, by the names they gave themselves, and how many
+    // progress steps had been shown when each began.
+    RecordedWorkHooks works;
+    std::vector<std::string> asideThreads;
+    std::vector<std::size_t> progressAtAside;
+    works.onAside = [&] {
+        asideThreads.emplace_back(gThreadName != nullptr ? gThreadName : "");
+        progressAtAside.push_back(recorded->locksAtProgress.size());
+    };
     main->loadProject(boost::filesystem::path(
         mainframetest::testData("import/data/v3/full.q7project").utf8_string()));
-    EXPECT_EQ(recorded->asideThreads, std::vector<std::string>{"ProjectLoader::parse"});
-    EXPECT_EQ(0u, recorded->progressAfterAside) << "the project is filled after the parse";
+    EXPECT_EQ(asideThreads, std::vector<std::string>{"LongWork::runAside"});
+    EXPECT_EQ(progressAtAside, std::vector<std::size_t>{0})
+        << "the project is filled after the parse";
     EXPECT_FALSE(recorded->locksAtProgress.empty()) << "filling it shows its progress";
     EXPECT_EQ(1u, DocumentRegistry::getAllTexts(Project::getActiveProject()).size());
     EXPECT_EQ(ProjectState::ACTIVE_READY, Project::getActiveProject()->getProjectState());
@@ -159,23 +157,24 @@ TEST_F(MainFrameHooksTest, TheWindowPaintsWhileAReadRunsAsideButRunsNoQueuedWork
     std::thread::id workThread = mainThread;
     bool paintedMeanwhile = false;
     bool queuedRanMeanwhile = true;
-    hooks->runAside(
-        [&] {
-            workThread = std::this_thread::get_id();
-            // The window appeared just before: it is painted only if the main thread paints
-            // while this work waits for it.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (paints == 0 && std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            paintedMeanwhile = paints > 0;
-            queuedRanMeanwhile = queuedRan;
-        },
-        nullptr);
+    const ScopedHook<std::unique_ptr<LongWork::Hooks>> windowHooks(&LongWork::setHooks,
+                                                                   createMainFrameLongWorkHooks());
+    LongWork reading("", LongWork::OnQuit::STOP);
+    reading.runAside([&] {
+        workThread = std::this_thread::get_id();
+        // The window appeared just before: it is painted only if the main thread paints
+        // while this work waits for it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (paints == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        paintedMeanwhile = paints > 0;
+        queuedRanMeanwhile = queuedRan;
+    });
     EXPECT_NE(mainThread, workThread);
     EXPECT_TRUE(paintedMeanwhile);
     EXPECT_FALSE(queuedRanMeanwhile) << "work queued for the main thread waits for the read";
-    EXPECT_THROW(hooks->runAside([] { throw std::runtime_error("unreadable"); }, nullptr),
+    EXPECT_THROW(reading.runAside([] { throw std::runtime_error("unreadable"); }),
                  std::runtime_error);
     shown->Destroy();
     EXPECT_TRUE(waitFor([&queuedRan] { return queuedRan.load(); }, 3000));

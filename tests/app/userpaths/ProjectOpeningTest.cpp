@@ -31,8 +31,10 @@
 #include "import/Q7ProjectLoader.h"
 #include "import/XmlLoader.h"
 #include "settings/PreferenceManager.h"
+#include "support/RecordedWorkHooks.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/filedlg.h>
@@ -44,6 +46,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 using namespace userpaths;
 using dialogtest::MessageAnswers;
@@ -99,10 +102,11 @@ private:
     Files::DialogRunner m_previous;
 };
 
-/// The program's load hooks with the user's input of `during` put in front of the load's first
-/// read aside, while the start page waits for the project: the input reaches the display before
-/// the window paints the load for the first time, whatever the speed of the machine.
-class InputDuringLoad : public ProjectLoadHooks {
+/// The program's load and long-work hooks with the user's input of `during` put in front of the
+/// load's first read aside, while the start page waits for the project: the input reaches the
+/// display before the window paints the load for the first time, whatever the speed of the
+/// machine.
+class InputDuringLoad {
 public:
     /// When the input goes in: in front of the first read aside, or once the filling of the
     /// texts has shown its first step.
@@ -112,19 +116,26 @@ public:
         : m_during(std::move(during)), m_phase(phase)
     {
         m_real = ProjectLoadHooks::set(nullptr);
+        m_realWork = LongWork::setHooks(nullptr);
     }
-    ~InputDuringLoad() override
+    ~InputDuringLoad()
     {
         // The program's hooks go back in; this object stays owned by the caller.
         ProjectLoadHooks::set(std::move(m_real));
+        LongWork::setHooks(std::move(m_realWork));
     }
     InputDuringLoad(const InputDuringLoad&) = delete;
     InputDuringLoad& operator=(const InputDuringLoad&) = delete;
 
-    /// Puts a forwarder to this object in as the hooks.
-    void install() { ProjectLoadHooks::set(std::make_unique<Forwarder>(*this)); }
+    /// Puts forwarders to this object in as the hooks.
+    void install()
+    {
+        ProjectLoadHooks::set(std::make_unique<Forwarder>(*this));
+        LongWork::setHooks(std::make_unique<WorkForwarder>(*this));
+    }
 
     bool ran = false;
+    /// Whether a quit stopped the load's work.
     bool interrupted = false;
     /// The paints between the steps that follow the load.
     int paintsBetweenSteps = 0;
@@ -149,57 +160,53 @@ private:
                 if (m_owner.m_phase == Phase::FILL && percent >= 1 && !m_owner.ran) {
                     m_owner.runInput();
                     m_owner.percentAtInput = percent;
-                    // The window takes the input at once, as at a paint that is due.
-                    m_owner.m_real->letWindowPaint();
+                    // The window takes the input at the next step, as at a paint that is due.
+                    if (LongWork* work = LongWork::current()) {
+                        work->setPeriod(std::chrono::milliseconds(0));
+                    }
                 }
             }
-            noteInterruption([&] { m_owner.m_real->showProgress(text, percent); });
+            m_owner.m_real->showProgress(text, percent);
         }
         void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
-        void letWindowPaint() override
+
+    private:
+        InputDuringLoad& m_owner;
+    };
+
+    class WorkForwarder : public ForwardingWorkHooks {
+    public:
+        explicit WorkForwarder(InputDuringLoad& owner)
+            : ForwardingWorkHooks(owner.m_realWork), m_owner(owner)
         {
-            ++m_owner.paintsBetweenSteps;
-            m_owner.m_real->letWindowPaint();
         }
-        void answerWhenDue() override
+        void answer(LongWork& work) override
         {
-            noteInterruption([&] { m_owner.m_real->answerWhenDue(); });
-        }
-        void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
-        {
-            const bool first = m_owner.firstAsideMs < 0;
-            if (m_owner.m_phase == Phase::READ) {
+            // The first read aside has begun: the window answers at once as it waits for it.
+            if (work.isWaitingAside() && m_owner.m_phase == Phase::READ && !m_owner.ran) {
                 m_owner.runInput();
+                m_owner.m_asideStart = m_owner.ranAt;
             }
-            const auto start = std::chrono::steady_clock::now();
-            const auto measure = [&] {
-                if (first) {
-                    m_owner.firstAsideMs = std::chrono::duration<double, std::milli>(
-                                               std::chrono::steady_clock::now() - start)
-                                               .count();
-                }
-            };
-            try {
-                m_owner.m_real->runAside(work, stop);
-                measure();
-            } catch (const LoadInterrupted&) {
-                measure();
+            if (work.getOnQuit() == LongWork::OnQuit::FINISH && !work.isWaitingAside()) {
+                ++m_owner.paintsBetweenSteps;
+            }
+            inner().answer(work);
+        }
+        void end(LongWork& work) override
+        {
+            if (work.isStopped()) {
                 m_owner.interrupted = true;
-                throw;
             }
+            if (m_owner.firstAsideMs < 0 && m_owner.m_asideStart) {
+                // The work of the first read aside ends with it.
+                m_owner.firstAsideMs = std::chrono::duration<double, std::milli>(
+                                           std::chrono::steady_clock::now() - *m_owner.m_asideStart)
+                                           .count();
+            }
+            inner().end(work);
         }
 
     private:
-        template <class Step> void noteInterruption(Step&& step)
-        {
-            try {
-                step();
-            } catch (const LoadInterrupted&) {
-                m_owner.interrupted = true;
-                throw;
-            }
-        }
-
         InputDuringLoad& m_owner;
     };
 
@@ -215,6 +222,8 @@ private:
     std::function<void()> m_during;
     Phase m_phase;
     std::unique_ptr<ProjectLoadHooks> m_real;
+    std::unique_ptr<LongWork::Hooks> m_realWork;
+    std::optional<std::chrono::steady_clock::time_point> m_asideStart;
 };
 
 class ProjectOpeningPathTest : public UserPathTest {

@@ -30,11 +30,13 @@
 #include "services/transport/Q7ServerConfigurationManager.h"
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
+#include "support/RecordedWorkHooks.h"
 #include "support/TempDir.h"
 #include "support/TranscriptProjectFile.h"
 #include "support/service/AIStreamScripts.h"
 #include "support/service/LlmsResource.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/MainWindowId.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -92,10 +94,10 @@ private:
     Files::DialogRunner m_previous;
 };
 
-/// The program's load hooks, with the quit asked for at one step of an opening: in front of
-/// the read of the file, once the filling of the texts shows its first step, at the first
-/// paint between the steps after the filling, at the first paint while the first text goes
-/// into the editor in batches, or after the last paint of the opening (the `lastPaint`th),
+/// The program's load and long-work hooks, with the quit asked for at one step of an opening:
+/// in front of the read of the file, once the filling of the texts shows its first step, at the
+/// first paint between the steps after the filling, at the first paint while the first text
+/// goes into the editor in batches, or after the last paint of the opening (the `lastPaint`th),
 /// where only the opening's own end takes the user's input.
 class QuitAtStep {
 public:
@@ -106,13 +108,20 @@ public:
     {
         m_real = ProjectLoadHooks::set(nullptr);
         ProjectLoadHooks::set(std::make_unique<Forwarder>(*this));
+        m_realWork = LongWork::setHooks(nullptr);
+        LongWork::setHooks(std::make_unique<WorkForwarder>(*this));
     }
-    ~QuitAtStep() { ProjectLoadHooks::set(std::move(m_real)); }
+    ~QuitAtStep()
+    {
+        ProjectLoadHooks::set(std::move(m_real));
+        LongWork::setHooks(std::move(m_realWork));
+    }
     QuitAtStep(const QuitAtStep&) = delete;
     QuitAtStep& operator=(const QuitAtStep&) = delete;
 
     /// The paints between the steps after the filling so far.
     int paints = 0;
+    /// Whether a quit stopped the read or the filling.
     bool interrupted = false;
 
 private:
@@ -126,14 +135,37 @@ private:
             if (m_owner.m_step == Step::FILL && percent >= 1 &&
                 text == quittable::uiText("PROJECT_LOAD_PROCESS_ITEM_TYPE_TEXT")) {
                 m_owner.quitOnce();
-                // The window takes the input now, as at a paint that is due.
-                m_owner.m_real->letWindowPaint();
+                // The window takes the input at the next step, as at a paint that is due.
+                if (LongWork* work = LongWork::current()) {
+                    work->setPeriod(std::chrono::milliseconds(0));
+                }
             }
-            note([&] { m_owner.m_real->showProgress(text, percent); });
+            m_owner.m_real->showProgress(text, percent);
         }
         void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
-        void letWindowPaint() override
+
+    private:
+        QuitAtStep& m_owner;
+    };
+
+    class WorkForwarder : public ForwardingWorkHooks {
+    public:
+        explicit WorkForwarder(QuitAtStep& owner)
+            : ForwardingWorkHooks(owner.m_realWork), m_owner(owner)
         {
+        }
+        void answer(LongWork& work) override
+        {
+            // The opening's read has begun aside: the window answers at once as it waits.
+            if (m_owner.m_step == Step::READ && opening() && work.isWaitingAside()) {
+                m_owner.quitOnce();
+            }
+            // The steps after the filling paint in a work that a quit lets finish.
+            if (work.getOnQuit() != LongWork::OnQuit::FINISH || work.isWaitingAside() ||
+                !opening()) {
+                inner().answer(work);
+                return;
+            }
             ++m_owner.paints;
             if (m_owner.m_step == Step::AFTER_FILLING) {
                 m_owner.quitOnce();
@@ -141,37 +173,33 @@ private:
             if (m_owner.m_step == Step::TEXT_BATCHES && textShown()) {
                 m_owner.quitOnce();
             }
-            m_owner.m_real->letWindowPaint();
+            inner().answer(work);
             if (m_owner.m_step == Step::AFTER_LAST_PAINT && m_owner.paints == m_owner.m_lastPaint) {
                 m_owner.quitOnce();
             }
         }
-        void answerWhenDue() override
+        void end(LongWork& work) override
         {
-            note([&] { m_owner.m_real->answerWhenDue(); });
-        }
-        void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
-        {
-            if (m_owner.m_step == Step::READ) {
-                m_owner.quitOnce();
+            if (work.isStopped() && opening()) {
+                m_owner.interrupted = true;
             }
-            note([&] { m_owner.m_real->runAside(work, stop); });
+            inner().end(work);
         }
 
     private:
+        static MainFrame* mainFrame()
+        {
+            return dynamic_cast<MainFrame*>(wxWindow::FindWindowById(MAIN_WINDOW_ID));
+        }
+        static bool opening()
+        {
+            const MainFrame* main = mainFrame();
+            return main != nullptr && main->isOpening();
+        }
         static bool textShown()
         {
-            auto* main = dynamic_cast<MainFrame*>(wxWindow::FindWindowById(MAIN_WINDOW_ID));
+            const MainFrame* main = mainFrame();
             return main != nullptr && main->getTextViewArea()->getShownText() != nullptr;
-        }
-        template <class Call> void note(Call&& call)
-        {
-            try {
-                call();
-            } catch (const LoadInterrupted&) {
-                m_owner.interrupted = true;
-                throw;
-            }
         }
         QuitAtStep& m_owner;
     };
@@ -189,6 +217,7 @@ private:
     int m_lastPaint;
     bool m_quitAsked = false;
     std::unique_ptr<ProjectLoadHooks> m_real;
+    std::unique_ptr<LongWork::Hooks> m_realWork;
 };
 
 class QuitFromEveryWaitTest : public ::testing::Test {

@@ -10,9 +10,9 @@
 #include "gui/editorwindow/Editor.h"
 #include "gui/frame/StatusCtrl.h"
 #include "gui/textview/TextViewArea.h"
-#include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
 #include "settings/PreferenceManager.h"
+#include "support/RecordedWorkHooks.h"
 #include "support/data/ProjectComparison.h"
 #include "utils/Definitions.h"
 #include "utils/QuitState.h"
@@ -56,18 +56,23 @@ private:
     QuitInLongWork m_quit;
 };
 
-/// The reader's hooks, with the quit at one of the filling's steps: once asked for, the window
-/// answers until the reader ends there.
+/// The quit at a step of the filling of a project that a file opening reads (the answers
+/// between the reader's steps), or, at `INT_MAX`, at the end of its read (the last step, however
+/// many the filling had in this run); the window answers until the reader ends there.
 class QuitInFilling : public QuitAtWorkStep {
 public:
     QuitInFilling(std::function<void()> quit, int stopAt)
         : m_quit(std::move(quit)), m_left(stopAt), m_whole(stopAt == INT_MAX),
           m_open(Project::getActiveProject())
     {
-        m_real = ProjectLoadHooks::set(nullptr);
-        ProjectLoadHooks::set(std::make_unique<Forwarder>(*this));
+        m_real = LongWork::setHooks(nullptr);
+        LongWork::setHooks(std::make_unique<Forwarder>(*this));
     }
-    ~QuitInFilling() override { ProjectLoadHooks::set(std::move(m_real)); }
+    ~QuitInFilling() override
+    {
+        std::unique_ptr<LongWork::Hooks> mine = LongWork::setHooks(nullptr);
+        LongWork::setHooks(std::move(m_real));
+    }
     QuitInFilling(const QuitInFilling&) = delete;
     QuitInFilling& operator=(const QuitInFilling&) = delete;
 
@@ -75,37 +80,41 @@ public:
     bool taken() const override { return m_taken || (m_takenAtEnd && m_quitSeen); }
 
 private:
-    class Forwarder : public ProjectLoadHooks {
+    class Forwarder : public ForwardingWorkHooks {
     public:
-        explicit Forwarder(QuitInFilling& owner) : m_owner(owner) {}
-        void addLock() override { m_owner.m_real->addLock(); }
-        void removeLock() override { m_owner.m_real->removeLock(); }
-        void showProgress(const wxString& text, int percent) override
+        explicit Forwarder(QuitInFilling& owner) : ForwardingWorkHooks(owner.m_real), m_owner(owner)
         {
-            m_owner.m_real->showProgress(text, percent);
         }
-        void endProgress(const wxString& text) override { m_owner.m_real->endProgress(text); }
-        void letWindowPaint() override
+        void begin(LongWork& work) override
         {
-            m_owner.readEnded();
-            m_owner.m_real->letWindowPaint();
+            if (m_owner.m_reading == nullptr && work.getOnQuit() == LongWork::OnQuit::STOP) {
+                m_owner.m_reading = &work;
+            }
+            inner().begin(work);
         }
-        void answerWhenDue() override
+        void answer(LongWork& work) override
         {
-            m_owner.step();
-            m_owner.m_real->answerWhenDue();
+            inner().answer(work);
+            if (&work == m_owner.m_reading && !work.isWaitingAside()) {
+                m_owner.step(work);
+            }
         }
-        void runAside(const std::function<void()>& work, std::atomic<bool>* stop) override
+        void end(LongWork& work) override
         {
-            m_owner.m_real->runAside(work, stop);
+            if (&work == m_owner.m_reading) {
+                m_owner.m_reading = nullptr;
+                if (!work.isStopped()) {
+                    m_owner.readEnded();
+                }
+            }
+            inner().end(work);
         }
 
     private:
         QuitInFilling& m_owner;
     };
 
-    /// The paint between the read and the replacement of the open project: the last step,
-    /// however many the filling had in this run.
+    /// The read has ended, before the open project is replaced: the last step.
     void readEnded()
     {
         if (m_asked || Project::getActiveProject() != m_open) {
@@ -116,14 +125,14 @@ private:
             return;
         }
         m_asked = true;
-        m_quit();
         // A key or a close waits in the display's queue for the opening's end, which takes
-        // it; a signal begins the quit through the main loop's source, which the paint runs.
-        m_real->letWindowPaint();
+        // it; a signal begins the quit through the main loop's source, which the paint after
+        // the read runs.
+        m_quit();
         m_takenAtEnd = true;
     }
 
-    void step()
+    void step(LongWork& work)
     {
         if (m_asked || Project::getActiveProject() != m_open) {
             return;
@@ -134,19 +143,16 @@ private:
         }
         m_asked = true;
         m_quit();
-        // The window answers until the reader ends at the quit (a key and a close reach it
-        // through the display, a signal through the main loop).
+        // The window answers until the quit has stopped the reader's work (a key and a close
+        // reach it through the display, a signal through the main loop); its next step ends it.
         const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
-        try {
-            while (Clock::now() < until) {
-                m_real->letWindowPaint();
-                m_real->answerWhenDue();
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        while (!work.isStopped() && Clock::now() < until) {
+            if (m_real) {
+                m_real->answer(work);
             }
-        } catch (const LoadInterrupted&) {
-            m_taken = true;
-            throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        m_taken = work.isStopped();
     }
 
     std::function<void()> m_quit;
@@ -154,6 +160,8 @@ private:
     /// A run without a quit, which counts the steps.
     bool m_whole;
     std::shared_ptr<Project> m_open;
+    /// The long work of the read, while it runs.
+    const LongWork* m_reading = nullptr;
     int m_answered = 0;
     bool m_asked = false;
     bool m_taken = false;
@@ -161,7 +169,7 @@ private:
     bool m_takenAtEnd = false;
     bool m_quitSeen = false;
     QuitState::Listener m_listener{[this] { m_quitSeen = true; }};
-    std::unique_ptr<ProjectLoadHooks> m_real;
+    std::unique_ptr<LongWork::Hooks> m_real;
 };
 
 }  // namespace
