@@ -553,7 +553,7 @@ std::shared_ptr<Command> DocumentCommand::insertContent()
         // The text has changed and this command has no inverse yet: a quit must not stop a
         // long work half-way through it (the work stops at its next command). Outside long
         // work a reader's pacing goes on as it comes.
-        std::optional<LongWork::TakeBack> whole;
+        std::optional<LongWork::WholeStep> whole;
         if (LongWork::current() != nullptr) {
             whole.emplace();
         }
@@ -597,7 +597,7 @@ std::shared_ptr<Command> DocumentCommand::deleteContent()
     m_document->removeContent(range);
     if (m_adjustDependents) {
         // As in `insertContent`: the dependents follow the changed text whole.
-        std::optional<LongWork::TakeBack> whole;
+        std::optional<LongWork::WholeStep> whole;
         if (LongWork::current() != nullptr) {
             whole.emplace();
         }

@@ -51,8 +51,7 @@ bool runStoppableWork(const std::shared_ptr<Project>& project, const wxString& t
 void runWholeStep(const std::function<void()>& step)
 {
     {
-        // Nothing stops inside: the same scope that keeps a take-back whole.
-        const LongWork::TakeBack whole;
+        const LongWork::WholeStep whole;
         step();
     }
     LongWork::paceCurrent();

@@ -43,6 +43,8 @@ thread_local LongWork* t_workerWork = nullptr;
 
 /// How many take-backs are open on this thread.
 thread_local int t_takingBack = 0;
+/// The `WholeStep` scopes open on this thread.
+thread_local int t_wholeSteps = 0;
 
 /// How many `Steps` scopes are open on this thread.
 thread_local int t_pacedSteps = 0;
@@ -139,7 +141,7 @@ LongWork* LongWork::current()
 
 void LongWork::throwIfStopped() const
 {
-    if (isStopped() && t_takingBack == 0) {
+    if (isStopped() && t_takingBack == 0 && t_wholeSteps == 0) {
         throw WorkStopped();
     }
 }
@@ -375,6 +377,16 @@ LongWork::TakeBack::~TakeBack()
 bool LongWork::isTakingBack()
 {
     return t_takingBack > 0;
+}
+
+LongWork::WholeStep::WholeStep()
+{
+    ++t_wholeSteps;
+}
+
+LongWork::WholeStep::~WholeStep()
+{
+    --t_wholeSteps;
 }
 
 LongWork::Hooks& LongWork::hooks()

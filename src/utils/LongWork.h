@@ -190,6 +190,18 @@ public:
     /// Whether a `TakeBack` is open on the calling thread.
     static bool isTakingBack();
 
+    /// For its lifetime, a part of the work that must not be cut runs whole on the calling
+    /// thread (one replacement of many, whose commands only together leave the text sound): the
+    /// window still answers between its steps, but nothing in it throws `WorkStopped`; the
+    /// first step after it does. Scopes nest.
+    class WholeStep {
+    public:
+        WholeStep();
+        ~WholeStep();
+        WholeStep(const WholeStep&) = delete;
+        WholeStep& operator=(const WholeStep&) = delete;
+    };
+
 private:
     static Hooks& hooks();
     void throwIfStopped() const;
