@@ -175,7 +175,13 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     if (!merged) {
         return;
     }
-    start->executeAndBundleWith(ContextCommand::createEndCommand(MainFrame::MERGE_CONTEXT, target));
+    {
+        // The end builds the editor's memo blocks anew, in steps between which the window
+        // paints; a quit meanwhile lets the merge end first.
+        const LongWork ending(wxString(), LongWork::OnQuit::FINISH);
+        start->executeAndBundleWith(
+            ContextCommand::createEndCommand(MainFrame::MERGE_CONTEXT, target));
+    }
     CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
     wxLogMessage("Merged %s", wxString(path.wstring()));
 }

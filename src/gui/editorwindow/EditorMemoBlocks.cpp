@@ -12,6 +12,7 @@
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "utils/LogManager.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -20,6 +21,17 @@
 namespace {
 
 constexpr int kMemoBlocksMemoDocType = 2;
+
+/// Between two steps of taking out or building every memo block of the chain: inside a long
+/// work that a quit lets finish (the end of a merge), the window answers there. A work that a
+/// quit stops is not paced: its stop would leave the chain half rebuilt.
+void paceMemoRebuild()
+{
+    const LongWork* work = LongWork::current();
+    if (work != nullptr && work->getOnQuit() == LongWork::OnQuit::FINISH) {
+        LongWork::paceCurrent();
+    }
+}
 
 bool isMemoBlockOfEditor(const Block* block)
 {
@@ -410,8 +422,12 @@ void Editor::hideAllComments(bool moveCaretOut)
         removeMemoBlocksFor(local, nullptr);
         rememberCollapsedLocalMemos(local);
     } else {
+        // The index would name deleted blocks to whatever looks at the chain between the
+        // steps.
+        invalidateBlockIndex();
         Block* textBlock = nullptr;
         for (Block* b = m_firstBlock; b != nullptr;) {
+            paceMemoRebuild();
             if (!isMemoBlockOfEditor(b)) {
                 textBlock = b;
                 b = b->getNextBlock();
@@ -448,6 +464,7 @@ void Editor::showAllComments()
         std::vector<std::shared_ptr<Passage>> comments;
         std::unordered_set<const Comment*> met;
         for (Block* b = m_firstBlock; b != nullptr; b = b->getNextBlock()) {
+            paceMemoRebuild();
             if (isMemoBlockOfEditor(b)) {
                 continue;
             }
@@ -478,6 +495,7 @@ void Editor::showAllComments()
         };
         std::unordered_map<const Document*, Reached> reached;
         for (const auto& comment : comments) {
+            paceMemoRebuild();
             auto* each = static_cast<Comment*>(comment.get());
             const Memoable::MemoList memos = each->getMemos(TypeFilter<Memo>());
             const bool absent = std::none_of(memos.begin(), memos.end(), [&](const auto& memo) {

@@ -685,6 +685,9 @@ void Editor::onCommandEvent(CommandEvent* event)
             m_savedScrollPosition = -1;
         }
         if (context == CONTEXT_PROJECT_MERGE) {
+            // Every memo block is built anew, in steps between which the window may answer:
+            // the editor keeps its picture until the chain is whole again.
+            const wxWindowUpdateLocker frozen(this);
             updateShowMemos();
             restoreViewTop();
         }
