@@ -144,7 +144,16 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     }
 
     CursorManager::getInstance()->busy(this, nullptr);
-    autosave(true);
+    {
+        // The copy that protects the project is taken in steps between which the window
+        // paints; a quit meanwhile lets it be written, and the merge does not begin.
+        const LongWork protecting(wxString(), LongWork::OnQuit::FINISH);
+        autosave(true);
+        if (protecting.isQuitAsked()) {
+            CursorManager::getInstance()->reset(nullptr);
+            return;
+        }
+    }
     const bool wasDirty = target->isDirty();
     const std::shared_ptr<CommandStack> stack = CommandRegistry::findCommandStack(target);
     const CommandStack::Mark before = stack ? stack->mark() : CommandStack::Mark{};

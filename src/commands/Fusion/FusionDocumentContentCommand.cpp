@@ -42,7 +42,8 @@
 namespace {
 
 constexpr wchar_t PARAGRAPH_SEPARATOR = 0x2029;
-/// How many speaker ranges are planned between two looks at whether the window is due to answer.
+/// How many speaker ranges are planned or copied between two looks at whether the window is due
+/// to answer.
 constexpr std::size_t PLANS_BETWEEN_ANSWERS = 256;
 /// How many passages one command replaces at most: a long transcript's take longer together
 /// than a pause the user does not notice.
@@ -622,7 +623,13 @@ void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
         PassageRegistry::bulkInsert(stored);
         stored.clear();
     };
+    std::size_t copied = 0;
     for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
+        // Nothing reads the snapshot before it is whole: a save that finishes lets the window
+        // paint between the ranges of a long transcript.
+        if (++copied % PLANS_BETWEEN_ANSWERS == 0) {
+            paceFinishingWork();
+        }
         Range range = source->getRange();
         range.move(offset);
         const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get());

@@ -1,6 +1,7 @@
 // Memo blocks: the memos of comments shown as blocks below the commented passage.
 #include "gui/editorwindow/Editor.h"
 
+#include "commands/Command.h"
 #include "data/Comment.h"
 #include "data/DataLock.h"
 #include "data/DataLockRegistry.h"
@@ -12,7 +13,6 @@
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/VisibleComments.h"
 #include "utils/LogManager.h"
-#include "utils/LongWork.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -21,17 +21,6 @@
 namespace {
 
 constexpr int kMemoBlocksMemoDocType = 2;
-
-/// Between two steps of taking out or building every memo block of the chain: inside a long
-/// work that a quit lets finish (the end of a merge), the window answers there. A work that a
-/// quit stops is not paced: its stop would leave the chain half rebuilt.
-void paceMemoRebuild()
-{
-    const LongWork* work = LongWork::current();
-    if (work != nullptr && work->getOnQuit() == LongWork::OnQuit::FINISH) {
-        LongWork::paceCurrent();
-    }
-}
 
 bool isMemoBlockOfEditor(const Block* block)
 {
@@ -427,7 +416,7 @@ void Editor::hideAllComments(bool moveCaretOut)
         invalidateBlockIndex();
         Block* textBlock = nullptr;
         for (Block* b = m_firstBlock; b != nullptr;) {
-            paceMemoRebuild();
+            Command::paceFinishingWork();
             if (!isMemoBlockOfEditor(b)) {
                 textBlock = b;
                 b = b->getNextBlock();
@@ -464,7 +453,7 @@ void Editor::showAllComments()
         std::vector<std::shared_ptr<Passage>> comments;
         std::unordered_set<const Comment*> met;
         for (Block* b = m_firstBlock; b != nullptr; b = b->getNextBlock()) {
-            paceMemoRebuild();
+            Command::paceFinishingWork();
             if (isMemoBlockOfEditor(b)) {
                 continue;
             }
@@ -495,7 +484,7 @@ void Editor::showAllComments()
         };
         std::unordered_map<const Document*, Reached> reached;
         for (const auto& comment : comments) {
-            paceMemoRebuild();
+            Command::paceFinishingWork();
             auto* each = static_cast<Comment*>(comment.get());
             const Memoable::MemoList memos = each->getMemos(TypeFilter<Memo>());
             const bool absent = std::none_of(memos.begin(), memos.end(), [&](const auto& memo) {
