@@ -42,8 +42,8 @@
 namespace {
 
 constexpr wchar_t PARAGRAPH_SEPARATOR = 0x2029;
-/// How many speaker ranges are planned or copied between two looks at whether the window is due
-/// to answer.
+/// How many speaker ranges or codings are planned or copied between two looks at whether the
+/// window is due to answer.
 constexpr std::size_t PLANS_BETWEEN_ANSWERS = 256;
 /// How many passages one command replaces at most: a long transcript's take longer together
 /// than a pause the user does not notice.
@@ -454,7 +454,13 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
     // A coding that finds its like over the same characters (a text merged into its own copy)
     // replaces it: what the new coding's merge with it would do, for all such in one command.
     Replacements replacements;
+    std::size_t planned = 0;
     for (const auto& coding : PassageRegistry::getCodings(m_source)) {
+        // As for the speaker ranges: gathering the replacements changes nothing, and every other
+        // change is a command, so the window may answer between two codings.
+        if (++planned % PLANS_BETWEEN_ANSWERS == 0) {
+            LongWork::paceCurrent();
+        }
         Range range = coding->getRange();
         range.move(offset);
         const auto code = mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
