@@ -160,6 +160,15 @@ void Command::bundleWith(Command* other)
     }
 }
 
+void Command::paceFinishingWork()
+{
+    // A work that a quit stops would throw here and leave the loop's result half made.
+    const LongWork* work = LongWork::current();
+    if (work != nullptr && work->getOnQuit() == LongWork::OnQuit::FINISH) {
+        LongWork::paceCurrent();
+    }
+}
+
 void Command::executeAndBundleWith(const std::shared_ptr<Command>& other)
 {
     if (other) {

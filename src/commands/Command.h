@@ -64,6 +64,11 @@ public:
     /// `last`'s group (a new step when `last` is null) and becomes `last`. Null does nothing.
     static void executeInChain(std::shared_ptr<Command>& last,
                                const std::shared_ptr<Command>& command);
+    /// Between two steps of a long loop that must not end half-way (a snapshot's copy, the
+    /// editor's memo blocks built anew): inside a long work that a quit lets finish, the window
+    /// answers there once its period has gone by. Inside a work that a quit stops, and outside
+    /// any, nothing happens. Main thread.
+    static void paceFinishingWork();
     /// Set at the end of a successful `execute` or `fire`.
     bool isExecuted() const { return m_executed; }
     /// A number that no other command of this process carries, ever; the clean mark of a stack

@@ -4,10 +4,19 @@
 #include "commands/EmptyCommand.h"
 #include "utils/DefinitionRegexes.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <boost/regex.hpp>
 
+#include <cstddef>
 #include <utility>
+
+namespace {
+
+/// How many timestamps are merged between two looks at whether the window is due to answer.
+constexpr std::size_t ENTRIES_BETWEEN_LOOKS = 4096;
+
+}  // namespace
 
 TimestampCommand::TimestampCommand(std::shared_ptr<Text> text, EditMode mode, int position,
                                    Timestamp timestamp, Range range)
@@ -92,7 +101,13 @@ TimestampCommand::createMergeUniqueCommand(const std::shared_ptr<Text>& text,
             merged.push_back(entry);
         }
     };
+    std::size_t looked = 0;
     while (given != timestamps.end() || own != current.end()) {
+        // Nothing is changed before the command runs: inside a long work (a merge), the window
+        // may answer between the timestamps of a long transcript.
+        if (++looked % ENTRIES_BETWEEN_LOOKS == 0) {
+            LongWork::paceCurrent();
+        }
         if (own == current.end() || (given != timestamps.end() && given->first <= own->first)) {
             append(*given++);
         } else {

@@ -595,11 +595,63 @@ Range Document::getRangeBoundedByCharClass(int pos,
     return Range(start, end - start);
 }
 
+namespace {
+
+/// The characters that no word of `WORD_REGEX` holds: white space by the regex's own character
+/// class and locale, the parentheses, the placeholders and the paragraph sign. Those of the basic
+/// plane are looked up in a table made once; the count of a long transcript's words then takes
+/// a pass over its characters instead of a match per word.
+class WordSeparators {
+public:
+    WordSeparators()
+    {
+        m_traits.imbue(WORD_REGEX.getloc());
+        const wchar_t space[] = L"s";
+        m_space = m_traits.lookup_classname(space, space + 1);
+        for (std::size_t c = 0; c < m_plane.size(); ++c) {
+            m_plane[c] = classify(static_cast<wchar_t>(c));
+        }
+    }
+    bool operator()(wchar_t c) const
+    {
+        const auto code = static_cast<std::size_t>(c);
+        return code < m_plane.size() ? m_plane[code] : classify(c);
+    }
+
+private:
+    bool classify(wchar_t c) const
+    {
+        return c == L'(' || c == L')' || c == TS_STRING[0] || c == PERSON_STRING[0] ||
+               c == PAR_SIGN[0] || m_traits.isctype(c, m_space);
+    }
+
+    boost::wregex::traits_type m_traits;
+    boost::wregex::traits_type::char_class_type m_space{};
+    std::array<bool, 0x10000> m_plane{};
+};
+
+}  // namespace
+
 int Document::getWordCountInRange(const Range& range) const
 {
-    const std::wstring text = getSubcontent(range);
-    return static_cast<int>(std::distance(
-        boost::wsregex_iterator(text.begin(), text.end(), WORD_REGEX), boost::wsregex_iterator()));
+    static const WordSeparators separates;
+    const std::wstring& content = getContent();
+    const int length = static_cast<int>(content.size());
+    // The range as `getSubcontent` cuts it: nothing from outside the text, a negative length
+    // reaches its end.
+    const int start = range.getStart();
+    if (start < 0 || start >= length) {
+        return 0;
+    }
+    const int end = range.getLength() < 0 ? length : std::min(length, start + range.getLength());
+    int words = 0;
+    bool inWord = false;
+    for (int i = start; i < end; ++i) {
+        const bool separator = separates(content[static_cast<std::size_t>(i)]);
+        words += !separator && !inWord ? 1 : 0;
+        inWord = !separator;
+    }
+    return words;
 }
 
 int Document::getParagraphIndexByCharIndex(int pos) const

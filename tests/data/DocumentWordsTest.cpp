@@ -1,4 +1,5 @@
 #include "data/Document.h"
+#include "utils/DefinitionRegexes.h"
 #include "utils/Definitions.h"
 
 #include "data/DocumentWordSteps.h"
@@ -167,6 +168,51 @@ TEST(DocumentWordsTest, WordCount)
     EXPECT_EQ(laughs.getWordCountInRange(Range(0, laughs.getContentLength())), 2);
     const Document placeholders(TS_STRING + L" " + PERSON_STRING + L" " + PAR_SIGN);
     EXPECT_EQ(placeholders.getWordCountInRange(Range(0, placeholders.getContentLength())), 0);
+}
+
+TEST(DocumentWordsTest, TheWordCountIsThatOfTheWordPatternOverTheRangeAsItIsCut)
+{
+    // The count runs over the text's characters without the pattern: it must find the words the
+    // pattern finds, whatever separates them.
+    const auto byPattern = [](const std::wstring& text) {
+        return static_cast<int>(
+            std::distance(boost::wsregex_iterator(text.begin(), text.end(), WORD_REGEX),
+                          boost::wsregex_iterator()));
+    };
+    struct Case {
+        const char* name;
+        std::wstring content;
+    };
+    const Case cases[] = {
+        {"empty", L""},
+        {"blanks only", L"  \t \n "},
+        {"one word", L"word"},
+        {"words between blanks at both ends", L"  two words  "},
+        {"tabs, line feeds, carriage returns and form feeds", L"a\tb\nc\rd\fe\vf"},
+        {"parentheses", L"(laughs)(.)x(2s) y"},
+        {"placeholders and paragraph signs",
+         TS_STRING + L"a" + PERSON_STRING + L"b" + PAR_SIGN + L"c" + PAR_SIGN + PAR_SIGN},
+        {"spaces beyond ASCII",
+         std::wstring(L"a\u00A0b\u2003c\u3000d\u2028e\u200Bf\u1680g\u0085h")},
+        {"letters beyond ASCII",
+         L"Gr\u00FC\u00DFe, se\u00F1or \u2014 \u6771\u4EAC \U0001F600 done."},
+        {"punctuation inside words", L"it's e-mail, 3.5 km; ok?!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document document(c.content);
+        const int length = document.getContentLength();
+        EXPECT_EQ(document.getWordCountInRange(Range(0, length)), byPattern(c.content));
+        // Every cut of the text, as `getSubcontent` makes it, one character further each time.
+        for (int start = -2; start <= length + 1; ++start) {
+            for (const int cut : {-1, 0, 1, 2, length}) {
+                const Range range(start, cut);
+                EXPECT_EQ(document.getWordCountInRange(range),
+                          byPattern(document.getSubcontent(range)))
+                    << "from " << start << ", " << cut;
+            }
+        }
+    }
 }
 
 TEST(DocumentWordsTest, ParagraphQueries)

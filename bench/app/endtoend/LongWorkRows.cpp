@@ -144,6 +144,9 @@ bool transcriptShown(ScreenProbe& probe, WorkStart& started)
     }
     probe.watch(started.frame);
     probe.waitUntilQuiet(1500, 120000);
+    // The screen stays the same while a long file is parsed aside: the menus take clicks only
+    // once the project is open.
+    waitUntilResting(*started.q7, 120000);
     focusWindow(probe.display(), started.window);
     sleepMs(300);
     return true;
@@ -224,6 +227,8 @@ WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const fs::pa
     // The file is read; the identifier question follows.
     sleepMs(1000);
     probe.waitUntilQuiet(1500, 120000);
+    // The same while the file to merge is read: the identifier question comes once it is.
+    waitUntilResting(*started.q7, 120000);
     PingProbe pings;
     pings.ping(started.window);
     sleepMs(200);

@@ -132,7 +132,16 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     }
 
     CursorManager::getInstance()->busy(this, nullptr);
-    autosave(true);
+    {
+        // The copy that protects the project is taken in steps between which the window
+        // paints; a quit meanwhile lets it be written, and the merge does not begin.
+        const LongWork protecting(wxString(), LongWork::OnQuit::FINISH);
+        autosave(true);
+        if (protecting.isQuitAsked()) {
+            CursorManager::getInstance()->reset(nullptr);
+            return;
+        }
+    }
     const bool wasDirty = target->isDirty();
     const std::shared_ptr<CommandStack> stack = CommandRegistry::findCommandStack(target);
     const CommandStack::Mark before = stack ? stack->mark() : CommandStack::Mark{};
@@ -163,7 +172,13 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     if (!merged) {
         return;
     }
-    start->executeAndBundleWith(ContextCommand::createEndCommand(MainFrame::MERGE_CONTEXT, target));
+    {
+        // The end builds the editor's memo blocks anew, in steps between which the window
+        // paints; a quit meanwhile lets the merge end first.
+        const LongWork ending(wxString(), LongWork::OnQuit::FINISH);
+        start->executeAndBundleWith(
+            ContextCommand::createEndCommand(MainFrame::MERGE_CONTEXT, target));
+    }
     CrashGuard::getInstance()->write(CrashGuard::KEY_DIRTY_STATE, CrashGuard::VALUE_DIRTY);
     wxLogMessage("Merged %s", wxString(path.wstring()));
 }

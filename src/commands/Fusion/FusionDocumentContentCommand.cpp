@@ -42,7 +42,8 @@
 namespace {
 
 constexpr wchar_t PARAGRAPH_SEPARATOR = 0x2029;
-/// How many speaker ranges are planned between two looks at whether the window is due to answer.
+/// How many speaker ranges or codings are planned or copied between two looks at whether the
+/// window is due to answer.
 constexpr std::size_t PLANS_BETWEEN_ANSWERS = 256;
 /// How many passages one command replaces at most: a long transcript's take longer together
 /// than a pause the user does not notice.
@@ -453,7 +454,13 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
     // A coding that finds its like over the same characters (a text merged into its own copy)
     // replaces it: what the new coding's merge with it would do, for all such in one command.
     Replacements replacements;
+    std::size_t planned = 0;
     for (const auto& coding : PassageRegistry::getCodings(m_source)) {
+        // As for the speaker ranges: gathering the replacements changes nothing, and every other
+        // change is a command, so the window may answer between two codings.
+        if (++planned % PLANS_BETWEEN_ANSWERS == 0) {
+            LongWork::paceCurrent();
+        }
         Range range = coding->getRange();
         range.move(offset);
         const auto code = mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
@@ -622,7 +629,13 @@ void FusionDocumentContentCommand::copyMetaInfoRangesIntoSnapshot(int offset)
         PassageRegistry::bulkInsert(stored);
         stored.clear();
     };
+    std::size_t copied = 0;
     for (const auto& source : PassageRegistry::getSortedMetaInfoRanges(m_source)) {
+        // Nothing reads the snapshot before it is whole: a save that finishes lets the window
+        // paint between the ranges of a long transcript.
+        if (++copied % PLANS_BETWEEN_ANSWERS == 0) {
+            paceFinishingWork();
+        }
         Range range = source->getRange();
         range.move(offset);
         const auto* personInfo = dynamic_cast<const PersonMetaInfo*>(source->getMetaInfo().get());

@@ -140,14 +140,16 @@ AISelectionLimit::evaluateDialogSource(const std::shared_ptr<Document>& document
 
 namespace {
 
-/// Every project but the snapshots: a snapshot is never shown in an editor, so none of its
-/// passages can touch a cached evaluation, and a large snapshot's passages can then leave at
-/// once after its save instead of one by one with their notifications.
-Subscription everyProjectButSnapshots()
+/// Every project but the snapshots and the projects read for a merge: neither is ever shown in an
+/// editor, so none of their passages can touch a cached evaluation, and a large one's passages
+/// can then leave at once after its save or merge instead of one by one with their
+/// notifications.
+Subscription everyProjectButCopies()
 {
     Subscription subscription;
     subscription.byType = true;
-    subscription.typeMask = ~(std::uint64_t{1} << static_cast<int>(ProjectType::SNAPSHOT));
+    subscription.typeMask = ~((std::uint64_t{1} << static_cast<int>(ProjectType::SNAPSHOT)) |
+                              (std::uint64_t{1} << static_cast<int>(ProjectType::FUSION_SOURCE)));
     return subscription;
 }
 
@@ -158,7 +160,7 @@ AIDialogSelectionCache::AIDialogSelectionCache()
     DocumentRegistry::enregisterObserver(static_cast<DocumentRegistryObserver&>(*this),
                                          Subscription{});
     PassageRegistry::enregisterObserver(static_cast<PassageRegistryObserver&>(*this),
-                                        everyProjectButSnapshots());
+                                        everyProjectButCopies());
 }
 
 AIDialogSelectionCache::~AIDialogSelectionCache()

@@ -1,6 +1,7 @@
 // Memo blocks: the memos of comments shown as blocks below the commented passage.
 #include "gui/editorwindow/Editor.h"
 
+#include "commands/Command.h"
 #include "data/Comment.h"
 #include "data/DataLock.h"
 #include "data/DataLockRegistry.h"
@@ -410,8 +411,12 @@ void Editor::hideAllComments(bool moveCaretOut)
         removeMemoBlocksFor(local, nullptr);
         rememberCollapsedLocalMemos(local);
     } else {
+        // The index would name deleted blocks to whatever looks at the chain between the
+        // steps.
+        invalidateBlockIndex();
         Block* textBlock = nullptr;
         for (Block* b = m_firstBlock; b != nullptr;) {
+            Command::paceFinishingWork();
             if (!isMemoBlockOfEditor(b)) {
                 textBlock = b;
                 b = b->getNextBlock();
@@ -448,6 +453,7 @@ void Editor::showAllComments()
         std::vector<std::shared_ptr<Passage>> comments;
         std::unordered_set<const Comment*> met;
         for (Block* b = m_firstBlock; b != nullptr; b = b->getNextBlock()) {
+            Command::paceFinishingWork();
             if (isMemoBlockOfEditor(b)) {
                 continue;
             }
@@ -478,6 +484,7 @@ void Editor::showAllComments()
         };
         std::unordered_map<const Document*, Reached> reached;
         for (const auto& comment : comments) {
+            Command::paceFinishingWork();
             auto* each = static_cast<Comment*>(comment.get());
             const Memoable::MemoList memos = each->getMemos(TypeFilter<Memo>());
             const bool absent = std::none_of(memos.begin(), memos.end(), [&](const auto& memo) {

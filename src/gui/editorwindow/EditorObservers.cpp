@@ -438,6 +438,11 @@ void Editor::refreshRowsOf(const Passage* passage, const Range& range)
         return;
     }
     const Document* document = passage->getDocument().get();
+    // A document of which the editor shows nothing has no rows here: a text that a merge copies
+    // takes its passages without a search of the chain for each.
+    if (state.docIds.count(document->getId()) == 0) {
+        return;
+    }
     // The handles of the active passage reach beyond its rows; after a few passages the walks
     // would cost more than one whole paint.
     const std::shared_ptr<Passage> handled = m_passageHandler->getPassage();
@@ -685,6 +690,9 @@ void Editor::onCommandEvent(CommandEvent* event)
             m_savedScrollPosition = -1;
         }
         if (context == CONTEXT_PROJECT_MERGE) {
+            // Every memo block is built anew, in steps between which the window may answer:
+            // the editor keeps its picture until the chain is whole again.
+            const wxWindowUpdateLocker frozen(this);
             updateShowMemos();
             restoreViewTop();
         }

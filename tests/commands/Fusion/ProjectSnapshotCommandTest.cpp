@@ -5,6 +5,7 @@
 #include "commands/Fusion/FusionProjectCommand.h"
 #include "commands/Fusion/FusionTestData.h"
 #include "commands/Fusion/ProjectMapping.h"
+#include "commands/StoppedWork.h"
 #include "data/Coding.h"
 #include "data/CodingRecords.h"
 #include "data/DocumentRegistryObserver.h"
@@ -415,4 +416,74 @@ TEST(ProjectSnapshotCommandTest, SpeakerRangesCopyAsThePlanningOfEachRangeGivesT
         ProjectRegistry::remove(planned);
         ProjectRegistry::remove(source);
     }
+}
+
+TEST(ProjectSnapshotCommandTest, InsideASaveThatFinishesTheWindowAnswersBetweenTheSpeakerRanges)
+{
+    // A transcript long enough for a few looks at the clock while its speaker ranges are copied.
+    const std::wstring turn = PERSON_STRING + L"we met him" + PAR_SIGN;
+    const int turns = 3000;
+    std::wstring content;
+    for (int i = 0; i < turns; ++i) {
+        content += turn;
+    }
+    auto source = newProject();
+    auto text = newText(source, L"Transcript", content);
+    text->setContent(content, {});
+    PersonCommand::createNewPersonCommand(L"Anna", text)->execute();
+    auto info = std::make_shared<PersonMetaInfo>(PersonRegistry::getRecent(source));
+    info->setProject(source);
+    MetaInfoCommand::createInsertMetaInfoCmd(info)->execute();
+    const int length = static_cast<int>(turn.size());
+    for (int i = 0; i < turns; ++i) {
+        PassageRegistry::insert(
+            PassageRegistry::createMetaInfoRange(text, Range(i * length, length - 1), info), false);
+    }
+    struct Case {
+        const char* name;
+        LongWork::OnQuit onQuit;
+        /// Whether the window answers between the ranges too, not only where the snapshot's
+        /// commands begin.
+        bool answersBetweenRanges;
+    };
+    const Case cases[] = {
+        {"a save, which a quit lets finish", LongWork::OnQuit::FINISH, true},
+        {"an export, which a quit stops", LongWork::OnQuit::STOP, false},
+    };
+    int finishingAnswers = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hooks = std::make_unique<stoppedwork::StopAtStep>(0);
+        stoppedwork::StopAtStep* counted = hooks.get();
+        const stoppedwork::HooksInstalled installed(std::move(hooks));
+        std::shared_ptr<Project> snapshot;
+        std::shared_ptr<ProjectMapping> mapping;
+        {
+            const LongWork work(wxString(), c.onQuit);
+            const auto command = ProjectSnapshotCommand::createForProjectFile(source);
+            command->fire();
+            snapshot = command->getSnapShotProject();
+            mapping = command->getMapping();
+        }
+        const auto copy = mapping->getMapping(text);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(rangesOf(copy), rangesOf(text)) << "the copy is whole";
+        if (c.answersBetweenRanges) {
+            finishingAnswers = counted->answers;
+        } else {
+            // A stopping work answers only where the snapshot's commands begin.
+            EXPECT_GE(finishingAnswers - counted->answers, turns / 256);
+        }
+        ProjectRegistry::remove(snapshot);
+    }
+    // Inside a stopping work that has the quit, the look between two ranges neither answers nor
+    // throws: the loop's result would be left half made.
+    auto hooks = std::make_unique<stoppedwork::StopAtStep>(0);
+    stoppedwork::StopAtStep* counted = hooks.get();
+    const stoppedwork::HooksInstalled installed(std::move(hooks));
+    const LongWork stopped(wxString(), LongWork::OnQuit::STOP);
+    LongWork::takeQuit();
+    EXPECT_NO_THROW(Command::paceFinishingWork());
+    EXPECT_EQ(counted->answers + counted->answersAfterQuit, 0);
+    ProjectRegistry::remove(source);
 }

@@ -5,7 +5,10 @@
 #include "commands/PassageCommand.h"
 #include "data/Comment.h"
 #include "data/DocRange.h"
+#include "data/DocumentRegistry.h"
 #include "data/Memo.h"
+#include "data/Project.h"
+#include "data/ProjectRegistry.h"
 #include "features/FeatureController.h"
 #include "gui/editorwindow/AISelectionActions.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
@@ -284,6 +287,37 @@ TEST_F(AISelectionActionsTest, TheDialogCacheComputesAgainOnlyAfterAChange)
     EXPECT_EQ(cache.getComputeCount(), 4);  // a passage in another document does not matter
     PassageCommand::executeDeleteComment(comment);
     EXPECT_FALSE(cache.isValid());  // any deletion drops it
+}
+
+TEST_F(AISelectionActionsTest, TheDialogCacheIgnoresThePassagesOfCopiesThatNoEditorShows)
+{
+    // A save's snapshot and the project read for a merge are never shown: their passages can
+    // leave with their store at once, none of them one by one.
+    struct Case {
+        ProjectType type;
+        bool dropsCache;
+    };
+    const Case cases[] = {
+        {ProjectType::SNAPSHOT, false},
+        {ProjectType::FUSION_SOURCE, false},
+        {ProjectType::DEFAULT, true},
+    };
+    auto text = textOf(L"alpha beta gamma delta");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        AIDialogSelectionCache cache;
+        cache.evaluate(text, Range(0, 10), 600);
+        ASSERT_TRUE(cache.isValid());
+        const auto copy = ProjectRegistry::create();
+        copy->setProjectType(c.type);
+        auto copied = DocumentRegistry::createText(L"C", L"alpha beta", {0}, copy);
+        DocumentRegistry::insert(copied, -1, copy, false);
+        const auto comment = PassageCommand::executeNewComment(copied, Range(0, 5));
+        ASSERT_TRUE(comment);
+        PassageCommand::executeDeleteComment(comment);
+        EXPECT_EQ(cache.isValid(), !c.dropsCache);
+        ProjectRegistry::remove(copy);
+    }
 }
 
 TEST(SelectionPanelSeparatorsTest, ASeparatorStandsOnlyBetweenTwoShownControls)
