@@ -9,9 +9,11 @@
 #include "utils/Definitions.h"
 #include "utils/QuitState.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/frame.h>
 #include <wx/toplevel.h>
 
 #include <memory>
@@ -58,6 +60,20 @@ Files::DialogOutcome showModally(wxFileDialog& dialog)
     outcome.endCode = dialog.ShowModal();
     if (answer && outcome.endCode == wxID_OK && answer->isQuitAskedAfterAnswer()) {
         quitAfterAnswer() = true;
+        // A long work that the answer starts takes the quit as it begins. Where none follows
+        // (a small file written at once, a refused name), the quit runs once the answer has been
+        // handled, as the key would have run it outside the chooser; it must never wait for
+        // some later long work to end the program unasked.
+        if (wxTheApp != nullptr) {
+            wxTheApp->CallAfter([] {
+                if (!Files::takeQuitAfterAnswer()) {
+                    return;
+                }
+                if (auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow())) {
+                    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
+                }
+            });
+        }
     }
     if (answer && outcome.endCode == wxID_CANCEL) {
         // Ended from outside (a quit of the program) while the toolkit checked the name the user

@@ -65,7 +65,7 @@ TEST_F(StoppedRefiImportTest, AnImportStoppedAtAnyStepLeavesTheOpenProjectItsHis
     stoppedwork::writeTranscript(original, 60, false);
     {
         const fs::path source = dir / "source.q7project";
-        stoppedwork::writeTranscript(source, 240, true);
+        stoppedwork::writeTranscript(source, 1200, true);
         const std::shared_ptr<Project> read = stoppedwork::readProject(source);
         ASSERT_TRUE(RefiExport::writeProjectArchive(read, archive));
         ProjectRegistry::remove(read);

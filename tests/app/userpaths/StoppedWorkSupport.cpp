@@ -88,7 +88,9 @@ private:
         void begin(LongWork& work) override
         {
             if (m_owner.m_reading == nullptr && work.getOnQuit() == LongWork::OnQuit::STOP) {
+                // Every pace of the reader answers: its steps, not the clock, set the table.
                 m_owner.m_reading = &work;
+                work.setPeriod(std::chrono::milliseconds(0));
             }
             inner().begin(work);
         }
