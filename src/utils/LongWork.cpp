@@ -148,7 +148,9 @@ void LongWork::throwIfStopped() const
 
 void LongWork::pace()
 {
-    if (t_takingBack > 0) {
+    // A stopped work runs the whole step it is in to its end without answering: it ends right
+    // after it.
+    if (t_takingBack > 0 || (t_wholeSteps > 0 && isStopped())) {
         return;
     }
     throwIfStopped();
@@ -161,7 +163,7 @@ void LongWork::pace()
 void LongWork::answerNow()
 {
     // Even a paint would show the project half restored, and every other event could change it.
-    if (t_takingBack > 0) {
+    if (t_takingBack > 0 || (t_wholeSteps > 0 && isStopped())) {
         return;
     }
     if (!m_answering) {

@@ -192,8 +192,8 @@ public:
 
     /// For its lifetime, a part of the work that must not be cut runs whole on the calling
     /// thread (one replacement of many, whose commands only together leave the text sound): the
-    /// window still answers between its steps, but nothing in it throws `WorkStopped`; the
-    /// first step after it does. Scopes nest.
+    /// window still answers between its steps until a quit stops the work, but nothing in it
+    /// throws `WorkStopped`; the first step after it does. Scopes nest.
     class WholeStep {
     public:
         WholeStep();
