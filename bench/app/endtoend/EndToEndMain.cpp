@@ -28,7 +28,7 @@
 //                     [--only-opening] [--only-ai] [--only-jobs]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
 //                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
-//                     [--only-long-work]
+//                     [--only-long-work] [--only-window-work]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
@@ -42,6 +42,7 @@
 #include "ScreenProbe.h"
 #include "SearchRows.h"
 #include "TimedRounds.h"
+#include "WindowWorkRows.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/gdicmn.h>
@@ -118,6 +119,8 @@ struct Options {
     bool onlyLongTexts = false;
     int longWorkStarts = 3;
     bool onlyLongWork = false;
+    /// Only the rows of `measureWindowWork` (with `onlyLongWork`).
+    bool onlyWindowWork = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -760,6 +763,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : longWorkRows()) {
         rows.push_back(std::move(row));
     }
+    for (std::string& row : windowWorkRows()) {
+        rows.push_back(std::move(row));
+    }
     rows.emplace_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
@@ -862,8 +868,9 @@ Options parse(int argc, char** argv)
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--long-work-starts" && i + 1 < argc) {
             options.longWorkStarts = std::max(0, std::atoi(argv[++i]));
-        } else if (arg == "--only-long-work") {
+        } else if (arg == "--only-long-work" || arg == "--only-window-work") {
             options.onlyLongWork = true;
+            options.onlyWindowWork = arg == "--only-window-work";
             options.onlySaving = true;
             options.savingScales.clear();
             options.others = false;
@@ -887,7 +894,7 @@ Options parse(int argc, char** argv)
                 "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
                 "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
                 "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
-                "[--long-work-starts N] [--only-long-work]\n");
+                "[--long-work-starts N] [--only-long-work] [--only-window-work]\n");
             std::exit(2);
         }
     }
@@ -973,7 +980,11 @@ int main(int argc, char** argv)
             }
             const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
             if (longWork && options.longWorkStarts > 0) {
-                measureLongWork({options.q7, files, folder.string(), options.longWorkStarts}, set);
+                const LongWorkRun run{options.q7, files, folder.string(), options.longWorkStarts};
+                if (!options.onlyWindowWork) {
+                    measureLongWork(run, set);
+                }
+                measureWindowWork(run, set);
             }
             columns.push_back(q7);
         }
