@@ -168,6 +168,36 @@ std::string workPauseCell(const std::vector<double>& values)
     return text;
 }
 
+void addSearchFigures(const std::vector<std::pair<std::string, std::string>>& search,
+                      std::map<std::string, std::vector<double>>& figures)
+{
+    for (const auto& [row, value] : search) {
+        // "62 ms", or the reason why there is no figure.
+        char* end = nullptr;
+        const double ms = std::strtod(value.c_str(), &end);
+        figures[row].push_back(end != value.c_str() ? ms : -1);
+    }
+}
+
+void setSearchCells(const std::vector<std::string>& rows,
+                    const std::map<std::string, std::vector<double>>& figures,
+                    const std::function<void(const std::string&, const std::string&)>& set)
+{
+    for (const std::string& row : rows) {
+        const auto found = figures.find(row);
+        const std::vector<double> values =
+            found == figures.end() ? std::vector<double>{} : found->second;
+        if (row == rows.back()) {
+            set(row, workPauseCell(values));
+            continue;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f ms (median of %zu starts)", medianOfWork(values),
+                      values.size());
+        set(row, allWorkSeen(values) ? std::string(text) : std::string("not seen"));
+    }
+}
+
 namespace {
 
 /// Where the window's controls lie on the main window of the program's first start (its default
@@ -342,25 +372,9 @@ void measureLongWork(const LongWorkRun& run,
     }
     std::map<std::string, std::vector<double>> figures;
     for (const auto& search : searches) {
-        for (const auto& [row, value] : search) {
-            // "62 ms", or the reason why there is no figure.
-            char* end = nullptr;
-            const double ms = std::strtod(value.c_str(), &end);
-            figures[row].push_back(end != value.c_str() ? ms : -1);
-        }
+        addSearchFigures(search, figures);
     }
-    const std::vector<std::string> searchRows = searchRowNames(SEARCH_OF_THE);
-    for (const std::string& row : searchRows) {
-        const std::vector<double>& values = figures[row];
-        if (row == searchRows.back()) {
-            set(row, workPauseCell(values));
-            continue;
-        }
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f ms (median of %zu starts)", medianOfWork(values),
-                      values.size());
-        set(row, allWorkSeen(values) ? std::string(text) : std::string("not seen"));
-    }
+    setSearchCells(searchRowNames(SEARCH_OF_THE), figures, set);
     others[0] = thin;
     for (const auto* kept : {&files, &others}) {
         for (const auto& [turns, path] : *kept) {

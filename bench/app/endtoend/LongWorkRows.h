@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The rows of long work in one long transcript through the window, each in a fresh start with
@@ -104,3 +105,13 @@ bool allWorkSeen(const std::vector<double>& values);
 std::string workTimeCell(std::vector<double> values, double smaller);
 /// The largest pause of the starts and their median.
 std::string workPauseCell(const std::vector<double>& values);
+
+/// Adds the cells of one `measureSearch` to the figures of its rows over the starts (-1 for a
+/// cell that gives a reason instead of a time).
+void addSearchFigures(const std::vector<std::pair<std::string, std::string>>& search,
+                      std::map<std::string, std::vector<double>>& figures);
+/// Sets the search rows `rows` (`searchRowNames`) from their figures over the starts: the
+/// median time of each, and for the last (the pause) the largest and the median.
+void setSearchCells(const std::vector<std::string>& rows,
+                    const std::map<std::string, std::vector<double>>& figures,
+                    const std::function<void(const std::string&, const std::string&)>& set);

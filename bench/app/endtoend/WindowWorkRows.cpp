@@ -1,5 +1,6 @@
 #include "WindowWorkRows.h"
 
+#include "SavingAndOpening.h"
 #include "SearchRows.h"
 
 #include "support/DenseTranscriptFixture.h"
@@ -10,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +50,28 @@ struct WorkPlace {
     WorkStart& started;
     /// The saved transcript this start opened (a copy of its own).
     fs::path project;
-    /// Where a file the operation writes goes, without its extension.
-    fs::path target;
+    /// The name of a file the operation writes, without its extension: typed into the file
+    /// chooser without a folder (its completion of a typed path may drop a key), so that it
+    /// goes to the chooser's folder, the home folder or the project's.
+    std::string target;
+
+    /// Where the file named `name` is, empty while it is in neither of the chooser's folders.
+    fs::path written(const std::string& name) const
+    {
+        for (const fs::path& folder : {run.files.home, run.files.folder}) {
+            if (fs::exists(folder / name)) {
+                return folder / name;
+            }
+        }
+        return {};
+    }
+    void removeWritten(const std::string& name) const
+    {
+        boost::system::error_code error;
+        for (const fs::path& folder : {run.files.home, run.files.folder}) {
+            fs::remove(folder / name, error);
+        }
+    }
 };
 
 /// Whether the file at `path` is a whole ZIP archive: its end of central directory (written
@@ -94,27 +116,18 @@ bool pageComplete(const fs::path& folder)
     return false;
 }
 
-int autosavesIn(const fs::path& folder)
-{
-    int count = 0;
-    boost::system::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        count += entry->path().extension() == ".q7project" ? 1 : 0;
-    }
-    return count;
-}
-
 /// An export of the menu entry at (`x`, `y`) into a file with `extension`: from the chooser's
 /// Return until the archive is whole.
 WorkFigures exportToZip(WorkPlace& place, int x, int y, const std::string& extension)
 {
-    const fs::path target = place.target.string() + extension;
-    fs::remove(target);
+    const std::string target = place.target + extension;
+    place.removeWritten(target);
     chooseExport(place.probe, place.started.frame, x, y, target);
-    return timeWork(
+    const WorkFigures figures = timeWork(
         place.started, [&place] { place.probe.key("Return"); },
-        [&target] { return zipComplete(target); });
+        [&] { return zipComplete(place.written(target)); });
+    place.removeWritten(target);
+    return figures;
 }
 
 /// A letter typed at the end of the text, so that the project has a change to save.
@@ -166,16 +179,18 @@ WorkFigures save(WorkPlace& place)
 WorkFigures saveAs(WorkPlace& place)
 {
     typeAtEnd(place);
-    const fs::path target = place.target.string() + ".q7project";
-    fs::remove(target);
+    const std::string target = place.target + ".q7project";
+    place.removeWritten(target);
     place.probe.key("s", {"ctrl", "shift"});
     sleepMs(1500);
     place.probe.key("a", {"ctrl"});
-    typeSlowly(place.probe, target.string());
+    typeSlowly(place.probe, target);
     sleepMs(500);
-    return timeWork(
+    const WorkFigures figures = timeWork(
         place.started, [&place] { place.probe.key("Return"); },
-        [&target] { return fileChangedAt(target) != 0; });
+        [&] { return !place.written(target).empty(); });
+    place.removeWritten(target);
+    return figures;
 }
 
 WorkFigures saveAtQuit(WorkPlace& place)
@@ -195,10 +210,10 @@ WorkFigures autosave(WorkPlace& place)
     const fs::path folder = place.started.config / "q7" / "autosave";
     place.probe.key("End", {"ctrl"});
     sleepMs(300);
-    const int before = autosavesIn(folder);
+    const int before = projectFilesIn(folder);
     return timeWork(
         place.started, [&place] { place.probe.key("a"); },
-        [&] { return autosavesIn(folder) > before; }, WORK_TAIL_MS, AUTOSAVE_WAIT_MS);
+        [&] { return projectFilesIn(folder) > before; }, WORK_TAIL_MS, AUTOSAVE_WAIT_MS);
 }
 
 /// One kind of row: its name with "%s" for the size, what it measures, whether its time is a
@@ -255,6 +270,12 @@ std::string searchViewRowOf(const TranscriptSize& size)
            "-turn transcript as a Word document";
 }
 
+/// The starts of each row: two, so that the many rows keep the bench's run short.
+int startsOf(const LongWorkRun& run)
+{
+    return std::min(run.samples, 2);
+}
+
 /// Ignores the errors of requests to a window that has just gone (a ping after the quit).
 int ignoreXError(Display*, XErrorEvent*)
 {
@@ -300,7 +321,7 @@ void measureWindowWork(const LongWorkRun& run,
         WorkFigures figures;
         if (transcriptShown(probe, started)) {
             WorkPlace place{run, probe, started, project,
-                            run.files.folder / ("window-out-" + std::to_string(++startNumber))};
+                            "window-out-" + std::to_string(++startNumber)};
             figures = measure(place);
             probe.saveScreen(run.shots + "/q7-window-" + tag + ".ppm");
         }
@@ -316,7 +337,7 @@ void measureWindowWork(const LongWorkRun& run,
         for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
             std::vector<double> times;
             std::vector<double> pauses;
-            const int samples = kind.oneStart ? 1 : run.samples;
+            const int samples = kind.oneStart ? 1 : startsOf(run);
             for (int s = 0; s < samples; ++s) {
                 const WorkFigures figures =
                     startWith(size, "kind" + std::to_string(k), kind.prefs, kind.measure);
@@ -343,34 +364,19 @@ void measureWindowWork(const LongWorkRun& run,
         std::map<std::string, std::vector<double>> searches;
         std::vector<double> times;
         std::vector<double> pauses;
-        for (int s = 0; s < run.samples; ++s) {
+        for (int s = 0; s < startsOf(run); ++s) {
             const WorkFigures figures =
                 startWith(size, "search", "", [&](WorkPlace& place) -> WorkFigures {
-                    for (const auto& [row, value] :
-                         measureSearch(place.probe, place.started.q7->pid(), SEARCH_TERM,
-                                       searchRowOf(size), run.shots + "/q7-window-search")) {
-                        // "62 ms", or the reason why there is no figure.
-                        char* end = nullptr;
-                        const double ms = std::strtod(value.c_str(), &end);
-                        searches[row].push_back(end != value.c_str() ? ms : -1);
-                    }
+                    addSearchFigures(measureSearch(place.probe, place.started.q7->pid(),
+                                                   SEARCH_TERM, searchRowOf(size),
+                                                   run.shots + "/q7-window-search"),
+                                     searches);
                     return exportToZip(place, CURRENT_VIEW_X, CURRENT_VIEW_Y, ".docx");
                 });
             times.push_back(figures.ms);
             pauses.push_back(figures.pauseMs);
         }
-        const std::vector<std::string> searchRows = searchRowNames(searchRowOf(size));
-        for (const std::string& row : searchRows) {
-            const std::vector<double>& values = searches[row];
-            if (row == searchRows.back()) {
-                set(row, workPauseCell(values));
-                continue;
-            }
-            char text[64];
-            std::snprintf(text, sizeof text, "%.0f ms (median of %zu starts)", medianOfWork(values),
-                          values.size());
-            set(row, allWorkSeen(values) ? std::string(text) : std::string("not seen"));
-        }
+        setSearchCells(searchRowNames(searchRowOf(size)), searches, set);
         set(searchViewRowOf(size) + ": time", workTimeCell(times, smaller));
         set(searchViewRowOf(size) + ": longest main-loop pause", workPauseCell(pauses));
         if (smaller < 0 && allWorkSeen(times)) {

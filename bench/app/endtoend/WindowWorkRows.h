@@ -18,7 +18,7 @@
 /// Return until the file is replaced), each with its time and growth and its longest main-loop
 /// pause (`PingProbe`, until three seconds after the end; for the quit, until the end), and the
 /// longest main-loop pause of an autosave (a letter typed until the copy is there). Each the
-/// median (smallest-largest) of `samples` starts, the autosave of one.
+/// median (smallest-largest) of `samples` starts, at most two, the autosave of one.
 void measureWindowWork(const LongWorkRun& run,
                        const std::function<void(const std::string&, const std::string&)>& set);
 
