@@ -38,6 +38,14 @@ constexpr double AFTER_TEXT_MS = 3000;
 constexpr int TEXT_PIXELS = 100;
 constexpr int STRIP_FROM = 2;
 constexpr int STRIP_TO = 90;
+/// The first row of the texts panel, from the window's top left corner, and the colour of a
+/// selected row.
+constexpr int LISTED_LEFT = 40;
+constexpr int LISTED_RIGHT = 240;
+constexpr int LISTED_TOP = 128;
+constexpr int LISTED_BOTTOM = 150;
+constexpr std::uint32_t SELECTED_ROW = 0x242424;
+constexpr int LISTED_PIXELS = 1000;
 
 const std::string WORDS = " so we talked about the shift plan";
 
@@ -189,6 +197,26 @@ bool textOnPage(ScreenProbe& probe, const ScreenRect& window)
     return dark >= TEXT_PIXELS;
 }
 
+/// Whether the texts panel lists a selected text: the dark row of the first text. An imported
+/// text needs it, since the start page that shows while the import runs has lines of its own
+/// beside the page's gutter.
+bool textListed(ScreenProbe& probe, const ScreenRect& window)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
+    int row = 0;
+    for (int y = window.y + LISTED_TOP; y < window.y + LISTED_BOTTOM && y < height; ++y) {
+        for (int x = window.x + LISTED_LEFT; x < window.x + LISTED_RIGHT && x < width; ++x) {
+            const std::uint32_t pixel =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)];
+            row += (pixel & 0xFFFFFF) == SELECTED_ROW ? 1 : 0;
+        }
+    }
+    return row >= LISTED_PIXELS;
+}
+
 /// One start: the time to the text with the window answering after it, and the longest pause.
 struct Start {
     double textMs = -1;
@@ -220,8 +248,9 @@ Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::
     }
     const double shownMs = nowMs();
     double textMs = -1;
+    const bool imported = file.extension() == ".txt";
     while (nowMs() - startMs < LONG_TEXT_LIMIT_MS) {
-        if (textOnPage(probe, frame)) {
+        if (textOnPage(probe, frame) && (!imported || textListed(probe, frame))) {
             textMs = nowMs();
             break;
         }
