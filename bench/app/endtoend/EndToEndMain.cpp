@@ -54,6 +54,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -981,10 +982,16 @@ int main(int argc, char** argv)
             const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
             if (longWork && options.longWorkStarts > 0) {
                 const LongWorkRun run{options.q7, files, folder.string(), options.longWorkStarts};
-                if (!options.onlyWindowWork) {
-                    measureLongWork(run, set);
+                // A failure there (the display gone) leaves those rows without figures, not
+                // the table without the rows measured before.
+                try {
+                    if (!options.onlyWindowWork) {
+                        measureLongWork(run, set);
+                    }
+                    measureWindowWork(run, set);
+                } catch (const std::exception& error) {
+                    std::fprintf(stderr, "long work not measured to its end: %s\n", error.what());
                 }
-                measureWindowWork(run, set);
             }
             columns.push_back(q7);
         }
