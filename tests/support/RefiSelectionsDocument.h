@@ -15,7 +15,7 @@ inline std::string refiSelectionsDocument(long selections, std::string* plainFil
                                           std::string* plainEntry = nullptr)
 {
     const auto guid = [](long kind, long n) {
-        char buffer[40];
+        char buffer[64];
         std::snprintf(buffer, sizeof buffer, "00000000-0000-4%03ld-8000-%012ld", kind, n);
         return std::string(buffer);
     };

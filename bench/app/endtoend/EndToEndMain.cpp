@@ -29,7 +29,7 @@
 //                     [--only-opening] [--only-ai] [--only-jobs]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
 //                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
-//                     [--only-long-work]
+//                     [--only-long-work] [--only-window-work]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
@@ -44,6 +44,7 @@
 #include "SearchRows.h"
 #include "TakeOverRows.h"
 #include "TimedRounds.h"
+#include "WindowWorkRows.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/gdicmn.h>
@@ -55,6 +56,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -120,6 +122,8 @@ struct Options {
     bool onlyLongTexts = false;
     int longWorkStarts = 3;
     bool onlyLongWork = false;
+    /// Only the rows of `measureWindowWork` (with `onlyLongWork`).
+    bool onlyWindowWork = false;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -765,6 +769,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : longWorkRows()) {
         rows.push_back(std::move(row));
     }
+    for (std::string& row : windowWorkRows()) {
+        rows.push_back(std::move(row));
+    }
     rows.emplace_back("error");
     std::printf("\nMedian (90th percentile) of %d samples each; CPUs %s; load %s.\n\n", samples,
                 affinity().c_str(), loadAverage().c_str());
@@ -867,8 +874,9 @@ Options parse(int argc, char** argv)
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--long-work-starts" && i + 1 < argc) {
             options.longWorkStarts = std::max(0, std::atoi(argv[++i]));
-        } else if (arg == "--only-long-work") {
+        } else if (arg == "--only-long-work" || arg == "--only-window-work") {
             options.onlyLongWork = true;
+            options.onlyWindowWork = arg == "--only-window-work";
             options.onlySaving = true;
             options.savingScales.clear();
             options.others = false;
@@ -892,7 +900,7 @@ Options parse(int argc, char** argv)
                 "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
                 "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
                 "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
-                "[--long-work-starts N] [--only-long-work]\n");
+                "[--long-work-starts N] [--only-long-work] [--only-window-work]\n");
             std::exit(2);
         }
     }
@@ -982,7 +990,17 @@ int main(int argc, char** argv)
             }
             const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
             if (longWork && options.longWorkStarts > 0) {
-                measureLongWork({options.q7, files, folder.string(), options.longWorkStarts}, set);
+                const LongWorkRun run{options.q7, files, folder.string(), options.longWorkStarts};
+                // A failure there (the display gone) leaves those rows without figures, not
+                // the table without the rows measured before.
+                try {
+                    if (!options.onlyWindowWork) {
+                        measureLongWork(run, set);
+                    }
+                    measureWindowWork(run, set);
+                } catch (const std::exception& error) {
+                    std::fprintf(stderr, "long work not measured to its end: %s\n", error.what());
+                }
             }
             columns.push_back(q7);
         }

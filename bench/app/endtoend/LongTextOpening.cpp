@@ -38,6 +38,14 @@ constexpr double AFTER_TEXT_MS = 3000;
 constexpr int TEXT_PIXELS = 100;
 constexpr int STRIP_FROM = 2;
 constexpr int STRIP_TO = 90;
+/// The first row of the texts panel, from the window's top left corner, and the colour of a
+/// selected row.
+constexpr int LISTED_LEFT = 40;
+constexpr int LISTED_RIGHT = 240;
+constexpr int LISTED_TOP = 128;
+constexpr int LISTED_BOTTOM = 150;
+constexpr std::uint32_t SELECTED_ROW = 0x242424;
+constexpr int LISTED_PIXELS = 1000;
 
 const std::string WORDS = " so we talked about the shift plan";
 
@@ -51,12 +59,32 @@ std::string speakerLines(int lines)
     return text;
 }
 
-/// One file opened: its rows, its name and how its content is made.
+/// A plain text of about `megabytes` MB of speaker lines of some 280 characters each, as a
+/// transcript of long turns.
+std::string longSpeakerLines(int megabytes)
+{
+    std::string words;
+    for (int i = 0; i < 8; ++i) {
+        words += WORDS;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(megabytes) * 1000000;
+    std::string text;
+    text.reserve(bytes + words.size() + 8);
+    for (int i = 0; text.size() < bytes; ++i) {
+        text += (i % 2 == 0 ? "Anna:" : "Ben:") + words + "\n";
+    }
+    return text;
+}
+
+/// One file opened: its rows, its name and how its content is made; and the file of the same
+/// kind a quarter as large, whose time its own is held against (`smallerName` in the cell).
 struct Opened {
     const char* row;
     const char* pauseRow;
     const char* file;
     std::string (*content)();
+    const char* smaller = nullptr;
+    const char* smallerName = nullptr;
 };
 
 const std::vector<Opened>& openings()
@@ -69,7 +97,8 @@ const std::vector<Opened>& openings()
         {"open a 400,000-turn transcript until its first lines are painted",
          "open a 400,000-turn transcript: longest main-loop pause after the window shows",
          "turns-400k.q7project",
-         [] { return transcriptProjectFile(400000, TranscriptSpeakers::RANGES); }},
+         [] { return transcriptProjectFile(400000, TranscriptSpeakers::RANGES); },
+         "turns-100k.q7project", "the 100,000 turns"},
         {"open 100,000 paragraphs without speakers until their first lines are painted",
          "open 100,000 paragraphs without speakers: longest main-loop pause after the window "
          "shows",
@@ -101,6 +130,12 @@ const std::vector<Opened>& openings()
         {"import a 100,000-line .txt until painted",
          "import a 100,000-line .txt: longest main-loop pause after the window shows",
          "lines-100k.txt", [] { return speakerLines(100000); }},
+        {"import a 15 MB .txt until painted",
+         "import a 15 MB .txt: longest main-loop pause after the window shows", "lines-15mb.txt",
+         [] { return longSpeakerLines(15); }},
+        {"import a 60 MB .txt until painted",
+         "import a 60 MB .txt: longest main-loop pause after the window shows", "lines-60mb.txt",
+         [] { return longSpeakerLines(60); }, "lines-15mb.txt", "the 15 MB"},
     };
     return all;
 }
@@ -162,6 +197,26 @@ bool textOnPage(ScreenProbe& probe, const ScreenRect& window)
     return dark >= TEXT_PIXELS;
 }
 
+/// Whether the texts panel lists a selected text: the dark row of the first text. An imported
+/// text needs it, since the start page that shows while the import runs has lines of its own
+/// beside the page's gutter.
+bool textListed(ScreenProbe& probe, const ScreenRect& window)
+{
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = probe.grabScreen(width, height);
+    int row = 0;
+    for (int y = window.y + LISTED_TOP; y < window.y + LISTED_BOTTOM && y < height; ++y) {
+        for (int x = window.x + LISTED_LEFT; x < window.x + LISTED_RIGHT && x < width; ++x) {
+            const std::uint32_t pixel =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)];
+            row += (pixel & 0xFFFFFF) == SELECTED_ROW ? 1 : 0;
+        }
+    }
+    return row >= LISTED_PIXELS;
+}
+
 /// One start: the time to the text with the window answering after it, and the longest pause.
 struct Start {
     double textMs = -1;
@@ -193,8 +248,9 @@ Start startWith(const LongTextOpeningRun& run, const fs::path& file, const std::
     }
     const double shownMs = nowMs();
     double textMs = -1;
+    const bool imported = file.extension() == ".txt";
     while (nowMs() - startMs < LONG_TEXT_LIMIT_MS) {
-        if (textOnPage(probe, frame)) {
+        if (textOnPage(probe, frame) && (!imported || textListed(probe, frame))) {
             textMs = nowMs();
             break;
         }
@@ -299,11 +355,11 @@ RefiStart startWithRefi(const LongTextOpeningRun& run, const fs::path& file)
 
 /// The rows of the archive's import.
 const char* const REFI_ROWS[] = {
-    "import a REFI-QDA archive of 1,000,000 coded selections named on the command line: to the "
+    "import a REFI-QDA archive of 400,000 coded selections named on the command line: to the "
     "window shown and answering",
-    "import a REFI-QDA archive of 1,000,000 coded selections: to the save's chooser after the "
+    "import a REFI-QDA archive of 400,000 coded selections: to the save's chooser after the "
     "read and the filling",
-    "import a REFI-QDA archive of 1,000,000 coded selections: longest main-loop pause from the "
+    "import a REFI-QDA archive of 400,000 coded selections: longest main-loop pause from the "
     "window's first answer until the chooser",
 };
 
@@ -435,11 +491,10 @@ void measureLongTextOpening(const LongTextOpeningRun& run,
         if (notices > 0) {
             cell += "; the notice of what the reading left out answered at once";
         }
-        if (std::string(opened.file) == "turns-400k.q7project" &&
-            medians["turns-100k.q7project"] > 0) {
+        if (opened.smaller != nullptr && medians[opened.smaller] > 0) {
             char ratio[64];
-            std::snprintf(ratio, sizeof ratio, "; %.1f × the 100,000 turns",
-                          medians[opened.file] / medians["turns-100k.q7project"]);
+            std::snprintf(ratio, sizeof ratio, "; %.1f × %s",
+                          medians[opened.file] / medians[opened.smaller], opened.smallerName);
             cell += ratio;
         }
         set(opened.row, cell);
@@ -456,9 +511,9 @@ void measureLongTextOpening(const LongTextOpeningRun& run,
         boost::system::error_code error;
         fs::remove(file, error);
     }
-    const fs::path archive = run.files.folder / "refi-1m.qdpx";
+    const fs::path archive = run.files.folder / "refi-400k.qdpx";
     {
-        const std::string bytes = refiArchive(1000000);
+        const std::string bytes = refiArchive(400000);
         std::ofstream out(archive.string(), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }

@@ -27,20 +27,184 @@
 
 namespace fs = boost::filesystem;
 
-namespace {
+const TranscriptSize TRANSCRIPT_SIZES[2] = {{25000, "25,000"}, {100000, "100,000"}};
 
-/// A start that gives no figure in this time is reported as not done.
-constexpr double WORK_LIMIT_MS = 300000;
-/// After the work: what follows it in the window (the merge's source freed, the text laid out
-/// again) is part of the user's wait.
-constexpr double WORK_TAIL_MS = 3000;
+long long fileChangedAt(const fs::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return 0;
+    }
+    return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+}
+
+void typeSlowly(ScreenProbe& probe, const std::string& text)
+{
+    static const std::map<char, std::string> names = {
+        {'/', "slash"}, {'-', "minus"}, {'.', "period"}, {'_', "underscore"}};
+    for (const char c : text) {
+        const auto named = names.find(c);
+        probe.key(named != names.end() ? named->second : std::string(1, c));
+        sleepMs(40);
+    }
+}
+
+WorkStart startWork(const LongWorkRun& run, const fs::path& file, const std::string& name,
+                    const std::string& prefs, const std::map<std::string, std::string>& env)
+{
+    WorkStart started;
+    started.config = run.files.folder / ("config-work-" + name);
+    fs::remove_all(started.config);
+    fs::create_directories(started.config / "q7");
+    {
+        std::ofstream out((started.config / "q7" / "prefs.pref").string(), std::ios::trunc);
+        out << "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=1\nAI_ENABLED=0\n" << prefs;
+    }
+    std::map<std::string, std::string> environment{{"XDG_CONFIG_HOME", started.config.string()},
+                                                   {"HOME", run.files.home.string()},
+                                                   {"NO_AT_BRIDGE", "1"},
+                                                   {"GDK_GL", "disable"},
+                                                   {"LANG", "C.UTF-8"}};
+    for (const auto& [key, value] : env) {
+        environment[key] = value;
+    }
+    started.q7 = std::make_unique<Program>(std::vector<std::string>{run.q7, file.string()},
+                                           environment, run.shots + "/q7-work-" + name + ".log");
+    return started;
+}
+
+bool transcriptShown(ScreenProbe& probe, WorkStart& started)
+{
+    started.frame = findWindowOf(*started.q7, probe.display(), "", 120000, &started.window);
+    if (started.frame.width == 0) {
+        return false;
+    }
+    probe.watch(started.frame);
+    probe.waitUntilQuiet(1500, 120000);
+    // The screen stays the same while a long file is parsed aside: the menus take clicks only
+    // once the project is open.
+    waitUntilResting(*started.q7, 120000);
+    focusWindow(probe.display(), started.window);
+    sleepMs(300);
+    return true;
+}
+
+WorkFigures timeWork(const WorkStart& started, const std::function<void()>& send,
+                     const std::function<bool()>& done, double tailMs, double limitMs)
+{
+    PingProbe pings;
+    pings.ping(started.window);
+    sleepMs(200);
+    const double from = nowMs();
+    send();
+    double to = -1;
+    while (nowMs() - from < limitMs) {
+        if (done()) {
+            to = nowMs();
+            break;
+        }
+        sleepMs(2);
+    }
+    if (to < 0) {
+        pings.ping(0);
+        return {};
+    }
+    sleepMs(tailMs);
+    WorkFigures figures{to - from, pings.longestGap(from, to + tailMs)};
+    // No ping may reach the window once the program is gone.
+    pings.ping(0);
+    sleepMs(50);
+    return figures;
+}
+
+void chooseExport(ScreenProbe& probe, const ScreenRect& frame, int entryX, int entryY,
+                  const fs::path& target)
+{
+    probe.clickAt(frame.x + EXPORT_BUTTON_X, frame.y + EXPORT_BUTTON_Y);
+    sleepMs(800);
+    probe.clickAt(frame.x + entryX, frame.y + entryY);
+    sleepMs(1500);
+    probe.key("a", {"ctrl"});
+    typeSlowly(probe, target.string());
+    sleepMs(500);
+}
+
+double medianOfWork(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[(values.size() - 1) / 2];
+}
+
+bool allWorkSeen(const std::vector<double>& values)
+{
+    return !values.empty() &&
+           std::none_of(values.begin(), values.end(), [](double v) { return v < 0; });
+}
+
+std::string workTimeCell(std::vector<double> values, double smaller)
+{
+    if (!allWorkSeen(values)) {
+        return "not seen";
+    }
+    std::sort(values.begin(), values.end());
+    char text[128];
+    std::snprintf(text, sizeof text, "%.2f s (%.2f-%.2f)", medianOfWork(values) / 1000,
+                  values.front() / 1000, values.back() / 1000);
+    std::string cell = text;
+    if (smaller > 0) {
+        std::snprintf(text, sizeof text, "; %.1f × the 25,000 turns",
+                      medianOfWork(values) / smaller);
+        cell += text;
+    }
+    return cell;
+}
+
+std::string workPauseCell(const std::vector<double>& values)
+{
+    if (!allWorkSeen(values)) {
+        return "not seen";
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f ms (the largest of %zu starts); %.0f ms median",
+                  *std::max_element(values.begin(), values.end()), values.size(),
+                  medianOfWork(values));
+    return text;
+}
+
+void addSearchFigures(const std::vector<std::pair<std::string, std::string>>& search,
+                      std::map<std::string, std::vector<double>>& figures)
+{
+    for (const auto& [row, value] : search) {
+        // "62 ms", or the reason why there is no figure.
+        char* end = nullptr;
+        const double ms = std::strtod(value.c_str(), &end);
+        figures[row].push_back(end != value.c_str() ? ms : -1);
+    }
+}
+
+void setSearchCells(const std::vector<std::string>& rows,
+                    const std::map<std::string, std::vector<double>>& figures,
+                    const std::function<void(const std::string&, const std::string&)>& set)
+{
+    for (const std::string& row : rows) {
+        const auto found = figures.find(row);
+        const std::vector<double> values =
+            found == figures.end() ? std::vector<double>{} : found->second;
+        if (row == rows.back()) {
+            set(row, workPauseCell(values));
+            continue;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f ms (median of %zu starts)", medianOfWork(values),
+                      values.size());
+        set(row, allWorkSeen(values) ? std::string(text) : std::string("not seen"));
+    }
+}
+
+namespace {
 
 /// Where the window's controls lie on the main window of the program's first start (its default
 /// size in the middle of the screen), from its top left corner.
-constexpr int EXPORT_BUTTON_X = 106;
-constexpr int EXPORT_BUTTON_Y = 43;
-constexpr int CURRENT_VIEW_X = 170;
-constexpr int CURRENT_VIEW_Y = 60;
 constexpr int FILE_MENU_X = 18;
 constexpr int FILE_MENU_Y = 13;
 constexpr int MERGE_ENTRY_X = 80;
@@ -55,12 +219,6 @@ constexpr int STATUS_LINE_HEIGHT = 30;
 
 const std::string SEARCH_OF_THE =
     "search \"the\", 100,000-turn transcript (100,000 hits in one text)";
-
-struct TranscriptSize {
-    int turns;
-    const char* name;
-};
-const TranscriptSize TRANSCRIPT_SIZES[] = {{25000, "25,000"}, {100000, "100,000"}};
 
 std::string exportRow(const TranscriptSize& size)
 {
@@ -78,85 +236,6 @@ std::string otherMergeRow(const TranscriptSize& size)
     return std::string("merge another project of a ") + size.name + "-turn transcript";
 }
 
-/// A fresh settings folder that starts q7 in English without questions, in analysis mode, the
-/// AI features off.
-void writeWorkConfig(const fs::path& config)
-{
-    fs::remove_all(config);
-    fs::create_directories(config / "q7");
-    std::ofstream out((config / "q7" / "prefs.pref").string(), std::ios::trunc);
-    out << "LANGUAGE=en\nRESOLUTION_HINT=1\nGLOBAL_MODE=1\nAI_ENABLED=0\n";
-}
-
-/// The time of the last change of a file (nanoseconds), 0 while it does not exist.
-long long fileChangedAt(const fs::path& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return 0;
-    }
-    return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-}
-
-/// Types `text` into the focused field a character at a time (the file chooser's completion
-/// drops characters that come faster).
-void typeSlowly(ScreenProbe& probe, const std::string& text)
-{
-    static const std::map<char, std::string> names = {
-        {'/', "slash"}, {'-', "minus"}, {'.', "period"}, {'_', "underscore"}};
-    for (const char c : text) {
-        const auto named = names.find(c);
-        probe.key(named != names.end() ? named->second : std::string(1, c));
-        sleepMs(40);
-    }
-}
-
-/// One start of q7 with the transcript: its window, shown and quiet.
-struct WorkStart {
-    std::unique_ptr<Program> q7;
-    ScreenRect frame;
-    unsigned long window = 0;
-    fs::path config;
-};
-
-WorkStart startWork(const LongWorkRun& run, const fs::path& file, const std::string& name)
-{
-    WorkStart started;
-    started.config = run.files.folder / ("config-work-" + name);
-    writeWorkConfig(started.config);
-    started.q7 = std::make_unique<Program>(
-        std::vector<std::string>{run.q7, file.string()},
-        std::map<std::string, std::string>{{"XDG_CONFIG_HOME", started.config.string()},
-                                           {"HOME", run.files.home.string()},
-                                           {"NO_AT_BRIDGE", "1"},
-                                           {"GDK_GL", "disable"},
-                                           {"LANG", "C.UTF-8"}},
-        run.shots + "/q7-work-" + name + ".log");
-    return started;
-}
-
-/// Waits until the window shows the transcript and stays quiet; false when it never did.
-bool transcriptShown(ScreenProbe& probe, WorkStart& started)
-{
-    started.frame = findWindowOf(*started.q7, probe.display(), "", 120000, &started.window);
-    if (started.frame.width == 0) {
-        return false;
-    }
-    probe.watch(started.frame);
-    probe.waitUntilQuiet(1500, 120000);
-    // The screen stays the same while a long file is parsed aside: the menus take clicks only
-    // once the project is open.
-    waitUntilResting(*started.q7, 120000);
-    focusWindow(probe.display(), started.window);
-    sleepMs(300);
-    return true;
-}
-
-struct WorkFigures {
-    double ms = -1;
-    double pauseMs = -1;
-};
-
 /// The export of the text view: from the chooser's Return until the document is in its folder.
 WorkFigures exportOnce(const LongWorkRun& run, const fs::path& file, const TranscriptSize& size,
                        int sample)
@@ -166,39 +245,13 @@ WorkFigures exportOnce(const LongWorkRun& run, const fs::path& file, const Trans
     if (!transcriptShown(probe, started)) {
         return {};
     }
-    const ScreenRect& f = started.frame;
     const fs::path target = run.files.folder / ("view" + std::to_string(size.turns) + "s" +
                                                 std::to_string(sample) + ".docx");
     fs::remove(target);
-    probe.clickAt(f.x + EXPORT_BUTTON_X, f.y + EXPORT_BUTTON_Y);
-    sleepMs(800);
-    probe.clickAt(f.x + CURRENT_VIEW_X, f.y + CURRENT_VIEW_Y);
-    sleepMs(1500);
-    probe.key("a", {"ctrl"});
-    typeSlowly(probe, target.string());
-    sleepMs(500);
-    PingProbe pings;
-    pings.ping(started.window);
-    sleepMs(200);
-    const double from = nowMs();
-    probe.key("Return");
-    double to = -1;
-    while (nowMs() - from < WORK_LIMIT_MS) {
-        if (fileChangedAt(target) != 0) {
-            to = nowMs();
-            break;
-        }
-        sleepMs(2);
-    }
-    sleepMs(WORK_TAIL_MS);
+    chooseExport(probe, started.frame, CURRENT_VIEW_X, CURRENT_VIEW_Y, target);
+    const WorkFigures figures = timeWork(
+        started, [&probe] { probe.key("Return"); }, [&] { return fileChangedAt(target) != 0; });
     probe.saveScreen(run.shots + "/q7-work-export-" + std::to_string(size.turns) + ".ppm");
-    WorkFigures figures;
-    if (to > 0) {
-        figures.ms = to - from;
-        figures.pauseMs = pings.longestGap(from, to + WORK_TAIL_MS);
-    }
-    pings.ping(0);
-    sleepMs(50);
     return figures;
 }
 
@@ -246,48 +299,6 @@ WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const fs::pa
     pings.ping(0);
     sleepMs(50);
     return figures;
-}
-
-double medianOfWork(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[(values.size() - 1) / 2];
-}
-
-bool allWorkSeen(const std::vector<double>& values)
-{
-    return !values.empty() &&
-           std::none_of(values.begin(), values.end(), [](double v) { return v < 0; });
-}
-
-std::string workTimeCell(std::vector<double> values, double smaller)
-{
-    if (!allWorkSeen(values)) {
-        return "not seen";
-    }
-    std::sort(values.begin(), values.end());
-    char text[128];
-    std::snprintf(text, sizeof text, "%.2f s (%.2f-%.2f)", medianOfWork(values) / 1000,
-                  values.front() / 1000, values.back() / 1000);
-    std::string cell = text;
-    if (smaller > 0) {
-        std::snprintf(text, sizeof text, "; %.1f × the 25,000 turns",
-                      medianOfWork(values) / smaller);
-        cell += text;
-    }
-    return cell;
-}
-
-std::string workPauseCell(const std::vector<double>& values)
-{
-    if (!allWorkSeen(values)) {
-        return "not seen";
-    }
-    char text[96];
-    std::snprintf(text, sizeof text, "%.0f ms (the largest of %zu starts); %.0f ms median",
-                  *std::max_element(values.begin(), values.end()), values.size(),
-                  medianOfWork(values));
-    return text;
 }
 
 }  // namespace
@@ -366,25 +377,9 @@ void measureLongWork(const LongWorkRun& run,
     }
     std::map<std::string, std::vector<double>> figures;
     for (const auto& search : searches) {
-        for (const auto& [row, value] : search) {
-            // "62 ms", or the reason why there is no figure.
-            char* end = nullptr;
-            const double ms = std::strtod(value.c_str(), &end);
-            figures[row].push_back(end != value.c_str() ? ms : -1);
-        }
+        addSearchFigures(search, figures);
     }
-    const std::vector<std::string> searchRows = searchRowNames(SEARCH_OF_THE);
-    for (const std::string& row : searchRows) {
-        const std::vector<double>& values = figures[row];
-        if (row == searchRows.back()) {
-            set(row, workPauseCell(values));
-            continue;
-        }
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f ms (median of %zu starts)", medianOfWork(values),
-                      values.size());
-        set(row, allWorkSeen(values) ? std::string(text) : std::string("not seen"));
-    }
+    setSearchCells(searchRowNames(SEARCH_OF_THE), figures, set);
     others[0] = thin;
     for (const auto* kept : {&files, &others}) {
         for (const auto& [turns, path] : *kept) {

@@ -149,17 +149,6 @@ std::pair<ino_t, long long> fileStamp(const fs::path& path)
             static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
-int projectFilesIn(const fs::path& folder)
-{
-    int count = 0;
-    boost::system::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        count += entry->path().extension() == ".q7project" ? 1 : 0;
-    }
-    return count;
-}
-
 /// Whether most of the window's pixels are painted (not the black of the empty screen).
 bool painted(ScreenProbe& probe, const ScreenRect& window)
 {
@@ -476,6 +465,17 @@ private:
 };
 
 }  // namespace
+
+int projectFilesIn(const fs::path& folder)
+{
+    int count = 0;
+    boost::system::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        count += entry->path().extension() == ".q7project" ? 1 : 0;
+    }
+    return count;
+}
 
 void measureSavingAndOpening(const SavingAndOpeningRun& run,
                              const std::function<void(const std::string&, const std::string&)>& set)

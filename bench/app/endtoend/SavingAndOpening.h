@@ -2,6 +2,8 @@
 
 #include "EndToEndFixture.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,3 +43,6 @@ void measureSavingAndOpening(
 /// turns), in the order of the table.
 std::vector<std::string> savingAndOpeningRows(const std::vector<int>& scales,
                                               const std::vector<int>& transcriptTurns);
+
+/// The project files in `folder` (the autosave's copies), 0 when it does not exist.
+int projectFilesIn(const boost::filesystem::path& folder);
