@@ -15,6 +15,7 @@
 #include "gui/account/Q7XAccountManager.h"
 #include "gui/account/Q7XLoginDlg.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/jobs/Q7XJobManager.h"
 #include "gui/jobs/Q7XUploadDlg.h"
@@ -111,8 +112,17 @@ public:
     {
         m_real = ProjectLoadHooks::set(nullptr);
         ProjectLoadHooks::set(std::make_unique<Forwarder>(*this));
+        if (m_step == Step::TEXT_BATCHES) {
+            // The editor pauses at most every few milliseconds, and a fast machine makes the
+            // whole first text within that time: it pauses after every batch here.
+            Editor::BlockBatchPause::setPeriodForTests(0);
+        }
     }
-    ~QuitAtStep() { ProjectLoadHooks::set(std::move(m_real)); }
+    ~QuitAtStep()
+    {
+        Editor::BlockBatchPause::setPeriodForTests(-1);
+        ProjectLoadHooks::set(std::move(m_real));
+    }
     QuitAtStep(const QuitAtStep&) = delete;
     QuitAtStep& operator=(const QuitAtStep&) = delete;
 
