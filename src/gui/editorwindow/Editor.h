@@ -393,6 +393,10 @@ public:
         ~BlockBatchPause();
         BlockBatchPause(const BlockBatchPause&) = delete;
         BlockBatchPause& operator=(const BlockBatchPause&) = delete;
+        /// Every pause made from now on waits `periodMs` instead of its own (a negative value:
+        /// its own again), so that a test meets a pause between the batches of a text that a
+        /// fast machine makes within one period.
+        static void setPeriodForTests(int periodMs);
     };
     /// Whether blocks still wait for their idle-time layout.
     bool isLayoutPending() const { return m_layoutPending; }

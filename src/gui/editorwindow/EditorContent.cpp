@@ -304,11 +304,23 @@ BatchPause& blockBatchPause()
     return pause;
 }
 
+int& periodForTests()
+{
+    static int period = -1;
+    return period;
+}
+
 }  // namespace
 
 Editor::BlockBatchPause::BlockBatchPause(std::function<void()> pause, int periodMs)
 {
-    blockBatchPause() = BatchPause{std::move(pause), periodMs};
+    blockBatchPause() =
+        BatchPause{std::move(pause), periodForTests() >= 0 ? periodForTests() : periodMs};
+}
+
+void Editor::BlockBatchPause::setPeriodForTests(int periodMs)
+{
+    periodForTests() = periodMs;
 }
 
 Editor::BlockBatchPause::~BlockBatchPause()

@@ -15,6 +15,7 @@
 #include "gui/account/Q7XAccountManager.h"
 #include "gui/account/Q7XLoginDlg.h"
 #include "gui/dialogs/DialogTestSupport.h"
+#include "gui/editorwindow/Editor.h"
 #include "gui/filedialogs/Files.h"
 #include "gui/jobs/Q7XJobManager.h"
 #include "gui/jobs/Q7XUploadDlg.h"
@@ -110,9 +111,15 @@ public:
         ProjectLoadHooks::set(std::make_unique<Forwarder>(*this));
         m_realWork = LongWork::setHooks(nullptr);
         LongWork::setHooks(std::make_unique<WorkForwarder>(*this));
+        if (m_step == Step::TEXT_BATCHES) {
+            // The editor pauses at most every few milliseconds, and a fast machine makes the
+            // whole first text within that time: it pauses after every batch here.
+            Editor::BlockBatchPause::setPeriodForTests(0);
+        }
     }
     ~QuitAtStep()
     {
+        Editor::BlockBatchPause::setPeriodForTests(-1);
         ProjectLoadHooks::set(std::move(m_real));
         LongWork::setHooks(std::move(m_realWork));
     }

@@ -284,11 +284,14 @@ inline void runTable(const std::vector<Row>& rows)
                 ended = controlstest::waitFor([&] { return gone; }, 60000);
             }
             testsupport::waitForInputHandled();
-            ASSERT_TRUE(asked) << "the wait never came";
-            if (!ended) {
-                ADD_FAILURE() << "the window is still there a minute after the quit";
-                window->Destroy();
-                testsupport::waitForInputHandled();
+            if (!asked || !ended) {
+                // The window goes here, not with the test: its handlers hold this row's locals.
+                ADD_FAILURE() << (asked ? "the window is still there a minute after the quit"
+                                        : "the wait never came");
+                if (!gone) {
+                    window->Destroy();
+                    testsupport::waitForInputHandled();
+                }
                 continue;
             }
             const auto took =

@@ -26,6 +26,7 @@
 #include <arpa/inet.h>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -478,13 +479,21 @@ void TestService::stop()
             ::shutdown(connection, SHUT_RDWR);
         }
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (m_server->currentThreads() > 0 && std::chrono::steady_clock::now() < deadline) {
+    // Poco signals no end of its threads: their number is looked at until none is left. The
+    // members go with the service, so a stop never gives up on a thread that may still read them;
+    // one that takes long says what it waits for, so that a hung suite names its cause.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool told = false;
+    while (m_server->currentThreads() > 0) {
+        if (!told && std::chrono::steady_clock::now() > patience) {
+            std::fprintf(stderr, "TestService: the stop still waits for %d connection threads\n",
+                         m_server->currentThreads());
+            told = true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::unique_lock lock(m_mutex);
-    m_idle.wait_until(lock, deadline,
-                      [this] { return m_activeHandlers == 0 && m_openConnections.empty(); });
+    m_idle.wait(lock, [this] { return m_activeHandlers == 0 && m_openConnections.empty(); });
 }
 
 void TestService::connectionOpened(int socket)
