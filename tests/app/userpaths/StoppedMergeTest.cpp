@@ -1,13 +1,15 @@
-// A merge that a quit stops leaves the project as it was, through the main window as start-up
-// builds it: the merge of a q7 project and of a REFI-QDA archive into a transcript with speaker
-// runs, codings, comments, memos, timestamps and a group, stopped at its first, a middle and its
-// last step, by Ctrl+Q answered with Cancel or with Save at the save question and by SIGTERM,
-// with and without a change made before. The project in memory equals the one before, Undo
-// offers the change before, the saved file and the recovery copies hold the project of before,
-// and a project without changes asks no save question. The undo of a merge runs as long work
-// that a quit waits for; a click during a merge acts not, and the status line keeps the merge's
-// text meanwhile; letters typed during a merge stay out of the text, the status line says they
-// were ignored, and the quit key after them still quits.
+// A merge or a take-over that a quit stops leaves the project as it was, through the main window
+// as start-up builds it: the merge of a q7 project and of a REFI-QDA archive into a transcript
+// with speaker runs, codings, comments, memos, timestamps and a group, and the take-over of a
+// downloaded transcript beside it, stopped at its first, a middle and its last step (the
+// take-over also while its result is read), by Ctrl+Q answered with Cancel or with Save at the
+// save question and by SIGTERM, with and without a change made before. The project in memory
+// equals the one before, Undo offers the change before, the saved file and the recovery copies
+// hold the project of before, and a project without changes asks no save question. The undo of a
+// merge runs as long work that a quit waits for; a click during a merge acts not, and the status
+// line keeps the merge's text meanwhile; letters typed during a merge or a take-over stay out of
+// the text, the status line keeps the work's text meanwhile and then says they were ignored, and
+// the quit key after them during a merge still quits.
 #include "app/QuitRequest.h"
 #include "app/QuitSignalWatch.h"
 #include "app/mainframe/MainCommandIds.h"
@@ -55,9 +57,11 @@ namespace stoppedmerge {
 using longworkquit::Chooses;
 using longworkquit::editorTakesKeys;
 using longworkquit::InputInLongWork;
+using longworkquit::isTakeOver;
 using longworkquit::MergeAnswers;
 using longworkquit::QuitInLongWork;
 using longworkquit::saysKeysIgnored;
+using longworkquit::takeOverResult;
 using stoppedwork::checkStoppedAtEveryStep;
 using stoppedwork::readProject;
 using stoppedwork::Road;
@@ -92,12 +96,42 @@ StoppedOperation mergeOf(const std::string& kind, const fs::path& merged)
     StoppedOperation operation;
     operation.name = "File > Merge project... of a " + kind;
     operation.matches = isMerge;
+    operation.textKey = "FUSION_RUNNING";
     operation.prepare = [merged](MainFrame*) { return std::make_shared<MergeOf>(merged); };
     operation.start = [](MainFrame* window) {
         wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
         window->ProcessWindowEvent(command);
     };
     operation.copiesBefore = true;
+    return operation;
+}
+
+/// The read of a take-over's result: the work without a text of its own inside it.
+bool isTakeOverRead(const LongWork& work)
+{
+    return work.getText().empty() && work.getOuter() != nullptr && isTakeOver(*work.getOuter());
+}
+
+/// The take-over of a result of `words` words for a job of a recording beside the project, as
+/// the job panel's take-over does once the download has ended.
+StoppedOperation takeOverOf(int words)
+{
+    StoppedOperation operation;
+    operation.name = "the take-over of a transcript of " + std::to_string(words) + " words";
+    operation.matches = isTakeOver;
+    operation.textKey = "Q7X_TAKE_OVER_RUNNING";
+    operation.start = [words](MainFrame*) { takeOverResult(words); };
+    return operation;
+}
+
+/// The take-over of `words` words, quit at the first answer of the read of its result.
+StoppedOperation takeOverWhileReadOf(int words)
+{
+    StoppedOperation operation = takeOverOf(words);
+    operation.name = "the take-over of a transcript, while its result is read";
+    operation.matches = isTakeOverRead;
+    operation.textKey = nullptr;
+    operation.inSteps = false;
     return operation;
 }
 
@@ -168,6 +202,13 @@ TEST_F(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsF
         4);
 }
 
+TEST_F(StoppedMergeTest, ATakeOverStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFilesAsBefore)
+{
+    const fs::path original = dir / "original.q7project";
+    writeTranscript(original, 240, false);
+    checkStoppedAtEveryStep(original, own, {takeOverOf(300), takeOverWhileReadOf(300)}, 4);
+}
+
 TEST_F(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
 {
     writePair(120);
@@ -235,38 +276,46 @@ TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeA
     closeUnchanged(window);
 }
 
-TEST_F(StoppedMergeTest, KeysTypedIntoTheTextDuringAMergeAreRefusedAndTheStatusLineSaysSo)
+TEST_F(StoppedMergeTest,
+       KeysTypedIntoTheTextDuringAMergeOrATakeOverAreRefusedAndTheStatusLineSaysSo)
 {
     writePair(120);
-    // At the merge's first steps, in its middle, and after its last step, as it ends.
-    for (const int at : {1, 2, 20, InputInLongWork::AT_END}) {
-        SCOPED_TRACE(at == InputInLongWork::AT_END ? std::string("letters as the merge ends")
-                                                   : "letters at step " + std::to_string(at));
-        MainFrame* window = openShowingFirstText(own);
-        ASSERT_NE(window, nullptr);
-        const auto text = std::dynamic_pointer_cast<Text>(
-            DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
-        Editor* editor = window->getTextViewArea()->getEditor();
-        ASSERT_TRUE(editorTakesKeys(editor, text));
-        const std::wstring before = text->getContent();
-        const apptest::ApplicationFilter filter(window);
-        setFusionDialogs(std::make_unique<MergeAnswers>());
-        {
-            const Chooses chooses(source);
-            const InputInLongWork input(
-                isMerge, [] { wxUIActionSimulator().Text("xyz"); }, at);
-            wxCommandEvent command(wxEVT_MENU, MainCommandId::MERGE_PROJECT);
-            window->ProcessWindowEvent(command);
-            EXPECT_TRUE(input.given());
+    for (const StoppedOperation& operation : {mergeOf("q7 project", source), takeOverOf(300)}) {
+        // At the work's first steps, in its middle, and after its last step, as it ends.
+        for (const int at : {1, 2, 20, InputInLongWork::AT_END}) {
+            SCOPED_TRACE(operation.name + (at == InputInLongWork::AT_END
+                                               ? std::string(", letters as it ends")
+                                               : ", letters at step " + std::to_string(at)));
+            MainFrame* window = openShowingFirstText(own);
+            ASSERT_NE(window, nullptr);
+            const auto text = std::dynamic_pointer_cast<Text>(
+                DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+            Editor* editor = window->getTextViewArea()->getEditor();
+            ASSERT_TRUE(editorTakesKeys(editor, text));
+            const std::wstring before = text->getContent();
+            const apptest::ApplicationFilter filter(window);
+            {
+                const std::shared_ptr<void> prepared =
+                    operation.prepare ? operation.prepare(window) : nullptr;
+                const InputInLongWork input(
+                    operation.matches, [] { wxUIActionSimulator().Text("xyz"); }, at);
+                operation.start(window);
+                EXPECT_TRUE(input.given());
+                const wxString shown = uiText(operation.textKey);
+                const auto other =
+                    std::find_if(input.statusTexts().begin(), input.statusTexts().end(),
+                                 [&shown](const wxString& status) { return status != shown; });
+                EXPECT_TRUE(other == input.statusTexts().end())
+                    << "the work's text all along, not \"" << *other << "\"";
+            }
+            EXPECT_TRUE(saysKeysIgnored(window));
+            testsupport::waitForInputHandled();
+            editor->writeBuffer();
+            EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
+            EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
+                << "the work ran whole";
+            closeUnchanged(window);
         }
-        setFusionDialogs(nullptr);
-        EXPECT_TRUE(saysKeysIgnored(window));
-        testsupport::waitForInputHandled();
-        editor->writeBuffer();
-        EXPECT_EQ(text->getContent(), before) << "no letter went into the text";
-        EXPECT_EQ(DocumentRegistry::getAllTexts(Project::getActiveProject()).size(), 2u)
-            << "the merge ran whole";
-        closeUnchanged(window);
     }
 }
 

@@ -418,13 +418,18 @@ void checkStoppedAtEveryStep(const fs::path& original, const fs::path& own,
             SCOPED_TRACE(std::string(operation.name) +
                          (changed ? ", a change before" : ", no change before"));
             fs::copy_file(original, own, fs::copy_options::overwrite_existing);
-            int steps = 0;
-            {
-                const StoppedRun whole(own, changed, INT_MAX, Road::QUIT_THEN_CANCEL, operation);
-                steps = whole.answered();
+            int steps = 1;
+            if (operation.inSteps) {
+                {
+                    const StoppedRun whole(own, changed, INT_MAX, Road::QUIT_THEN_CANCEL,
+                                           operation);
+                    steps = whole.answered();
+                }
+                ASSERT_GE(steps, minimumSteps) << "the operation runs in steps";
             }
-            ASSERT_GE(steps, minimumSteps) << "the operation runs in steps";
-            for (const int stopAt : {1, steps / 2, steps}) {
+            const std::vector<int> stops =
+                operation.inSteps ? std::vector<int>{1, steps / 2, steps} : std::vector<int>{1};
+            for (const int stopAt : stops) {
                 for (const Road road :
                      {Road::QUIT_THEN_CANCEL, Road::QUIT_THEN_SAVE, Road::TERMINATE}) {
                     SCOPED_TRACE("stopped at step " + std::to_string(stopAt) + " of " +

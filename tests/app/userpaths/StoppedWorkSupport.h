@@ -84,6 +84,9 @@ struct StoppedOperation {
     /// Where the quit comes, when not at an answer of the long work that `matches`.
     std::function<std::unique_ptr<QuitAtWorkStep>(std::function<void()> quit, int stopAt)>
         quitAtStep;
+    /// Whether a run of it whole counts its steps, and the table stops it at its first, a middle
+    /// and its last step; else the table stops it at the first answer of its work only.
+    bool inSteps = true;
     /// Whether the operation writes a recovery copy of the project before it starts.
     bool copiesBefore = false;
     /// What "as before" compares. The take-back of an operation that moves passages gives them
@@ -151,7 +154,7 @@ private:
 /// {with, without a change before}: the operation had the quit, nothing but the save question
 /// of a change opened, the project in memory equals the one before at the question and at the
 /// close, Undo offers the change before, the saved file and every recovery copy hold the project
-/// of before. An operation runs in at least `minimumSteps` steps.
+/// of before. An operation in steps runs in at least `minimumSteps` steps.
 void checkStoppedAtEveryStep(const fs::path& original, const fs::path& own,
                              const std::vector<StoppedOperation>& operations, int minimumSteps);
 
