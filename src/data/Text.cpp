@@ -97,10 +97,11 @@ Text::Text(const std::wstring& title, const std::shared_ptr<Project>& project,
     setProject(project);
     if (const auto* text = dynamic_cast<const Text*>(source.get())) {
         m_timeOffset = text->m_timeOffset;
-        for (const TimestampEntry& entry : text->m_timestamps) {
-            if (range.inRange(entry.first)) {
-                m_timestamps.emplace_back(entry.first - range.getStart(), entry.second);
-            }
+        // A copy of one paragraph of a long text costs its own entries, not the whole list.
+        const auto end = text->m_timestamps.end();
+        for (auto entry = firstAtOrAfter(text->m_timestamps.begin(), end, range.getStart());
+             entry != end && entry->first < range.getEnd(); ++entry) {
+            m_timestamps.emplace_back(entry->first - range.getStart(), entry->second);
         }
     }
 }
@@ -275,7 +276,13 @@ Timestamp Text::getTimeStampOn(int position, const std::vector<TimestampEntry>& 
 
 TimestampEntry Text::getPrevTimestampFrom(int position) const
 {
-    return getPrevTimestampFrom(position, m_timestamps);
+    // The list is sorted: the last entry before `position` stands just before the first one at
+    // or after it, found without a walk from the start.
+    const auto found = firstAtOrAfter(m_timestamps.begin(), m_timestamps.end(), position);
+    if (found == m_timestamps.begin()) {
+        return TimestampEntry(-1, Timestamp());
+    }
+    return *std::prev(found);
 }
 
 TimestampEntry Text::getPrevTimestampFrom(int position, const std::vector<TimestampEntry>& entries)
@@ -291,7 +298,13 @@ TimestampEntry Text::getPrevTimestampFrom(int position, const std::vector<Timest
 
 TimestampEntry Text::getNextTimestampFrom(int position) const
 {
-    return getNextTimestampFrom(position, m_timestamps);
+    const auto found =
+        std::upper_bound(m_timestamps.begin(), m_timestamps.end(),
+                         TimestampEntry(position, Timestamp::NULL_TIMESTAMP), byPosition);
+    if (found == m_timestamps.end()) {
+        return TimestampEntry(-1, Timestamp());
+    }
+    return *found;
 }
 
 TimestampEntry Text::getNextTimestampFrom(int position, const std::vector<TimestampEntry>& entries)
