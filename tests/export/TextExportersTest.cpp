@@ -262,19 +262,30 @@ TEST_F(TextExportersTest, EveryWordEndsAtTheNextLaterWordOrTimestamp)
         std::vector<std::wstring> paragraphs;
         std::vector<std::pair<int, long>> stamps;
         std::size_t words;
+        // A word that starts on a timestamp starts at its time (-1: none checked).
+        int stampedWord = -1;
+        std::int64_t stampedStart = 0;
     };
     const Case cases[] = {
         {"empty text", {L""}, {}, 0},
         {"one word", {L"alone"}, {}, 1},
-        {"one word after a timestamp", {TS + L"alone"}, {{0, 1000}}, 1},
+        {"one word after a timestamp", {TS + L"alone"}, {{0, 1000}}, 1, 0, 1000},
         {"a timestamp at the very end", {L"one two", L"three" + TS}, {{13, 9000}}, 3},
         {"at the start and the end", {TS + L"one two", L"three" + TS}, {{0, 500}, {14, 9000}}, 3},
-        {"side by side", {TS + TS + L"one two three"}, {{0, 2000}, {1, 1000}}, 3},
-        {"two entries on one sign", {L"one " + TS + L"two three"}, {{4, 3000}, {4, 5000}}, 3},
+        {"side by side", {TS + TS + L"one two three"}, {{0, 2000}, {1, 1000}}, 3, 0, 1000},
+        // The later entry of one sign counts.
+        {"two entries on one sign",
+         {L"one " + TS + L"two three"},
+         {{4, 3000}, {4, 5000}},
+         3,
+         1,
+         5000},
         {"every word stamped",
          {TS + L"a " + TS + L"b", TS + L"c " + TS + L"d"},
          {{0, 100}, {3, 200}, {6, 300}, {9, 250}},
-         4},
+         4,
+         3,
+         250},
     };
     SrtExportOptions options;
     for (const Case& c : cases) {
@@ -283,6 +294,9 @@ TEST_F(TextExportersTest, EveryWordEndsAtTheNextLaterWordOrTimestamp)
         const std::vector<TimestampEntry> stamps = text->getTimestamps();
         const auto words = SrtCueBuilder(options).buildWords(text);
         ASSERT_EQ(words.size(), c.words);
+        if (c.stampedWord >= 0) {
+            EXPECT_EQ(words[static_cast<std::size_t>(c.stampedWord)].startMillis, c.stampedStart);
+        }
         for (std::size_t i = 0; i < words.size(); ++i) {
             SCOPED_TRACE(i);
             const std::int64_t start = words[i].startMillis;
