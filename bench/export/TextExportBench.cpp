@@ -2,8 +2,10 @@
 // transcript of the editor benchmarks: speakers, timestamps, bold and italic runs, astral
 // characters); all 200 texts of the large project (50,000 characters each) as the archive of
 // Word documents and as the archive of subtitles; the subtitles of a three-hour transcript with
-// word times (1,080 paragraphs of 25 words, a timestamp every 10 seconds, two speakers). Each
-// writes its file into a private folder, with the fsync of the safe replace.
+// word times (1,080 paragraphs of 25 words, a timestamp every 10 seconds, two speakers); the
+// subtitles of the dense transcript of 25,000 and 100,000 turns (a timestamp on every turn), as
+// one file and as the archive of all texts, where 100,000 turns cost about four times 25,000.
+// Each writes its file into a private folder, with the fsync of the safe replace.
 #include "commands/CommandRegistry.h"
 #include "commands/SpeakerDetection.h"
 #include "data/DocumentRegistry.h"
@@ -14,6 +16,7 @@
 #include "export/Exporters.h"
 #include "export/SrtCueBuilder.h"
 #include "export/SrtTextExporter.h"
+#include "support/DenseTranscriptFixture.h"
 #include "support/LargeProjectFixture.h"
 #include "support/LongTranscriptFixture.h"
 
@@ -135,5 +138,37 @@ void BM_SrtOfThreeHours(benchmark::State& state)
         static_cast<double>(SrtCueBuilder(exporter.getOptions()).build(text).size());
 }
 BENCHMARK(BM_SrtOfThreeHours)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SrtOfADenseTranscript(benchmark::State& state)
+{
+    const auto target = textExportFolder().path / "dense.srt";
+    const auto& fixture = DenseTranscriptFixture::get(static_cast<int>(state.range(0)));
+    SrtTextExporter exporter;
+    for (auto _ : state) {
+        exporter.doExport(fixture.text, target);
+    }
+    state.counters["timestamps"] = static_cast<double>(fixture.text->getTimestampsRef().size());
+}
+BENCHMARK(BM_SrtOfADenseTranscript)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_AllTextsAsSrtOfADenseTranscript(benchmark::State& state)
+{
+    const auto target = textExportFolder().path / "dense-srt.zip";
+    const AllTextsExporter exporter(
+        std::make_shared<SrtTextExporter>(),
+        DenseTranscriptFixture::get(static_cast<int>(state.range(0))).project);
+    for (auto _ : state) {
+        AllTextsExporter(exporter).doExport(target);
+    }
+}
+BENCHMARK(BM_AllTextsAsSrtOfADenseTranscript)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -96,6 +96,19 @@ std::wstring DataClipboardModel::getContent(const ClipboardDocumentPtr& document
     return source ? source->getContent() : std::wstring();
 }
 
+std::wstring DataClipboardModel::getSubcontent(const ClipboardDocumentPtr& document,
+                                               const Range& range) const
+{
+    const auto source = asDocument(document);
+    if (!source) {
+        return {};
+    }
+    const int length = source->getContentLength();
+    const int start = std::clamp(range.getStart(), 0, length);
+    const int end = std::clamp(range.getEnd(), start, length);
+    return source->getSubcontent(start, end - start);
+}
+
 std::vector<int> DataClipboardModel::getParaStarts(const ClipboardDocumentPtr& document) const
 {
     const auto source = asDocument(document);

@@ -27,6 +27,10 @@ public:
     bool isText(const ClipboardDocumentPtr& document) const override;
     int getDocType(const ClipboardDocumentPtr& document) const override;
     std::wstring getContent(const ClipboardDocumentPtr& document) const override;
+    /// The range cut to the content, copied without a copy of the whole content: a copy of
+    /// many pieces of one long text costs their lengths.
+    std::wstring getSubcontent(const ClipboardDocumentPtr& document,
+                               const Range& range) const override;
     std::vector<int> getParaStarts(const ClipboardDocumentPtr& document) const override;
     StyleList getStyles(const ClipboardDocumentPtr& document) const override;
     std::wstring getReferenceString(const ClipboardDocumentPtr& document,

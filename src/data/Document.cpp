@@ -48,10 +48,11 @@ Document::Document(const std::shared_ptr<Document>& source, const Range& range)
     : m_content(source->getSubcontent(range)), m_paraStarts{0}
 {
     setTag(DataItemType::DOCUMENT, dataItemTagSet(DataItemType::DOCUMENT));
-    for (int start : source->m_paraStarts) {
-        if (start > range.getStart() && start < range.getEnd()) {
-            m_paraStarts.push_back(start - range.getStart());
-        }
+    // The starts are sorted: a copy of one paragraph of a long document costs its own starts.
+    const std::vector<int>& starts = source->m_paraStarts;
+    for (auto start = std::upper_bound(starts.begin(), starts.end(), range.getStart());
+         start != starts.end() && *start < range.getEnd(); ++start) {
+        m_paraStarts.push_back(*start - range.getStart());
     }
     m_styles = source->m_styles.subStyleList(range);
     m_styles.shiftAll(-range.getStart());

@@ -13,7 +13,6 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -97,10 +96,11 @@ Text::Text(const std::wstring& title, const std::shared_ptr<Project>& project,
     setProject(project);
     if (const auto* text = dynamic_cast<const Text*>(source.get())) {
         m_timeOffset = text->m_timeOffset;
-        for (const TimestampEntry& entry : text->m_timestamps) {
-            if (range.inRange(entry.first)) {
-                m_timestamps.emplace_back(entry.first - range.getStart(), entry.second);
-            }
+        // A copy of one paragraph of a long text costs its own entries, not the whole list.
+        const auto end = text->m_timestamps.end();
+        for (auto entry = firstAtOrAfter(text->m_timestamps.begin(), end, range.getStart());
+             entry != end && entry->first < range.getEnd(); ++entry) {
+            m_timestamps.emplace_back(entry->first - range.getStart(), entry->second);
         }
     }
 }
@@ -275,7 +275,13 @@ Timestamp Text::getTimeStampOn(int position, const std::vector<TimestampEntry>& 
 
 TimestampEntry Text::getPrevTimestampFrom(int position) const
 {
-    return getPrevTimestampFrom(position, m_timestamps);
+    // The list is sorted: the last entry before `position` stands just before the first one at
+    // or after it, found without a walk from the start.
+    const auto found = firstAtOrAfter(m_timestamps.begin(), m_timestamps.end(), position);
+    if (found == m_timestamps.begin()) {
+        return TimestampEntry(-1, Timestamp());
+    }
+    return *std::prev(found);
 }
 
 TimestampEntry Text::getPrevTimestampFrom(int position, const std::vector<TimestampEntry>& entries)
@@ -291,7 +297,13 @@ TimestampEntry Text::getPrevTimestampFrom(int position, const std::vector<Timest
 
 TimestampEntry Text::getNextTimestampFrom(int position) const
 {
-    return getNextTimestampFrom(position, m_timestamps);
+    const auto found =
+        std::upper_bound(m_timestamps.begin(), m_timestamps.end(),
+                         TimestampEntry(position, Timestamp::NULL_TIMESTAMP), byPosition);
+    if (found == m_timestamps.end()) {
+        return TimestampEntry(-1, Timestamp());
+    }
+    return *found;
 }
 
 TimestampEntry Text::getNextTimestampFrom(int position, const std::vector<TimestampEntry>& entries)
@@ -442,6 +454,54 @@ namespace {
 
 enum class TokenKind { WORD, PAUSE, TIMESTAMP, SPEAKER, PARAGRAPH };
 
+/// The time of each timestamp position, the last entry of a position winning. The scan asks for
+/// positions in rising order, so a cursor moving on answers each in constant time on average and
+/// the table is read in order; a position behind the cursor is found by a search.
+class TimesByPosition {
+public:
+    explicit TimesByPosition(const std::vector<TimestampEntry>& entries)
+    {
+        m_times.reserve(entries.size());
+        for (const TimestampEntry& entry : entries) {
+            m_times.emplace_back(entry.first, entry.second.getMillis());
+        }
+        std::stable_sort(m_times.begin(), m_times.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Of entries at one position the last in list order counts: keep the last of each run.
+        std::vector<std::pair<int, long>> unique;
+        unique.reserve(m_times.size());
+        for (const auto& time : m_times) {
+            if (!unique.empty() && unique.back().first == time.first) {
+                unique.back() = time;
+            } else {
+                unique.push_back(time);
+            }
+        }
+        m_times = std::move(unique);
+    }
+
+    std::optional<long> find(int position) const
+    {
+        if (m_cursor > 0 && m_times[m_cursor - 1].first >= position) {
+            m_cursor = static_cast<std::size_t>(
+                std::lower_bound(m_times.begin(), m_times.end(), position,
+                                 [](const auto& time, int at) { return time.first < at; }) -
+                m_times.begin());
+        }
+        while (m_cursor < m_times.size() && m_times[m_cursor].first < position) {
+            ++m_cursor;
+        }
+        if (m_cursor < m_times.size() && m_times[m_cursor].first == position) {
+            return m_times[m_cursor].second;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::pair<int, long>> m_times;
+    mutable std::size_t m_cursor = 0;
+};
+
 struct Token {
     TokenKind kind;
     std::int64_t duration = 0;
@@ -459,17 +519,8 @@ std::optional<std::vector<WordTime>> Text::getWordTimes(int start, int end,
     start = std::clamp(start, 0, length);
     end = std::clamp(end, start, length);
 
-    std::unordered_map<int, long> times;
-    for (const TimestampEntry& entry : entries) {
-        times[entry.first] = entry.second.getMillis();
-    }
-    auto timeAt = [&times](int position) -> std::optional<long> {
-        const auto found = times.find(position);
-        if (found == times.end()) {
-            return std::nullopt;
-        }
-        return found->second;
-    };
+    const TimesByPosition times(entries);
+    auto timeAt = [&times](int position) { return times.find(position); };
 
     int scanStart = 0;
     std::int64_t startTime = 0;
@@ -520,7 +571,7 @@ std::optional<std::vector<WordTime>> Text::getWordTimes(int start, int end,
             continue;
         }
         const std::wstring text = match.str(0);
-        if (times.count(p) != 0) {
+        if (times.find(p)) {
             tokens.push_back({TokenKind::TIMESTAMP, 0, Range(p, 0)});
         }
         boost::wsmatch pause;
@@ -548,7 +599,7 @@ std::optional<std::vector<WordTime>> Text::getWordTimes(int start, int end,
             const std::int64_t seconds = number.empty() ? 0 : std::stoll(number);
             tokens.push_back({TokenKind::PAUSE, seconds * 1000, Range(p, n)});
         }
-        if (times.count(p + n) != 0) {
+        if (times.find(p + n)) {
             tokens.push_back({TokenKind::TIMESTAMP, 0, Range(p + n, 0)});
         }
         position = match[0].second;

@@ -90,7 +90,8 @@ public:
     /// The timestamp of the first entry at exactly `position`; unset when none.
     Timestamp getTimeStampOn(int position) const;
     static Timestamp getTimeStampOn(int position, const std::vector<TimestampEntry>& entries);
-    /// The last entry before `position`; (-1, unset) when none.
+    /// The last entry before `position`; (-1, unset) when none. The member forms search the
+    /// sorted list in logarithmic time; the static forms walk any list in its order.
     TimestampEntry getPrevTimestampFrom(int position) const;
     static TimestampEntry getPrevTimestampFrom(int position,
                                                const std::vector<TimestampEntry>& entries);

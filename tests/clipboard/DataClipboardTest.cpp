@@ -8,11 +8,11 @@
 #include "commands/AssignPersonCommand.h"
 #include "commands/Fusion/FusionTestData.h"
 #include "commands/ProjectSnapshotCommand.h"
+#include "commands/SpeakerTexts.h"
 #include "commands/StylingCommand.h"
 #include "commands/TimestampCommand.h"
 #include "data/Coding.h"
 #include "data/Selection.h"
-#include "commands/SpeakerTexts.h"
 #include "settings/PreferenceManager.h"
 #include "support/data/ProjectComparison.h"
 #include "utils/ScopedHook.h"
@@ -192,6 +192,73 @@ TEST_F(DataClipboardTest, CopyOfARealTextKeepsSpeakersTimestampsAndStylings)
     DocumentCommand::createDeleteContentCommand(m_source, Range(0, 27))->execute();
     EXPECT_EQ(m_clipboard->materializeCombinedFor(nullptr).content,
               L"Anna: one two #00:00:05# three\u2029Ben: four five");
+}
+
+TEST_F(DataClipboardTest, PiecesOfATextReadAsTheWholeContentCutsThem)
+{
+    // The model reads a piece without copying the whole text; what it reads, and what a snapshot
+    // of the piece keeps of paragraphs and timestamps, is what a cut of the whole gives. The
+    // pieces cover the empty text, each paragraph, the timestamp's neighbours and ranges one off
+    // either end of the content.
+    const DataClipboardModel model;
+    const std::shared_ptr<Text> empty = makeText(L"", L"Empty");
+    const int length = m_source->getContentLength();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Text> text;
+        Range range;
+    };
+    std::vector<Case> cases = {
+        {"empty text", empty, Range(0, 0)},
+        {"empty text past its end", empty, Range(0, 1)},
+        {"nothing at the start", m_source, Range(0, 0)},
+        {"nothing at the end", m_source, Range(length, 0)},
+        {"the whole", m_source, Range(0, length)},
+        {"one past the end", m_source, Range(0, length + 1)},
+        {"one short of the end", m_source, Range(0, length - 1)},
+        {"one after the start", m_source, Range(1, length - 1)},
+        {"from before the start", m_source, Range(-1, 3)},
+        {"the last character", m_source, Range(length - 1, 1)},
+        {"the timestamp alone", m_source, Range(9, 1)},
+        {"ending on the timestamp", m_source, Range(5, 4)},
+        {"starting after the timestamp", m_source, Range(10, 6)},
+        {"fifty past the end", m_source, Range(length - 2, 52)},
+    };
+    const std::vector<int> starts = m_source->getParaStarts();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] : length;
+        cases.push_back({"one paragraph", m_source, Range(starts[i], end - starts[i])});
+        cases.push_back({"one paragraph and its neighbour's first character", m_source,
+                         Range(starts[i], std::min(end + 1, length) - starts[i])});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.name << " " << c.range.getStart() << "+" << c.range.getLength());
+        const std::wstring piece = model.getSubcontent(c.text, c.range);
+        EXPECT_EQ(piece, model.ClipboardModel::getSubcontent(c.text, c.range));
+
+        const Range cut = model.getRange(std::make_shared<Selection>(c.text, c.range));
+        if (cut.getStart() != c.range.getStart() || cut.getLength() != c.range.getLength()) {
+            continue;  // a snapshot is only taken of a range the selection has cut
+        }
+        const auto snapshot = std::dynamic_pointer_cast<Text>(model.createSnapshot(c.text, cut));
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->getContent(), piece);
+        std::vector<int> expectedStarts{0};
+        for (const int start : c.text->getParaStarts()) {
+            if (start > cut.getStart() && start < cut.getEnd()) {
+                expectedStarts.push_back(start - cut.getStart());
+            }
+        }
+        EXPECT_EQ(snapshot->getParaStarts(), expectedStarts);
+        std::vector<TimestampEntry> expectedTimes;
+        for (const TimestampEntry& entry : c.text->getTimestamps()) {
+            if (cut.inRange(entry.first)) {
+                expectedTimes.emplace_back(entry.first - cut.getStart(), entry.second);
+            }
+        }
+        EXPECT_EQ(snapshot->getTimestamps(), expectedTimes);
+    }
 }
 
 TEST_F(DataClipboardTest, PasteIntoAnotherTextIsOneUndoStep)

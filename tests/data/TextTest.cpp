@@ -135,6 +135,50 @@ TEST_F(TextTest, RemoveChangeAndLookups)
     EXPECT_EQ(positions(*m_text), (std::vector<int>{3, 10, 12}));
 }
 
+TEST_F(TextTest, NeighbourLookupsFindWhatAWalkOfTheListFinds)
+{
+    // The text searches its sorted list; the walk from the start is the reference. Every
+    // position from before the start to past the end is asked, so that an entry at the very
+    // start or end, doubled entries and the empty list are all met one off either side.
+    struct Case {
+        const char* name;
+        std::vector<TimestampEntry> entries;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"one", {{7, Timestamp(1)}}},
+        {"at the start", {{0, Timestamp(1)}, {5, Timestamp(2)}}},
+        {"at the end", {{5, Timestamp(1)}, {20, Timestamp(2)}}},
+        {"doubled", {{3, Timestamp(1)}, {3, Timestamp(2)}, {9, Timestamp(3)}, {9, Timestamp(4)}}},
+        {"tripled at both ends",
+         {{0, Timestamp(1)},
+          {0, Timestamp(2)},
+          {0, Timestamp(3)},
+          {20, Timestamp(4)},
+          {20, Timestamp(5)},
+          {20, Timestamp(6)}}},
+        {"every position",
+         [] {
+             std::vector<TimestampEntry> all;
+             for (int i = 0; i <= 20; ++i) {
+                 all.emplace_back(i, Timestamp(100 + i));
+             }
+             return all;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_text->replaceTimestamps(c.entries);
+        for (int position = -2; position <= 22; ++position) {
+            SCOPED_TRACE(position);
+            EXPECT_EQ(m_text->getNextTimestampFrom(position),
+                      Text::getNextTimestampFrom(position, c.entries));
+            EXPECT_EQ(m_text->getPrevTimestampFrom(position),
+                      Text::getPrevTimestampFrom(position, c.entries));
+        }
+    }
+}
+
 TEST_F(TextTest, TimeOffsetClampsAtZero)
 {
     m_text->setTimeOffset(-5000);

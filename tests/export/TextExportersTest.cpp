@@ -250,6 +250,73 @@ TEST_F(TextExportersTest, CuesFollowParagraphsAndSpeakersWithTheirWordTimes)
     }
 }
 
+TEST_F(TextExportersTest, EveryWordEndsAtTheNextLaterWordOrTimestamp)
+{
+    // Each word ends where the next word starts or at the first later timestamp after it,
+    // whichever comes first, as a walk of the whole list from its start finds it; the builder
+    // finds it without that walk. Timestamps at the very start and end of the text, doubled ones
+    // (two signs side by side, and two entries on one sign) and texts of no and one word.
+    const std::wstring TS(1, TranscriptSample::TS);
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> paragraphs;
+        std::vector<std::pair<int, long>> stamps;
+        std::size_t words;
+        // A word that starts on a timestamp starts at its time (-1: none checked).
+        int stampedWord = -1;
+        std::int64_t stampedStart = 0;
+    };
+    const Case cases[] = {
+        {"empty text", {L""}, {}, 0},
+        {"one word", {L"alone"}, {}, 1},
+        {"one word after a timestamp", {TS + L"alone"}, {{0, 1000}}, 1, 0, 1000},
+        {"a timestamp at the very end", {L"one two", L"three" + TS}, {{13, 9000}}, 3},
+        {"at the start and the end", {TS + L"one two", L"three" + TS}, {{0, 500}, {14, 9000}}, 3},
+        {"side by side", {TS + TS + L"one two three"}, {{0, 2000}, {1, 1000}}, 3, 0, 1000},
+        // The later entry of one sign counts.
+        {"two entries on one sign",
+         {L"one " + TS + L"two three"},
+         {{4, 3000}, {4, 5000}},
+         3,
+         1,
+         5000},
+        {"every word stamped",
+         {TS + L"a " + TS + L"b", TS + L"c " + TS + L"d"},
+         {{0, 100}, {3, 200}, {6, 300}, {9, 250}},
+         4,
+         3,
+         250},
+    };
+    SrtExportOptions options;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto text = sample.text(L"t", c.paragraphs, c.stamps);
+        const std::vector<TimestampEntry> stamps = text->getTimestamps();
+        const auto words = SrtCueBuilder(options).buildWords(text);
+        ASSERT_EQ(words.size(), c.words);
+        if (c.stampedWord >= 0) {
+            EXPECT_EQ(words[static_cast<std::size_t>(c.stampedWord)].startMillis, c.stampedStart);
+        }
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::int64_t start = words[i].startMillis;
+            std::int64_t end = start + options.minCueDurationMillis;
+            std::optional<std::int64_t> later;
+            if (i + 1 < words.size() && words[i + 1].startMillis > start) {
+                later = words[i + 1].startMillis;
+            }
+            const TimestampEntry next =
+                Text::getNextTimestampFrom(words[i].range.getStart(), stamps);
+            if (next.first >= 0 && next.second.getMillis() > start) {
+                later = std::min<std::int64_t>(later.value_or(next.second.getMillis()),
+                                               next.second.getMillis());
+            }
+            EXPECT_EQ(words[i].endMillis, later.value_or(end));
+        }
+        EXPECT_EQ(SrtCueBuilder(options).build(text).empty(), c.words == 0);
+    }
+}
+
 TEST_F(TextExportersTest, CuesNeverOverlapNorRunBackwardsWhenTheTimestampsDo)
 {
     // The player rewinds a little when it resumes, so an Enter soon after resuming stamps an
