@@ -595,6 +595,9 @@ public:
     /// Selects the blocks from `first` to `last` (the chain's end when null); consecutive blocks
     /// of one document end as one selection. Returns the number of selections.
     int selectAll(Block* first, const Block* last, bool announce);
+    /// The selections of the blocks from `first` to `last` (or the end), joined where they
+    /// touch, when the blocks come in their texts' order; false, with nothing decided, otherwise.
+    bool selectBlocksInOrder(Block* first, const Block* last);
     /// Selects the unbroken run of the block's document around the block.
     int selectDirectNeighbours(Block* block);
     /// Selects the block's group.

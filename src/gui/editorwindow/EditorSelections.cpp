@@ -12,6 +12,8 @@
 #include "gui/editorwindow/SelectionOptionPanel.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 // ---- Adding and querying ----
 
@@ -347,17 +349,64 @@ int Editor::selectAll()
     return selectAll(m_firstBlock, nullptr, false);
 }
 
+bool Editor::selectBlocksInOrder(Block* first, const Block* last)
+{
+    // A block's selection joins the selection it touches, which moves to the end of the list
+    // (the current one). Blocks come in the order of their texts, so only the last selection in
+    // the block's own document can touch it: that one is looked up instead of every selection
+    // made so far (each memo between a text's blocks keeps one of its own, and a walk of them
+    // all for every block made a whole-text selection cost the square of the comments).
+    std::unordered_map<const Document*, std::shared_ptr<Selection>> lastIn;
+    std::unordered_set<const Selection*> joined;
+    // Every selection each time it became the current one; the list is their last times.
+    std::vector<std::shared_ptr<Selection>> touched;
+    for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+        const std::shared_ptr<Document>& document = block->getDocument();
+        if (document && !block->isNullDocument() && block->getRange().getLength() >= 0) {
+            auto selection = std::make_shared<Selection>(document, block->getRange());
+            std::shared_ptr<Selection>& before = lastIn[document.get()];
+            if (before && selection->getStart() < before->getStart()) {
+                // Out of the text's order: the walk of every selection decides.
+                return false;
+            }
+            if (before && before->isDirectNeighbour(selection.get())) {
+                selection->merge(before);
+                joined.insert(before.get());
+            }
+            if (selection->getLength() > 0) {
+                before = selection;
+                touched.push_back(std::move(selection));
+            }
+        }
+        if (block == last) {
+            break;
+        }
+    }
+    std::unordered_set<const Selection*> taken;
+    std::vector<std::shared_ptr<Selection>> selections;
+    for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
+        if (joined.count(it->get()) == 0 && taken.insert(it->get()).second) {
+            selections.push_back(*it);
+        }
+    }
+    m_selections.assign(selections.rbegin(), selections.rend());
+    return true;
+}
+
 int Editor::selectAll(Block* first, const Block* last, bool announce)
 {
     clearSelections();
     resetPlayRange();
-    for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
-        if (block->getDocument() && !block->isNullDocument()) {
-            addSelection(block->getDocument(), block->getRange());
-            correctCurrentSelection();
-        }
-        if (block == last) {
-            break;
+    if (!selectBlocksInOrder(first, last)) {
+        m_selections.clear();
+        for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+            if (block->getDocument() && !block->isNullDocument()) {
+                addSelection(block->getDocument(), block->getRange());
+                correctCurrentSelection();
+            }
+            if (block == last) {
+                break;
+            }
         }
     }
     m_startNewSelection = true;
