@@ -960,8 +960,14 @@ TEST_F(QuitFromEveryWaitTest, TheTermsCheckUnderTheSignInDialog)
                 wxEventLoopBase* const termsLoop = wxEventLoopBase::GetActive();
                 wxTheApp->SuspendProcessingOfPendingEvents();
                 s->held = true;
+                // A wait that the quit did not end waits for its result in the held queue: the
+                // hold ends after a bound too, so that the row fails instead of waiting for ever.
+                const Clock::time_point heldAt = Clock::now();
                 s->released.emplace(
-                    [termsLoop] { return wxEventLoopBase::GetActive() != termsLoop; },
+                    [termsLoop, heldAt] {
+                        return wxEventLoopBase::GetActive() != termsLoop ||
+                               Clock::now() - heldAt > std::chrono::seconds(10);
+                    },
                     [s] {
                         s->held = false;
                         wxTheApp->ResumeProcessingOfPendingEvents();
