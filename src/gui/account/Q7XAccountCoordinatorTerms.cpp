@@ -56,9 +56,11 @@ bool Q7XAccountCoordinator::waitForTermsRequest(const std::shared_ptr<Q7RestClie
     }
     m_termsWait = wait;
     // A quit cuts the request at once; the wait ends at its next check. The quit key and the
-    // main window's close reach the main window also while the loop runs under a modal dialog's.
+    // main window's close reach the main window also while the loop runs under a modal dialog's,
+    // and they cut the request themselves: the quit they hand on runs only once the toolkit is
+    // idle, which may be after the request has failed on its own.
     const QuitState::Listener quit([this] { stopTermsRequest(); });
-    const NestedWaitQuit quitInput;
+    const NestedWaitQuit quitInput([this] { stopTermsRequest(); });
     CursorManager::getInstance()->busy(nullptr, nullptr);
     // The main loop runs on meanwhile. The toolkit ends only the innermost loop, so a dialog
     // opened meanwhile returns first and the next check ends this one.

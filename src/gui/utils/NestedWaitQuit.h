@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -9,19 +10,24 @@
 /// as the quit key of a waiting dialog is): while the loop of a modal dialog is still on the stack
 /// (the sign-in dialog, which closed before the wait began, returns only after it) the toolkit
 /// drops both before any handler sees them. The main window's close then begins the quit, which
-/// ends the wait (`QuitState::Listener`). Main thread only.
+/// ends the wait (`QuitState::Listener`). The queued command runs only when the toolkit is idle,
+/// which a busy or loaded machine may put off until the wait has ended by itself; so `stopWait`
+/// runs at once with the input, and the wait ends at its next check whatever the queue does.
+/// Main thread only.
 class NestedWaitQuit {
 public:
-    NestedWaitQuit();
+    /// `stopWait` (may be empty) ends the wait; it runs inside the toolkit's dispatch of the input.
+    explicit NestedWaitQuit(std::function<void()> stopWait = {});
     ~NestedWaitQuit();
     NestedWaitQuit(const NestedWaitQuit&) = delete;
     NestedWaitQuit& operator=(const NestedWaitQuit&) = delete;
 
-    /// Hands the quit to the main window, once per wait.
+    /// Ends the wait and hands the quit to the main window, once per wait.
     void handQuit();
 
 private:
     /// The toolkit's signals and the hooks on their emissions.
     std::vector<std::pair<unsigned, unsigned long>> m_hooks;
+    std::function<void()> m_stopWait;
     bool m_handed = false;
 };

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -76,7 +77,7 @@ std::pair<unsigned, unsigned long> addHook(const char* signal, GSignalEmissionHo
 
 }  // namespace
 
-NestedWaitQuit::NestedWaitQuit()
+NestedWaitQuit::NestedWaitQuit(std::function<void()> stopWait) : m_stopWait(std::move(stopWait))
 {
     // A class's signals exist once the class does.
     g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
@@ -101,4 +102,7 @@ void NestedWaitQuit::handQuit()
     }
     m_handed = true;
     wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
+    if (m_stopWait) {
+        m_stopWait();
+    }
 }

@@ -42,6 +42,7 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <gtk/gtk.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
@@ -922,34 +923,77 @@ TEST_F(QuitFromEveryWaitTest, ATimerDueWhileAProjectFillsRunsOnceTheProjectIsWho
 // stalled at the service: the terms check waits in a loop of its own under the dialog, and the
 // quit key and the window's close, which arrive there as input of the display, end the program
 // as the signals do.
+//
+// The second row holds the queue of pending events from the quit until the terms check's loop has
+// ended, as a toolkit that never gets idle does: the quit command that the input hands to the main
+// window waits in that queue, so the input itself must end the wait.
 TEST_F(QuitFromEveryWaitTest, TheTermsCheckUnderTheSignInDialog)
 {
-    Row terms;
-    terms.name = "the terms check under the sign-in dialog";
-    terms.run = [](MainFrame*, const std::function<void()>& quit) {
-        struct Session {
-            mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
-            OnlineService online;
-            std::optional<dialogtest::WhenShown<Q7XLoginDlg>> login;
-            std::optional<WhenTrue> reading;
+    const auto termsRow = [](const char* name, bool holdTheQueue) {
+        Row terms;
+        terms.name = name;
+        if (holdTheQueue) {
+            // The signals reach the program through that queue.
+            terms.roads = {Road::QUIT_KEY, Road::WINDOW_CLOSE};
+        }
+        terms.run = [holdTheQueue](MainFrame*, const std::function<void()>& askForQuit) {
+            struct Session {
+                mainframetest::FeatureSwitch service{FeatureId::Q7X_SERVICE, true};
+                OnlineService online;
+                std::optional<dialogtest::WhenShown<Q7XLoginDlg>> login;
+                std::optional<WhenTrue> reading;
+                std::optional<WhenTrue> released;
+                bool held = false;
+                ~Session()
+                {
+                    if (held) {
+                        wxTheApp->ResumeProcessingOfPendingEvents();
+                    }
+                }
+            };
+            auto session = std::make_shared<Session>();
+            const std::function<void()> quit = [s = session.get(), holdTheQueue, askForQuit] {
+                if (!holdTheQueue) {
+                    askForQuit();
+                    return;
+                }
+                wxEventLoopBase* const termsLoop = wxEventLoopBase::GetActive();
+                wxTheApp->SuspendProcessingOfPendingEvents();
+                s->held = true;
+                // A wait that the quit did not end waits for its result in the held queue: the
+                // hold ends after a bound too, so that the row fails instead of waiting for ever.
+                const Clock::time_point heldAt = Clock::now();
+                s->released.emplace(
+                    [termsLoop, heldAt] {
+                        return wxEventLoopBase::GetActive() != termsLoop ||
+                               Clock::now() - heldAt > std::chrono::seconds(10);
+                    },
+                    [s] {
+                        s->held = false;
+                        wxTheApp->ResumeProcessingOfPendingEvents();
+                    });
+                askForQuit();
+            };
+            TestService& service = session->online.service;
+            const std::string validTerms = stallTheTermsRead(service);
+            session->online.client->setLoggedIn(false);
+            // The account strip with its login button shows in transcription.
+            mainframetest::useMode(GlobalMode::TRANSCRIPTION);
+            Q7XAccountManager* strip = MainFrame::getAccountManager();
+            EXPECT_TRUE(waitFor([&] { return strip->getLoginButton()->IsShownOnScreen(); }, 4000));
+            session->login.emplace([s = session.get(), quit, validTerms](Q7XLoginDlg* dialog) {
+                dialog->setCredentials(s->online.credentials());
+                dialogtest::click(dialog->getLoginButton());
+                TestService& stalled = s->online.service;
+                s->reading.emplace(
+                    [&stalled, validTerms] { return !stalled.requestsFor(validTerms).empty(); },
+                    quit);
+            });
+            dialogtest::click(strip->getLoginButton());
+            return std::shared_ptr<void>(session);
         };
-        auto session = std::make_shared<Session>();
-        TestService& service = session->online.service;
-        const std::string validTerms = stallTheTermsRead(service);
-        session->online.client->setLoggedIn(false);
-        // The account strip with its login button shows in transcription.
-        mainframetest::useMode(GlobalMode::TRANSCRIPTION);
-        Q7XAccountManager* strip = MainFrame::getAccountManager();
-        EXPECT_TRUE(waitFor([&] { return strip->getLoginButton()->IsShownOnScreen(); }, 4000));
-        session->login.emplace([s = session.get(), quit, validTerms](Q7XLoginDlg* dialog) {
-            dialog->setCredentials(s->online.credentials());
-            dialogtest::click(dialog->getLoginButton());
-            TestService& stalled = s->online.service;
-            s->reading.emplace(
-                [&stalled, validTerms] { return !stalled.requestsFor(validTerms).empty(); }, quit);
-        });
-        dialogtest::click(strip->getLoginButton());
-        return std::shared_ptr<void>(session);
+        return terms;
     };
-    runTable({terms});
+    runTable({termsRow("the terms check under the sign-in dialog", false),
+              termsRow("the terms check under the sign-in dialog, the queue held", true)});
 }

@@ -211,6 +211,8 @@ struct Row {
 /// How soon after the quit the window must be gone, whatever the wait: a user who asks to quit
 /// expects the program gone within moments, on a loaded machine and under the sanitizers too.
 constexpr std::chrono::milliseconds QUIT_BOUND{2000};
+/// How long after the quit a row that did not end is failed and ended by a quit signal.
+constexpr std::chrono::milliseconds QUIT_OVERDUE{20000};
 
 /// Runs every row with each of its roads in a main window of its own, as start-up builds it, and
 /// checks that the window is gone within `QUIT_BOUND` of the quit (the figure is printed).
@@ -264,6 +266,21 @@ inline void runTable(const std::vector<Row>& rows)
                 askedAt = Clock::now();
                 askForQuit(road, window);
             };
+            // A quit that the wait lost would leave the row waiting in the wait's own loop, where
+            // the runner's bound is never looked at: past a bound far beyond `QUIT_BOUND`, the row
+            // fails and ends the wait as the session's end does.
+            bool overdue = false;
+            wxTimer overdueWatch;
+            overdueWatch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (gone || !asked || overdue || Clock::now() - askedAt < QUIT_OVERDUE) {
+                    return;
+                }
+                overdue = true;
+                ADD_FAILURE() << "the window is still there " << QUIT_OVERDUE.count()
+                              << " ms after the quit";
+                std::raise(SIGTERM);
+            });
+            overdueWatch.Start(100);
             std::shared_ptr<void> kept;
             bool ended = false;
             if (row.inMainLoop) {
