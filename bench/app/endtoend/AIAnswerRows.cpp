@@ -222,12 +222,7 @@ double oneImpulse(const std::string& q7Program, const EndToEndFixture& files, Lo
     writeServiceSettings(config, ai.service(),
                          "LANGUAGE=en\nRESOLUTION_HINT=1\nAI_ENABLED=1\nGLOBAL_MODE=1\n");
     const fs::path project = writeShortProject(shots + ".q7project");
-    Program q7({q7Program, project.string()},
-               {{"XDG_CONFIG_HOME", config.string()},
-                {"HOME", files.home.string()},
-                {"NO_AT_BRIDGE", "1"},
-                {"GDK_GL", "disable"},
-                {"LANG", "C.UTF-8"}},
+    Program q7({q7Program, project.string()}, q7Environment(config.string(), files.home.string()),
                shots + "-q7.log");
     ScreenProbe probe;
     unsigned long window = 0;

@@ -167,13 +167,7 @@ std::pair<double, double> oneMorning(const std::string& q7Program, const EndToEn
     fs::create_directories(media);
     writeJobFiles(config / "q7", media, jobs.service().password());
     jobs.resetStates();
-    Program q7({q7Program},
-               {{"XDG_CONFIG_HOME", config.string()},
-                {"HOME", files.home.string()},
-                {"NO_AT_BRIDGE", "1"},
-                {"GDK_GL", "disable"},
-                {"LANG", "C.UTF-8"}},
-               shots + "-q7.log");
+    Program q7({q7Program}, q7Environment(config.string(), files.home.string()), shots + "-q7.log");
     ScreenProbe probe;
     unsigned long window = 0;
     const ScreenRect frame = findWindow(probe.display(), q7.pid(), "q7", 60000, &window);

@@ -151,12 +151,7 @@ void measureTurns(const LongTurnsRun& run, int turns,
     const std::string name = "q7-turns-" + std::to_string(turns);
     ScreenProbe probe;
     PingProbe pings;
-    Program q7({run.q7, project.string()},
-               {{"XDG_CONFIG_HOME", config.string()},
-                {"HOME", run.files.home.string()},
-                {"NO_AT_BRIDGE", "1"},
-                {"GDK_GL", "disable"},
-                {"LANG", "C.UTF-8"}},
+    Program q7({run.q7, project.string()}, q7Environment(config.string(), run.files.home.string()),
                run.shots + "/" + name + ".log");
     unsigned long window = 0;
     const ScreenRect frame =

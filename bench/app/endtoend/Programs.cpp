@@ -309,3 +309,12 @@ bool onPath(const std::string& program)
 {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+std::map<std::string, std::string> q7Environment(const std::string& config, const std::string& home)
+{
+    return {{"XDG_CONFIG_HOME", config},
+            {"HOME", home},
+            {"NO_AT_BRIDGE", "1"},
+            {"GDK_GL", "disable"},
+            {"LANG", "C.UTF-8"}};
+}

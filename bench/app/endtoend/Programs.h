@@ -43,6 +43,11 @@ private:
 /// Returns once `program` used almost no CPU for two seconds (at most `limitMs`).
 void waitUntilResting(const Program& program, double limitMs);
 
+/// The environment q7 starts in for a row: the settings folder `config`, the home folder
+/// `home`, no accessibility bus, no GL, a UTF-8 locale.
+std::map<std::string, std::string> q7Environment(const std::string& config,
+                                                 const std::string& home);
+
 /// The top-level window of the process (any process for 0) whose title contains `title` (empty:
 /// any), largest first,
 /// with its place on the screen; waits up to `timeoutMs`, looking every `pollMs`. A zero width

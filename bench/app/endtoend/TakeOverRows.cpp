@@ -143,13 +143,7 @@ TakeOverFigures takeOverOnce(const std::string& q7Program, const EndToEndFixture
     writeBenchFile(config / "q7" / (std::string(JOB_ID) + ".q7xj"),
                    CryptUtils::encryptSymmetric(job->asJson(), loopback.service().password()));
     loopback.provide(CryptUtils::encryptWithPubKey(plain, job->getPubKey()));
-    Program q7({q7Program},
-               {{"XDG_CONFIG_HOME", config.string()},
-                {"HOME", files.home.string()},
-                {"NO_AT_BRIDGE", "1"},
-                {"GDK_GL", "disable"},
-                {"LANG", "C.UTF-8"}},
-               shots + "-q7.log");
+    Program q7({q7Program}, q7Environment(config.string(), files.home.string()), shots + "-q7.log");
     ScreenProbe probe;
     unsigned long window = 0;
     const ScreenRect frame = findWindow(probe.display(), q7.pid(), "q7", 60000, &window);
