@@ -7,6 +7,7 @@
 // file the user chose is written whole, the save reports its end, and then the program ends.
 #include "app/mainframe/MainCommandIds.h"
 #include "app/userpaths/HeldAside.h"
+#include "app/userpaths/HeldWrites.h"
 #include "app/userpaths/QuitTable.h"
 #include "app/userpaths/WaitDrivers.h"
 
@@ -30,12 +31,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace savequit {
@@ -437,6 +440,72 @@ TEST_F(SaveQuitTest, TheQuitKeyTypedIntoASaveChooserInOneGoWithReturnEndsTheProg
         rows.push_back(row);
     }
     quittable::runTable(rows);
+}
+
+/// Whether a thread of this process runs under `name` (as the system knows it, cut to 15
+/// bytes).
+bool threadRuns(const std::string& name)
+{
+    const std::string known = name.substr(0, 15);
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm((task.path() / "comm").string());
+        std::string running;
+        if (std::getline(comm, running) && running == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(SaveQuitTest, AQuitWhileTheEndOfASaveIsStillQueuedWaitsForThatEnd)
+{
+    // The save's worker has written the file and handed its end to the main thread, which has not
+    // run it yet when the quit comes, as the window's close or a quit signal, which the program
+    // may take before the calls queued for its main loop (the quit key's simulator lets the
+    // program run its queue first, so it cannot come in between): the quit waits for that end,
+    // which tells the recent files and the status line of the save, and then ends the program.
+    constexpr int TURNS = 2000;
+    fs::path saved;
+    int saves = 0;
+    std::wstring written;
+    Row row;
+    row.name = "a save whose end is queued";
+    row.inMainLoop = true;
+    row.allowedAfterQuit = {"PROJECT_SAVE_CLOSE_WAIT"};
+    row.roads = {Road::WINDOW_CLOSE, Road::TERMINATE, Road::INTERRUPT};
+    row.run = [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+        saved = dir / ("saved-" + std::to_string(++saves) + ".q7project");
+        window->setCurProjectFile(wxString(saved.wstring()));
+        const std::shared_ptr<Project> project = Project::getActiveProject();
+        auto text = DocumentRegistry::createText(L"Interview", turnsOf(TURNS), {0}, project);
+        DocumentRegistry::insert(text, -1, project, true);
+        written = text->getContent();
+        ProjectMutator::getInstance().setDirty(project, true);
+        struct Driver {
+            userpaths::HeldWrites writes;
+            std::optional<WhenTrue> writing;
+        };
+        auto driver = std::make_shared<Driver>();
+        driver->writing.emplace([d = driver.get()] { return d->writes.arrived(); },
+                                [d = driver.get(), quit] {
+                                    d->writes.release();
+                                    // The main loop takes nothing from its queue meanwhile: the
+                                    // save's end, once handed over, waits there.
+                                    const auto until =
+                                        quittable::Clock::now() + std::chrono::seconds(20);
+                                    while (threadRuns("MainFrame::saveProjectAsync") &&
+                                           quittable::Clock::now() < until) {
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                    }
+                                    EXPECT_FALSE(threadRuns("MainFrame::saveProjectAsync"))
+                                        << "the save's worker ended within 20 s";
+                                    quit();
+                                });
+        wxUIActionSimulator().Char('S', wxMOD_CONTROL);
+        return driver;
+    };
+    row.check = [&] { expectSavedWhole(saved, written); };
+    quittable::runTable({row});
 }
 
 /// The save question, shown.
