@@ -284,21 +284,27 @@ std::wstring askToSaveAChangedProjectAs(const fs::path& folder, int turns)
     return text->getContent();
 }
 
-/// The project file `chosen` holds the one text `written` whole, and its save said that it
-/// ended: the file leads the recent files.
-void expectSavedWhole(const fs::path& chosen, const std::wstring& written)
+/// The project file `saved` loads and holds the one text `written` whole.
+void expectHoldsWhole(const fs::path& saved, const std::wstring& written)
 {
-    ASSERT_TRUE(fs::exists(chosen)) << "the chosen file was written";
-    const std::list<wxString> recent = FileHistory::getInstance()->getFiles();
-    EXPECT_TRUE(!recent.empty() && recent.front() == wxString(chosen.wstring()))
-        << "the save reported its end";
+    ASSERT_TRUE(fs::exists(saved)) << "the save the user asked for was written";
     const std::shared_ptr<Project> project = ProjectRegistry::create();
     Q7ProjectLoader loader(project);
-    EXPECT_TRUE(loader.loadProject(chosen)) << "the chosen file loads";
+    EXPECT_TRUE(loader.loadProject(saved)) << "the saved file loads";
     const auto texts = DocumentRegistry::getAllTexts(project);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts.front()->getContent(), written) << "written whole";
     ProjectRegistry::remove(project);
+}
+
+/// The project file `chosen` holds the one text `written` whole, and its save said that it
+/// ended: the file leads the recent files.
+void expectSavedWhole(const fs::path& chosen, const std::wstring& written)
+{
+    expectHoldsWhole(chosen, written);
+    const std::list<wxString> recent = FileHistory::getInstance()->getFiles();
+    EXPECT_TRUE(!recent.empty() && recent.front() == wxString(chosen.wstring()))
+        << "the save reported its end";
 }
 
 TEST_F(SaveQuitTest, TheChosenFileIsWrittenWholeWhenAQuitArrivesRightAfterReturn)
@@ -608,14 +614,7 @@ TEST_F(SaveQuitTest, TheSaveWritesOnAWorkerAndAQuitMeanwhileEndsTheProgramAfterI
         EXPECT_EQ(questions, 1) << "the save question, once";
         EXPECT_TRUE(held.heldAside()) << "the project was written on a worker";
         EXPECT_TRUE(held.answeredWhileHeld()) << "the window answered while it was written";
-        ASSERT_TRUE(fs::exists(saved)) << "the save the user asked for was written";
-        const std::shared_ptr<Project> loaded = ProjectRegistry::create();
-        Q7ProjectLoader loader(loaded);
-        EXPECT_TRUE(loader.loadProject(saved)) << "the saved file loads";
-        const auto texts = DocumentRegistry::getAllTexts(loaded);
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts.front()->getContent(), written) << "written whole";
-        ProjectRegistry::remove(loaded);
+        expectHoldsWhole(saved, written);
         if (!gone) {
             // A new project without changes: the window closes without a question.
             window->Close(true);
