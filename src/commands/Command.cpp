@@ -91,6 +91,9 @@ void Command::execute()
         stack->abandon(self, depth, undoMark, enteredAsNew);
         throw;
     }
+    if (depth == 0 && stack->getMode() != ExecMode::UNDOING) {
+        m_stepSize = stack->changesSince(undoMark);
+    }
     stack->freeId();
     if (depth == 0) {
         raise(this, CommandEventType::AFTER_EXECUTE, stack->getContext());
