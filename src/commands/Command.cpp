@@ -93,6 +93,10 @@ void Command::execute()
     }
     if (depth == 0 && stack->getMode() != ExecMode::UNDOING) {
         m_stepSize = stack->changesSince(undoMark);
+        if (stack->getMode() == ExecMode::NORMAL) {
+            const LongWork* work = LongWork::current();
+            m_madeInLongWork = work != nullptr && work->getAnswer() == LongWork::Answer::PAINT;
+        }
     }
     stack->freeId();
     if (depth == 0) {

@@ -82,6 +82,9 @@ public:
     /// The changes (`getChangeCount`) of the inverses that its last top-level run recorded: its
     /// own and those of its nested commands. 1 before it ran at the top level.
     std::size_t getStepSize() const { return m_stepSize; }
+    /// Whether its first top-level run was part of a long work that lets the window only paint
+    /// (a bulk change, a merge, an import): its undo and redo are as long.
+    bool isMadeInLongWork() const { return m_madeInLongWork; }
 
 protected:
     /// Performs the change and returns its inverse, a new command. Never null: a command with
@@ -107,4 +110,5 @@ private:
     std::shared_ptr<Project> m_project;
     std::uint64_t m_serial;
     std::size_t m_stepSize = 1;
+    bool m_madeInLongWork = false;
 };

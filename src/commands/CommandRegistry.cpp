@@ -187,6 +187,18 @@ std::size_t CommandRegistry::redoStepSize()
     return stack ? stack->redoStepSize() : 0;
 }
 
+bool CommandRegistry::isUndoStepLong()
+{
+    const auto stack = findCommandStack(getUsedProject());
+    return stack && stack->isUndoStepLong();
+}
+
+bool CommandRegistry::isRedoStepLong()
+{
+    const auto stack = findCommandStack(getUsedProject());
+    return stack && stack->isRedoStepLong();
+}
+
 bool CommandRegistry::canUndo()
 {
     return canUndo(getUsedProject());

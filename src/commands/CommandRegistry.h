@@ -54,6 +54,10 @@ public:
     /// `getUsedProject()` (see `CommandStack::undoStepSize`); 0 without a stack.
     static std::size_t undoStepSize();
     static std::size_t redoStepSize();
+    /// Whether that step may keep the window waiting (`CommandStack::isUndoStepLong`); false
+    /// without a stack.
+    static bool isUndoStepLong();
+    static bool isRedoStepLong();
     /// Asked before the user interface's `undo()` and `redo()`: true when they may run now. A
     /// gate that says no tells the user why. The default always says yes; returns the gate it
     /// replaced.

@@ -199,35 +199,59 @@ void CommandStack::redo(const StepProgress& progress)
     reportDirty();
 }
 
-std::size_t CommandStack::groupSize(int index, int direction, int end) const
+std::pair<std::size_t, bool> CommandStack::groupSize(int index, int direction, int end) const
 {
     const int group = m_redoCommands[index]->getGroupId();
     std::size_t size = 0;
+    bool madeInLongWork = false;
     for (int i = index; i != end; i += direction) {
         if (i != index && (group <= 0 || m_redoCommands[i]->getGroupId() != group)) {
             break;
         }
         size += m_redoCommands[i]->getStepSize();
+        madeInLongWork = madeInLongWork || m_redoCommands[i]->isMadeInLongWork();
     }
-    return size;
+    return {size, madeInLongWork};
 }
 
-std::size_t CommandStack::undoStepSize() const
+std::pair<std::size_t, bool> CommandStack::undoStep() const
 {
     const int n = static_cast<int>(m_redoCommands.size());
     if (m_undoCommands.empty() || m_redoCount >= n) {
-        return m_undoCommands.empty() ? 0 : 1;
+        return {m_undoCommands.empty() ? 0 : 1, false};
     }
     return groupSize(n - 1 - m_redoCount, -1, -1);
 }
 
-std::size_t CommandStack::redoStepSize() const
+std::pair<std::size_t, bool> CommandStack::redoStep() const
 {
     if (m_redoCount <= 0) {
-        return 0;
+        return {0, false};
     }
     const int n = static_cast<int>(m_redoCommands.size());
     return groupSize(n - m_redoCount, 1, n);
+}
+
+std::size_t CommandStack::undoStepSize() const
+{
+    return undoStep().first;
+}
+
+std::size_t CommandStack::redoStepSize() const
+{
+    return redoStep().first;
+}
+
+bool CommandStack::isUndoStepLong() const
+{
+    const auto [size, madeInLongWork] = undoStep();
+    return madeInLongWork || size >= LONG_STEP;
+}
+
+bool CommandStack::isRedoStepLong() const
+{
+    const auto [size, madeInLongWork] = redoStep();
+    return madeInLongWork || size >= LONG_STEP;
 }
 
 std::size_t CommandStack::changesSince(std::size_t undoMark) const

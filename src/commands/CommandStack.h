@@ -83,6 +83,11 @@ public:
     /// The changes that the next `redo` makes again, as `undoStepSize` counts them when they
     /// were made; 0 when nothing is undone.
     std::size_t redoStepSize() const;
+    /// Whether the next `undo` (`redo`) may keep the window waiting: its step holds at least
+    /// `LONG_STEP` changes, or a command of it was made in long work
+    /// (`Command::isMadeInLongWork`).
+    bool isUndoStepLong() const;
+    bool isRedoStepLong() const;
     bool canUndo() const { return !m_undoCommands.empty(); }
     bool canRedo() const { return m_redoCount > 0; }
 
@@ -155,8 +160,12 @@ private:
     /// The changes of the inverses recorded beyond `undoMark`.
     std::size_t changesSince(std::size_t undoMark) const;
     /// The step sizes of the top-level commands from the one at `index` of `m_redoCommands`
-    /// towards `direction` (-1 older, +1 newer) while they share its group, up to `end`.
-    std::size_t groupSize(int index, int direction, int end) const;
+    /// towards `direction` (-1 older, +1 newer) while they share its group, up to `end`, and
+    /// whether one of them was made in long work.
+    std::pair<std::size_t, bool> groupSize(int index, int direction, int end) const;
+    /// `groupSize` of the step that `undo` (`redo`) takes next.
+    std::pair<std::size_t, bool> undoStep() const;
+    std::pair<std::size_t, bool> redoStep() const;
     void raise(CommandStackEventType type);
     void reportDirty();
 

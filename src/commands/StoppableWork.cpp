@@ -13,12 +13,12 @@
 namespace {
 
 /// Runs `step` (an undo or a redo of `size` changes, which it reports as it goes on) as the long
-/// work of `textKey` when it is large enough to keep the window waiting; once a quit has come,
-/// the status line says `quitKey`, that the program ends after the step.
-void runHistoryStep(std::size_t size, const char* textKey, const char* quitKey,
+/// work of `textKey` when it is `isLong`; once a quit has come, the status line says `quitKey`,
+/// that the program ends after the step.
+void runHistoryStep(bool isLong, std::size_t size, const char* textKey, const char* quitKey,
                     const std::function<void(const CommandStack::StepProgress&)>& step)
 {
-    if (size < CommandStack::LONG_STEP) {
+    if (!isLong) {
         step({});
         return;
     }
@@ -97,13 +97,15 @@ void keepDirtyState(const std::shared_ptr<Project>& project, bool wasDirty)
 void runUserUndo()
 {
     runHistoryStep(
-        CommandRegistry::undoStepSize(), "UNDO_RUNNING", "UNDO_QUIT_WAITS",
+        CommandRegistry::isUndoStepLong(), CommandRegistry::undoStepSize(), "UNDO_RUNNING",
+        "UNDO_QUIT_WAITS",
         [](const CommandStack::StepProgress& progress) { CommandRegistry::undo(progress); });
 }
 
 void runUserRedo()
 {
     runHistoryStep(
-        CommandRegistry::redoStepSize(), "REDO_RUNNING", "REDO_QUIT_WAITS",
+        CommandRegistry::isRedoStepLong(), CommandRegistry::redoStepSize(), "REDO_RUNNING",
+        "REDO_QUIT_WAITS",
         [](const CommandStack::StepProgress& progress) { CommandRegistry::redo(progress); });
 }

@@ -2,7 +2,10 @@
 
 #include "TestCommands.h"
 
+#include "utils/LongWork.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -414,4 +417,43 @@ TEST_F(CommandStackTest, AStepCountsTheChangesOfItsCommandsAndReportsThemAsItGoe
     stack->cleanUp();
     EXPECT_EQ(stack->undoStepSize(), 0u);
     EXPECT_EQ(stack->redoStepSize(), 0u);
+}
+
+TEST_F(CommandStackTest, AStepMadeInLongWorkThatPaintsOrOfManyChangesIsLong)
+{
+    const struct Case {
+        const char* name;
+        int commands;
+        std::optional<LongWork::Answer> work;
+        bool isLong;
+    } cases[] = {
+        {"a single change", 1, std::nullopt, false},
+        {"one change short of long", static_cast<int>(CommandStack::LONG_STEP) - 1, std::nullopt,
+         false},
+        {"as many changes as make a long step", static_cast<int>(CommandStack::LONG_STEP),
+         std::nullopt, true},
+        {"a single change in a bulk change", 1, LongWork::Answer::PAINT, true},
+        // A search answers every event: a change made meanwhile is the user's own.
+        {"a single change during a search", 1, LongWork::Answer::ALL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack->cleanUp();
+        {
+            std::optional<LongWork> work;
+            if (c.work) {
+                work.emplace(wxString(), LongWork::OnQuit::STOP, *c.work);
+            }
+            std::shared_ptr<Command> head;
+            for (int i = 0; i < c.commands; ++i) {
+                Command::executeInChain(head, set(i % 8, i + 1));
+            }
+        }
+        EXPECT_EQ(stack->isUndoStepLong(), c.isLong);
+        EXPECT_FALSE(stack->isRedoStepLong());
+        stack->undo();
+        EXPECT_EQ(stack->isRedoStepLong(), c.isLong) << "the redo is as long";
+        stack->redo();
+        EXPECT_EQ(stack->isUndoStepLong(), c.isLong) << "and so is the undo of the redone step";
+    }
 }
