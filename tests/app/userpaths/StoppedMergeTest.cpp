@@ -234,6 +234,23 @@ TEST_F(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
     }
 }
 
+TEST_F(StoppedMergeTest, TheUndoAndRedoOfAMergeAndOfATakeOverRefuseKeysAndAQuitLetsTheUndoFinish)
+{
+    const fs::path original = dir / "original.q7project";
+    const fs::path refiSource = dir / "source.qdpx";
+    writePair(60);
+    fs::copy_file(own, original);
+    {
+        const std::shared_ptr<Project> read = readProject(source);
+        ASSERT_TRUE(RefiExport::writeProjectArchive(read, refiSource));
+        ProjectRegistry::remove(read);
+    }
+    const std::vector<StoppedOperation> operations = {
+        mergeOf("q7 project", source), mergeOf("REFI-QDA archive", refiSource), takeOverOf(300)};
+    stoppedwork::checkUndoAndRedo(original, own, operations);
+    stoppedwork::checkQuitDuringUndo(original, own, operations);
+}
+
 TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeAllAlong)
 {
     writePair(120);
