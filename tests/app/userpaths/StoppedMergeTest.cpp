@@ -175,10 +175,22 @@ protected:
         writeTranscript(own, turns, false);
         writeTranscript(source, turns, true);
     }
+    /// `writePair`, the project's own file copied to `original`, and the source written as a
+    /// REFI-QDA archive too.
+    void writeMergeFiles(int turns)
+    {
+        writePair(turns);
+        fs::copy_file(own, original);
+        const std::shared_ptr<Project> read = readProject(source);
+        ASSERT_TRUE(RefiExport::writeProjectArchive(read, refiSource));
+        ProjectRegistry::remove(read);
+    }
 
     TempDir dir;
     const fs::path own = dir / "own.q7project";
     const fs::path source = dir / "source.q7project";
+    const fs::path original = dir / "original.q7project";
+    const fs::path refiSource = dir / "source.qdpx";
 };
 
 }  // namespace stoppedmerge
@@ -187,24 +199,13 @@ using namespace stoppedmerge;
 
 TEST_F(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFilesAsBefore)
 {
-    const fs::path original = dir / "original.q7project";
-    const fs::path& q7Source = source;
-    const fs::path refiSource = dir / "source.qdpx";
-    writePair(240);
-    fs::copy_file(own, original);
-    {
-        const std::shared_ptr<Project> read = readProject(q7Source);
-        ASSERT_TRUE(RefiExport::writeProjectArchive(read, refiSource));
-        ProjectRegistry::remove(read);
-    }
+    writeMergeFiles(240);
     checkStoppedAtEveryStep(
-        original, own, {mergeOf("q7 project", q7Source), mergeOf("REFI-QDA archive", refiSource)},
-        4);
+        original, own, {mergeOf("q7 project", source), mergeOf("REFI-QDA archive", refiSource)}, 4);
 }
 
 TEST_F(StoppedMergeTest, ATakeOverStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFilesAsBefore)
 {
-    const fs::path original = dir / "original.q7project";
     writeTranscript(original, 240, false);
     checkStoppedAtEveryStep(original, own, {takeOverOf(300), takeOverWhileReadOf(300)}, 4);
 }
@@ -232,6 +233,15 @@ TEST_F(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
         EXPECT_EQ(merged.saveQuestions(), 0);
         EXPECT_EQ(merged.otherDialogs(), std::vector<wxString>{});
     }
+}
+
+TEST_F(StoppedMergeTest, TheUndoAndRedoOfAMergeAndOfATakeOverRefuseKeysAndAQuitLetsTheUndoFinish)
+{
+    writeMergeFiles(60);
+    const std::vector<StoppedOperation> operations = {
+        mergeOf("q7 project", source), mergeOf("REFI-QDA archive", refiSource), takeOverOf(300)};
+    stoppedwork::checkUndoAndRedo(original, own, operations);
+    stoppedwork::checkQuitDuringUndo(original, own, operations);
 }
 
 TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeAllAlong)
