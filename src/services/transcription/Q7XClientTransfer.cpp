@@ -474,11 +474,11 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
             }
             const std::list<std::shared_ptr<Q7XJob>> listed = getJobs();
             for (const auto& [delivered, state] : back.jobs) {
-                if (std::find(listed.begin(), listed.end(), delivered) == listed.end()) {
-                    continue;
-                }
                 delivered->setState(static_cast<Q7XJob::State>(state));
-                saveJob(delivered);
+                // A job deleted meanwhile keeps its file deleted.
+                if (std::find(listed.begin(), listed.end(), delivered) != listed.end()) {
+                    saveJob(delivered);
+                }
                 wxLogMessage("Take over of job %s taken back with the stopped one",
                              idOf(*delivered));
             }

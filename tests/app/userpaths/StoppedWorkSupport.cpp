@@ -533,6 +533,9 @@ void checkStoppedAtEveryStep(const fs::path& original, const fs::path& own,
                     fs::copy_file(original, own, fs::copy_options::overwrite_existing);
                     const StoppedRun run(own, changed, stopAt, road, operation);
                     EXPECT_TRUE(run.taken()) << "the operation had the quit";
+                    if (operation.checkStopped) {
+                        operation.checkStopped();
+                    }
                     EXPECT_EQ(run.otherDialogs(), std::vector<wxString>{});
                     EXPECT_EQ(run.saveQuestions(), changed ? 1 : 0)
                         << "a save question for a change the user made only";

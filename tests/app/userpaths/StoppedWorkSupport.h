@@ -92,6 +92,9 @@ struct StoppedOperation {
     /// What "as before" compares. The take-back of an operation that moves passages gives them
     /// a new time of change, as its Undo does.
     ProjectComparisonOptions compared;
+    /// What else a stopped run must leave as before (the jobs of a take-over ready to be taken
+    /// over again), checked after each. May be empty.
+    std::function<void()> checkStopped;
 };
 
 /// One run of `operation` in a main window of its own, of the project in `own` (with a letter
