@@ -649,6 +649,16 @@ std::vector<wxString> noticeTexts(MessageDlg* dialog)
 
 }  // namespace
 
+/// While it lives, the toolkit's double-click interval holds the longest series of the press
+/// table below (three presses 250 ms apart) with room to spare: its presses stay one gesture also
+/// where the work of the first press keeps the next ones from the panels, so that a later one
+/// is measured from the first.
+class SeriesClickTime : public testsupport::LongDoubleClickTime {
+public:
+    static constexpr int SERIES_MS = 650;
+    SeriesClickTime() : LongDoubleClickTime(SERIES_MS) {}
+};
+
 // A transcriber presses a job button two, three or four times in quick succession (a double
 // click, an impatient hand): the button acts once, and no other button that comes under the
 // resting pointer meanwhile (the next row's delete button, "Take over again", a row in the
@@ -660,9 +670,7 @@ std::vector<wxString> noticeTexts(MessageDlg* dialog)
 TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
 {
     const CorrectionModeDeclined declined;
-    // Long enough that the presses of a series stay one gesture on a busy machine, also where
-    // the work of the first press keeps the next ones from the panel.
-    const testsupport::GestureClickTime gestureTime;
+    const SeriesClickTime seriesTime;
     std::uint32_t lastSeriesEnd = 0;
     JobPanelSession jobs;
     ASSERT_TRUE(jobs.start());
@@ -754,7 +762,7 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
                 [&] {
                     return lastSeriesEnd == 0 ||
                            QueuedInput::displayTimeNow(panel) >
-                               lastSeriesEnd + testsupport::GestureClickTime::GESTURE_MS + 50;
+                               lastSeriesEnd + SeriesClickTime::SERIES_MS + 50;
                 },
                 4000));
 
