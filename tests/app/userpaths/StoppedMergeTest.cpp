@@ -281,11 +281,15 @@ TEST_F(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
     }
 }
 
+// The undo and redo of a merge, of a take-over and of "Add all" of three, whose three take-overs
+// one Ctrl+Z takes back and one Ctrl+Y makes again.
 TEST_F(StoppedMergeTest, TheUndoAndRedoOfAMergeAndOfATakeOverRefuseKeysAndAQuitLetsTheUndoFinish)
 {
     writeMergeFiles(60);
-    const std::vector<StoppedOperation> operations = {
-        mergeOf("q7 project", source), mergeOf("REFI-QDA archive", refiSource), takeOverOf(300)};
+    std::vector<int> begun;
+    const std::vector<StoppedOperation> operations = {mergeOf("q7 project", source),
+                                                      mergeOf("REFI-QDA archive", refiSource),
+                                                      takeOverOf(300), addAllOf(3, 300, begun)};
     stoppedwork::checkUndoAndRedo(original, own, operations);
     stoppedwork::checkQuitDuringUndo(original, own, operations);
 }
