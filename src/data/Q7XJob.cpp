@@ -1,6 +1,9 @@
 #include "data/Q7XJob.h"
 
+#include "data/DocumentRegistry.h"
 #include "data/MediaLengthProbe.h"
+#include "data/Project.h"
+#include "data/Text.h"
 #include "utils/Converter.h"
 #include "utils/LogManager.h"
 
@@ -299,6 +302,8 @@ void Q7XJob::setLang(const std::string& value) { setPlain(m_lang, value); }
 std::string Q7XJob::getWordList() const { return get(m_wordList); }
 void Q7XJob::setWordList(const std::string& value) { setWatched(m_wordList, value); }
 std::string Q7XJob::getTechnicalId() const { return get(m_technicalId); }
+std::weak_ptr<Text> Q7XJob::getTakenOverText() const { return get(m_takenOverText); }
+void Q7XJob::setTakenOverText(const std::weak_ptr<Text>& text) { setPlain(m_takenOverText, text); }
 void Q7XJob::setTechnicalId(const std::string& value) { setWatched(m_technicalId, value); }
 std::string Q7XJob::getIsoFinishedAroundDateTime() const { return get(m_isoFinishedAround); }
 void Q7XJob::setIsoFinishedAroundDateTime(const std::string& value) { setPlain(m_isoFinishedAround, value); }
@@ -361,4 +366,17 @@ void Q7XJob::setStateByQ7RecJobState(const std::string& text)
             return;
         }
     }
+}
+
+bool Q7XJob::isTakenOverIntoOpenProject() const
+{
+    // An undone take-over, or a stopped one, leaves its text unlisted but alive in the history;
+    // a text of another project than the open one does not keep the job from this one.
+    const std::shared_ptr<Text> text = getTakenOverText().lock();
+    if (!text) {
+        return false;
+    }
+    const std::shared_ptr<Project> project = text->getProject();
+    return project != nullptr && project == Project::getActiveProject() &&
+           DocumentRegistry::getDocument(text.get()) != nullptr;
 }

@@ -13,6 +13,7 @@
 #include <utility>
 
 class Q7XJob;
+class Text;
 struct json_t;
 
 /// The argument of every job slot: the record that fired.
@@ -120,6 +121,13 @@ public:
     void setQuality(const Quality& value);
     std::uint32_t getProgressPercent() const;
     void setProgressPercent(std::uint32_t value);
+    /// The text that the last take-over of the job made in this session; it stands in the
+    /// project while the project lists it (an Undo or a stop unlists it, a Redo lists it again).
+    std::weak_ptr<Text> getTakenOverText() const;
+    void setTakenOverText(const std::weak_ptr<Text>& text);
+    /// Whether that text is listed in the open project: the job is taken over there, whatever
+    /// state the service reports for it. Main thread only.
+    bool isTakenOverIntoOpenProject() const;
 
     /// Runs the slots of `event` with this record.
     virtual SlotResult notifyQ7XJobEvent(Q7XJobEvent event);
@@ -149,4 +157,5 @@ private:
     Q7XJobOptions m_options;
     Quality m_quality;
     std::uint32_t m_progress = 0;
+    std::weak_ptr<Text> m_takenOverText;
 };

@@ -77,9 +77,12 @@ std::string narrow(const wxString& wide)
     return result;
 }
 
+/// Ready for "Add all": a transcript the service provides that is not in the project already (the
+/// service goes on reporting a transcript taken over as provided).
 bool isReady(const std::shared_ptr<Q7XJob>& job)
 {
-    return job && job->getState() == Q7XJob::TRANSCRIPT_PROVIDED;
+    return job && job->getState() == Q7XJob::TRANSCRIPT_PROVIDED &&
+           !job->isTakenOverIntoOpenProject();
 }
 
 }  // namespace
@@ -437,15 +440,14 @@ void Q7XJobManager::transferReadyForDownloadJobs()
 
 void Q7XJobManager::startTakeOvers(std::vector<std::shared_ptr<Q7XJob>> jobs)
 {
-    std::erase_if(jobs, [this](const std::shared_ptr<Q7XJob>& job) {
-        return !job || m_takingOver.contains(job);
-    });
+    // The turn's jobs stay claimed until the turn ends, and a job whose text stands in the
+    // project stays refused after it: a click on a row whose text was just made ("Take over
+    // again" under the pointer) is no new request, however late it reached the panel.
+    std::erase_if(jobs,
+                  [this](const std::shared_ptr<Q7XJob>& job) { return !m_takingOver.claim(job); });
     if (jobs.empty()) {
         return;
     }
-    // The turn's jobs stay claimed until the turn ends: a click on a row whose text was just
-    // made ("Take over again" under the pointer) while the others still come is no new request.
-    m_takingOver.insert(jobs.begin(), jobs.end());
     if (jobs.size() >= 2 && m_severalJobTurns++ == 0) {
         m_correctionModeAnswer =
             std::make_unique<MessageDlg::AnswerOnce>(PREFID_SHOW_ENABLE_CORRECTIONMODE_QUESTION);
@@ -460,7 +462,7 @@ void Q7XJobManager::takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending,
 {
     if (pending.empty()) {
         for (const std::shared_ptr<Q7XJob>& job : *turn) {
-            m_takingOver.erase(job);
+            m_takingOver.release(job);
         }
         if (turn->size() >= 2 && --m_severalJobTurns == 0) {
             m_correctionModeAnswer.reset();

@@ -3,6 +3,7 @@
 #include "gui/component/Component.h"
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/managers/Manager.h"
+#include "services/transcription/TakeOverClaims.h"
 #include "utils/EnumNames.h"
 
 #include <boost/signals2/connection.hpp>
@@ -115,8 +116,9 @@ private:
     void showJobStates();
     SlotResult onClickOnEntity(Q7CanvasActionSlotData data);
     /// Takes the jobs over one after the other, from the back, each downloaded on a worker. A
-    /// job that belongs to a running turn is left out: a second click (a double click, or a
-    /// button that moved under the pointer) never makes a second text.
+    /// job that belongs to a running turn, or whose text stands in the project, is left out: a
+    /// second click (a double click, a press that reached the panel late, or a button that moved
+    /// under the pointer) never makes a second text.
     void startTakeOvers(std::vector<std::shared_ptr<Q7XJob>> jobs);
     /// The next of `pending`; the jobs of `turn` are released when it ends. The turn's
     /// take-overs share `batch`: one undo step, and a quit that stops one takes back the others.
@@ -147,7 +149,7 @@ private:
     /// The layouts of the whole list that state changes made, for the tests that bound them.
     int m_stateLayouts = 0;
     /// The jobs of the running take-over turns.
-    std::set<std::shared_ptr<Q7XJob>> m_takingOver;
+    TakeOverClaims m_takingOver;
     /// The running turns of several jobs. Each text a turn makes is shown, and an automatic
     /// transcript shown asks whether to switch the correction mode on: the user asked for the
     /// texts at once and answers once, not once per text.

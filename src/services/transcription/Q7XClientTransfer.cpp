@@ -436,6 +436,7 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
                 head->executeAndBundleWith(
                     ContextCommand::createEndCommand(TAKE_OVER_CONTEXT, project));
                 done = true;
+                job->setTakenOverText(made);
                 if (batch != nullptr) {
                     batch->taken(head, job, job->getState());
                 }

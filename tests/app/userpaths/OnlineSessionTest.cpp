@@ -182,6 +182,11 @@ protected:
         UserPathTest::TearDownTestSuite();
         Q7XTestTuning::remove();
     }
+
+    /// Presses each job button (or only the take-over buttons) in quick series of two, three and
+    /// four presses, with the toolkit's double-click interval at `doubleClickMs`, and checks that
+    /// each acts once and no button that comes under the pointer meanwhile acts at all.
+    void pressJobButtonsInQuickSeries(int doubleClickMs, bool takeOversOnly);
 };
 
 }  // namespace
@@ -649,28 +654,21 @@ std::vector<wxString> noticeTexts(MessageDlg* dialog)
 
 }  // namespace
 
-/// While it lives, the toolkit's double-click interval holds the longest series of the press
-/// table below (three presses 250 ms apart) with room to spare: its presses stay one gesture also
-/// where the work of the first press keeps the next ones from the panels, so that a later one
-/// is measured from the first.
+/// While it lives, the toolkit's double-click interval is the given one. The series are measured
+/// from their first press.
 class SeriesClickTime : public testsupport::LongDoubleClickTime {
 public:
+    /// Long enough that the presses of the longest series stay one gesture on a busy machine.
     static constexpr int SERIES_MS = 650;
-    SeriesClickTime() : LongDoubleClickTime(SERIES_MS) {}
+    /// The toolkit's own interval, which the longest series (four presses 150 ms apart) outlasts.
+    static constexpr int DEFAULT_MS = 400;
+    explicit SeriesClickTime(int milliseconds) : LongDoubleClickTime(milliseconds) {}
 };
 
-// A transcriber presses a job button two, three or four times in quick succession (a double
-// click, an impatient hand): the button acts once, and no other button that comes under the
-// resting pointer meanwhile (the next row's delete button, "Take over again", a row in the
-// place of "Add all") acts at all. The presses are spaced by the window server itself, so the
-// window sees each at its time while the first one's work goes on. Each series begins once the
-// one before is past the double-click interval on the display's clock: a row of this table
-// takes less than the interval on a fast machine, and a press at the place of the last one
-// within it is a further click of the same gesture, for the toolkit as for the panels.
-TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
+void OnlineSessionTest::pressJobButtonsInQuickSeries(int doubleClickMs, bool takeOversOnly)
 {
     const CorrectionModeDeclined declined;
-    const SeriesClickTime seriesTime;
+    const SeriesClickTime seriesTime(doubleClickMs);
     std::uint32_t lastSeriesEnd = 0;
     JobPanelSession jobs;
     ASSERT_TRUE(jobs.start());
@@ -703,6 +701,10 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
                     {4, std::chrono::milliseconds(150)}};
     int round = 0;
     for (const auto& button : buttons) {
+        if (takeOversOnly && button.button != Button::TAKE_OVER &&
+            button.button != Button::TAKE_OVER_AGAIN && button.button != Button::ADD_ALL) {
+            continue;
+        }
         for (const auto& gesture : gestures) {
             SCOPED_TRACE(std::string(button.name) + ", " + std::to_string(gesture.presses) +
                          " presses " + std::to_string(gesture.interval.count()) + " ms apart");
@@ -762,7 +764,7 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
                 [&] {
                     return lastSeriesEnd == 0 ||
                            QueuedInput::displayTimeNow(panel) >
-                               lastSeriesEnd + SeriesClickTime::SERIES_MS + 50;
+                               lastSeriesEnd + static_cast<std::uint32_t>(doubleClickMs) + 50;
                 },
                 4000));
 
@@ -806,6 +808,28 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
             jobs.clearJobs();
         }
     }
+}
+
+// A transcriber presses a job button two, three or four times in quick succession (a double
+// click, an impatient hand): the button acts once, and no other button that comes under the
+// resting pointer meanwhile (the next row's delete button, "Take over again", a row in the
+// place of "Add all") acts at all. The presses are spaced by the window server itself, so the
+// window sees each at its time while the first one's work goes on. Each series begins once the
+// one before is past the double-click interval on the display's clock: a row of this table
+// takes less than the interval on a fast machine, and a press at the place of the last one
+// within it is a further click of the same gesture, for the toolkit as for the panels.
+TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
+{
+    pressJobButtonsInQuickSeries(SeriesClickTime::SERIES_MS, false);
+}
+
+// The same series at the toolkit's own interval, where the last press of a long series is a new
+// click for the toolkit: a press that reached the panel late (the window refuses input while a
+// take-over runs) leaves the gesture without it, and the next press of the series must still
+// not take the job over again. The job itself refuses it, whatever the time between the presses.
+TEST_F(OnlineSessionTest, TakeOverButtonsActOnceForQuickPressesAtTheDefaultDoubleClickInterval)
+{
+    pressJobButtonsInQuickSeries(SeriesClickTime::DEFAULT_MS, true);
 }
 
 // "Add all" for several transcripts: each text is shown as it comes, and the question whether to

@@ -675,6 +675,9 @@ TEST_F(Q7XJobManagerTest, ADoubleClickOnAddAllTakesEachJobOverOnce)
 TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
 {
     const testsupport::LongDoubleClickTime longDoubleClicks;
+    // The rows of all rounds stay in view: those taken over show their delete buttons.
+    frame->SetSize(wxSize(360, 960));
+    frame->Layout();
     login();
     enum class First { ROW_BUTTON, TAKE_OVER_ALL, DELETE_BUTTON };
     const struct {

@@ -25,10 +25,12 @@
 #include "lang/TextTables.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transcription/TakeOverBatch.h"
+#include "services/transcription/TakeOverClaims.h"
 #include "services/transport/StatusManager.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/ScopedHook.h"
 #include "utils/crypt/CryptUtils.h"
 
@@ -38,7 +40,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -386,6 +390,108 @@ TEST_F(Q7XTransferTest, TheTakeOversOfOneRequestAreOneUndoStepUntilAnotherChange
         EXPECT_EQ(texts().size(), c.changeAfter == 0 ? 3U : static_cast<std::size_t>(c.changeAfter))
             << "a Redo gives the step back whole";
         CommandRegistry::undo(project);
+    }
+}
+
+/// Stops every long work as it begins, as a quit does that comes at once.
+class QuitAtOnce : public LongWork::Hooks {
+public:
+    void begin(LongWork& work) override { work.quit(); }
+};
+
+// A press of a take-over button ("Take over", "Take over again", each job of "Add all") takes
+// its job over only when no take-over of it runs and no text of it stands in the project: a
+// press that came late, or a second one, never makes a second text, whatever the time between
+// them. The job is free again once its take-over was undone or stopped, or its text deleted.
+TEST_F(Q7XTransferTest, AJobIsTakenOverOnceWhileItsTextStandsInTheProject)
+{
+    DownloadedTakeOver taking;
+    /// The jobs of a case, each ready; a, b and c in list order.
+    std::vector<std::shared_ptr<Q7XJob>> jobs;
+    TakeOverClaims claims;
+    /// Takes the jobs over as one request, as the panel does: claimed for the turn, then freed.
+    const auto takeOver = [&](std::vector<std::size_t> which, bool stopTheLast = false) {
+        TakeOverBatch batch;
+        for (std::size_t index : which) {
+            ASSERT_TRUE(claims.claim(jobs[index]));
+        }
+        for (std::size_t index : which) {
+            std::string result = TRANSCRIPT;
+            if (stopTheLast && index == which.back()) {
+                const ScopedHook<std::unique_ptr<LongWork::Hooks>> quit{
+                    &LongWork::setHooks, std::make_unique<QuitAtOnce>()};
+                EXPECT_FALSE(taking.takeOverDownloaded(jobs[index], result, &batch));
+            } else {
+                EXPECT_TRUE(taking.takeOverDownloaded(jobs[index], result, &batch));
+            }
+        }
+        for (std::size_t index : which) {
+            claims.release(jobs[index]);
+        }
+    };
+    const struct Case {
+        const char* name;
+        std::function<void()> before;
+        /// Whether a press on a, b and c then takes each over.
+        std::vector<bool> taken;
+    } cases[] = {
+        {"during a's take-over", [&] { ASSERT_TRUE(claims.claim(jobs[0])); }, {false, true, true}},
+        {"right after a's take-over", [&] { takeOver({0}); }, {false, true, true}},
+        {"after Add all of a and b",
+         [&] {
+             takeOver({1, 0});
+         },
+         {false, false, true}},
+        {"after a's take-over was undone",
+         [&] {
+             takeOver({0});
+             CommandRegistry::undo(project);
+         },
+         {true, true, true}},
+        {"after the undo was redone",
+         [&] {
+             takeOver({0});
+             CommandRegistry::undo(project);
+             CommandRegistry::redo(project);
+         },
+         {false, true, true}},
+        {"after a's text was deleted",
+         [&] {
+             takeOver({0});
+             DocumentCommand::createDeleteDocumentCommand(texts().front())->execute();
+         },
+         {true, true, true}},
+        {"after Add all of a and b was stopped in b's",
+         [&] {
+             takeOver({0, 1}, true);
+         },
+         {true, true, true}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        jobs.clear();
+        for (int i = 0; i < 3; ++i) {
+            jobs.push_back(Q7XJob::create());
+            jobs.back()->setTechnicalId("claim" + std::to_string(round) + "-" + std::to_string(i));
+            jobs.back()->setFilePath(L"/nowhere/part " + std::to_wstring(i) + L".mp3");
+            jobs.back()->setState(Q7XJob::TRANSCRIPT_PROVIDED);
+        }
+        ++round;
+        c.before();
+        std::vector<bool> taken;
+        for (const auto& job : jobs) {
+            taken.push_back(claims.claim(job));
+        }
+        EXPECT_EQ(taken, c.taken);
+        for (const auto& job : jobs) {
+            EXPECT_FALSE(claims.claim(job)) << "a doubled press is refused";
+            claims.release(job);
+        }
+        while (CommandRegistry::canUndo(project)) {
+            CommandRegistry::undo(project);
+        }
+        ASSERT_TRUE(texts().empty());
     }
 }
 

@@ -110,7 +110,12 @@ bool PaintedQ7XJob::updateState(const std::shared_ptr<Q7XJob>& job)
     if (!job) {
         return false;
     }
-    const int state = job->getState();
+    // A transcript taken over into the project is shown as delivered, whatever the service
+    // reports for it until its next poll.
+    const int state =
+        job->getState() == Q7XJob::TRANSCRIPT_PROVIDED && job->isTakenOverIntoOpenProject()
+            ? Q7XJob::TRANSCRIPT_DELIVERED
+            : job->getState();
     const wxString stateText(job->getStateText());
     bool buttons = false;
     bool labelChanged = false;
