@@ -676,7 +676,7 @@ TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
 {
     const testsupport::LongDoubleClickTime longDoubleClicks;
     // The rows of all rounds stay in view: those taken over show their delete buttons.
-    frame->SetSize(wxSize(360, 960));
+    frame->SetSize(wxSize(360, 800));
     frame->Layout();
     login();
     enum class First { ROW_BUTTON, TAKE_OVER_ALL, DELETE_BUTTON };
@@ -690,6 +690,9 @@ TEST_F(Q7XJobManagerTest, ASecondPressAfterTheFirstPresssActionEndedDoesNothing)
     int round = 0;
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
+        // Back where it began: the round before moved the window.
+        frame->Move(wxPoint(40, 40));
+        testsupport::waitForInputHandled();
         const std::size_t textsBefore = textCount();
         const std::string a = "job" + std::to_string(2 * round + 1);
         const std::string b = "job" + std::to_string(2 * round + 2);
