@@ -693,12 +693,18 @@ void OnlineSessionTest::pressJobButtonsInQuickSeries(int doubleClickMs, bool tak
         {"Take over again", Button::TAKE_OVER_AGAIN, {"TRANSCRIPT_DELIVERED", "JOB_QUEUED"}},
         {"Add all", Button::ADD_ALL, {"TRANSCRIPT_PROVIDED", "TRANSCRIPT_PROVIDED"}},
     };
-    const struct {
+    struct Gesture {
         int presses;
         std::chrono::milliseconds interval;
-    } gestures[] = {{2, std::chrono::milliseconds(120)},
-                    {3, std::chrono::milliseconds(250)},
-                    {4, std::chrono::milliseconds(150)}};
+    };
+    std::vector<Gesture> gestures = {{2, std::chrono::milliseconds(120)},
+                                     {3, std::chrono::milliseconds(250)},
+                                     {4, std::chrono::milliseconds(150)}};
+    if (takeOversOnly) {
+        // Two clicks of their own for the toolkit, the second on the button that the first one's
+        // take-over left under the pointer: the job refuses it, not the gesture.
+        gestures.push_back({2, std::chrono::milliseconds(doubleClickMs + 200)});
+    }
     int round = 0;
     for (const auto& button : buttons) {
         if (takeOversOnly && button.button != Button::TAKE_OVER &&
