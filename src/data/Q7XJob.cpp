@@ -302,9 +302,9 @@ void Q7XJob::setLang(const std::string& value) { setPlain(m_lang, value); }
 std::string Q7XJob::getWordList() const { return get(m_wordList); }
 void Q7XJob::setWordList(const std::string& value) { setWatched(m_wordList, value); }
 std::string Q7XJob::getTechnicalId() const { return get(m_technicalId); }
+void Q7XJob::setTechnicalId(const std::string& value) { setWatched(m_technicalId, value); }
 std::weak_ptr<Text> Q7XJob::getTakenOverText() const { return get(m_takenOverText); }
 void Q7XJob::setTakenOverText(const std::weak_ptr<Text>& text) { setPlain(m_takenOverText, text); }
-void Q7XJob::setTechnicalId(const std::string& value) { setWatched(m_technicalId, value); }
 std::string Q7XJob::getIsoFinishedAroundDateTime() const { return get(m_isoFinishedAround); }
 void Q7XJob::setIsoFinishedAroundDateTime(const std::string& value) { setPlain(m_isoFinishedAround, value); }
 int Q7XJob::getMediaLengthSeconds() const { return get(m_mediaLength); }
