@@ -440,9 +440,8 @@ void Q7XJobManager::transferReadyForDownloadJobs()
 
 void Q7XJobManager::startTakeOvers(std::vector<std::shared_ptr<Q7XJob>> jobs)
 {
-    // The turn's jobs stay claimed until the turn ends, and a job whose text stands in the
-    // project stays refused after it: a click on a row whose text was just made ("Take over
-    // again" under the pointer) is no new request, however late it reached the panel.
+    // The turn's jobs stay claimed until the turn ends: a press that reached the panel while
+    // they were taken over is no new request.
     std::erase_if(jobs,
                   [this](const std::shared_ptr<Q7XJob>& job) { return !m_takingOver.claim(job); });
     if (jobs.empty()) {

@@ -4,7 +4,7 @@
 
 bool TakeOverClaims::claim(const std::shared_ptr<Q7XJob>& job)
 {
-    if (!job || m_claimed.contains(job) || job->isTakenOverIntoOpenProject()) {
+    if (!job || m_claimed.contains(job)) {
         return false;
     }
     m_claimed.insert(job);

@@ -6,15 +6,15 @@
 class Q7XJob;
 
 /// Which jobs a press of a take-over button ("Take over", "Take over again", "Add all") may
-/// still take over. A job is refused while a take-over of it runs, and while the text its last
-/// take-over made stands in the project: a press that reached the panel late, or a second press
-/// of the user, never makes a second text of the same transcript, whatever the time between the
-/// presses. The job is free again once that take-over was stopped or undone, or its text was
-/// deleted. Main thread only.
+/// still take over: a job is refused while a take-over of it runs, so that a press that
+/// reached the panel late never starts a second take-over of the same transcript beside the
+/// first. A job taken over already may be taken over again by its own button ("Take over
+/// again" adds the text once more); "Add all" leaves out the jobs whose text stands in the
+/// project. Main thread only.
 class TakeOverClaims {
 public:
-    /// Claims `job` for a take-over that now begins; false, claiming nothing, for a null job, one
-    /// claimed already or one whose text stands in the project.
+    /// Claims `job` for a take-over that now begins; false, claiming nothing, for a null job or
+    /// one claimed already.
     bool claim(const std::shared_ptr<Q7XJob>& job);
     /// The take-over of `job` ended, taken or not.
     void release(const std::shared_ptr<Q7XJob>& job);

@@ -182,11 +182,6 @@ protected:
         UserPathTest::TearDownTestSuite();
         Q7XTestTuning::remove();
     }
-
-    /// Presses each job button (or only the take-over buttons) in quick series of two, three and
-    /// four presses, with the toolkit's double-click interval at `doubleClickMs`, and checks that
-    /// each acts once and no button that comes under the pointer meanwhile acts at all.
-    void pressJobButtonsInQuickSeries(int doubleClickMs, bool takeOversOnly);
 };
 
 }  // namespace
@@ -654,21 +649,28 @@ std::vector<wxString> noticeTexts(MessageDlg* dialog)
 
 }  // namespace
 
-/// While it lives, the toolkit's double-click interval is the given one. The series are measured
-/// from their first press.
+/// While it lives, the toolkit's double-click interval holds the longest series of the press
+/// table below (three presses 250 ms apart) with room to spare: its presses stay one gesture also
+/// where the work of the first press keeps the next ones from the panels, so that a later one
+/// is measured from the first.
 class SeriesClickTime : public testsupport::LongDoubleClickTime {
 public:
-    /// Long enough that the presses of the longest series stay one gesture on a busy machine.
     static constexpr int SERIES_MS = 650;
-    /// The toolkit's own interval, which the longest series (four presses 150 ms apart) outlasts.
-    static constexpr int DEFAULT_MS = 400;
-    explicit SeriesClickTime(int milliseconds) : LongDoubleClickTime(milliseconds) {}
+    SeriesClickTime() : LongDoubleClickTime(SERIES_MS) {}
 };
 
-void OnlineSessionTest::pressJobButtonsInQuickSeries(int doubleClickMs, bool takeOversOnly)
+// A transcriber presses a job button two, three or four times in quick succession (a double
+// click, an impatient hand): the button acts once, and no other button that comes under the
+// resting pointer meanwhile (the next row's delete button, "Take over again", a row in the
+// place of "Add all") acts at all. The presses are spaced by the window server itself, so the
+// window sees each at its time while the first one's work goes on. Each series begins once the
+// one before is past the double-click interval on the display's clock: a row of this table
+// takes less than the interval on a fast machine, and a press at the place of the last one
+// within it is a further click of the same gesture, for the toolkit as for the panels.
+TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
 {
     const CorrectionModeDeclined declined;
-    const SeriesClickTime seriesTime(doubleClickMs);
+    const SeriesClickTime seriesTime;
     std::uint32_t lastSeriesEnd = 0;
     JobPanelSession jobs;
     ASSERT_TRUE(jobs.start());
@@ -693,24 +695,14 @@ void OnlineSessionTest::pressJobButtonsInQuickSeries(int doubleClickMs, bool tak
         {"Take over again", Button::TAKE_OVER_AGAIN, {"TRANSCRIPT_DELIVERED", "JOB_QUEUED"}},
         {"Add all", Button::ADD_ALL, {"TRANSCRIPT_PROVIDED", "TRANSCRIPT_PROVIDED"}},
     };
-    struct Gesture {
+    const struct {
         int presses;
         std::chrono::milliseconds interval;
-    };
-    std::vector<Gesture> gestures = {{2, std::chrono::milliseconds(120)},
-                                     {3, std::chrono::milliseconds(250)},
-                                     {4, std::chrono::milliseconds(150)}};
-    if (takeOversOnly) {
-        // Two clicks of their own for the toolkit, the second on the button that the first one's
-        // take-over left under the pointer: the job refuses it, not the gesture.
-        gestures.push_back({2, std::chrono::milliseconds(doubleClickMs + 200)});
-    }
+    } gestures[] = {{2, std::chrono::milliseconds(120)},
+                    {3, std::chrono::milliseconds(250)},
+                    {4, std::chrono::milliseconds(150)}};
     int round = 0;
     for (const auto& button : buttons) {
-        if (takeOversOnly && button.button != Button::TAKE_OVER &&
-            button.button != Button::TAKE_OVER_AGAIN && button.button != Button::ADD_ALL) {
-            continue;
-        }
         for (const auto& gesture : gestures) {
             SCOPED_TRACE(std::string(button.name) + ", " + std::to_string(gesture.presses) +
                          " presses " + std::to_string(gesture.interval.count()) + " ms apart");
@@ -770,7 +762,7 @@ void OnlineSessionTest::pressJobButtonsInQuickSeries(int doubleClickMs, bool tak
                 [&] {
                     return lastSeriesEnd == 0 ||
                            QueuedInput::displayTimeNow(panel) >
-                               lastSeriesEnd + static_cast<std::uint32_t>(doubleClickMs) + 50;
+                               lastSeriesEnd + SeriesClickTime::SERIES_MS + 50;
                 },
                 4000));
 
@@ -814,28 +806,6 @@ void OnlineSessionTest::pressJobButtonsInQuickSeries(int doubleClickMs, bool tak
             jobs.clearJobs();
         }
     }
-}
-
-// A transcriber presses a job button two, three or four times in quick succession (a double
-// click, an impatient hand): the button acts once, and no other button that comes under the
-// resting pointer meanwhile (the next row's delete button, "Take over again", a row in the
-// place of "Add all") acts at all. The presses are spaced by the window server itself, so the
-// window sees each at its time while the first one's work goes on. Each series begins once the
-// one before is past the double-click interval on the display's clock: a row of this table
-// takes less than the interval on a fast machine, and a press at the place of the last one
-// within it is a further click of the same gesture, for the toolkit as for the panels.
-TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
-{
-    pressJobButtonsInQuickSeries(SeriesClickTime::SERIES_MS, false);
-}
-
-// The same series at the toolkit's own interval, where the last press of a long series is a new
-// click for the toolkit: a press that reached the panel late (the window refuses input while a
-// take-over runs) leaves the gesture without it, and the next press of the series must still
-// not take the job over again. The job itself refuses it, whatever the time between the presses.
-TEST_F(OnlineSessionTest, TakeOverButtonsActOnceForQuickPressesAtTheDefaultDoubleClickInterval)
-{
-    pressJobButtonsInQuickSeries(SeriesClickTime::DEFAULT_MS, true);
 }
 
 // "Add all" for several transcripts: each text is shown as it comes, and the question whether to

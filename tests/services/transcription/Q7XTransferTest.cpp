@@ -400,10 +400,11 @@ public:
 };
 
 // A press of a take-over button ("Take over", "Take over again", each job of "Add all") takes
-// its job over only when no take-over of it runs and no text of it stands in the project: a
-// press that came late, or a second one, never makes a second text, whatever the time between
-// them. The job is free again once its take-over was undone or stopped, or its text deleted.
-TEST_F(Q7XTransferTest, AJobIsTakenOverOnceWhileItsTextStandsInTheProject)
+// its job over only when no take-over of it runs: a press that came late never makes a second
+// text beside the first. A job whose text stands in the project is taken over, which keeps it
+// out of "Add all" while the service still reports it as provided; it is ready again once its
+// take-over was undone or stopped, or its text deleted.
+TEST_F(Q7XTransferTest, AJobIsRefusedWhileItsTakeOverRunsAndLeftOutOfAddAllWhileItsTextStands)
 {
     DownloadedTakeOver taking;
     /// The jobs of a case, each ready; a, b and c in list order.
@@ -432,21 +433,33 @@ TEST_F(Q7XTransferTest, AJobIsTakenOverOnceWhileItsTextStandsInTheProject)
     const struct Case {
         const char* name;
         std::function<void()> before;
-        /// Whether a press on a, b and c then takes each over.
+        /// Whether a, b and c then stand in the project as taken over, which keeps them out of
+        /// "Add all" whatever the service still reports for them.
+        std::vector<bool> inProject;
+        /// Whether a press on a, b and c then takes each over: only a running take-over refuses
+        /// it ("Take over again" adds a job's text once more).
         std::vector<bool> taken;
     } cases[] = {
-        {"during a's take-over", [&] { ASSERT_TRUE(claims.claim(jobs[0])); }, {false, true, true}},
-        {"right after a's take-over", [&] { takeOver({0}); }, {false, true, true}},
+        {"during a's take-over",
+         [&] { ASSERT_TRUE(claims.claim(jobs[0])); },
+         {false, false, false},
+         {false, true, true}},
+        {"right after a's take-over",
+         [&] { takeOver({0}); },
+         {true, false, false},
+         {true, true, true}},
         {"after Add all of a and b",
          [&] {
              takeOver({1, 0});
          },
-         {false, false, true}},
+         {true, true, false},
+         {true, true, true}},
         {"after a's take-over was undone",
          [&] {
              takeOver({0});
              CommandRegistry::undo(project);
          },
+         {false, false, false},
          {true, true, true}},
         {"after the undo was redone",
          [&] {
@@ -454,17 +467,20 @@ TEST_F(Q7XTransferTest, AJobIsTakenOverOnceWhileItsTextStandsInTheProject)
              CommandRegistry::undo(project);
              CommandRegistry::redo(project);
          },
-         {false, true, true}},
+         {true, false, false},
+         {true, true, true}},
         {"after a's text was deleted",
          [&] {
              takeOver({0});
              DocumentCommand::createDeleteDocumentCommand(texts().front())->execute();
          },
+         {false, false, false},
          {true, true, true}},
         {"after Add all of a and b was stopped in b's",
          [&] {
              takeOver({0, 1}, true);
          },
+         {false, false, false},
          {true, true, true}},
     };
     int round = 0;
@@ -479,10 +495,13 @@ TEST_F(Q7XTransferTest, AJobIsTakenOverOnceWhileItsTextStandsInTheProject)
         }
         ++round;
         c.before();
+        std::vector<bool> inProject;
         std::vector<bool> taken;
         for (const auto& job : jobs) {
+            inProject.push_back(job->isTakenOverIntoOpenProject());
             taken.push_back(claims.claim(job));
         }
+        EXPECT_EQ(inProject, c.inProject);
         EXPECT_EQ(taken, c.taken);
         for (const auto& job : jobs) {
             EXPECT_FALSE(claims.claim(job)) << "a doubled press is refused";
