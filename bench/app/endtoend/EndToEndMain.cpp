@@ -29,7 +29,7 @@
 //                     [--only-opening] [--only-ai] [--only-jobs]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
 //                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
-//                     [--only-long-work] [--only-window-work]
+//                     [--only-long-work] [--only-window-work] [--window-work TEXT]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
@@ -124,6 +124,8 @@ struct Options {
     bool onlyLongWork = false;
     /// Only the rows of `measureWindowWork` (with `onlyLongWork`).
     bool onlyWindowWork = false;
+    /// Of those, only the rows whose name holds this text; empty: all.
+    std::string windowWork;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -874,9 +876,13 @@ Options parse(int argc, char** argv)
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--long-work-starts" && i + 1 < argc) {
             options.longWorkStarts = std::max(0, std::atoi(argv[++i]));
-        } else if (arg == "--only-long-work" || arg == "--only-window-work") {
+        } else if (arg == "--only-long-work" || arg == "--only-window-work" ||
+                   (arg == "--window-work" && i + 1 < argc)) {
             options.onlyLongWork = true;
-            options.onlyWindowWork = arg == "--only-window-work";
+            options.onlyWindowWork = arg != "--only-long-work";
+            if (arg == "--window-work") {
+                options.windowWork = argv[++i];
+            }
             options.onlySaving = true;
             options.savingScales.clear();
             options.others = false;
@@ -900,7 +906,8 @@ Options parse(int argc, char** argv)
                 "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
                 "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
                 "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
-                "[--long-work-starts N] [--only-long-work] [--only-window-work]\n");
+                "[--long-work-starts N] [--only-long-work] [--only-window-work] "
+                "[--window-work TEXT]\n");
             std::exit(2);
         }
     }
@@ -990,7 +997,8 @@ int main(int argc, char** argv)
             }
             const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
             if (longWork && options.longWorkStarts > 0) {
-                const LongWorkRun run{options.q7, files, folder.string(), options.longWorkStarts};
+                const LongWorkRun run{options.q7, files, folder.string(), options.longWorkStarts,
+                                      options.windowWork};
                 // A failure there (the display gone) leaves those rows without figures, not
                 // the table without the rows measured before.
                 try {

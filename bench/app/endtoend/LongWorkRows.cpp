@@ -141,7 +141,7 @@ bool allWorkSeen(const std::vector<double>& values)
            std::none_of(values.begin(), values.end(), [](double v) { return v < 0; });
 }
 
-std::string workTimeCell(std::vector<double> values, double smaller)
+std::string workTimeCell(std::vector<double> values, double smaller, const char* smallerName)
 {
     if (!allWorkSeen(values)) {
         return "not seen";
@@ -152,8 +152,8 @@ std::string workTimeCell(std::vector<double> values, double smaller)
                   values.front() / 1000, values.back() / 1000);
     std::string cell = text;
     if (smaller > 0) {
-        std::snprintf(text, sizeof text, "; %.1f × the 25,000 turns",
-                      medianOfWork(values) / smaller);
+        std::snprintf(text, sizeof text, "; %.1f × the %s turns", medianOfWork(values) / smaller,
+                      smallerName);
         cell += text;
     }
     return cell;

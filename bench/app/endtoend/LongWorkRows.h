@@ -27,6 +27,9 @@ struct LongWorkRun {
     EndToEndFixture files;
     std::string shots;
     int samples = 3;
+    /// Only the rows of `measureWindowWork` whose name holds this text (`--window-work`); empty:
+    /// all of them.
+    std::string windowWork;
 };
 
 /// Runs the measurement and reports each cell through `set(row, value)`.
@@ -101,8 +104,10 @@ void typeSlowly(ScreenProbe& probe, const std::string& text);
 double medianOfWork(std::vector<double> values);
 /// Whether every start gave a figure.
 bool allWorkSeen(const std::vector<double>& values);
-/// "1.23 s (smallest-largest)", with the growth over `smaller` (the 25,000 turns) when above 0.
-std::string workTimeCell(std::vector<double> values, double smaller);
+/// "1.23 s (smallest-largest)", with the growth over `smaller` (the median at `smallerName`
+/// turns) when above 0.
+std::string workTimeCell(std::vector<double> values, double smaller,
+                         const char* smallerName = "25,000");
 /// The largest pause of the starts and their median.
 std::string workPauseCell(const std::vector<double>& values);
 

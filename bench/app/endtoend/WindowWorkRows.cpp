@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -225,7 +226,22 @@ struct WorkKind {
     bool oneStart = false;
     /// The settings lines of its start.
     const char* prefs = "";
+    /// Also at `LARGEST_TRANSCRIPT` turns: the saves, whose main-loop pause the copy of the whole
+    /// project sets.
+    bool largest = false;
 };
+
+/// The size beyond `TRANSCRIPT_SIZES` of the save rows.
+constexpr TranscriptSize LARGEST_TRANSCRIPT{400000, "400,000"};
+
+std::vector<TranscriptSize> sizesOf(const WorkKind& kind)
+{
+    std::vector<TranscriptSize> sizes(std::begin(TRANSCRIPT_SIZES), std::end(TRANSCRIPT_SIZES));
+    if (kind.largest) {
+        sizes.push_back(LARGEST_TRANSCRIPT);
+    }
+    return sizes;
+}
 
 const std::vector<WorkKind>& workKinds()
 {
@@ -244,10 +260,11 @@ const std::vector<WorkKind>& workKinds()
          [](WorkPlace& p) { return exportToZip(p, CASE_SUMMARIES_X, CASE_SUMMARIES_Y, ".docx"); }},
         {"the print view of a %s-turn transcript", printView},
         {"copy the whole text of a %s-turn transcript (Ctrl+A, Ctrl+C)", copyWholeText},
-        {"save a %s-turn transcript (Ctrl+S)", save},
-        {"save a %s-turn transcript under a new name (Save As)", saveAs},
-        {"save a %s-turn transcript in the quit's save question", saveAtQuit},
-        {"autosave of a %s-turn transcript", autosave, false, true, "AUTOSAVE_TIME=1\n"},
+        {"save a %s-turn transcript (Ctrl+S)", save, true, false, "", true},
+        {"save a %s-turn transcript under a new name (Save As)", saveAs, true, false, "", true},
+        {"save a %s-turn transcript in the quit's save question", saveAtQuit, true, false, "",
+         true},
+        {"autosave of a %s-turn transcript", autosave, false, true, "AUTOSAVE_TIME=1\n", true},
     };
     return all;
 }
@@ -282,11 +299,34 @@ int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-/// The dense transcript of each size, saved.
+/// Whether the run measures the kind whose row is `row`.
+bool chosen(const LongWorkRun& run, const std::string& row)
+{
+    return run.windowWork.empty() || row.find(run.windowWork) != std::string::npos;
+}
+
+/// The dense transcript of each size that a chosen row needs, saved.
 std::map<int, fs::path> writeDenseTranscripts(const LongWorkRun& run)
 {
+    std::vector<TranscriptSize> needed;
+    for (const WorkKind& kind : workKinds()) {
+        for (const TranscriptSize& size : sizesOf(kind)) {
+            const bool known = std::any_of(needed.begin(), needed.end(), [&](const auto& other) {
+                return other.turns == size.turns;
+            });
+            if (chosen(run, kind.row) && !known) {
+                needed.push_back(size);
+            }
+        }
+    }
+    if (chosen(run, "search")) {
+        needed.insert(needed.end(), std::begin(TRANSCRIPT_SIZES), std::end(TRANSCRIPT_SIZES));
+    }
     std::map<int, fs::path> files;
-    for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+    for (const TranscriptSize& size : needed) {
+        if (files.contains(size.turns)) {
+            continue;
+        }
         DenseTranscriptFixture fixture = DenseTranscriptFixture::build(size.turns);
         fixture.text->setTitle(L"Dense interview");
         files[size.turns] =
@@ -333,8 +373,13 @@ void measureWindowWork(const LongWorkRun& run,
     };
     for (std::size_t k = 0; k < workKinds().size(); ++k) {
         const WorkKind& kind = workKinds()[k];
+        if (!chosen(run, kind.row)) {
+            continue;
+        }
+        // Each size's time is set beside the one before it: four times the turns each.
         double smaller = -1;
-        for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+        const char* smallerName = "";
+        for (const TranscriptSize& size : sizesOf(kind)) {
             std::vector<double> times;
             std::vector<double> pauses;
             const int samples = kind.oneStart ? 1 : startsOf(run);
@@ -350,17 +395,19 @@ void measureWindowWork(const LongWorkRun& run,
             }
             const std::string row = rowOf(kind.row, size);
             if (kind.timed) {
-                set(row + ": time", workTimeCell(times, smaller));
+                set(row + ": time", workTimeCell(times, smaller, smallerName));
             }
             set(row + ": longest main-loop pause", workPauseCell(pauses));
-            if (smaller < 0 && allWorkSeen(times)) {
-                smaller = medianOfWork(times);
-            }
+            smaller = allWorkSeen(times) ? medianOfWork(times) : -1;
+            smallerName = size.name;
         }
     }
     // The whole-project search, then the export of the search view it leaves.
     double smaller = -1;
     for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+        if (!chosen(run, "search")) {
+            break;
+        }
         std::map<std::string, std::vector<double>> searches;
         std::vector<double> times;
         std::vector<double> pauses;
@@ -394,7 +441,7 @@ std::vector<std::string> windowWorkRows()
 {
     std::vector<std::string> rows;
     for (const WorkKind& kind : workKinds()) {
-        for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+        for (const TranscriptSize& size : sizesOf(kind)) {
             if (kind.timed) {
                 rows.push_back(rowOf(kind.row, size) + ": time");
             }
