@@ -368,7 +368,11 @@ public:
     ProjectSnapshot createProjectSnapshotForExport();
     /// The same for a save, an autosave or a recovery copy: the snapshot keeps its codings as
     /// records that only the project writer reads (`ProjectSnapshotCommand::createForProjectFile`).
-    ProjectSnapshot createProjectSnapshotForProjectFile();
+    /// `paced`: outside long work the copy is a work of its own (`LongWork::OnQuit::FINISH`,
+    /// `LongWork::Answer::PAINT_KEEPING_INPUT`) between whose steps the window paints, the keys
+    /// typed meanwhile kept for the project it leaves; inside long work the running one paces it.
+    /// A quit meanwhile ends the program once the copy is written.
+    ProjectSnapshot createProjectSnapshotForProjectFile(bool paced);
     ProjectSnapshot takeSnapshot(bool forProjectFile);
     /// Deletes the status lines of running AI requests from every document of a snapshot.
     static void removeTemporaryAIMessages(const std::shared_ptr<Project>& snapshot);

@@ -63,6 +63,8 @@ using longworkquit::QuitInLongWork;
 using longworkquit::saysKeysIgnored;
 using longworkquit::takeOverResult;
 using stoppedwork::checkStoppedAtEveryStep;
+using stoppedwork::closeUnchanged;
+using stoppedwork::openShowingFirstText;
 using stoppedwork::readProject;
 using stoppedwork::Road;
 using stoppedwork::StoppedOperation;
@@ -133,34 +135,6 @@ StoppedOperation takeOverWhileReadOf(int words)
     operation.textKey = nullptr;
     operation.inSteps = false;
     return operation;
-}
-
-/// A main window of its own with the project `file` open and its first text shown; null when
-/// none opened.
-MainFrame* openShowingFirstText(const fs::path& file)
-{
-    MainFrame* window = userpaths::UserPathTest::openMainWindow();
-    if (window == nullptr) {
-        return nullptr;
-    }
-    fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
-    window->loadProject(file);
-    const wxString name(file.wstring());
-    if (!controlstest::waitFor([window, &name] { return window->getCurProjectFile() == name; },
-                               30000)) {
-        return nullptr;
-    }
-    MainFrame::getTextManager()->select(std::dynamic_pointer_cast<Text>(
-        DocumentRegistry::getAllTexts(Project::getActiveProject()).front()));
-    return window;
-}
-
-/// Closes `window` without asking about its changes.
-void closeUnchanged(MainFrame* window)
-{
-    CommandRegistry::setDirty(Project::getActiveProject(), false);
-    window->Destroy();
-    testsupport::waitForInputHandled();
 }
 
 /// The project files of a merge, read and written as the program does: the project's own file
