@@ -1,8 +1,13 @@
 // The copy that Ctrl+S and an autosave write, through the main window as start-up builds it, in
 // a transcript of many speaker ranges: the window paints between the ranges, and the keys typed
 // meanwhile reach the text once the copy is whole, in their order and without a word that they
-// were ignored; the file holds the text as it was when the save began.
+// were ignored; the file holds the text as it was when the save began. A quit during the copy
+// (SIGTERM, the window's close) ends the program once the file is written whole.
+#include "app/ApplicationFilter.h"
+#include "app/QuitRequest.h"
+#include "app/QuitSignalWatch.h"
 #include "app/userpaths/LongWorkQuitSupport.h"
+#include "app/userpaths/QuitTable.h"
 #include "app/userpaths/StoppedWorkSupport.h"
 #include "app/userpaths/UserPathsTestSupport.h"
 #include "data/ProjectRegistry.h"
@@ -12,9 +17,11 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +31,8 @@ namespace savecopykeys {
 namespace fs = boost::filesystem;
 using longworkquit::editorTakesKeys;
 using longworkquit::InputInLongWork;
+using longworkquit::QuitInLongWork;
+using quittable::Road;
 using stoppedwork::closeUnchanged;
 using stoppedwork::openShowingFirstText;
 using stoppedwork::readProject;
@@ -115,5 +124,46 @@ TEST_F(SaveCopyKeysTest, KeysTypedWhileASaveCopiesTheProjectReachTheTextOnceTheC
         EXPECT_TRUE(Project::getActiveProject()->isDirty()) << "the keys came after the copy";
         EXPECT_TRUE(firstTextOf(file) == atSave) << "the file holds the text of the save";
         closeUnchanged(window);
+    }
+}
+
+TEST_F(SaveCopyKeysTest, AQuitWhileCtrlSCopiesTheProjectEndsTheProgramOnceTheFileIsWritten)
+{
+    stoppedwork::writeTranscript(own, TURNS, false);
+    for (const Road road : {Road::TERMINATE, Road::WINDOW_CLOSE}) {
+        SCOPED_TRACE(quittable::nameOf(road));
+        MainFrame* window = openShowingFirstText(own);
+        ASSERT_NE(window, nullptr);
+        const auto text = std::dynamic_pointer_cast<Text>(
+            DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+        ASSERT_TRUE(editorTakesKeys(window->getTextViewArea()->getEditor(), text));
+        const std::wstring atSave = text->getContent();
+        bool gone = false;
+        window->Bind(wxEVT_DESTROY, [&gone, window](wxWindowDestroyEvent& event) {
+            gone = gone || event.GetWindow() == window;
+            event.Skip();
+        });
+        const apptest::ApplicationFilter filter(window);
+        QuitRequest request([&] { return gone ? nullptr : window; });
+        const QuitSignalWatch signals([&request] { request.request(); });
+        const QuitInLongWork quit(isSaveCopy,
+                                  [road, window] { quittable::askForQuit(road, window); });
+        // The main loop itself, not a wait inside one: the close waits for the save in a loop of
+        // its own, in which posted calls run only outside any other wait.
+        const quittable::Clock::time_point started = quittable::Clock::now();
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (gone || quittable::Clock::now() - started > std::chrono::seconds(30)) {
+                watch.Stop();
+                wxTheApp->ExitMainLoop();
+            }
+        });
+        watch.Start(50);
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char('s', wxMOD_CONTROL); });
+        wxTheApp->MainLoop();
+        testsupport::waitForInputHandled();
+        EXPECT_TRUE(quit.taken()) << "the copy had the quit";
+        ASSERT_TRUE(gone) << "the program ended";
+        EXPECT_TRUE(firstTextOf(own) == atSave) << "the file holds the text of the save";
     }
 }
