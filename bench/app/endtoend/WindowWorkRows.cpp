@@ -209,12 +209,13 @@ WorkFigures saveAtQuit(WorkPlace& place)
 WorkFigures autosave(WorkPlace& place)
 {
     const fs::path folder = place.started.config / "q7" / "autosave";
-    place.probe.key("End", {"ctrl"});
-    sleepMs(300);
+    // The letter that gives the project a change comes before the measure: the first edit of a
+    // text just opened has a pause of its own, which is not the autosave's.
+    typeAtEnd(place);
     const int before = projectFilesIn(folder);
     return timeWork(
-        place.started, [&place] { place.probe.key("a"); },
-        [&] { return projectFilesIn(folder) > before; }, WORK_TAIL_MS, AUTOSAVE_WAIT_MS);
+        place.started, [] {}, [&] { return projectFilesIn(folder) > before; }, WORK_TAIL_MS,
+        AUTOSAVE_WAIT_MS);
 }
 
 /// One kind of row: its name with "%s" for the size, what it measures, whether its time is a
