@@ -664,7 +664,8 @@ public:
     /// on) and true is returned; the close is to be refused now and comes again, forced when
     /// `forced`, once the outermost work has ended. False when no long work runs.
     bool handQuitToLongWork(bool forced);
-    /// While a long work that lets the window only paint runs, called at each of its paints:
+    /// While a long work that lets the window only paint runs (`LongWork::Answer::PAINT`; one of
+    /// `PAINT_KEEPING_INPUT` leaves the input queued for after it), called at each of its paints:
     /// takes the user's keys, clicks and wheel turns out of the display's queue; the quit key and
     /// a close request of the window are handed to the work (`handQuitToLongWork`), other keys
     /// are refused (the status line says so once the work has ended). Returns whether the user

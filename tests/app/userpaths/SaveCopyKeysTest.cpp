@@ -94,8 +94,7 @@ TEST_F(SaveCopyKeysTest, KeysTypedWhileASaveCopiesTheProjectReachTheTextOnceTheC
         SCOPED_TRACE(c.name);
         MainFrame* window = openShowingFirstText(own);
         ASSERT_NE(window, nullptr);
-        const auto text = std::dynamic_pointer_cast<Text>(
-            DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+        const std::shared_ptr<Text> text = stoppedwork::firstActiveText();
         Editor* editor = window->getTextViewArea()->getEditor();
         // A letter outside any save: the project has a change to write.
         ASSERT_TRUE(editorTakesKeys(editor, text));
@@ -134,18 +133,10 @@ TEST_F(SaveCopyKeysTest, AQuitWhileCtrlSCopiesTheProjectEndsTheProgramOnceTheFil
         SCOPED_TRACE(quittable::nameOf(road));
         MainFrame* window = openShowingFirstText(own);
         ASSERT_NE(window, nullptr);
-        const auto text = std::dynamic_pointer_cast<Text>(
-            DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+        const std::shared_ptr<Text> text = stoppedwork::firstActiveText();
         ASSERT_TRUE(editorTakesKeys(window->getTextViewArea()->getEditor(), text));
         const std::wstring atSave = text->getContent();
-        bool gone = false;
-        window->Bind(wxEVT_DESTROY, [&gone, window](wxWindowDestroyEvent& event) {
-            gone = gone || event.GetWindow() == window;
-            event.Skip();
-        });
-        const apptest::ApplicationFilter filter(window);
-        QuitRequest request([&] { return gone ? nullptr : window; });
-        const QuitSignalWatch signals([&request] { request.request(); });
+        const quittable::QuitRoads roads(window);
         const QuitInLongWork quit(isSaveCopy,
                                   [road, window] { quittable::askForQuit(road, window); });
         // The main loop itself, not a wait inside one: the close waits for the save in a loop of
@@ -153,7 +144,7 @@ TEST_F(SaveCopyKeysTest, AQuitWhileCtrlSCopiesTheProjectEndsTheProgramOnceTheFil
         const quittable::Clock::time_point started = quittable::Clock::now();
         wxTimer watch;
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (gone || quittable::Clock::now() - started > std::chrono::seconds(30)) {
+            if (roads.gone() || quittable::Clock::now() - started > std::chrono::seconds(30)) {
                 watch.Stop();
                 wxTheApp->ExitMainLoop();
             }
@@ -163,7 +154,7 @@ TEST_F(SaveCopyKeysTest, AQuitWhileCtrlSCopiesTheProjectEndsTheProgramOnceTheFil
         wxTheApp->MainLoop();
         testsupport::waitForInputHandled();
         EXPECT_TRUE(quit.taken()) << "the copy had the quit";
-        ASSERT_TRUE(gone) << "the program ended";
+        ASSERT_TRUE(roads.gone()) << "the program ended";
         EXPECT_TRUE(firstTextOf(own) == atSave) << "the file holds the text of the save";
     }
 }

@@ -213,8 +213,7 @@ TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeA
     writePair(120);
     MainFrame* window = openShowingFirstText(own);
     ASSERT_NE(window, nullptr);
-    const auto text = std::dynamic_pointer_cast<Text>(
-        DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+    const std::shared_ptr<Text> text = stoppedwork::firstActiveText();
     testsupport::waitForInputHandled();
     ViewArea* shown = window->getViewPanelArea()->getShownView();
     const apptest::ApplicationFilter filter(window);
@@ -262,8 +261,7 @@ TEST_F(StoppedMergeTest,
                                                : ", letters at step " + std::to_string(at)));
             MainFrame* window = openShowingFirstText(own);
             ASSERT_NE(window, nullptr);
-            const auto text = std::dynamic_pointer_cast<Text>(
-                DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+            const std::shared_ptr<Text> text = stoppedwork::firstActiveText();
             Editor* editor = window->getTextViewArea()->getEditor();
             ASSERT_TRUE(editorTakesKeys(editor, text));
             const std::wstring before = text->getContent();

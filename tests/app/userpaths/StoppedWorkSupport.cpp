@@ -196,9 +196,14 @@ MainFrame* openShowingFirstText(const fs::path& file)
                                30000)) {
         return nullptr;
     }
-    MainFrame::getTextManager()->select(std::dynamic_pointer_cast<Text>(
-        DocumentRegistry::getAllTexts(Project::getActiveProject()).front()));
+    MainFrame::getTextManager()->select(firstActiveText());
     return window;
+}
+
+std::shared_ptr<Text> firstActiveText()
+{
+    return std::dynamic_pointer_cast<Text>(
+        DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
 }
 
 void closeUnchanged(MainFrame* window)

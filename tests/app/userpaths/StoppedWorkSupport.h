@@ -45,6 +45,8 @@ std::shared_ptr<Project> readProject(const fs::path& file);
 /// A main window of its own with the project `file` open and its first text shown; null when
 /// none opened.
 MainFrame* openShowingFirstText(const fs::path& file);
+/// The first text of the active project.
+std::shared_ptr<Text> firstActiveText();
 /// Closes `window` without asking about its changes.
 void closeUnchanged(MainFrame* window);
 
