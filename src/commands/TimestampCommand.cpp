@@ -8,6 +8,7 @@
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -92,6 +93,16 @@ TimestampCommand::createMergeUniqueCommand(const std::shared_ptr<Text>& text,
         return nullptr;
     }
     const Entries& current = text->getTimestampsRef();
+    if (timestamps.empty() &&
+        std::adjacent_find(current.begin(), current.end(),
+                           [](const TimestampEntry& a, const TimestampEntry& b) {
+                               return a.first == b.first;
+                           }) == current.end()) {
+        // The text's own timestamps alone are unique unless two share a position: a look finds
+        // that without the copy of all of them, which of a long transcript took a pause of its
+        // own, made and freed in one step.
+        return nullptr;
+    }
     Entries merged;
     merged.reserve(timestamps.size() + current.size());
     auto given = timestamps.begin();

@@ -311,6 +311,39 @@ TEST_F(TimestampCommandTest, MergeUnique)
     }
 }
 
+TEST_F(TimestampCommandTest, MergeUniqueOfNothingDropsOnlyTheTextsOwnRecordsThatShareAPosition)
+{
+    struct Case {
+        const char* name;
+        Entries own;
+        bool command;
+        Entries result;
+    };
+    const Case cases[] = {
+        {"no records", {}, false, {}},
+        {"one record", stamps({{4, 400}}), false, {}},
+        {"records apart", stamps({{0, 10}, {1, 100}, {4, 400}, {5, 500}}), false, {}},
+        {"two at the first position", stamps({{0, 10}, {0, 20}, {4, 400}}), true,
+         stamps({{0, 10}, {4, 400}})},
+        {"two at the last position", stamps({{1, 100}, {4, 400}, {4, 410}}), true,
+         stamps({{1, 100}, {4, 400}})},
+        {"three at one position", stamps({{1, 100}, {2, 200}, {2, 210}, {2, 220}, {5, 500}}), true,
+         stamps({{1, 100}, {2, 200}, {5, 500}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = newText(L"abcdef", c.own);
+        auto command = TimestampCommand::createMergeUniqueCommand(text, {});
+        ASSERT_EQ(command != nullptr, c.command);
+        if (command) {
+            command->execute();
+            EXPECT_EQ(text->getTimestampsRef(), c.result);
+            undo();
+            EXPECT_EQ(text->getTimestampsRef(), c.own);
+        }
+    }
+}
+
 TEST_F(TimestampCommandTest, UndoingAListReplacementRestoresDroppedRecords)
 {
     auto text = newText(L"abcdef", stamps({{1, 100}, {1, 150}, {4, 400}}));
