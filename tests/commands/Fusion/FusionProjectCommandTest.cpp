@@ -44,6 +44,24 @@ std::shared_ptr<Text> textTitled(const std::shared_ptr<Project>& project, const 
     return DocumentRegistry::getText(project, title);
 }
 
+/// Two texts and the non-empty paragraph of the target where they part (-1: alike).
+struct PartingCase {
+    const char* name;
+    std::wstring source;
+    std::wstring target;
+    int expected;
+};
+
+/// `paragraphs` paragraphs of "abcdefghi", each but the last closed by a paragraph sign.
+std::wstring tenCharacterParagraphs(int paragraphs)
+{
+    std::wstring text;
+    for (int p = 0; p < paragraphs; ++p) {
+        text += (p == 0 ? L"" : PAR_SIGN) + std::wstring(L"abcdefghi");
+    }
+    return text;
+}
+
 class FusionProjectCommandTest : public ::testing::Test {
 protected:
     ~FusionProjectCommandTest() override
@@ -100,13 +118,7 @@ TEST_F(FusionProjectCommandTest, ClassifiesTextsAndDialogs)
 
 TEST_F(FusionProjectCommandTest, FindsWhereTwoTextsPart)
 {
-    struct Case {
-        const char* name;
-        std::wstring source;
-        std::wstring target;
-        int expected;
-    };
-    const Case cases[] = {
+    const PartingCase cases[] = {
         {"identical", L"ab" + PAR_SIGN + L"cd", L"ab" + PAR_SIGN + L"cd", -1},
         {"second paragraph", L"ab" + PAR_SIGN + L"cd", L"ab" + PAR_SIGN + L"cx", 2},
         {"target is a prefix", L"ab" + PAR_SIGN + L"cd", L"ab" + PAR_SIGN + L"c", 2},
@@ -114,7 +126,7 @@ TEST_F(FusionProjectCommandTest, FindsWhereTwoTextsPart)
         {"empty target", L"ab", L"", 0},
     };
     auto project = keep(newProject());
-    for (const Case& c : cases) {
+    for (const PartingCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto source = std::make_shared<Document>(c.source);
         auto target = std::make_shared<Document>(c.target);
@@ -130,10 +142,7 @@ TEST_F(FusionProjectCommandTest, FindsWhereTwoLongTextsPartAsideAndInPlace)
     // paragraph end.
     constexpr int PARAGRAPHS = 20000;
     constexpr int LENGTH = 10;
-    std::wstring base;
-    for (int p = 0; p < PARAGRAPHS; ++p) {
-        base += (p == 0 ? L"" : PAR_SIGN) + std::wstring(L"abcdefghi");
-    }
+    const std::wstring base = tenCharacterParagraphs(PARAGRAPHS);
     const int size = static_cast<int>(base.size());
     const auto changedAt = [&base](std::initializer_list<int> positions, wchar_t c) {
         std::wstring changed = base;
@@ -142,13 +151,7 @@ TEST_F(FusionProjectCommandTest, FindsWhereTwoLongTextsPartAsideAndInPlace)
         }
         return changed;
     };
-    struct Case {
-        const char* name;
-        std::wstring source;
-        std::wstring target;
-        int expected;
-    };
-    const Case cases[] = {
+    const PartingCase cases[] = {
         {"identical", base, base, -1},
         {"first character", base, changedAt({0}, L'x'), 1},
         {"before the first run's end", base, changedAt({65535}, L'x'), 65535 / LENGTH + 1},
@@ -165,7 +168,7 @@ TEST_F(FusionProjectCommandTest, FindsWhereTwoLongTextsPartAsideAndInPlace)
         {"target twice as long", base, base + PAR_SIGN + base, PARAGRAPHS},
     };
     for (const bool inWork : {false, true}) {
-        for (const Case& c : cases) {
+        for (const PartingCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (inWork ? ", in a long work" : ", in place"));
             const auto source = std::make_shared<Document>(c.source);
             const auto target = std::make_shared<Document>(c.target);
@@ -184,10 +187,7 @@ TEST_F(FusionProjectCommandTest, FindsWhereTwoLongTextsPartAsideAndInPlace)
 
 TEST_F(FusionProjectCommandTest, AQuitDuringTheComparisonOfLongTextsStopsIt)
 {
-    std::wstring base;
-    for (int p = 0; p < 20000; ++p) {
-        base += (p == 0 ? L"" : PAR_SIGN) + std::wstring(L"abcdefghi");
-    }
+    const std::wstring base = tenCharacterParagraphs(20000);
     const auto source = std::make_shared<Document>(base);
     const auto target = std::make_shared<Document>(base);
     RecordedWorkHooks recorded;
