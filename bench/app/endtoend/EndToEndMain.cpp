@@ -29,6 +29,7 @@
 //                     [--only-opening] [--only-ai] [--only-jobs]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
 //                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
+//                     [--long-work-turns LIST] [--long-work-rows TEXT]
 //                     [--only-long-work] [--only-window-work]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
@@ -874,6 +875,12 @@ Options parse(int argc, char** argv)
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--long-work-starts" && i + 1 < argc) {
             options.longWorkStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--long-work-turns" && i + 1 < argc) {
+            // A list such as "25000,100000,400000": the dense transcripts of the long work.
+            setTranscriptTurns(positiveNumbers(argv[++i]));
+        } else if (arg == "--long-work-rows" && i + 1 < argc) {
+            // Only the rows of long work whose name holds this text, such as "merge".
+            setWorkRowFilter(argv[++i]);
         } else if (arg == "--only-long-work" || arg == "--only-window-work") {
             options.onlyLongWork = true;
             options.onlyWindowWork = arg == "--only-window-work";
@@ -900,7 +907,8 @@ Options parse(int argc, char** argv)
                 "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
                 "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
                 "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
-                "[--long-work-starts N] [--only-long-work] [--only-window-work]\n");
+                "[--long-work-starts N] [--long-work-turns LIST] [--long-work-rows TEXT] "
+                "[--only-long-work] [--only-window-work]\n");
             std::exit(2);
         }
     }
