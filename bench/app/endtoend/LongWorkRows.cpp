@@ -4,6 +4,7 @@
 #include "Programs.h"
 #include "ScreenProbe.h"
 #include "SearchRows.h"
+#include "Thousands.h"
 
 #include "support/DenseTranscriptFixture.h"
 #include "support/TranscriptProjectFile.h"
@@ -39,20 +40,6 @@ std::string& rowFilter()
 {
     static std::string part;
     return part;
-}
-
-/// 400000 as "400,000".
-std::string withThousands(int number)
-{
-    const std::string digits = std::to_string(number);
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            grouped += ',';
-        }
-        grouped += digits[i];
-    }
-    return grouped;
 }
 
 }  // namespace
