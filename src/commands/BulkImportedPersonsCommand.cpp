@@ -232,6 +232,12 @@ void BulkImportedPersonsCommand::makeRanges()
     m_plannedRanges = {};
 }
 
+std::size_t BulkImportedPersonsCommand::getChangeCount() const
+{
+    const std::size_t edits = m_replacementMap ? m_replacementMap->getEdits().size() : 0;
+    return std::max<std::size_t>(1, edits + m_plannedRanges.size());
+}
+
 std::shared_ptr<Command> BulkImportedPersonsCommand::doStuff()
 {
     if (!m_text) {

@@ -65,6 +65,8 @@ public:
     plannedEdits(const std::vector<PersonRegistry::PersonDesignator>& designators);
 
     /// The persons the first run inserts (the names the text has no person for yet).
+    /// The speaker marks it puts in or takes out, and their ranges.
+    std::size_t getChangeCount() const override;
     const std::list<std::shared_ptr<Person>>& getNewPersons() const { return m_newPersons; }
 
 protected:

@@ -289,6 +289,14 @@ BulkTimestampReplacementCommand::createRemoval(const std::shared_ptr<Text>& text
         text, std::move(state), std::make_shared<const TextReplacementMap>(std::move(edits), true));
 }
 
+std::size_t BulkTimestampReplacementCommand::getChangeCount() const
+{
+    const std::size_t edits = m_replacementMap ? m_replacementMap->getEdits().size() : 0;
+    return std::max<std::size_t>(1, edits + m_state.passageRanges.size() +
+                                        m_state.removedPassages.size() +
+                                        m_state.restoredPassages.size());
+}
+
 std::shared_ptr<Command> BulkTimestampReplacementCommand::doStuff()
 {
     State before;

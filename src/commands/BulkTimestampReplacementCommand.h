@@ -73,6 +73,10 @@ public:
     static std::shared_ptr<BulkTimestampReplacementCommand>
     createRemoval(const std::shared_ptr<Text>& text, const std::vector<int>& positions);
 
+    /// The edits of its map and the passages it moves, takes out or puts back: what its swap
+    /// walks.
+    std::size_t getChangeCount() const override;
+
     const State& getState() const { return m_state; }
     const std::shared_ptr<const TextReplacementMap>& getReplacementMap() const
     {

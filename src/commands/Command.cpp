@@ -91,6 +91,13 @@ void Command::execute()
         stack->abandon(self, depth, undoMark, enteredAsNew);
         throw;
     }
+    if (depth == 0 && stack->getMode() != ExecMode::UNDOING) {
+        m_stepSize = stack->changesSince(undoMark);
+        if (stack->getMode() == ExecMode::NORMAL) {
+            const LongWork* work = LongWork::current();
+            m_madeInLongWork = work != nullptr && work->getAnswer() == LongWork::Answer::PAINT;
+        }
+    }
     stack->freeId();
     if (depth == 0) {
         raise(this, CommandEventType::AFTER_EXECUTE, stack->getContext());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -74,6 +75,16 @@ public:
     /// A number that no other command of this process carries, ever; the clean mark of a stack
     /// identifies commands by it.
     std::uint64_t getSerial() const { return m_serial; }
+    /// About how many changes of the project this command makes by itself, beside the commands it
+    /// runs nested: 1 for most; a command that changes many places in one go counts them, so
+    /// that the size of its undo step (`getStepSize`) tells how long taking it back takes.
+    virtual std::size_t getChangeCount() const { return 1; }
+    /// The changes (`getChangeCount`) of the inverses that its last top-level run recorded: its
+    /// own and those of its nested commands. 1 before it ran at the top level.
+    std::size_t getStepSize() const { return m_stepSize; }
+    /// Whether its first top-level run was part of a long work that lets the window only paint
+    /// (a bulk change, a merge, an import): its undo and redo are as long.
+    bool isMadeInLongWork() const { return m_madeInLongWork; }
 
 protected:
     /// Performs the change and returns its inverse, a new command. Never null: a command with
@@ -98,4 +109,6 @@ private:
     bool m_executed = false;
     std::shared_ptr<Project> m_project;
     std::uint64_t m_serial;
+    std::size_t m_stepSize = 1;
+    bool m_madeInLongWork = false;
 };

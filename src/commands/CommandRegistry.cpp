@@ -155,18 +155,48 @@ CommandRegistry::UndoGate CommandRegistry::setUndoGate(UndoGate gate)
     return std::exchange(undoGate(), std::move(gate));
 }
 
-void CommandRegistry::undo()
+void CommandRegistry::undo(const std::function<void(std::size_t)>& progress)
 {
-    if (undoMayRun()) {
-        undo(getUsedProject());
+    if (!undoMayRun()) {
+        return;
+    }
+    if (auto stack = findCommandStack(getUsedProject())) {
+        stack->undo(progress);
     }
 }
 
-void CommandRegistry::redo()
+void CommandRegistry::redo(const std::function<void(std::size_t)>& progress)
 {
-    if (undoMayRun()) {
-        redo(getUsedProject());
+    if (!undoMayRun()) {
+        return;
     }
+    if (auto stack = findCommandStack(getUsedProject())) {
+        stack->redo(progress);
+    }
+}
+
+std::size_t CommandRegistry::undoStepSize()
+{
+    const auto stack = findCommandStack(getUsedProject());
+    return stack ? stack->undoStepSize() : 0;
+}
+
+std::size_t CommandRegistry::redoStepSize()
+{
+    const auto stack = findCommandStack(getUsedProject());
+    return stack ? stack->redoStepSize() : 0;
+}
+
+bool CommandRegistry::isUndoStepLong()
+{
+    const auto stack = findCommandStack(getUsedProject());
+    return stack && stack->isUndoStepLong();
+}
+
+bool CommandRegistry::isRedoStepLong()
+{
+    const auto stack = findCommandStack(getUsedProject());
+    return stack && stack->isRedoStepLong();
 }
 
 bool CommandRegistry::canUndo()

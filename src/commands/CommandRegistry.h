@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -45,9 +46,18 @@ public:
     static void unsetDefaultStack();
 
     /// On the stack of `getUsedProject()`; nothing (false) without a stack, or while the undo
-    /// gate says no.
-    static void undo();
-    static void redo();
+    /// gate says no. `progress` (may be empty) hears how far the step has come, in the units of
+    /// `undoStepSize` and `redoStepSize` (see `CommandStack::undo`).
+    static void undo(const std::function<void(std::size_t)>& progress = {});
+    static void redo(const std::function<void(std::size_t)>& progress = {});
+    /// The size of the step that `undo()` and `redo()` would take on the stack of
+    /// `getUsedProject()` (see `CommandStack::undoStepSize`); 0 without a stack.
+    static std::size_t undoStepSize();
+    static std::size_t redoStepSize();
+    /// Whether that step may keep the window waiting (`CommandStack::isUndoStepLong`); false
+    /// without a stack.
+    static bool isUndoStepLong();
+    static bool isRedoStepLong();
     /// Asked before the user interface's `undo()` and `redo()`: true when they may run now. A
     /// gate that says no tells the user why. The default always says yes; returns the gate it
     /// replaced.

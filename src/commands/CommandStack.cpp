@@ -99,7 +99,7 @@ void CommandStack::freeId()
     }
 }
 
-void CommandStack::undo()
+void CommandStack::undo(const StepProgress& progress)
 {
     if (m_undoCommands.empty()) {
         return;
@@ -108,6 +108,7 @@ void CommandStack::undo()
     const int n = static_cast<int>(m_redoCommands.size());
     int group = Command::SOLITARY;
     bool stepBegun = false;
+    std::size_t done = 0;
     try {
         while (true) {
             stepBegun = false;
@@ -122,6 +123,10 @@ void CommandStack::undo()
             stepBegun = false;
             CommandRegistry::notifyAndTakeOwnership(
                 std::make_unique<CommandEvent>(inverse.get(), CommandEventType::UNDONE, m_context));
+            done += inverse->getChangeCount();
+            if (progress) {
+                progress(done);
+            }
             const auto entry =
                 std::find_if(m_undoCommands.rbegin(), m_undoCommands.rend(),
                              [&inverse](const UndoEntry& e) { return e.second == inverse; });
@@ -158,7 +163,7 @@ void CommandStack::undo()
     reportDirty();
 }
 
-void CommandStack::redo()
+void CommandStack::redo(const StepProgress& progress)
 {
     if (m_redoCount <= 0) {
         return;
@@ -166,14 +171,21 @@ void CommandStack::redo()
     m_mode = ExecMode::REDOING;
     const int n = static_cast<int>(m_redoCommands.size());
     const int group = m_redoCommands[n - m_redoCount]->getGroupId();
+    std::size_t done = 0;
     try {
         do {
             std::shared_ptr<Command> command = m_redoCommands[n - m_redoCount];
+            // The size of its first run: the progress counts in the units of `redoStepSize`.
+            const std::size_t size = command->getStepSize();
             command->execute();
             --m_redoCount;
             raise(CommandStackEventType::POSITION_CHANGED);
             CommandRegistry::notifyAndTakeOwnership(
                 std::make_unique<CommandEvent>(command.get(), CommandEventType::REDONE, m_context));
+            done += size;
+            if (progress) {
+                progress(done);
+            }
         } while (m_redoCount > 0 && group > 0 &&
                  m_redoCommands[n - m_redoCount]->getGroupId() == group);
     } catch (...) {
@@ -185,6 +197,70 @@ void CommandStack::redo()
     m_mode = ExecMode::NORMAL;
     execToDelete();
     reportDirty();
+}
+
+std::pair<std::size_t, bool> CommandStack::groupSize(int index, int direction, int end) const
+{
+    const int group = m_redoCommands[index]->getGroupId();
+    std::size_t size = 0;
+    bool madeInLongWork = false;
+    for (int i = index; i != end; i += direction) {
+        if (i != index && (group <= 0 || m_redoCommands[i]->getGroupId() != group)) {
+            break;
+        }
+        size += m_redoCommands[i]->getStepSize();
+        madeInLongWork = madeInLongWork || m_redoCommands[i]->isMadeInLongWork();
+    }
+    return {size, madeInLongWork};
+}
+
+std::pair<std::size_t, bool> CommandStack::undoStep() const
+{
+    const int n = static_cast<int>(m_redoCommands.size());
+    if (m_undoCommands.empty() || m_redoCount >= n) {
+        return {m_undoCommands.empty() ? 0 : 1, false};
+    }
+    return groupSize(n - 1 - m_redoCount, -1, -1);
+}
+
+std::pair<std::size_t, bool> CommandStack::redoStep() const
+{
+    if (m_redoCount <= 0) {
+        return {0, false};
+    }
+    const int n = static_cast<int>(m_redoCommands.size());
+    return groupSize(n - m_redoCount, 1, n);
+}
+
+std::size_t CommandStack::undoStepSize() const
+{
+    return undoStep().first;
+}
+
+std::size_t CommandStack::redoStepSize() const
+{
+    return redoStep().first;
+}
+
+bool CommandStack::isUndoStepLong() const
+{
+    const auto [size, madeInLongWork] = undoStep();
+    return madeInLongWork || size >= LONG_STEP;
+}
+
+bool CommandStack::isRedoStepLong() const
+{
+    const auto [size, madeInLongWork] = redoStep();
+    return madeInLongWork || size >= LONG_STEP;
+}
+
+std::size_t CommandStack::changesSince(std::size_t undoMark) const
+{
+    std::size_t changes = 0;
+    for (std::size_t i = undoMark; i < m_undoCommands.size(); ++i) {
+        changes += m_undoCommands[i].second->getChangeCount();
+    }
+    return changes;
 }
 
 bool CommandStack::isDirty() const

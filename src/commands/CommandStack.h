@@ -2,7 +2,9 @@
 
 #include "commands/ExecMode.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,16 +58,36 @@ public:
     /// parked commands are released.
     void freeId();
 
+    /// Called as an undo or a redo goes on with the changes (`Command::getChangeCount`) it has
+    /// taken back or made again so far, of `undoStepSize()` or `redoStepSize()`.
+    using StepProgress = std::function<void(std::size_t done)>;
+    /// A step of at least this many changes may keep the window waiting longer than it may: the
+    /// user interface runs its undo and redo as long work.
+    static constexpr std::size_t LONG_STEP = 64;
+
     /// Takes one step back: the newest inverse and everything recorded with it (nested
     /// inverses, and the inverses of the following top-level commands of the same group).
     /// Nothing happens when there is nothing to undo. When an inverse throws, the entries
     /// taken back so far stay taken back, the failed one stays in the history, the mode is
-    /// `NORMAL` again and the exception propagates.
-    void undo();
+    /// `NORMAL` again and the exception propagates. `progress` (may be empty) hears of every
+    /// inverse run.
+    void undo(const StepProgress& progress = {});
     /// Runs the oldest undone top-level command again, with the following undone ones of the
     /// same group. Nothing happens when nothing is undone. When a command throws, it stays
     /// undone (see `Command::execute`), the mode is `NORMAL` again and the exception propagates.
-    void redo();
+    /// `progress` (may be empty) hears of every top-level command run.
+    void redo(const StepProgress& progress = {});
+    /// The changes that the next `undo` takes back: the step sizes (`Command::getStepSize`) of
+    /// the top-level commands of its step; 0 when there is nothing to undo.
+    std::size_t undoStepSize() const;
+    /// The changes that the next `redo` makes again, as `undoStepSize` counts them when they
+    /// were made; 0 when nothing is undone.
+    std::size_t redoStepSize() const;
+    /// Whether the next `undo` (`redo`) may keep the window waiting: its step holds at least
+    /// `LONG_STEP` changes, or a command of it was made in long work
+    /// (`Command::isMadeInLongWork`).
+    bool isUndoStepLong() const;
+    bool isRedoStepLong() const;
     bool canUndo() const { return !m_undoCommands.empty(); }
     bool canRedo() const { return m_redoCount > 0; }
 
@@ -135,6 +157,15 @@ private:
     /// take-back, dropping their entries.
     void takeBackSince(std::size_t undoMark);
     bool isUndoneEntry(const Command* command) const;
+    /// The changes of the inverses recorded beyond `undoMark`.
+    std::size_t changesSince(std::size_t undoMark) const;
+    /// The step sizes of the top-level commands from the one at `index` of `m_redoCommands`
+    /// towards `direction` (-1 older, +1 newer) while they share its group, up to `end`, and
+    /// whether one of them was made in long work.
+    std::pair<std::size_t, bool> groupSize(int index, int direction, int end) const;
+    /// `groupSize` of the step that `undo` (`redo`) takes next.
+    std::pair<std::size_t, bool> undoStep() const;
+    std::pair<std::size_t, bool> redoStep() const;
     void raise(CommandStackEventType type);
     void reportDirty();
 

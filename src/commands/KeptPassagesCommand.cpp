@@ -4,6 +4,8 @@
 #include "data/Passage.h"
 #include "data/PassageRegistry.h"
 
+#include <algorithm>
+
 KeptPassagesCommand::KeptPassagesCommand(std::vector<std::shared_ptr<Passage>> passages)
     : m_passages(std::move(passages))
 {
@@ -17,6 +19,11 @@ KeptPassagesCommand::KeptPassagesCommand(std::vector<std::shared_ptr<Passage>> p
     : m_passages(std::move(passages)), m_takesOut(takesOut)
 {
     setProject(std::move(project));
+}
+
+std::size_t KeptPassagesCommand::getChangeCount() const
+{
+    return std::max<std::size_t>(1, m_passages.size());
 }
 
 std::shared_ptr<Command> KeptPassagesCommand::doStuff()

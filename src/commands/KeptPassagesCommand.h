@@ -17,6 +17,8 @@ public:
     /// The project is the first passage's document's.
     explicit KeptPassagesCommand(std::vector<std::shared_ptr<Passage>> passages);
 
+    /// The passages it keeps or takes out.
+    std::size_t getChangeCount() const override;
     const std::vector<std::shared_ptr<Passage>>& getPassages() const { return m_passages; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "commands/Command.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     /// The project is that of the first passage's document.
     explicit PassageReplacementCommand(std::vector<Replacement> replacements);
 
+    /// The passages it replaces.
+    std::size_t getChangeCount() const override { return std::max<std::size_t>(1, size()); }
     std::size_t size() const { return m_replacements.size(); }
 
 protected:

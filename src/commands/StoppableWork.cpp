@@ -4,7 +4,37 @@
 #include "commands/CommandStack.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
+#include "settings/PreferenceManager.h"
 #include "utils/LongWork.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+/// Runs `step` (an undo or a redo of `size` changes, which it reports as it goes on) as the long
+/// work of `textKey` when it is `isLong`; once a quit has come, the status line says `quitKey`,
+/// that the program ends after the step.
+void runHistoryStep(bool isLong, std::size_t size, const char* textKey, const char* quitKey,
+                    const std::function<void(const CommandStack::StepProgress&)>& step)
+{
+    if (!isLong) {
+        step({});
+        return;
+    }
+    LongWork running(languageString(textKey), LongWork::OnQuit::FINISH);
+    const int total = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+    bool quitSaid = false;
+    step([&](std::size_t done) {
+        if (running.isQuitAsked() && !quitSaid) {
+            quitSaid = true;
+            running.setText(languageString(quitKey));
+        }
+        running.showProgress(static_cast<int>(std::min<std::size_t>(done, INT_MAX)), total);
+    });
+}
+
+}  // namespace
 
 bool runStoppableWork(const std::shared_ptr<Project>& project, const wxString& text,
                       const std::function<void(LongWork&)>& work)
@@ -62,4 +92,20 @@ void keepDirtyState(const std::shared_ptr<Project>& project, bool wasDirty)
     if (project->isDirty() != wasDirty) {
         ProjectMutator::getInstance().setDirty(project, wasDirty);
     }
+}
+
+void runUserUndo()
+{
+    runHistoryStep(
+        CommandRegistry::isUndoStepLong(), CommandRegistry::undoStepSize(), "UNDO_RUNNING",
+        "UNDO_QUIT_WAITS",
+        [](const CommandStack::StepProgress& progress) { CommandRegistry::undo(progress); });
+}
+
+void runUserRedo()
+{
+    runHistoryStep(
+        CommandRegistry::isRedoStepLong(), CommandRegistry::redoStepSize(), "REDO_RUNNING",
+        "REDO_QUIT_WAITS",
+        [](const CommandStack::StepProgress& progress) { CommandRegistry::redo(progress); });
 }

@@ -31,3 +31,13 @@ void runWholeStep(const std::function<void()>& step);
 /// Gives `project` the changed flag `wasDirty` it had before an operation that was taken back:
 /// its history tells it, unless the project was changed outside its history meanwhile.
 void keepDirtyState(const std::shared_ptr<Project>& project, bool wasDirty);
+
+/// The user's Undo and Redo: `CommandRegistry::undo()` and `redo()`. A step that may keep the
+/// window waiting (`CommandStack::isUndoStepLong`: one made in long work, as a bulk change, a
+/// merge or an import is, or one of many changes, whatever made it) runs as long work of
+/// "UNDO_RUNNING" or "REDO_RUNNING": the window paints between its commands with the progress in
+/// the status line, other input is refused, and a quit lets the step finish first (the inverses an
+/// undo runs record nothing that could take half a step back), with "UNDO_QUIT_WAITS" or
+/// "REDO_QUIT_WAITS" in the status line, then ends the program. Main thread, outside a command.
+void runUserUndo();
+void runUserRedo();

@@ -656,6 +656,8 @@ const TextEntry kGermanEntries[] = {
     {"FUSION_RUNNING", "Projekt wird fusioniert…"},
     {"UNDO_RUNNING", "Wird rückgängig gemacht…"},
     {"REDO_RUNNING", "Wird wiederhergestellt…"},
+    {"UNDO_QUIT_WAITS", "Wird rückgängig gemacht… q7 schließt, sobald das erledigt ist."},
+    {"REDO_QUIT_WAITS", "Wird wiederhergestellt… q7 schließt, sobald das erledigt ist."},
     {"REPLACE_ALL_RUNNING", "Wird ersetzt…"},
     {"CODE_DELETE_RUNNING", "Code wird gelöscht…"},
     {"PERSONS_CHANGE_RUNNING", "Personen werden geändert…"},

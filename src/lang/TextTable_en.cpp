@@ -656,6 +656,8 @@ const TextEntry kEnglishEntries[] = {
     {"FUSION_RUNNING", "Merging project…"},
     {"UNDO_RUNNING", "Undoing…"},
     {"REDO_RUNNING", "Redoing…"},
+    {"UNDO_QUIT_WAITS", "Undoing… q7 closes as soon as the undo is done."},
+    {"REDO_QUIT_WAITS", "Redoing… q7 closes as soon as the redo is done."},
     {"REPLACE_ALL_RUNNING", "Replacing…"},
     {"CODE_DELETE_RUNNING", "Deleting the code…"},
     {"PERSONS_CHANGE_RUNNING", "Changing the persons…"},

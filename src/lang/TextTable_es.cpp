@@ -613,6 +613,8 @@ const TextEntry kSpanishEntries[] = {
     {"FUSION_RUNNING", "Fusionando proyecto…"},
     {"UNDO_RUNNING", "Deshaciendo…"},
     {"REDO_RUNNING", "Rehaciendo…"},
+    {"UNDO_QUIT_WAITS", "Deshaciendo… q7 se cerrará en cuanto termine."},
+    {"REDO_QUIT_WAITS", "Rehaciendo… q7 se cerrará en cuanto termine."},
     {"REPLACE_ALL_RUNNING", "Reemplazando…"},
     {"CODE_DELETE_RUNNING", "Eliminando el código…"},
     {"PERSONS_CHANGE_RUNNING", "Cambiando las personas…"},

@@ -653,6 +653,8 @@ const TextEntry kFrenchEntries[] = {
     {"FUSION_RUNNING", "Fusion du projet en cours…"},
     {"UNDO_RUNNING", "Annulation en cours…"},
     {"REDO_RUNNING", "Rétablissement en cours…"},
+    {"UNDO_QUIT_WAITS", "Annulation en cours… q7 se ferme dès qu’elle est terminée."},
+    {"REDO_QUIT_WAITS", "Rétablissement en cours… q7 se ferme dès qu’il est terminé."},
     {"REPLACE_ALL_RUNNING", "Remplacement en cours…"},
     {"CODE_DELETE_RUNNING", "Suppression du code en cours…"},
     {"PERSONS_CHANGE_RUNNING", "Modification des personnes en cours…"},

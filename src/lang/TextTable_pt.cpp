@@ -613,6 +613,8 @@ const TextEntry kPortugueseEntries[] = {
     {"FUSION_RUNNING", "Mesclando projeto…"},
     {"UNDO_RUNNING", "Desfazendo…"},
     {"REDO_RUNNING", "Refazendo…"},
+    {"UNDO_QUIT_WAITS", "Desfazendo… o q7 fecha assim que terminar."},
+    {"REDO_QUIT_WAITS", "Refazendo… o q7 fecha assim que terminar."},
     {"REPLACE_ALL_RUNNING", "Substituindo…"},
     {"CODE_DELETE_RUNNING", "Excluindo o código…"},
     {"PERSONS_CHANGE_RUNNING", "Alterando as pessoas…"},

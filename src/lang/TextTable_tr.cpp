@@ -613,6 +613,8 @@ const TextEntry kTurkishEntries[] = {
     {"FUSION_RUNNING", "Proje birleştiriliyor…"},
     {"UNDO_RUNNING", "Geri alınıyor…"},
     {"REDO_RUNNING", "Yineleniyor…"},
+    {"UNDO_QUIT_WAITS", "Geri alınıyor… q7 bu iş biter bitmez kapanacak."},
+    {"REDO_QUIT_WAITS", "Yineleniyor… q7 bu iş biter bitmez kapanacak."},
     {"REPLACE_ALL_RUNNING", "Değiştiriliyor…"},
     {"CODE_DELETE_RUNNING", "Kod siliniyor…"},
     {"PERSONS_CHANGE_RUNNING", "Kişiler değiştiriliyor…"},

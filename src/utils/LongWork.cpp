@@ -289,6 +289,15 @@ void LongWork::runAside(const std::function<void()>& work)
     throwIfStopped();
 }
 
+void LongWork::setText(wxString text)
+{
+    if (m_text.empty() || text.empty()) {
+        return;
+    }
+    m_text = std::move(text);
+    hooks().showProgress(*this, m_shownPercent > 0 ? m_shownPercent : -1);
+}
+
 void LongWork::showProgress(int done, int total)
 {
     int percent = 0;

@@ -105,6 +105,10 @@ public:
     OnQuit getOnQuit() const { return m_onQuit; }
     Answer getAnswer() const { return m_answer; }
     const wxString& getText() const { return m_text; }
+    /// Shows `text` from now on in place of the work's text, with the progress shown so far: a
+    /// work that a quit lets finish says that the program ends after it. Nothing for a work
+    /// without text.
+    void setText(wxString text);
     /// Whether the main thread waits for a worker of this work (`runAside`): an answer then comes
     /// from the wait, not from between two steps.
     bool isWaitingAside() const { return m_waitingAside; }

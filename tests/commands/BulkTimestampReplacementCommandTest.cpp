@@ -2,6 +2,7 @@
 #include "utils/Definitions.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/CommandStack.h"
 #include "commands/DocumentCommand.h"
 #include "commands/PassageCommand.h"
 #include "commands/TimestampReplaceQuestion.h"
@@ -681,5 +682,34 @@ TEST_F(BulkCharacterRemovalTest, WhatSingleDeletionsWouldJoinOrSetRightAgainOnly
         SCOPED_TRACE(layout.name);
         auto text = laidOut(layout);
         EXPECT_EQ(BulkTimestampReplacementCommand::createRemoval(text, layout.removed), nullptr);
+    }
+}
+
+TEST_F(BulkTimestampReplacementTest, AReplacementOfManyHitsInOneStepIsALongStepToUndoAndRedo)
+{
+    // One command of many hits counts each of them, so that its undo runs as long as its size.
+    const std::size_t atLeast = CommandStack::LONG_STEP;
+    const struct Case {
+        std::size_t hits;
+        bool isLong;
+    } cases[] = {{2, false}, {atLeast - 1, false}, {atLeast, true}, {2 * atLeast, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hits) + " hits");
+        std::wstring content;
+        std::vector<Range> hits;
+        for (std::size_t i = 0; i < c.hits; ++i) {
+            hits.emplace_back(static_cast<int>(content.size()), 2);
+            content += L"ab ";
+        }
+        auto text = newText(content);
+        auto bulk = BulkTimestampReplacementCommand::createTextReplacement(text, hits, L"x");
+        ASSERT_NE(bulk, nullptr);
+        EXPECT_GE(bulk->getChangeCount(), c.hits);
+        bulk->execute();
+        const auto stack = CommandRegistry::findCommandStack(m_project);
+        EXPECT_EQ(stack->isUndoStepLong(), c.isLong);
+        undo();
+        EXPECT_EQ(stack->isRedoStepLong(), c.isLong);
+        redo();
     }
 }

@@ -2,7 +2,10 @@
 
 #include "TestCommands.h"
 
+#include "utils/LongWork.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -362,4 +365,95 @@ TEST_F(CommandStackTest, CommandWithoutStackRunsWithoutHistory)
     EXPECT_TRUE(command->isExecuted());
     EXPECT_EQ(command.use_count(), 1);
     EXPECT_FALSE(stack->canUndo());
+}
+
+TEST_F(CommandStackTest, AStepCountsTheChangesOfItsCommandsAndReportsThemAsItGoes)
+{
+    // A group of `commands` top-level commands, each with `nested` commands inside: what an
+    // undo takes back and a redo makes again is their sum, however the step is built.
+    const struct Case {
+        const char* name;
+        int commands;
+        int nested;
+    } cases[] = {
+        {"one command", 1, 0},           {"one command with one nested", 1, 1},
+        {"one with many nested", 1, 65}, {"a group of single commands", 66, 0},
+        {"a group of nested ones", 3, 2}, {"a group of two", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack->cleanUp();
+        set(7, 1)->execute();  // a step before, which neither count takes
+        std::shared_ptr<Command> head;
+        for (int i = 0; i < c.commands; ++i) {
+            auto command = set(i % 6, i + 2);
+            command->nested = [this, n = c.nested] {
+                std::vector<std::shared_ptr<Command>> inner;
+                for (int k = 0; k < n; ++k) {
+                    inner.push_back(set(6, k));
+                }
+                return inner;
+            };
+            Command::executeInChain(head, command);
+        }
+        const std::size_t size = static_cast<std::size_t>(c.commands * (1 + c.nested));
+        EXPECT_EQ(stack->undoStepSize(), size);
+        EXPECT_EQ(stack->redoStepSize(), 0u);
+        std::vector<std::size_t> undone;
+        stack->undo([&undone](std::size_t done) { undone.push_back(done); });
+        ASSERT_FALSE(undone.empty());
+        EXPECT_TRUE(std::is_sorted(undone.begin(), undone.end()));
+        EXPECT_EQ(undone.back(), size) << "the progress ends at the step's size";
+        EXPECT_EQ(undone.size(), size) << "every inverse is reported";
+        EXPECT_EQ(stack->redoStepSize(), size);
+        EXPECT_EQ(stack->undoStepSize(), 1u) << "the step before";
+        std::vector<std::size_t> redone;
+        stack->redo([&redone](std::size_t done) { redone.push_back(done); });
+        EXPECT_EQ(redone.size(), static_cast<std::size_t>(c.commands));
+        EXPECT_EQ(redone.back(), size);
+        EXPECT_EQ(stack->undoStepSize(), size) << "the redone step counts as it was made";
+        EXPECT_EQ(stack->redoStepSize(), 0u);
+    }
+    stack->cleanUp();
+    EXPECT_EQ(stack->undoStepSize(), 0u);
+    EXPECT_EQ(stack->redoStepSize(), 0u);
+}
+
+TEST_F(CommandStackTest, AStepMadeInLongWorkThatPaintsOrOfManyChangesIsLong)
+{
+    const struct Case {
+        const char* name;
+        int commands;
+        std::optional<LongWork::Answer> work;
+        bool isLong;
+    } cases[] = {
+        {"a single change", 1, std::nullopt, false},
+        {"one change short of long", static_cast<int>(CommandStack::LONG_STEP) - 1, std::nullopt,
+         false},
+        {"as many changes as make a long step", static_cast<int>(CommandStack::LONG_STEP),
+         std::nullopt, true},
+        {"a single change in a bulk change", 1, LongWork::Answer::PAINT, true},
+        // A search answers every event: a change made meanwhile is the user's own.
+        {"a single change during a search", 1, LongWork::Answer::ALL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack->cleanUp();
+        {
+            std::optional<LongWork> work;
+            if (c.work) {
+                work.emplace(wxString(), LongWork::OnQuit::STOP, *c.work);
+            }
+            std::shared_ptr<Command> head;
+            for (int i = 0; i < c.commands; ++i) {
+                Command::executeInChain(head, set(i % 8, i + 1));
+            }
+        }
+        EXPECT_EQ(stack->isUndoStepLong(), c.isLong);
+        EXPECT_FALSE(stack->isRedoStepLong());
+        stack->undo();
+        EXPECT_EQ(stack->isRedoStepLong(), c.isLong) << "the redo is as long";
+        stack->redo();
+        EXPECT_EQ(stack->isUndoStepLong(), c.isLong) << "and so is the undo of the redone step";
+    }
 }

@@ -36,8 +36,8 @@ namespace {
 // and the keys refused meanwhile (3); the job list while its jobs are read (1); the undo and
 // the redo of a merge while they run (2); the take-over of a transcript while it runs (1);
 // Replace all, the deletion of a code or its codings and the changes of a text's speakers while
-// they run (3).
-constexpr std::size_t kKeyCount = 1123;
+// they run (3); an undo and a redo that a quit came during and lets finish (2).
+constexpr std::size_t kKeyCount = 1125;
 
 class TextTablesTest : public ::testing::Test {
 protected:

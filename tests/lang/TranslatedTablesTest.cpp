@@ -46,17 +46,17 @@ Language language(const char* id, preferenceMap (*build)(), std::size_t rows,
 std::vector<Language> languages()
 {
     std::vector<Language> result;
-    Language fr = language("fr", get_fr_lang, 1120, kFrenchFixedTexts);
+    Language fr = language("fr", get_fr_lang, 1122, kFrenchFixedTexts);
     fr.shownOnly = {"FUSION_PROJECT_INFO_2"};
     result.push_back(fr);
-    Language es = language("es", get_es_lang, 1030, kSpanishFixedTexts);
+    Language es = language("es", get_es_lang, 1032, kSpanishFixedTexts);
     es.marksDiffer = kFilterHintsWithoutAI;
     result.push_back(es);
-    Language tr = language("tr", get_tr_lang, 1030, kTurkishFixedTexts);
+    Language tr = language("tr", get_tr_lang, 1032, kTurkishFixedTexts);
     tr.marksDiffer = kFilterHintsWithoutAI;
     result.push_back(tr);
     // The bookings page stays English in Portuguese, its page indicator included.
-    Language pt = language("pt", get_pt_lang, 1023, kPortugueseFixedTexts);
+    Language pt = language("pt", get_pt_lang, 1025, kPortugueseFixedTexts);
     pt.marksDiffer = kFilterHintsWithoutAI;
     for (const char* key :
          {"PREF_BOOKINGS_TITLE", "PREF_BOOKINGS_HEADER_DATE", "PREF_BOOKINGS_HEADER_BOOKING",

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <functional>
 
@@ -55,6 +56,39 @@ bool clickRepeatedly(int presses, std::chrono::milliseconds interval)
                       XTestFakeButtonEvent(display, 1, False, HELD) != 0;
         }
         return clicked;
+    });
+}
+
+std::vector<KeyStroke> keyStrokesOf(const std::string& text)
+{
+    std::vector<KeyStroke> keys;
+    for (const char character : text) {
+        keys.push_back(KeyStroke{static_cast<unsigned char>(character), false});
+    }
+    return keys;
+}
+
+bool typeInOneGo(const std::vector<KeyStroke>& keys)
+{
+    return sendThroughTestExtension([&keys](Display* display) {
+        const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+        bool typed = control != 0;
+        for (const KeyStroke& key : keys) {
+            const KeyCode code = XKeysymToKeycode(display, key.keysym);
+            typed = typed && code != 0;
+            if (!typed) {
+                break;
+            }
+            if (key.control) {
+                typed = XTestFakeKeyEvent(display, control, True, CurrentTime) != 0;
+            }
+            typed = typed && XTestFakeKeyEvent(display, code, True, CurrentTime) != 0 &&
+                    XTestFakeKeyEvent(display, code, False, CurrentTime) != 0;
+            if (key.control) {
+                typed = XTestFakeKeyEvent(display, control, False, CurrentTime) != 0 && typed;
+            }
+        }
+        return typed;
     });
 }
 

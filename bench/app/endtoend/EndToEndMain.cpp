@@ -29,7 +29,8 @@
 //                     [--only-opening] [--only-ai] [--only-jobs]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
 //                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
-//                     [--only-long-work] [--only-window-work] [--window-work TEXT]
+//                     [--long-work-turns LIST] [--long-work-rows TEXT]
+//                     [--only-long-work] [--only-window-work]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
@@ -124,8 +125,6 @@ struct Options {
     bool onlyLongWork = false;
     /// Only the rows of `measureWindowWork` (with `onlyLongWork`).
     bool onlyWindowWork = false;
-    /// Of those, only the rows whose name holds this text; empty: all.
-    std::string windowWork;
 };
 
 /// The results of one program, row by row; each cell is also reported on stderr as it comes.
@@ -876,13 +875,15 @@ Options parse(int argc, char** argv)
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--long-work-starts" && i + 1 < argc) {
             options.longWorkStarts = std::max(0, std::atoi(argv[++i]));
-        } else if (arg == "--only-long-work" || arg == "--only-window-work" ||
-                   (arg == "--window-work" && i + 1 < argc)) {
+        } else if (arg == "--long-work-turns" && i + 1 < argc) {
+            // A list such as "25000,100000,400000": the dense transcripts of the long work.
+            setTranscriptTurns(positiveNumbers(argv[++i]));
+        } else if (arg == "--long-work-rows" && i + 1 < argc) {
+            // Only the rows of long work whose name holds this text, such as "merge".
+            setWorkRowFilter(argv[++i]);
+        } else if (arg == "--only-long-work" || arg == "--only-window-work") {
             options.onlyLongWork = true;
-            options.onlyWindowWork = arg != "--only-long-work";
-            if (arg == "--window-work") {
-                options.windowWork = argv[++i];
-            }
+            options.onlyWindowWork = arg == "--only-window-work";
             options.onlySaving = true;
             options.savingScales.clear();
             options.others = false;
@@ -906,8 +907,8 @@ Options parse(int argc, char** argv)
                 "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
                 "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
                 "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
-                "[--long-work-starts N] [--only-long-work] [--only-window-work] "
-                "[--window-work TEXT]\n");
+                "[--long-work-starts N] [--long-work-turns LIST] [--long-work-rows TEXT] "
+                "[--only-long-work] [--only-window-work]\n");
             std::exit(2);
         }
     }
@@ -997,8 +998,7 @@ int main(int argc, char** argv)
             }
             const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
             if (longWork && options.longWorkStarts > 0) {
-                const LongWorkRun run{options.q7, files, folder.string(), options.longWorkStarts,
-                                      options.windowWork};
+                const LongWorkRun run{options.q7, files, folder.string(), options.longWorkStarts};
                 // A failure there (the display gone) leaves those rows without figures, not
                 // the table without the rows measured before.
                 try {

@@ -4,6 +4,7 @@
 #include "Programs.h"
 #include "ScreenProbe.h"
 #include "SearchRows.h"
+#include "Thousands.h"
 
 #include "support/DenseTranscriptFixture.h"
 #include "support/TranscriptProjectFile.h"
@@ -27,7 +28,44 @@
 
 namespace fs = boost::filesystem;
 
-const TranscriptSize TRANSCRIPT_SIZES[2] = {{25000, "25,000"}, {100000, "100,000"}};
+namespace {
+
+std::vector<TranscriptSize>& sizes()
+{
+    static std::vector<TranscriptSize> all = {{25000, "25,000"}, {100000, "100,000"}};
+    return all;
+}
+
+std::string& rowFilter()
+{
+    static std::string part;
+    return part;
+}
+
+}  // namespace
+
+const std::vector<TranscriptSize>& transcriptSizes()
+{
+    return sizes();
+}
+
+void setTranscriptTurns(const std::vector<int>& turns)
+{
+    sizes().clear();
+    for (const int n : turns) {
+        sizes().push_back({n, withThousands(n)});
+    }
+}
+
+void setWorkRowFilter(std::string part)
+{
+    rowFilter() = std::move(part);
+}
+
+bool workRowWanted(const std::string& row)
+{
+    return row.find(rowFilter()) != std::string::npos;
+}
 
 long long fileChangedAt(const fs::path& path)
 {
@@ -141,7 +179,7 @@ bool allWorkSeen(const std::vector<double>& values)
            std::none_of(values.begin(), values.end(), [](double v) { return v < 0; });
 }
 
-std::string workTimeCell(std::vector<double> values, double smaller, const char* smallerName)
+std::string workTimeCell(std::vector<double> values, double smaller, const std::string& smallerName)
 {
     if (!allWorkSeen(values)) {
         return "not seen";
@@ -153,7 +191,7 @@ std::string workTimeCell(std::vector<double> values, double smaller, const char*
     std::string cell = text;
     if (smaller > 0) {
         std::snprintf(text, sizeof text, "; %.1f × the %s turns", medianOfWork(values) / smaller,
-                      smallerName);
+                      smallerName.c_str());
         cell += text;
     }
     return cell;
@@ -310,7 +348,7 @@ void measureLongWork(const LongWorkRun& run,
     // same turns under another title, which the merge copies beside the open one.
     std::map<int, fs::path> files;
     std::map<int, fs::path> others;
-    for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+    for (const TranscriptSize& size : transcriptSizes()) {
         const std::string turns = std::to_string(size.turns);
         DenseTranscriptFixture fixture = DenseTranscriptFixture::build(size.turns);
         files[size.turns] = run.files.folder / ("work-dense-" + turns + ".q7project");
@@ -339,8 +377,12 @@ void measureLongWork(const LongWorkRun& run,
          }},
     };
     for (const auto& [row, measure] : kinds) {
+        if (!workRowWanted(row(transcriptSizes().front()))) {
+            continue;
+        }
         double smaller = -1;
-        for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+        std::string smallerName;
+        for (const TranscriptSize& size : transcriptSizes()) {
             std::vector<double> times;
             std::vector<double> pauses;
             for (int s = 0; s < run.samples; ++s) {
@@ -348,12 +390,20 @@ void measureLongWork(const LongWorkRun& run,
                 times.push_back(figures.ms);
                 pauses.push_back(figures.pauseMs);
             }
-            set(row(size) + ": time", workTimeCell(times, size.turns == 25000 ? -1 : smaller));
+            set(row(size) + ": time", workTimeCell(times, smaller, smallerName));
             set(row(size) + ": longest main-loop pause", workPauseCell(pauses));
-            if (size.turns == 25000 && allWorkSeen(times)) {
-                smaller = medianOfWork(times);
-            }
+            smaller = allWorkSeen(times) ? medianOfWork(times) : -1;
+            smallerName = size.name;
         }
+    }
+    for (const auto* kept : {&files, &others}) {
+        for (const auto& [turns, path] : *kept) {
+            boost::system::error_code error;
+            fs::remove(path, error);
+        }
+    }
+    if (!workRowWanted(SEARCH_OF_THE)) {
+        return;
     }
     // The search of a common word in the one text of 100,000 turns, one hit in each.
     const fs::path thin = run.files.folder / "work-turns-100000.q7project";
@@ -380,20 +430,15 @@ void measureLongWork(const LongWorkRun& run,
         addSearchFigures(search, figures);
     }
     setSearchCells(searchRowNames(SEARCH_OF_THE), figures, set);
-    others[0] = thin;
-    for (const auto* kept : {&files, &others}) {
-        for (const auto& [turns, path] : *kept) {
-            boost::system::error_code error;
-            fs::remove(path, error);
-        }
-    }
+    boost::system::error_code error;
+    fs::remove(thin, error);
 }
 
 std::vector<std::string> longWorkRows()
 {
     std::vector<std::string> rows;
     for (auto row : {exportRow, mergeRow, otherMergeRow}) {
-        for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+        for (const TranscriptSize& size : transcriptSizes()) {
             rows.push_back(row(size) + ": time");
             rows.push_back(row(size) + ": longest main-loop pause");
         }

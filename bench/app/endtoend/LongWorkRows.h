@@ -27,9 +27,6 @@ struct LongWorkRun {
     EndToEndFixture files;
     std::string shots;
     int samples = 3;
-    /// Only the rows of `measureWindowWork` whose name holds this text (`--window-work`); empty:
-    /// all of them.
-    std::string windowWork;
 };
 
 /// Runs the measurement and reports each cell through `set(row, value)`.
@@ -56,10 +53,17 @@ constexpr int CURRENT_VIEW_Y = 60;
 
 struct TranscriptSize {
     int turns;
-    const char* name;
+    /// "25,000".
+    std::string name;
 };
-/// The dense transcript's sizes of the rows: 25,000 and 100,000 turns.
-extern const TranscriptSize TRANSCRIPT_SIZES[2];
+/// The dense transcript's sizes of the rows: 25,000 and 100,000 turns unless set.
+const std::vector<TranscriptSize>& transcriptSizes();
+/// Sets the numbers of turns of the rows (each row's growth is over the size before it).
+void setTranscriptTurns(const std::vector<int>& turns);
+/// Only the rows whose name holds `part` are measured (all for an empty one).
+void setWorkRowFilter(std::string part);
+/// Whether the row named `row` (of any size) is measured.
+bool workRowWanted(const std::string& row);
 
 /// One start of q7 with the transcript: its window, shown and quiet.
 struct WorkStart {
@@ -104,10 +108,10 @@ void typeSlowly(ScreenProbe& probe, const std::string& text);
 double medianOfWork(std::vector<double> values);
 /// Whether every start gave a figure.
 bool allWorkSeen(const std::vector<double>& values);
-/// "1.23 s (smallest-largest)", with the growth over `smaller` (the median at `smallerName`
-/// turns) when above 0.
+/// "1.23 s (smallest-largest)", with the growth over `smaller` (the median of the size before,
+/// `smallerName`) when above 0.
 std::string workTimeCell(std::vector<double> values, double smaller,
-                         const char* smallerName = "25,000");
+                         const std::string& smallerName = "25,000");
 /// The largest pause of the starts and their median.
 std::string workPauseCell(const std::vector<double>& values);
 

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -227,22 +226,7 @@ struct WorkKind {
     bool oneStart = false;
     /// The settings lines of its start.
     const char* prefs = "";
-    /// Also at `LARGEST_TRANSCRIPT` turns: the saves, whose main-loop pause the copy of the whole
-    /// project sets.
-    bool largest = false;
 };
-
-/// The size beyond `TRANSCRIPT_SIZES` of the save rows.
-constexpr TranscriptSize LARGEST_TRANSCRIPT{400000, "400,000"};
-
-std::vector<TranscriptSize> sizesOf(const WorkKind& kind)
-{
-    std::vector<TranscriptSize> sizes(std::begin(TRANSCRIPT_SIZES), std::end(TRANSCRIPT_SIZES));
-    if (kind.largest) {
-        sizes.push_back(LARGEST_TRANSCRIPT);
-    }
-    return sizes;
-}
 
 const std::vector<WorkKind>& workKinds()
 {
@@ -261,11 +245,10 @@ const std::vector<WorkKind>& workKinds()
          [](WorkPlace& p) { return exportToZip(p, CASE_SUMMARIES_X, CASE_SUMMARIES_Y, ".docx"); }},
         {"the print view of a %s-turn transcript", printView},
         {"copy the whole text of a %s-turn transcript (Ctrl+A, Ctrl+C)", copyWholeText},
-        {"save a %s-turn transcript (Ctrl+S)", save, true, false, "", true},
-        {"save a %s-turn transcript under a new name (Save As)", saveAs, true, false, "", true},
-        {"save a %s-turn transcript in the quit's save question", saveAtQuit, true, false, "",
-         true},
-        {"autosave of a %s-turn transcript", autosave, false, true, "AUTOSAVE_TIME=1\n", true},
+        {"save a %s-turn transcript (Ctrl+S)", save},
+        {"save a %s-turn transcript under a new name (Save As)", saveAs},
+        {"save a %s-turn transcript in the quit's save question", saveAtQuit},
+        {"autosave of a %s-turn transcript", autosave, false, true, "AUTOSAVE_TIME=1\n"},
     };
     return all;
 }
@@ -300,34 +283,11 @@ int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-/// Whether the run measures the kind whose row is `row`.
-bool chosen(const LongWorkRun& run, const std::string& row)
-{
-    return run.windowWork.empty() || row.find(run.windowWork) != std::string::npos;
-}
-
-/// The dense transcript of each size that a chosen row needs, saved.
+/// The dense transcript of each size, saved.
 std::map<int, fs::path> writeDenseTranscripts(const LongWorkRun& run)
 {
-    std::vector<TranscriptSize> needed;
-    for (const WorkKind& kind : workKinds()) {
-        for (const TranscriptSize& size : sizesOf(kind)) {
-            const bool known = std::any_of(needed.begin(), needed.end(), [&](const auto& other) {
-                return other.turns == size.turns;
-            });
-            if (chosen(run, kind.row) && !known) {
-                needed.push_back(size);
-            }
-        }
-    }
-    if (chosen(run, "search")) {
-        needed.insert(needed.end(), std::begin(TRANSCRIPT_SIZES), std::end(TRANSCRIPT_SIZES));
-    }
     std::map<int, fs::path> files;
-    for (const TranscriptSize& size : needed) {
-        if (files.contains(size.turns)) {
-            continue;
-        }
+    for (const TranscriptSize& size : transcriptSizes()) {
         DenseTranscriptFixture fixture = DenseTranscriptFixture::build(size.turns);
         fixture.text->setTitle(L"Dense interview");
         files[size.turns] =
@@ -374,13 +334,12 @@ void measureWindowWork(const LongWorkRun& run,
     };
     for (std::size_t k = 0; k < workKinds().size(); ++k) {
         const WorkKind& kind = workKinds()[k];
-        if (!chosen(run, kind.row)) {
+        if (!workRowWanted(rowOf(kind.row, transcriptSizes().front()))) {
             continue;
         }
-        // Each size's time is set beside the one before it: four times the turns each.
         double smaller = -1;
-        const char* smallerName = "";
-        for (const TranscriptSize& size : sizesOf(kind)) {
+        std::string smallerName;
+        for (const TranscriptSize& size : transcriptSizes()) {
             std::vector<double> times;
             std::vector<double> pauses;
             const int samples = kind.oneStart ? 1 : startsOf(run);
@@ -405,8 +364,9 @@ void measureWindowWork(const LongWorkRun& run,
     }
     // The whole-project search, then the export of the search view it leaves.
     double smaller = -1;
-    for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
-        if (!chosen(run, "search")) {
+    std::string smallerName;
+    for (const TranscriptSize& size : transcriptSizes()) {
+        if (!workRowWanted(searchRowOf(size)) && !workRowWanted(searchViewRowOf(size))) {
             break;
         }
         std::map<std::string, std::vector<double>> searches;
@@ -425,11 +385,10 @@ void measureWindowWork(const LongWorkRun& run,
             pauses.push_back(figures.pauseMs);
         }
         setSearchCells(searchRowNames(searchRowOf(size)), searches, set);
-        set(searchViewRowOf(size) + ": time", workTimeCell(times, smaller));
+        set(searchViewRowOf(size) + ": time", workTimeCell(times, smaller, smallerName));
         set(searchViewRowOf(size) + ": longest main-loop pause", workPauseCell(pauses));
-        if (smaller < 0 && allWorkSeen(times)) {
-            smaller = medianOfWork(times);
-        }
+        smaller = allWorkSeen(times) ? medianOfWork(times) : -1;
+        smallerName = size.name;
     }
     for (const auto& [turns, path] : files) {
         boost::system::error_code error;
@@ -442,14 +401,14 @@ std::vector<std::string> windowWorkRows()
 {
     std::vector<std::string> rows;
     for (const WorkKind& kind : workKinds()) {
-        for (const TranscriptSize& size : sizesOf(kind)) {
+        for (const TranscriptSize& size : transcriptSizes()) {
             if (kind.timed) {
                 rows.push_back(rowOf(kind.row, size) + ": time");
             }
             rows.push_back(rowOf(kind.row, size) + ": longest main-loop pause");
         }
     }
-    for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+    for (const TranscriptSize& size : transcriptSizes()) {
         for (std::string& row : searchRowNames(searchRowOf(size))) {
             rows.push_back(std::move(row));
         }

@@ -18,10 +18,8 @@
 /// Return until the file is replaced), each with its time and growth and its longest main-loop
 /// pause (`PingProbe`, until three seconds after the end; for the quit, until the end), and the
 /// longest main-loop pause of an autosave (from just after a letter typed until the copy is
-/// there); the four
-/// saves also at 400,000 turns, each size's growth over the one before it. Each the median
-/// (smallest-largest) of `samples` starts, at most two, the autosave of one. `run.windowWork`
-/// keeps only the rows whose name holds its text.
+/// there). Each the
+/// median (smallest-largest) of `samples` starts, at most two, the autosave of one.
 void measureWindowWork(const LongWorkRun& run,
                        const std::function<void(const std::string&, const std::string&)>& set);
 

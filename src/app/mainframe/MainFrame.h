@@ -355,8 +355,9 @@ public:
     /// question ends the call and the lease), copies the project, clears the dirty flag and
     /// writes the copy on the thread "MainFrame::saveProjectAsync"; the completion comes back
     /// to the main thread (`onAfterSaveProject`). `lease` (the operation queue's lease) is kept
-    /// until the thread has posted its completion. Never leaves the project clean when nothing
-    /// was written. Main thread only.
+    /// until that completion has run (or was dropped with the window), so a close meanwhile
+    /// waits for the save's end to be said. Never leaves the project clean when nothing was
+    /// written. Main thread only.
     template <typename Lease> void saveProjectAsync(bool saveAs, Lease lease)
     {
         startSaveProjectAsync(saveAs, std::make_shared<Lease>(std::move(lease)));

@@ -7,6 +7,7 @@
 #include "app/mainframe/MainMenu.h"
 #include "app/mainframe/MainTexts.h"
 #include "commands/CommandRegistry.h"
+#include "commands/StoppableWork.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/ProjectSwitch.h"
@@ -386,11 +387,7 @@ void MainFrame::undo() const
     if (!CommandRegistry::canUndo()) {
         return;
     }
-    std::optional<LongWork> undoing;
-    if (CommandRegistry::undoHasContext(CommandRegistry::getUsedProject(), MERGE_CONTEXT)) {
-        undoing.emplace(mainText("UNDO_RUNNING"), LongWork::OnQuit::FINISH);
-    }
-    CommandRegistry::undo();
+    runUserUndo();
 }
 
 void MainFrame::redo() const
@@ -398,11 +395,7 @@ void MainFrame::redo() const
     if (!CommandRegistry::canRedo()) {
         return;
     }
-    std::optional<LongWork> redoing;
-    if (CommandRegistry::redoHasContext(CommandRegistry::getUsedProject(), MERGE_CONTEXT)) {
-        redoing.emplace(mainText("REDO_RUNNING"), LongWork::OnQuit::FINISH);
-    }
-    CommandRegistry::redo();
+    runUserRedo();
 }
 
 void MainFrame::onKeyDown(wxKeyEvent& event)

@@ -340,14 +340,16 @@ void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
             // Always reports back, so the main thread never keeps a save that wrote nothing
             // as clean.
             // The completion takes the thread's reference: the copy leaves the registries on the
-            // main thread and is freed on a worker.
-            SafeCallAfter(window, [ok, utf8Path, target,
-                                   snapshot = std::move(snapshot)](MainFrame& frame) mutable {
+            // main thread and is freed on a worker. It takes the lease too, which ends once the
+            // save's end has been said (or the window is gone): a close that comes while the
+            // completion is still queued waits for it, instead of taking the save for one whose
+            // end never comes and dropping that end with the window.
+            SafeCallAfter(window, [ok, utf8Path, target, snapshot = std::move(snapshot),
+                                   lease = std::move(lease)](MainFrame& frame) mutable {
                 releaseSnapshot(std::move(snapshot));
                 frame.onAfterSaveProject(ok, wxString::FromUTF8(utf8Path), target);
+                lease.reset();
             });
-            // The lease ends here, on this thread, after the completion was posted.
-            lease.reset();
         }).detach();
     } catch (const std::system_error& error) {
         wxLogError("The save thread could not be started: %s", error.what());

@@ -25,6 +25,7 @@
 #include "gui/theming/Theme.h"
 #include "gui/utils/GuiUtils.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transcription/TakeOverBatch.h"
 #include "utils/Definitions.h"
 
 #include <wx/settings.h>
@@ -450,11 +451,12 @@ void Q7XJobManager::startTakeOvers(std::vector<std::shared_ptr<Q7XJob>> jobs)
             std::make_unique<MessageDlg::AnswerOnce>(PREFID_SHOW_ENABLE_CORRECTIONMODE_QUESTION);
     }
     auto turn = std::make_shared<const std::vector<std::shared_ptr<Q7XJob>>>(jobs);
-    takeOverInTurn(std::move(jobs), std::move(turn));
+    takeOverInTurn(std::move(jobs), std::move(turn), std::make_shared<TakeOverBatch>());
 }
 
 void Q7XJobManager::takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending,
-                                   std::shared_ptr<const std::vector<std::shared_ptr<Q7XJob>>> turn)
+                                   std::shared_ptr<const std::vector<std::shared_ptr<Q7XJob>>> turn,
+                                   std::shared_ptr<TakeOverBatch> batch)
 {
     if (pending.empty()) {
         for (const std::shared_ptr<Q7XJob>& job : *turn) {
@@ -471,14 +473,17 @@ void Q7XJobManager::takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending,
     // The download waits on a worker; the panel shows the busy cursor until the text is made.
     // One failure ends the turn, as the client reported it already.
     setWaitingForService(true);
-    Q7XClient::getInstance()->transferJobAsync(job, [weak = wxWeakRef<Q7XJobManager>(this),
-                                                     pending = std::move(pending),
-                                                     turn = std::move(turn)](bool taken) {
-        if (weak) {
-            weak->setWaitingForService(false);
-            weak->takeOverInTurn(taken ? pending : std::vector<std::shared_ptr<Q7XJob>>{}, turn);
-        }
-    });
+    Q7XClient::getInstance()->transferJobAsync(
+        job,
+        [weak = wxWeakRef<Q7XJobManager>(this), pending = std::move(pending),
+         turn = std::move(turn), batch](bool taken) {
+            if (weak) {
+                weak->setWaitingForService(false);
+                weak->takeOverInTurn(taken ? pending : std::vector<std::shared_ptr<Q7XJob>>{}, turn,
+                                     batch);
+            }
+        },
+        batch);
 }
 
 void Q7XJobManager::setWaitingForService(bool waiting)

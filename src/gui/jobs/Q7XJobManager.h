@@ -18,6 +18,7 @@
 class PaintedLabel;
 class PaintedQ7XJob;
 class Q7XJob;
+class TakeOverBatch;
 class Q7XUploadDlg;
 class wxCommandEvent;
 class wxMouseEvent;
@@ -117,9 +118,11 @@ private:
     /// job that belongs to a running turn is left out: a second click (a double click, or a
     /// button that moved under the pointer) never makes a second text.
     void startTakeOvers(std::vector<std::shared_ptr<Q7XJob>> jobs);
-    /// The next of `pending`; the jobs of `turn` are released when it ends.
+    /// The next of `pending`; the jobs of `turn` are released when it ends. The turn's
+    /// take-overs share `batch`: one undo step, and a quit that stops one takes back the others.
     void takeOverInTurn(std::vector<std::shared_ptr<Q7XJob>> pending,
-                        std::shared_ptr<const std::vector<std::shared_ptr<Q7XJob>>> turn);
+                        std::shared_ptr<const std::vector<std::shared_ptr<Q7XJob>>> turn,
+                        std::shared_ptr<TakeOverBatch> batch);
     /// The busy cursor while a take-over or an upload's start waits for the service.
     void setWaitingForService(bool waiting);
     /// The oldest or the newest error stored under `event`, in an information dialog.

@@ -1,6 +1,7 @@
 #include "gui/toolbar/ToolBar.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/StoppableWork.h"
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Subscription.h"
@@ -319,12 +320,12 @@ void ToolBar::onButton(wxCommandEvent& event)
         break;
     case ToolBarId::UNDO_BUTTON:
         if (CommandRegistry::canUndo()) {
-            CommandRegistry::undo();
+            runUserUndo();
         }
         break;
     case ToolBarId::REDO_BUTTON:
         if (CommandRegistry::canRedo()) {
-            CommandRegistry::redo();
+            runUserRedo();
         }
         break;
     case ToolBarId::LOAD_BUTTON:

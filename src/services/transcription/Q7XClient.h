@@ -41,6 +41,7 @@
 #include <vector>
 
 class BookingsPageDto;
+class TakeOverBatch;
 class ClientStopToken;
 class HalLinkCache;
 class Q7RestClient;
@@ -464,20 +465,25 @@ public:
     /// once the take-over's announcements were handled (the new text is shown by then).
     /// The text goes into the project that was active when the take-over was asked for: a
     /// download that ends during a project switch waits for its end, and when that project is
-    /// no longer open the job stays undelivered, to be offered again.
-    void transferJobAsync(std::shared_ptr<Q7XJob> job, std::function<void(bool)> done = {});
+    /// no longer open the job stays undelivered, to be offered again. The take-overs that one
+    /// request asked for together share `batch`: one undo step, and a stop of one takes back the
+    /// others before it (`TakeOverBatch`).
+    void transferJobAsync(std::shared_ptr<Q7XJob> job, std::function<void(bool)> done = {},
+                          std::shared_ptr<TakeOverBatch> batch = nullptr);
     bool transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job,
                                        std::shared_ptr<Q7RestClient> client);
 
 protected:
     /// The take-over of a downloaded result (main thread, as long work); `json` is the decrypted
-    /// result, wiped before it returns.
-    bool takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json);
+    /// result, wiped before it returns. One of `batch` when given: a quit that stops it takes
+    /// back the take-overs of the batch's step too, and gives their jobs their states back.
+    bool takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json,
+                            TakeOverBatch* batch = nullptr);
     /// The end of an asynchronous take-over: the text in `origin` while it is still open, then
     /// `done`; `json` is wiped either way.
     void finishTransfer(const std::shared_ptr<Q7XJob>& job, std::string& json,
-                        const ProjectSwitch::Binding& origin,
-                        const std::function<void(bool)>& done);
+                        const ProjectSwitch::Binding& origin, const std::function<void(bool)>& done,
+                        TakeOverBatch* batch);
     void finalizeLogin(std::shared_ptr<Q7RestClient>& client);
 
     /// An error of the store with the number of its arrival, so that a delivery erases only the

@@ -21,6 +21,7 @@
 #include "import/JsonImporter.h"
 #include "services/transcription/DateUtils.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transcription/TakeOverBatch.h"
 #include "services/transport/Q7RestClient.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Converter.h"
@@ -34,7 +35,9 @@
 #include <wx/event.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <exception>
+#include <list>
 #include <stdexcept>
 #include <vector>
 
@@ -321,43 +324,46 @@ bool Q7XClient::transferJobToDocumentRegistry(std::shared_ptr<Q7XJob> job,
     return takeOverDownloaded(job, json);
 }
 
-void Q7XClient::transferJobAsync(std::shared_ptr<Q7XJob> job, std::function<void(bool)> done)
+void Q7XClient::transferJobAsync(std::shared_ptr<Q7XJob> job, std::function<void(bool)> done,
+                                 std::shared_ptr<TakeOverBatch> batch)
 {
     if (!job || m_stopping) {
         return;
     }
     // The text belongs to the project that is open now, whatever the user opens meanwhile.
     const ProjectSwitch::Binding origin = ProjectSwitch::bindActive();
-    registerWorkerThread(SafeThread::create("Q7XClient::transferJob", [this, job, done, origin] {
-        std::string json;
-        if (std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN)) {
-            wxLogMessage("Take over of job %s started", idOf(*job));
-            json = downloadJob(job, RESULT_RELATION, client);
-        }
-        if (m_stopping || m_eventHandler == nullptr) {
-            StringUtils::wipe(json);
-            return;
-        }
-        // The transcript leaves this thread; it is wiped whenever its last holder lets go, also
-        // when the program ends while it waits for a project switch.
-        const std::shared_ptr<std::string> result(new std::string(std::move(json)),
-                                                  [](std::string* text) {
-                                                      StringUtils::wipe(*text);
-                                                      delete text;
-                                                  });
-        // The text is made where the data model lives, never in the middle of a project switch:
-        // a switch that asks "save changes?" first would otherwise receive it in the project
-        // about to be discarded.
-        m_eventHandler->CallAfter([this, job, done, origin, result] {
-            ProjectSwitch::whenSettled(
-                [this, job, done, origin, result] { finishTransfer(job, *result, origin, done); });
-        });
-    }));
+    registerWorkerThread(
+        SafeThread::create("Q7XClient::transferJob", [this, job, done, origin, batch] {
+            std::string json;
+            if (std::shared_ptr<Q7RestClient> client = doLogin(true, REQUEST_CONTEXT_LOGGED_IN)) {
+                wxLogMessage("Take over of job %s started", idOf(*job));
+                json = downloadJob(job, RESULT_RELATION, client);
+            }
+            if (m_stopping || m_eventHandler == nullptr) {
+                StringUtils::wipe(json);
+                return;
+            }
+            // The transcript leaves this thread; it is wiped whenever its last holder lets go, also
+            // when the program ends while it waits for a project switch.
+            const std::shared_ptr<std::string> result(new std::string(std::move(json)),
+                                                      [](std::string* text) {
+                                                          StringUtils::wipe(*text);
+                                                          delete text;
+                                                      });
+            // The text is made where the data model lives, never in the middle of a project switch:
+            // a switch that asks "save changes?" first would otherwise receive it in the project
+            // about to be discarded.
+            m_eventHandler->CallAfter([this, job, done, origin, result, batch] {
+                ProjectSwitch::whenSettled([this, job, done, origin, result, batch] {
+                    finishTransfer(job, *result, origin, done, batch.get());
+                });
+            });
+        }));
 }
 
 void Q7XClient::finishTransfer(const std::shared_ptr<Q7XJob>& job, std::string& json,
                                const ProjectSwitch::Binding& origin,
-                               const std::function<void(bool)>& done)
+                               const std::function<void(bool)>& done, TakeOverBatch* batch)
 {
     bool taken = false;
     if (json.empty()) {
@@ -370,7 +376,7 @@ void Q7XClient::finishTransfer(const std::shared_ptr<Q7XJob>& job, std::string& 
                      "no longer open",
                      idOf(*job));
     } else {
-        taken = takeOverDownloaded(job, json);
+        taken = takeOverDownloaded(job, json, batch);
     }
     StringUtils::wipe(json);
     if (done && m_eventHandler != nullptr) {
@@ -382,7 +388,8 @@ void Q7XClient::finishTransfer(const std::shared_ptr<Q7XJob>& job, std::string& 
     }
 }
 
-bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json)
+bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::string& json,
+                                   TakeOverBatch* batch)
 {
     const std::shared_ptr<Project> project = Project::getActiveProject();
     bool done = false;
@@ -401,6 +408,7 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
         const std::shared_ptr<CommandStack> stack = CommandRegistry::findCommandStack(project);
         const CommandStack::Mark before = stack ? stack->mark() : CommandStack::Mark{};
         const bool wasDirty = project->isDirty();
+        const bool continuing = batch != nullptr && batch->begin(stack, wasDirty);
         bool opened = false;
         std::shared_ptr<Text> made;
         try {
@@ -421,10 +429,16 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
                 const auto head = ContextCommand::createStartCommand(TAKE_OVER_CONTEXT, project);
                 opened = true;
                 head->execute();
+                if (continuing) {
+                    batch->join(*head);
+                }
                 buildText(*job, result.tokens, project, *head, takingOver, made);
                 head->executeAndBundleWith(
                     ContextCommand::createEndCommand(TAKE_OVER_CONTEXT, project));
                 done = true;
+                if (batch != nullptr) {
+                    batch->taken(head, job, job->getState());
+                }
             }
         } catch (const WorkStopped&) {
             stopped = true;
@@ -449,6 +463,24 @@ bool Q7XClient::takeOverDownloaded(const std::shared_ptr<Q7XJob>& job, std::stri
             }
             if (project->isDirty() != wasDirty) {
                 CommandRegistry::setDirty(project, wasDirty);
+            }
+        }
+        if (stopped && continuing && stack) {
+            // The take-overs the same request made before go too: the project is as it was
+            // before the request, and their jobs are ready to be taken over again.
+            const TakeOverBatch::TakenBack back = batch->takeBack(*stack);
+            if (project->isDirty() != back.dirty) {
+                CommandRegistry::setDirty(project, back.dirty);
+            }
+            const std::list<std::shared_ptr<Q7XJob>> listed = getJobs();
+            for (const auto& [delivered, state] : back.jobs) {
+                delivered->setState(static_cast<Q7XJob::State>(state));
+                // A job deleted meanwhile keeps its file deleted.
+                if (std::find(listed.begin(), listed.end(), delivered) != listed.end()) {
+                    saveJob(delivered);
+                }
+                wxLogMessage("Take over of job %s taken back with the stopped one",
+                             idOf(*delivered));
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "gui/frame/StatusCtrl.h"
 #include "gui/managers/TextManager.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transcription/TakeOverBatch.h"
 #include "support/EventWaits.h"
 #include "utils/LongWork.h"
 #include "utils/MainWindowId.h"
@@ -371,19 +372,44 @@ inline std::string jobResult(int words)
     return json.str();
 }
 
+/// A job `id` of the recording `/nowhere/<name>` that is gone, ready to be taken over, with a
+/// result of `words` words.
+inline std::shared_ptr<Q7XJob> readyJob(const std::string& id, const std::wstring& name, int words)
+{
+    const auto job = Q7XJob::create();
+    job->setTechnicalId(id);
+    job->setFilePath(L"/nowhere/" + name);
+    job->setMediaLengthSeconds(words);
+    job->setLang("en");
+    job->setState(Q7XJob::TRANSCRIPT_PROVIDED);
+    return job;
+}
+
 /// Takes the result of `words` words over into the active project, as the take-over of a job
 /// of a recording that is gone, once its download has ended.
 inline void takeOverResult(int words)
 {
     TakeOverClient client;
-    const auto job = Q7XJob::create();
-    job->setTechnicalId("job1");
-    job->setFilePath(L"/nowhere/interview.wav");
-    job->setMediaLengthSeconds(words);
-    job->setLang("en");
-    job->setState(Q7XJob::TRANSCRIPT_PROVIDED);
     std::string result = jobResult(words);
-    client.takeOverDownloaded(job, result);
+    client.takeOverDownloaded(readyJob("job1", L"interview.wav", words), result);
+}
+
+/// Takes the results of `jobs` over one after the other as one request, as "Add all" does once
+/// each download has ended, and ends with the first that is not taken over (a stopped one);
+/// how many it began.
+inline int takeOverResultsTogether(const std::vector<std::shared_ptr<Q7XJob>>& jobs, int words)
+{
+    TakeOverClient client;
+    TakeOverBatch batch;
+    int begun = 0;
+    for (const std::shared_ptr<Q7XJob>& job : jobs) {
+        ++begun;
+        std::string result = jobResult(words);
+        if (!client.takeOverDownloaded(job, result, &batch)) {
+            break;
+        }
+    }
+    return begun;
 }
 
 }  // namespace longworkquit

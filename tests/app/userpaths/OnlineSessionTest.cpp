@@ -34,12 +34,14 @@
 #include "gui/preferences/PreferenceDlg.h"
 #include "gui/preferences/PreferencePage.h"
 #include "gui/textview/TextViewArea.h"
+#include "gui/utils/QueuedInput.h"
 #include "services/transcription/Q7XClient.h"
 #include "services/transport/Credentials.h"
 #include "services/transport/RequestThreadCheck.h"
 #include "services/transport/StatusManager.h"
 #include "settings/HintKeys.h"
 #include "settings/PreferenceManager.h"
+#include "support/DoubleClickTime.h"
 #include "support/PointerMoves.h"
 #include "support/TempDir.h"
 #include "utils/Converter.h"
@@ -49,6 +51,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -646,14 +649,29 @@ std::vector<wxString> noticeTexts(MessageDlg* dialog)
 
 }  // namespace
 
+/// While it lives, the toolkit's double-click interval holds the longest series of the press
+/// table below (three presses 250 ms apart) with room to spare: its presses stay one gesture also
+/// where the work of the first press keeps the next ones from the panels, so that a later one
+/// is measured from the first.
+class SeriesClickTime : public testsupport::LongDoubleClickTime {
+public:
+    static constexpr int SERIES_MS = 650;
+    SeriesClickTime() : LongDoubleClickTime(SERIES_MS) {}
+};
+
 // A transcriber presses a job button two, three or four times in quick succession (a double
 // click, an impatient hand): the button acts once, and no other button that comes under the
 // resting pointer meanwhile (the next row's delete button, "Take over again", a row in the
 // place of "Add all") acts at all. The presses are spaced by the window server itself, so the
-// window sees each at its time while the first one's work goes on.
+// window sees each at its time while the first one's work goes on. Each series begins once the
+// one before is past the double-click interval on the display's clock: a row of this table
+// takes less than the interval on a fast machine, and a press at the place of the last one
+// within it is a further click of the same gesture, for the toolkit as for the panels.
 TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
 {
     const CorrectionModeDeclined declined;
+    const SeriesClickTime seriesTime;
+    std::uint32_t lastSeriesEnd = 0;
     JobPanelSession jobs;
     ASSERT_TRUE(jobs.start());
     RecordingSession& session = jobs.session;
@@ -738,6 +756,15 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
             ASSERT_FALSE(target.IsEmpty());
             moveTo(target.GetPosition() + target.GetSize() / 2);
             const std::size_t textsBefore = DocumentRegistry::getAllTexts(project).size();
+            // Time itself is the condition: the display's clock past the interval since the
+            // last series.
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    return lastSeriesEnd == 0 ||
+                           QueuedInput::displayTimeNow(panel) >
+                               lastSeriesEnd + SeriesClickTime::SERIES_MS + 50;
+                },
+                4000));
 
             auto pressing = std::async(std::launch::async, [&] {
                 return testsupport::clickRepeatedly(gesture.presses, gesture.interval);
@@ -748,6 +775,7 @@ TEST_F(OnlineSessionTest, EveryJobButtonActsOnceForTwoThreeOrFourQuickPresses)
                 },
                 10000));
             ASSERT_TRUE(pressing.get()) << "the display takes synthetic presses";
+            lastSeriesEnd = QueuedInput::displayTimeNow(panel);
             // Every request of the presses is sent and answered, and its result shown.
             session.settleJobs();
             session.settleJobs();

@@ -3,6 +3,7 @@
 // runner is QuitTable.h). The window is gone soon after the quit, no notice or question opens
 // after it but the save question of a change the user made, and nothing is written that the
 // user did not choose.
+#include "app/userpaths/HeldWrites.h"
 #include "app/userpaths/QuitTable.h"
 #include "app/userpaths/WaitDrivers.h"
 
@@ -57,6 +58,7 @@
 using namespace quittable;
 using namespace waitdrivers;
 using controlstest::waitFor;
+using userpaths::HeldWrites;
 namespace fs = boost::filesystem;
 
 namespace {
@@ -363,44 +365,6 @@ public:
 private:
     wxWindow* m_window;
     int& m_count;
-};
-
-/// Holds every safe write once its temporary file is complete, until released.
-class HeldWrites {
-public:
-    HeldWrites()
-    {
-        setSafeWriteHook([this](const fs::path&) {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            ++m_arrived;
-            m_changed.wait(lock, [this] { return m_released; });
-        });
-    }
-    ~HeldWrites()
-    {
-        release();
-        setSafeWriteHook({});
-    }
-    HeldWrites(const HeldWrites&) = delete;
-    HeldWrites& operator=(const HeldWrites&) = delete;
-
-    bool arrived()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_arrived > 0;
-    }
-    void release()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_arrived = 0;
-    bool m_released = false;
 };
 
 }  // namespace

@@ -233,6 +233,9 @@ struct Row {
     /// The wait runs in the program's main loop, as the application runs it (work that reports
     /// back to the main thread needs one).
     bool inMainLoop = false;
+    /// The row presses the quit key itself, in one go with the keys before it (typed faster than
+    /// the program answers them): `quit` then only notes the moment. Its road is the quit key.
+    bool typesQuitKey = false;
 };
 
 /// How soon after the quit the window must be gone, whatever the wait: a user who asks to quit
@@ -246,7 +249,10 @@ constexpr std::chrono::milliseconds QUIT_OVERDUE{20000};
 inline void runTable(const std::vector<Row>& rows)
 {
     for (const Row& row : rows) {
-        for (const Road road : row.roads.empty() ? allRoads() : row.roads) {
+        const std::vector<Road> roads = row.typesQuitKey    ? std::vector<Road>{Road::QUIT_KEY}
+                                        : row.roads.empty() ? allRoads()
+                                                            : row.roads;
+        for (const Road road : roads) {
             SCOPED_TRACE(std::string(row.name) + ", " + nameOf(road));
             // By hand, Q7_QUIT_ROW=<part of a row's name> runs the rows of that name only.
             const char* only = std::getenv("Q7_QUIT_ROW");
@@ -291,7 +297,9 @@ inline void runTable(const std::vector<Row>& rows)
                 asked = true;
                 opened.quitAsked();
                 askedAt = Clock::now();
-                askForQuit(road, window);
+                if (!row.typesQuitKey) {
+                    askForQuit(road, window);
+                }
             };
             // A quit that the wait lost would leave the row waiting in the wait's own loop, where
             // the runner's bound is never looked at: past a bound far beyond `QUIT_BOUND`, the row

@@ -7,7 +7,8 @@
 // before. The project in memory equals the one before, Undo offers the change before, the saved
 // file and the recovery copy hold the project of before, and a project without changes asks no
 // save question. Run whole, each operation shows its text in the status line and changes the
-// project.
+// project; its undo and redo run as long work that refuses keys, and a quit during the undo lets
+// it finish and ends q7.
 #include "app/userpaths/StoppedWorkSupport.h"
 #include "app/userpaths/UserPathsTestSupport.h"
 #include "data/Code.h"
@@ -221,4 +222,18 @@ TEST_F(StoppedBulkWorkTest, ABulkOperationRunWholeShowsItsTextAllAlongAndChanges
             ASSERT_EQ(status, uiText(operation.textKey)) << "the work's text all along";
         }
     }
+}
+
+// Every bulk operation runs as long work, so its undo and redo do, however small the
+// transcript.
+using BulkUndoTest = StoppedBulkWorkTest;
+
+TEST_F(BulkUndoTest, TheUndoAndRedoOfABulkOperationRunAsLongWorkThatRefusesKeys)
+{
+    stoppedwork::checkUndoAndRedo(original, own, bulkOperations());
+}
+
+TEST_F(BulkUndoTest, AQuitDuringTheUndoOfABulkOperationFinishesItAndEndsTheProgram)
+{
+    stoppedwork::checkQuitDuringUndo(original, own, bulkOperations());
 }

@@ -2,8 +2,9 @@
 // as start-up builds it: the merge of a q7 project and of a REFI-QDA archive into a transcript
 // with speaker runs, codings, comments, memos, timestamps and a group, and the take-over of a
 // downloaded transcript beside it, stopped at its first, a middle and its last step (the
-// take-over also while its result is read), by Ctrl+Q answered with Cancel or with Save at the
-// save question and by SIGTERM, with and without a change made before. The project in memory
+// take-over also while its result is read, and "Add all" of three in its first, its middle and
+// its last take-over, with every job ready again), by Ctrl+Q answered with Cancel or with Save at
+// the save question and by SIGTERM, with and without a change made before. The project in memory
 // equals the one before, Undo offers the change before, the saved file and the recovery copies
 // hold the project of before, and a project without changes asks no save question. The undo of a
 // merge runs as long work that a quit waits for; a click during a merge acts not, and the status
@@ -60,8 +61,10 @@ using longworkquit::InputInLongWork;
 using longworkquit::isTakeOver;
 using longworkquit::MergeAnswers;
 using longworkquit::QuitInLongWork;
+using longworkquit::readyJob;
 using longworkquit::saysKeysIgnored;
 using longworkquit::takeOverResult;
+using longworkquit::takeOverResultsTogether;
 using stoppedwork::checkStoppedAtEveryStep;
 using stoppedwork::closeUnchanged;
 using stoppedwork::openShowingFirstText;
@@ -137,6 +140,32 @@ StoppedOperation takeOverWhileReadOf(int words)
     return operation;
 }
 
+/// "Add all" of `count` jobs with results of `words` words each, as the job panel takes them
+/// over once their downloads have ended; `begun` receives how many take-overs each run began.
+/// After a stop every job is ready to be taken over again.
+StoppedOperation addAllOf(int count, int words, std::vector<int>& begun)
+{
+    StoppedOperation operation = takeOverOf(words);
+    operation.name = "Add all of " + std::to_string(count) + " transcripts of " +
+                     std::to_string(words) + " words";
+    const auto jobs = std::make_shared<std::vector<std::shared_ptr<Q7XJob>>>();
+    operation.start = [count, words, jobs, &begun](MainFrame*) {
+        jobs->clear();
+        for (int i = 1; i <= count; ++i) {
+            jobs->push_back(readyJob("job" + std::to_string(i),
+                                     L"interview " + std::to_wstring(i) + L".wav", words));
+        }
+        begun.push_back(takeOverResultsTogether(*jobs, words));
+    };
+    operation.checkStopped = [jobs] {
+        for (const std::shared_ptr<Q7XJob>& job : *jobs) {
+            EXPECT_EQ(job->getState(), Q7XJob::TRANSCRIPT_PROVIDED)
+                << job->getTechnicalId() << " is ready to be taken over again";
+        }
+    };
+    return operation;
+}
+
 /// The project files of a merge, read and written as the program does: the project's own file
 /// and the project to merge, a transcript of `turns` turns each, with other words in the source.
 class StoppedMergeTest : public ::testing::Test {
@@ -149,10 +178,22 @@ protected:
         writeTranscript(own, turns, false);
         writeTranscript(source, turns, true);
     }
+    /// `writePair`, the project's own file copied to `original`, and the source written as a
+    /// REFI-QDA archive too.
+    void writeMergeFiles(int turns)
+    {
+        writePair(turns);
+        fs::copy_file(own, original);
+        const std::shared_ptr<Project> read = readProject(source);
+        ASSERT_TRUE(RefiExport::writeProjectArchive(read, refiSource));
+        ProjectRegistry::remove(read);
+    }
 
     TempDir dir;
     const fs::path own = dir / "own.q7project";
     const fs::path source = dir / "source.q7project";
+    const fs::path original = dir / "original.q7project";
+    const fs::path refiSource = dir / "source.qdpx";
 };
 
 }  // namespace stoppedmerge
@@ -161,26 +202,32 @@ using namespace stoppedmerge;
 
 TEST_F(StoppedMergeTest, AMergeStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFilesAsBefore)
 {
-    const fs::path original = dir / "original.q7project";
-    const fs::path& q7Source = source;
-    const fs::path refiSource = dir / "source.qdpx";
-    writePair(240);
-    fs::copy_file(own, original);
-    {
-        const std::shared_ptr<Project> read = readProject(q7Source);
-        ASSERT_TRUE(RefiExport::writeProjectArchive(read, refiSource));
-        ProjectRegistry::remove(read);
-    }
+    writeMergeFiles(240);
     checkStoppedAtEveryStep(
-        original, own, {mergeOf("q7 project", q7Source), mergeOf("REFI-QDA archive", refiSource)},
-        4);
+        original, own, {mergeOf("q7 project", source), mergeOf("REFI-QDA archive", refiSource)}, 4);
 }
 
 TEST_F(StoppedMergeTest, ATakeOverStoppedAtAnyStepLeavesTheProjectItsHistoryAndItsFilesAsBefore)
 {
-    const fs::path original = dir / "original.q7project";
     writeTranscript(original, 240, false);
     checkStoppedAtEveryStep(original, own, {takeOverOf(300), takeOverWhileReadOf(300)}, 4);
+}
+
+// A quit in any of the take-overs of "Add all" takes back every transcript the request took over,
+// the one that runs and those before it: the project, its history and its files are as before
+// the request.
+TEST_F(StoppedMergeTest, AddAllStoppedInAnyTakeOverLeavesTheProjectItsHistoryAndItsFilesAsBefore)
+{
+    const fs::path original = dir / "original.q7project";
+    writeTranscript(original, 240, false);
+    std::vector<int> begun;
+    checkStoppedAtEveryStep(original, own, {addAllOf(3, 300, begun)}, 9);
+    // With and without a change before: the whole request, then the stops at the first step of
+    // the first take-over, in the middle one and at the last step of the last, by three roads.
+    const std::vector<int> once = {3, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+    std::vector<int> expected = once;
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(begun, expected) << "the stops fall into the first, the middle and the last";
 }
 
 TEST_F(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
@@ -206,6 +253,19 @@ TEST_F(StoppedMergeTest, TheUndoOfAMergeRunsAsLongWorkThatAQuitLetsFinish)
         EXPECT_EQ(merged.saveQuestions(), 0);
         EXPECT_EQ(merged.otherDialogs(), std::vector<wxString>{});
     }
+}
+
+// The undo and redo of a merge, of a take-over and of "Add all" of three, whose three take-overs
+// one Ctrl+Z takes back and one Ctrl+Y makes again.
+TEST_F(StoppedMergeTest, TheUndoAndRedoOfAMergeAndOfATakeOverRefuseKeysAndAQuitLetsTheUndoFinish)
+{
+    writeMergeFiles(60);
+    std::vector<int> begun;
+    const std::vector<StoppedOperation> operations = {mergeOf("q7 project", source),
+                                                      mergeOf("REFI-QDA archive", refiSource),
+                                                      takeOverOf(300), addAllOf(3, 300, begun)};
+    stoppedwork::checkUndoAndRedo(original, own, operations);
+    stoppedwork::checkQuitDuringUndo(original, own, operations);
 }
 
 TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeAllAlong)

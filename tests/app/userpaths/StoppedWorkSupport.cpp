@@ -9,6 +9,8 @@
 #include "gui/dialogs/MessageDlg.h"
 #include "gui/editorwindow/Editor.h"
 #include "gui/frame/StatusCtrl.h"
+#include "gui/managers/PersonEditDlg.h"
+#include "gui/managers/TextManager.h"
 #include "gui/textview/TextViewArea.h"
 #include "import/Q7ProjectLoader.h"
 #include "settings/PreferenceManager.h"
@@ -23,15 +25,19 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <utility>
 
 namespace stoppedwork {
 
+using longworkquit::InputInLongWork;
 using longworkquit::QuitInLongWork;
 using quittable::Clock;
 using quittable::textOf;
@@ -172,6 +178,96 @@ private:
     bool m_quitSeen = false;
     QuitState::Listener m_listener{[this] { m_quitSeen = true; }};
     std::unique_ptr<LongWork::Hooks> m_real;
+};
+
+/// Whether `work` is the history's step of `key` ("UNDO_RUNNING", "REDO_RUNNING").
+std::function<bool(const LongWork&)> historyStep(const char* key)
+{
+    return [key](const LongWork& work) { return work.getText() == uiText(key); };
+}
+
+/// The project as a later Save writes it, read back.
+std::shared_ptr<Project> savedForm(const std::shared_ptr<Project>& project, const fs::path& file)
+{
+    EXPECT_TRUE(MainFrame::writeQ7ProjectFile(project, file));
+    return readProject(file);
+}
+
+/// Gives the text its keys, as a user who closed the person's dialog that a merge of speakers
+/// opens and clicked into the text before Ctrl+Z.
+void focusText(MainFrame* window)
+{
+    if (PersonEditDlg* dialog = MainFrame::getTextManager()->getPersonEditDlg();
+        dialog != nullptr && dialog->IsShown()) {
+        dialog->cancel();
+        EXPECT_TRUE(controlstest::waitFor([dialog] { return !dialog->IsShownOnScreen(); }));
+    }
+    window->Raise();
+    Editor* editor = window->getTextViewArea()->getEditor();
+    ASSERT_TRUE(editor->IsShownOnScreen());
+    // A click, as the display's focus went with the dialog.
+    wxUIActionSimulator simulator;
+    mainframetest::clickCentre(simulator, editor);
+    EXPECT_TRUE(controlstest::waitFor([editor] { return wxWindow::FindFocus() == editor; }));
+    editor->endClick();
+    testsupport::waitForInputHandled();
+}
+
+/// Presses `key` with Ctrl in the window and types letters at the first step of the history's
+/// long work of `textKey`; returns once that work has ended and the window is quiet.
+std::vector<wxString> pressDuringStep(MainFrame* window, char key, const char* textKey)
+{
+    focusText(window);
+    const InputInLongWork input(
+        historyStep(textKey), [] { wxUIActionSimulator().Text("xyz"); }, 1);
+    wxUIActionSimulator().Char(key, wxMOD_CONTROL);
+    EXPECT_TRUE(controlstest::waitFor([&input] { return input.given(); }, 30000))
+        << "the step ran as long work";
+    EXPECT_TRUE(controlstest::waitFor([] { return LongWork::current() == nullptr; }, 30000));
+    EXPECT_TRUE(longworkquit::saysKeysIgnored(window));
+    testsupport::waitForInputHandled();
+    return input.statusTexts();
+}
+
+/// For its lifetime, the texts that long work shows with its progress, in order.
+class ShownTexts {
+public:
+    ShownTexts() : m_real(LongWork::setHooks(nullptr))
+    {
+        LongWork::setHooks(std::make_unique<Recorder>(m_real, m_texts));
+    }
+    ~ShownTexts()
+    {
+        std::unique_ptr<LongWork::Hooks> mine = LongWork::setHooks(nullptr);
+        LongWork::setHooks(std::move(m_real));
+    }
+    ShownTexts(const ShownTexts&) = delete;
+    ShownTexts& operator=(const ShownTexts&) = delete;
+
+    bool contains(const wxString& text) const
+    {
+        return std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end();
+    }
+
+private:
+    class Recorder : public ForwardingWorkHooks {
+    public:
+        Recorder(const std::unique_ptr<LongWork::Hooks>& inner, std::vector<wxString>& texts)
+            : ForwardingWorkHooks(inner), m_texts(texts)
+        {
+        }
+        void showProgress(LongWork& work, int percent) override
+        {
+            m_texts.push_back(work.getText());
+            inner().showProgress(work, percent);
+        }
+
+    private:
+        std::vector<wxString>& m_texts;
+    };
+
+    std::unique_ptr<LongWork::Hooks> m_real;
+    std::vector<wxString> m_texts;
 };
 
 }  // namespace
@@ -467,6 +563,9 @@ void checkStoppedAtEveryStep(const fs::path& original, const fs::path& own,
                     fs::copy_file(original, own, fs::copy_options::overwrite_existing);
                     const StoppedRun run(own, changed, stopAt, road, operation);
                     EXPECT_TRUE(run.taken()) << "the operation had the quit";
+                    if (operation.checkStopped) {
+                        operation.checkStopped();
+                    }
                     EXPECT_EQ(run.otherDialogs(), std::vector<wxString>{});
                     EXPECT_EQ(run.saveQuestions(), changed ? 1 : 0)
                         << "a save question for a change the user made only";
@@ -529,6 +628,107 @@ void checkStoppedAtEveryStep(const fs::path& original, const fs::path& own,
                 }
             }
         }
+    }
+}
+
+void checkUndoAndRedo(const fs::path& original, const fs::path& own,
+                      const std::vector<StoppedOperation>& operations)
+{
+    for (const StoppedOperation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        fs::copy_file(original, own, fs::copy_options::overwrite_existing);
+        const StoppedRun run(own, false, INT_MAX, Road::QUIT_THEN_CANCEL, operation);
+        ASSERT_FALSE(run.gone());
+        const std::shared_ptr<Project> after =
+            savedForm(Project::getActiveProject(), own.parent_path() / "after.q7project");
+        ASSERT_FALSE(projectsEqual(run.before(), after, operation.compared)) << "it ran";
+        const struct Case {
+            char key;
+            const char* textKey;
+            std::shared_ptr<Project> result;
+            bool dirty;
+        } cases[] = {{'z', "UNDO_RUNNING", run.before(), false},
+                     {'y', "REDO_RUNNING", after, true}};
+        for (const Case& step : cases) {
+            SCOPED_TRACE(step.textKey);
+            const std::vector<wxString> shown =
+                pressDuringStep(run.window(), step.key, step.textKey);
+            ASSERT_FALSE(shown.empty());
+            for (const wxString& status : shown) {
+                EXPECT_EQ(status, uiText(step.textKey)) << "the step's text all along";
+            }
+            // As a later Save writes it, as the project it is compared with.
+            const std::shared_ptr<Project> result =
+                savedForm(Project::getActiveProject(), own.parent_path() / "result.q7project");
+            EXPECT_TRUE(projectsEqual(step.result, result, operation.compared))
+                << "no letter went in, and the step was taken whole";
+            ProjectRegistry::remove(result);
+            EXPECT_EQ(Project::getActiveProject()->isDirty(), step.dirty);
+        }
+        ProjectRegistry::remove(after);
+    }
+}
+
+void checkQuitDuringUndo(const fs::path& original, const fs::path& own,
+                         const std::vector<StoppedOperation>& operations)
+{
+    const std::string originalBytes = bytesOf(original);
+    for (const StoppedOperation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        fs::copy_file(original, own, fs::copy_options::overwrite_existing);
+        StoppedRun run(own, false, INT_MAX, Road::QUIT_THEN_CANCEL, operation);
+        ASSERT_FALSE(run.gone());
+        const std::shared_ptr<Project> after =
+            savedForm(Project::getActiveProject(), own.parent_path() / "after.q7project");
+        // The project as the close finds it, as a Save would write it: the undo is whole by then,
+        // the project clean again, and the program ends without a question.
+        std::shared_ptr<Project> atClose;
+        Clock::duration readingAtClose{};
+        run.window()->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+            if (!atClose) {
+                const Clock::time_point from = Clock::now();
+                atClose =
+                    savedForm(Project::getActiveProject(), own.parent_path() / "close.q7project");
+                readingAtClose = Clock::now() - from;
+            }
+            event.Skip();
+        });
+        Clock::time_point quitAt;
+        const ShownTexts shown;
+        const QuitInLongWork inUndo(historyStep("UNDO_RUNNING"), [&quitAt] {
+            quitAt = Clock::now();
+            wxUIActionSimulator().Char('q', wxMOD_CONTROL);
+        });
+        focusText(run.window());
+        wxUIActionSimulator().Char('z', wxMOD_CONTROL);
+        ASSERT_TRUE(controlstest::waitFor([&run] { return run.gone(); }, 30000));
+        // Without the test's own copy at the close.
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            Clock::now() - quitAt - readingAtClose);
+        std::fprintf(stderr, "[ figures  ] %s: the window was gone %lld ms after the quit\n",
+                     operation.name.c_str(), static_cast<long long>(took.count()));
+        EXPECT_LT(took, quittable::QUIT_BOUND);
+        EXPECT_TRUE(inUndo.taken()) << "the undo ran as long work and had the quit";
+        EXPECT_TRUE(shown.contains(uiText("UNDO_QUIT_WAITS"))) << "the status line says it waits";
+        ASSERT_NE(atClose, nullptr);
+        EXPECT_TRUE(projectsEqual(run.before(), atClose, operation.compared))
+            << "the whole operation was undone";
+        ProjectRegistry::remove(atClose);
+        EXPECT_EQ(run.saveQuestions(), 0);
+        EXPECT_EQ(run.otherDialogs(), std::vector<wxString>{});
+        EXPECT_EQ(bytesOf(own), originalBytes) << "the project's own file";
+        // An autosave may have kept the operation's result meanwhile; no copy holds half of
+        // the undo.
+        for (fs::directory_iterator entry(run.autosaves()), end; entry != end; ++entry) {
+            if (entry->path().extension() == ".q7project") {
+                const std::shared_ptr<Project> copy = readProject(entry->path());
+                EXPECT_TRUE(projectsEqual(run.before(), copy, operation.compared) ||
+                            projectsEqual(after, copy, operation.compared))
+                    << "the copy " << entry->path().string();
+                ProjectRegistry::remove(copy);
+            }
+        }
+        ProjectRegistry::remove(after);
     }
 }
 

@@ -100,6 +100,9 @@ struct StoppedOperation {
     /// What "as before" compares. The take-back of an operation that moves passages gives them
     /// a new time of change, as its Undo does.
     ProjectComparisonOptions compared;
+    /// What else a stopped run must leave as before (the jobs of a take-over ready to be taken
+    /// over again), checked after each. May be empty.
+    std::function<void()> checkStopped;
 };
 
 /// One run of `operation` in a main window of its own, of the project in `own` (with a letter
@@ -165,5 +168,21 @@ private:
 /// of before. An operation in steps runs in at least `minimumSteps` steps.
 void checkStoppedAtEveryStep(const fs::path& original, const fs::path& own,
                              const std::vector<StoppedOperation>& operations, int minimumSteps);
+
+/// Each of `operations` on the project in `original` (copied to `own` for every run), run whole,
+/// then Ctrl+Z and Ctrl+Y with letters typed at the first step of each: both run as long work
+/// whose text ("UNDO_RUNNING", "REDO_RUNNING") the status line shows all along, the letters are
+/// refused with the word, and the project (as a Save writes it) is the one before the operation
+/// after the undo, unchanged, and the one after it after the redo, changed.
+void checkUndoAndRedo(const fs::path& original, const fs::path& own,
+                      const std::vector<StoppedOperation>& operations);
+
+/// Each of `operations` run whole as above, then Ctrl+Z and Ctrl+Q at the undo's first step: the
+/// undo finishes, saying so in the status line ("UNDO_QUIT_WAITS"), and the program ends within
+/// the quit's bound without a question; the project at the close is the one before the operation,
+/// its own file is untouched, and every copy of it holds the project before the operation or
+/// after it, never half of the undo.
+void checkQuitDuringUndo(const fs::path& original, const fs::path& own,
+                         const std::vector<StoppedOperation>& operations);
 
 }  // namespace stoppedwork

@@ -5,6 +5,7 @@
 #include "Q7XTestTuning.h"
 #include "TestCredentialsProvider.h"
 #include "commands/CommandRegistry.h"
+#include "commands/DocumentCommand.h"
 #include "data/DataItemType.h"
 #include "data/DocumentRegistry.h"
 #include "data/DocumentRegistryObserver.h"
@@ -23,6 +24,7 @@
 #include "data/TypeFilter.h"
 #include "lang/TextTables.h"
 #include "services/transcription/Q7XClient.h"
+#include "services/transcription/TakeOverBatch.h"
 #include "services/transport/StatusManager.h"
 #include "settings/PreferenceManager.h"
 #include "support/TempDir.h"
@@ -326,6 +328,64 @@ TEST_F(Q7XTransferTest, UndoAndRedoOfATakeOverGiveBackExactlyTheTextItMade)
         CommandRegistry::redo(project);
         ASSERT_EQ(texts().size(), 1U);
         EXPECT_EQ(takenOverState(texts().front()), made);
+    }
+}
+
+/// A client that takes downloaded results over, as the asynchronous take-over does once each
+/// download has ended.
+class DownloadedTakeOver : public Q7XClient {
+public:
+    using Q7XClient::takeOverDownloaded;
+};
+
+// "Add all": the take-overs of one request are one undo step, which Undo and Redo take whole. A
+// change of the project between two of them (here: a letter typed into the first text) begins a
+// new step after it, and the change stays a step of its own, so that an Undo never takes back a
+// change the user made.
+TEST_F(Q7XTransferTest, TheTakeOversOfOneRequestAreOneUndoStepUntilAnotherChangeComesBetween)
+{
+    const struct Case {
+        const char* name;
+        /// After how many take-overs the letter is typed; 0: never.
+        int changeAfter;
+        /// The texts after each Undo, until nothing is left to undo.
+        std::vector<std::size_t> textsAfterEachUndo;
+    } cases[] = {
+        {"no change between", 0, {0}},
+        {"a change after the first", 1, {1, 1, 0}},
+        {"a change after the second", 2, {2, 2, 0}},
+    };
+    DownloadedTakeOver taking;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(texts().empty());
+        TakeOverBatch batch;
+        std::vector<std::shared_ptr<Q7XJob>> jobs;
+        for (int i = 1; i <= 3; ++i) {
+            jobs.push_back(Q7XJob::create());
+            jobs.back()->setTechnicalId("batch" + std::to_string(i));
+            jobs.back()->setFilePath(L"/nowhere/part " + std::to_wstring(i) + L".mp3");
+            jobs.back()->setState(Q7XJob::TRANSCRIPT_PROVIDED);
+            std::string result = TRANSCRIPT;
+            ASSERT_TRUE(taking.takeOverDownloaded(jobs.back(), result, &batch));
+            if (i == c.changeAfter) {
+                DocumentCommand::createInsertTextCommand(texts().front(), 0, L"x", {0})->execute();
+            }
+        }
+        ASSERT_EQ(texts().size(), 3U);
+        for (const auto& job : jobs) {
+            EXPECT_EQ(job->getState(), Q7XJob::TRANSCRIPT_DELIVERED);
+        }
+        std::vector<std::size_t> seen;
+        while (CommandRegistry::canUndo(project) && seen.size() < 5) {
+            CommandRegistry::undo(project);
+            seen.push_back(texts().size());
+        }
+        EXPECT_EQ(seen, c.textsAfterEachUndo);
+        CommandRegistry::redo(project);
+        EXPECT_EQ(texts().size(), c.changeAfter == 0 ? 3U : static_cast<std::size_t>(c.changeAfter))
+            << "a Redo gives the step back whole";
+        CommandRegistry::undo(project);
     }
 }
 
