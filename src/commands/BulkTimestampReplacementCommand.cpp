@@ -10,6 +10,7 @@
 #include "utils/Definitions.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -27,6 +28,16 @@ Range between(int start, int end)
 PassageEvent rangeEvent(Passage* passage)
 {
     return PassageEvent(passage, EditMode::CHANGE, PassageEvent::Property::RANGE);
+}
+
+/// How much longer the text gets by the map's edits.
+std::int64_t growth(const TextReplacementMap& map)
+{
+    std::int64_t grown = 0;
+    for (const TextReplacementMap::Edit& edit : map.getEdits()) {
+        grown += edit.replacementLength - edit.range.getLength();
+    }
+    return grown;
 }
 
 }  // namespace
@@ -324,8 +335,18 @@ std::shared_ptr<Command> BulkTimestampReplacementCommand::doStuff()
     m_text->setContent(m_state.content, m_state.paragraphStarts);
     m_text->getStyles() = m_state.styles;
     m_text->replaceTimestamps(m_state.timestamps);
-    for (const auto& [passage, range] : m_state.passageRanges) {
-        passage->setRange(range);
+    // The ranges of each kind are in position order. Each passage keeps its place in the index as
+    // it moves only when none it would pass is still to move: passages moving back go first to
+    // last, those moving on (the text grew) last to first. Moved the other way, each would pass
+    // all those within the shift, which grows with the hits before it.
+    if (std::int64_t{0} < growth(*m_replacementMap)) {
+        for (auto it = m_state.passageRanges.rbegin(); it != m_state.passageRanges.rend(); ++it) {
+            it->first->setRange(it->second);
+        }
+    } else {
+        for (const auto& [passage, range] : m_state.passageRanges) {
+            passage->setRange(range);
+        }
     }
     DocumentRegistry::updateNotification(DocumentChangeEvent(m_text.get(), m_replacementMap));
     for (const auto& [passage, range] : m_state.passageRanges) {
