@@ -48,6 +48,16 @@ protected:
         PersonCommand::createNewPersonCommand(name, m_doc)->execute();
         return PersonRegistry::getRecent(m_project);
     }
+    /// A, B and C, each speaking one of the three turns.
+    std::vector<std::shared_ptr<Person>> oneTurnEach()
+    {
+        const std::vector<std::shared_ptr<Person>> persons{addPerson(L"A"), addPerson(L"B"),
+                                                           addPerson(L"C")};
+        for (std::size_t turn = 0; turn < persons.size(); ++turn) {
+            speak(persons[turn], 6 * static_cast<int>(turn));
+        }
+        return persons;
+    }
     /// Gives the person the text from `start` to the end.
     void speak(const std::shared_ptr<Person>& person, int start)
     {
@@ -208,13 +218,7 @@ TEST_F(PersonCommandTest, MergingAnnaIntoBenKeepsTheAnnaObject)
 // direction, and so does the undo after a redo.
 TEST_F(PersonCommandTest, UndoingAMergeRestoresThePersonsOrder)
 {
-    const auto a = addPerson(L"A");
-    const auto b = addPerson(L"B");
-    const auto c = addPerson(L"C");
-    speak(a, 0);
-    speak(b, 6);
-    speak(c, 12);
-    const std::vector<std::shared_ptr<Person>> before{a, b, c};
+    const std::vector<std::shared_ptr<Person>> before = oneTurnEach();
     const Speakers turns = speakers();
     const auto order = [this] {
         const auto persons = PersonRegistry::getPersons(m_doc);
@@ -265,12 +269,10 @@ TEST_F(PersonCommandTest, DeletingAPersonGivesItsTextToTheSpeakerBefore)
 
 TEST_F(PersonCommandTest, RangesNeverOverlapAfterASequenceOfCommands)
 {
-    const auto a = addPerson(L"A");
-    const auto b = addPerson(L"B");
-    const auto c = addPerson(L"C");
-    speak(a, 0);
-    speak(b, 6);
-    speak(c, 12);
+    const auto persons = oneTurnEach();
+    const auto& a = persons[0];
+    const auto& b = persons[1];
+    const auto& c = persons[2];
     speak(a, 6);
     PersonCommand::executeRenamePerson(c, L"A");
     speak(b, 12);
