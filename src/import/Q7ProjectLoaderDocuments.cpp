@@ -182,6 +182,17 @@ Q7ProjectLoader::ImportedContent Q7ProjectLoader::importContent(XmlTreeElement* 
     return content;
 }
 
+void Q7ProjectLoader::fitWrittenPassage(Passage& passage) const
+{
+    // The current format holds the ranges as the program had them in memory, white space at an
+    // end included (an edit may leave a coding ending in a blank): trimming them would make a
+    // saved project come back other than it was. The earlier generations' writers are trimmed.
+    if (m_generation != Generation::V3) {
+        passage.trim();
+    }
+    passage.extendEmptyPassage();
+}
+
 bool Q7ProjectLoader::fitRange(Range& range, int contentLength, bool emptyAtEnd)
 {
     switch (fitIntoContent(range, contentLength, emptyAtEnd)) {
@@ -320,8 +331,7 @@ void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
             continue;
         }
         auto coding = std::make_shared<Coding>(document, range, code->second);
-        coding->trim();
-        coding->extendEmptyPassage();
+        fitWrittenPassage(*coding);
         importLifeCycle(child, *coding);
         codings.push_back(std::move(coding));
     }
@@ -419,8 +429,7 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
             importLifeCycle(child, *memo);
             comment->addMemo(memo);
         }
-        comment->trim();
-        comment->extendEmptyPassage();
+        fitWrittenPassage(*comment);
         PassageRegistry::insert(comment, false);
     }
 }
