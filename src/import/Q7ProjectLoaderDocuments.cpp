@@ -262,7 +262,11 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
         // same speaker and times, each right behind the range it was cut from: stored in the
         // file's order, which is the order of positions, the passages go behind each other.
         // A range left out goes with its element: its turn has another speaker's range.
-        const SpeakerFit fit = fitSpeakerRangesToMarks(document->getContent(), speakers);
+        // A pass over the whole text and its ranges: aside, on what only this reader touches.
+        SpeakerFit fit;
+        const std::wstring& content = document->getContent();
+        LongWork::runAsideStep([&] { fit = fitSpeakerRangesToMarks(content, speakers); },
+                               content.size());
         if (!fit.turns.empty() || !fit.leftOut.empty()) {
             std::vector<ReadRange> all;
             all.reserve(read.size() + fit.turns.size());

@@ -28,8 +28,8 @@
 //                     [--saving-scales LIST] [--saving-turns LIST] [--only-saving]
 //                     [--only-opening] [--only-ai] [--only-jobs]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
-//                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
-//                     [--long-work-turns LIST] [--long-work-rows TEXT]
+//                     [--long-text-starts N] [--long-texts LIST] [--only-long-texts]
+//                     [--long-work-starts N] [--long-work-turns LIST] [--long-work-rows TEXT]
 //                     [--only-long-work] [--only-window-work]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
@@ -121,6 +121,9 @@ struct Options {
     /// The opening of long texts (LongTextOpening.h), over this many starts each; 0: none.
     int longTextStarts = 3;
     bool onlyLongTexts = false;
+    /// The long texts opened, by the names of their files without extension ("turns-400k",
+    /// "lines-60mb", "refi-400k"); empty: all.
+    std::vector<std::string> longTexts;
     int longWorkStarts = 3;
     bool onlyLongWork = false;
     /// Only the rows of `measureWindowWork` (with `onlyLongWork`).
@@ -873,6 +876,11 @@ Options parse(int argc, char** argv)
             options.savingTurns.clear();
         } else if (arg == "--long-text-starts" && i + 1 < argc) {
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--long-texts" && i + 1 < argc) {
+            std::stringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');) {
+                options.longTexts.push_back(item);
+            }
         } else if (arg == "--long-work-starts" && i + 1 < argc) {
             options.longWorkStarts = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--long-work-turns" && i + 1 < argc) {
@@ -906,9 +914,9 @@ Options parse(int argc, char** argv)
                 "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                 "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
                 "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
-                "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
-                "[--long-work-starts N] [--long-work-turns LIST] [--long-work-rows TEXT] "
-                "[--only-long-work] [--only-window-work]\n");
+                "[--no-typing] [--only-typing] [--long-text-starts N] [--long-texts LIST] "
+                "[--only-long-texts] [--long-work-starts N] [--long-work-turns LIST] "
+                "[--long-work-rows TEXT] [--only-long-work] [--only-window-work]\n");
             std::exit(2);
         }
     }
@@ -993,8 +1001,9 @@ int main(int argc, char** argv)
                 (!options.onlyLarge && !options.onlySaving && !options.onlySearch && !onlyAI &&
                  !options.onlyLongTurns && !options.onlyTyping);
             if (longTexts && !options.onlyLongWork && options.longTextStarts > 0) {
-                measureLongTextOpening({options.q7, files, folder.string(), options.longTextStarts},
-                                       set);
+                measureLongTextOpening(
+                    {options.q7, files, folder.string(), options.longTextStarts, options.longTexts},
+                    set);
             }
             const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
             if (longWork && options.longWorkStarts > 0) {
