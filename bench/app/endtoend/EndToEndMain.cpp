@@ -939,7 +939,7 @@ int main(int argc, char** argv)
 
     std::vector<Column> columns;
     {
-        VirtualDisplay display;
+        VirtualDisplay display((folder / "xvfb.log").string());
         if (options.withQ7) {
             Column q7{"q7", {}};
             const auto set = [&q7](const std::string& row, const std::string& value) {
@@ -1016,7 +1016,8 @@ int main(int argc, char** argv)
                     }
                     measureWindowWork(run, set);
                 } catch (const std::exception& error) {
-                    std::fprintf(stderr, "long work not measured to its end: %s\n", error.what());
+                    std::fprintf(stderr, "long work not measured to its end: %s (%s)\n",
+                                 error.what(), display.state().c_str());
                 }
             }
             columns.push_back(q7);
