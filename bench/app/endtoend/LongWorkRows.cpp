@@ -293,9 +293,21 @@ WorkFigures exportOnce(const LongWorkRun& run, const fs::path& file, const Trans
     return figures;
 }
 
-/// A merge of `source` into the transcript of `file`: from the identifier's OK until the merge's
-/// text has left the status line, its last change there after which the status line stayed the
-/// same for three seconds (the caret blinks elsewhere, so the whole window never stays still).
+/// Whether a picture of the status line shows no text: nearly every pixel has the colour of
+/// its first one, the line's background.
+bool statusLineBlank(const std::vector<std::uint32_t>& line)
+{
+    const auto others = std::count_if(line.begin(), line.end(),
+                                      [&line](std::uint32_t pixel) { return pixel != line[0]; });
+    return static_cast<std::size_t>(others) * 100 < line.size();
+}
+
+/// A merge of `source` into the transcript of `file`: from the identifier's OK until the merge
+/// has ended. The status line shows the texts of its steps in turn (the protecting copy, the
+/// merge with its bar, the bar full at its end, what follows it) and is blank once they are all
+/// gone: the wait ends only then, and the merge's end is when the last of those pictures came
+/// into the line, or the window's first answer to a ping after it, whichever is later. Neither
+/// the first text's paint nor a pause of the progress can end the wait early.
 WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const fs::path& source,
                       const std::string& name)
 {
@@ -323,17 +335,68 @@ WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const fs::pa
     PingProbe pings;
     pings.ping(started.window);
     sleepMs(200);
-    const double from = nowMs();
-    const std::vector<ScreenProbe::Changes> status = probe.follow(
-        [&] { probe.clickAt(f.x + IDENTIFIER_OK_X, f.y + IDENTIFIER_OK_Y); },
-        {{f.x + STATUS_LINE_X, f.y + STATUS_LINE_Y, STATUS_LINE_WIDTH, STATUS_LINE_HEIGHT}},
-        static_cast<int>(WORK_TAIL_MS), static_cast<int>(WORK_LIMIT_MS));
-    probe.saveScreen(run.shots + "/q7-work-" + name + ".ppm");
-    WorkFigures figures;
-    if (!status.empty() && status[0].last > 0) {
-        figures.ms = status[0].last;
-        figures.pauseMs = pings.longestGap(from, from + status[0].last + WORK_TAIL_MS);
+    std::vector<std::uint32_t> shown;
+    bool anyText = false;
+    double lastShownAt = -1;
+    // The program's log says when the merge's last step ran: a check of the screen's end.
+    fs::path log;
+    for (const auto& entry : fs::directory_iterator(started.config / "q7" / "logs")) {
+        log = entry.path();
     }
+    auto logHolds = [&log, held = false]() mutable {
+        if (!held && !log.empty()) {
+            std::ifstream in(log.string());
+            const std::string text{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+            held = text.find(": Merged ") != std::string::npos;
+        }
+        return held;
+    };
+    double loggedAt = -1;
+    double from = 0;
+    // The first picture is the line before the OK.
+    const auto allGone = [&](const std::vector<std::uint32_t>& line) {
+        const double at = nowMs() - from;
+        if (loggedAt < 0 && logHolds()) {
+            loggedAt = at;
+        }
+        const bool first = shown.empty();
+        const bool blank = statusLineBlank(line);
+        if (line != shown) {
+            shown = line;
+            if (!first && !blank) {
+                anyText = true;
+                lastShownAt = at;
+            }
+        }
+        return anyText && blank;
+    };
+    const double goneAt = probe.timeUntil(
+        [&] {
+            from = nowMs();
+            probe.clickAt(f.x + IDENTIFIER_OK_X, f.y + IDENTIFIER_OK_Y);
+        },
+        {STATUS_LINE_X, STATUS_LINE_Y, STATUS_LINE_WIDTH, STATUS_LINE_HEIGHT}, allGone,
+        static_cast<int>(WORK_LIMIT_MS));
+    WorkFigures figures;
+    if (goneAt >= 0) {
+        double answered = -1;
+        while ((answered = pings.firstAnswerAfter(from + lastShownAt)) < 0 &&
+               nowMs() - from < WORK_LIMIT_MS) {
+            sleepMs(2);
+        }
+        if (answered >= 0) {
+            figures.ms = answered - from;
+            sleepMs(WORK_TAIL_MS);
+            figures.pauseMs = pings.longestGap(from, from + goneAt + WORK_TAIL_MS);
+        }
+        std::fprintf(stderr,
+                     "%s: the last status text came after %.0f ms, the window answered after "
+                     "%.0f ms, the line was blank after %.0f ms; \"Merged\" in the log after "
+                     "%.0f ms\n",
+                     name.c_str(), lastShownAt, figures.ms, goneAt, loggedAt);
+    }
+    probe.saveScreen(run.shots + "/q7-work-" + name + ".ppm");
     pings.ping(0);
     sleepMs(50);
     return figures;
