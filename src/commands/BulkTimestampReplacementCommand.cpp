@@ -10,6 +10,7 @@
 #include "utils/Definitions.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -27,6 +28,43 @@ Range between(int start, int end)
 PassageEvent rangeEvent(Passage* passage)
 {
     return PassageEvent(passage, EditMode::CHANGE, PassageEvent::Property::RANGE);
+}
+
+using PassageRanges = std::vector<std::pair<std::shared_ptr<Passage>, Range>>;
+
+/// How far ahead a walk over the passages asks for them.
+constexpr std::size_t AHEAD = 16;
+
+/// Asks the processor for the passage at `at`, if there is one: its first lines hold what the
+/// walks read and write. `prefetchAhead` and `prefetchBehind` ask for the one `AHEAD` places
+/// from `i` in the walk's direction.
+void prefetchPassage(const PassageRanges& ranges, std::size_t at)
+{
+    if (at < ranges.size()) {
+        const char* object = reinterpret_cast<const char*>(ranges[at].first.get());
+        __builtin_prefetch(object, 1);
+        __builtin_prefetch(object + 64, 1);
+    }
+}
+void prefetchAhead(const PassageRanges& ranges, std::size_t i)
+{
+    prefetchPassage(ranges, i + AHEAD);
+}
+void prefetchBehind(const PassageRanges& ranges, std::size_t i)
+{
+    if (i >= AHEAD) {
+        prefetchPassage(ranges, i - AHEAD);
+    }
+}
+
+/// How much longer the text gets by the map's edits.
+std::int64_t growth(const TextReplacementMap& map)
+{
+    std::int64_t grown = 0;
+    for (const TextReplacementMap::Edit& edit : map.getEdits()) {
+        grown += edit.replacementLength - edit.range.getLength();
+    }
+    return grown;
 }
 
 }  // namespace
@@ -152,17 +190,19 @@ std::shared_ptr<BulkTimestampReplacementCommand> BulkTimestampReplacementCommand
 
     std::vector<TimestampEntry> added;
     added.reserve(times != nullptr ? times->size() : 0);
-    state.content.reserve(content.size() + ranges.size() * replacement.size());
+    std::wstring replaced;
+    replaced.reserve(content.size() + ranges.size() * replacement.size());
     int copied = 0;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
-        state.content.append(content, copied, ranges[i].getStart() - copied);
+        replaced.append(content, copied, ranges[i].getStart() - copied);
         if (times != nullptr) {
-            added.emplace_back(static_cast<int>(state.content.size()), Timestamp((*times)[i]));
+            added.emplace_back(static_cast<int>(replaced.size()), Timestamp((*times)[i]));
         }
-        state.content += replacement;
+        replaced += replacement;
         copied = ranges[i].getEnd();
     }
-    state.content.append(content, copied, std::wstring::npos);
+    replaced.append(content, copied, std::wstring::npos);
+    state.content = SharedCharacters(std::move(replaced));
 
     for (int start : text->getParaStarts()) {
         state.paragraphStarts.push_back(map->mapPosition(start, false));
@@ -267,15 +307,17 @@ BulkTimestampReplacementCommand::createRemoval(const std::shared_ptr<Text>& text
 
     std::vector<TextReplacementMap::Edit> edits;
     edits.reserve(positions.size());
-    state.content.reserve(content.size() - positions.size());
+    std::wstring kept;
+    kept.reserve(content.size() - positions.size());
     int copied = 0;
     for (const int position : positions) {
         edits.push_back({Range(position, 1), 0});
-        state.content.append(content, static_cast<std::size_t>(copied),
-                             static_cast<std::size_t>(position - copied));
+        kept.append(content, static_cast<std::size_t>(copied),
+                    static_cast<std::size_t>(position - copied));
         copied = position + 1;
     }
-    state.content.append(content, static_cast<std::size_t>(copied), std::wstring::npos);
+    kept.append(content, static_cast<std::size_t>(copied), std::wstring::npos);
+    state.content = SharedCharacters(std::move(kept));
     for (const int start : text->getParaStartsRef()) {
         state.paragraphStarts.push_back(removed.map(start));
     }
@@ -300,36 +342,54 @@ std::size_t BulkTimestampReplacementCommand::getChangeCount() const
 std::shared_ptr<Command> BulkTimestampReplacementCommand::doStuff()
 {
     State before;
-    before.content = m_text->getContent();
+    before.content = m_text->getSharedContent();
     before.paragraphStarts = m_text->getParaStarts();
     before.styles = m_text->getStyles();
     before.timestamps = m_text->getTimestamps();
-    for (const auto& [passage, range] : m_state.passageRanges) {
-        before.passageRanges.emplace_back(passage, passage->getRange());
-    }
     before.removedPassages = m_state.restoredPassages;
     before.restoredPassages = m_state.removedPassages;
-    auto inverse = std::make_shared<BulkTimestampReplacementCommand>(
-        m_text, std::move(before),
-        std::make_shared<const TextReplacementMap>(m_replacementMap->inverse()));
 
     // Taken out before the content changes, put back once it is as it was when they went: each
     // keeps its range meanwhile.
     for (const auto& passage : m_state.removedPassages) {
         PassageRegistry::remove(passage);
     }
-    for (const auto& [passage, range] : m_state.passageRanges) {
+    // The passages of a long text lie scattered over the heap, out of the cache: each walk over
+    // them asks for those a few ahead, and the ranges of before are read in the same walk as the
+    // notification.
+    const std::size_t count = m_state.passageRanges.size();
+    before.passageRanges.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        prefetchAhead(m_state.passageRanges, i);
+        const std::shared_ptr<Passage>& passage = m_state.passageRanges[i].first;
+        before.passageRanges.emplace_back(passage, passage->getRange());
         PassageRegistry::beforeUpdateNotification(rangeEvent(passage.get()));
     }
+    auto inverse = std::make_shared<BulkTimestampReplacementCommand>(
+        m_text, std::move(before),
+        std::make_shared<const TextReplacementMap>(m_replacementMap->inverse()));
     m_text->setContent(m_state.content, m_state.paragraphStarts);
     m_text->getStyles() = m_state.styles;
     m_text->replaceTimestamps(m_state.timestamps);
-    for (const auto& [passage, range] : m_state.passageRanges) {
-        passage->setRange(range);
+    // The ranges of each kind are in position order. Each passage keeps its place in the index as
+    // it moves only when none it would pass is still to move: passages moving back go first to
+    // last, those moving on (the text grew) last to first. Moved the other way, each would pass
+    // all those within the shift, which grows with the hits before it.
+    if (std::int64_t{0} < growth(*m_replacementMap)) {
+        for (std::size_t i = count; i-- > 0;) {
+            prefetchBehind(m_state.passageRanges, i);
+            m_state.passageRanges[i].first->setRange(m_state.passageRanges[i].second);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            prefetchAhead(m_state.passageRanges, i);
+            m_state.passageRanges[i].first->setRange(m_state.passageRanges[i].second);
+        }
     }
     DocumentRegistry::updateNotification(DocumentChangeEvent(m_text.get(), m_replacementMap));
-    for (const auto& [passage, range] : m_state.passageRanges) {
-        PassageRegistry::updateNotification(rangeEvent(passage.get()));
+    for (std::size_t i = 0; i < count; ++i) {
+        prefetchAhead(m_state.passageRanges, i);
+        PassageRegistry::updateNotification(rangeEvent(m_state.passageRanges[i].first.get()));
     }
     for (const auto& passage : m_state.restoredPassages) {
         PassageRegistry::insert(passage, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/Command.h"
+#include "data/SharedCharacters.h"
 #include "data/StyleList.h"
 #include "data/Text.h"
 #include "utils/Range.h"
@@ -23,7 +24,9 @@ class BulkTimestampReplacementCommand : public Command {
 public:
     /// Everything the command puts into the text.
     struct State {
-        std::wstring content;
+        /// Shared with the text while it holds them: an undo or redo of a long text copies no
+        /// characters (the text takes a copy of its own at its next edit).
+        SharedCharacters content;
         std::vector<int> paragraphStarts;
         StyleList styles;
         std::vector<TimestampEntry> timestamps;

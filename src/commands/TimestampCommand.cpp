@@ -5,9 +5,11 @@
 #include "utils/DefinitionRegexes.h"
 #include "utils/Definitions.h"
 #include "utils/LongWork.h"
+#include "utils/MainThread.h"
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -15,6 +17,21 @@ namespace {
 
 /// How many timestamps are merged between two looks at whether the window is due to answer.
 constexpr std::size_t ENTRIES_BETWEEN_LOOKS = 4096;
+
+/// A copy of `entries`, made aside inside a long work that lets the window only paint when they
+/// are many: each timestamp holds its text, so the copy of a long transcript's (a merge's) took a
+/// pause of its own. The entries are a command's own or a text's, which nobody changes then.
+std::vector<TimestampEntry> copyAside(const std::vector<TimestampEntry>& entries)
+{
+    if (entries.size() < LongWork::ASIDE_FROM || !MainThread::isCurrent() ||
+        LongWork::current() == nullptr ||
+        LongWork::current()->getAnswer() != LongWork::Answer::PAINT) {
+        return entries;
+    }
+    std::vector<TimestampEntry> copy;
+    LongWork::runAsideCurrent([&] { copy = entries; });
+    return copy;
+}
 
 }  // namespace
 
@@ -92,6 +109,16 @@ TimestampCommand::createMergeUniqueCommand(const std::shared_ptr<Text>& text,
         return nullptr;
     }
     const Entries& current = text->getTimestampsRef();
+    if (timestamps.empty() &&
+        std::adjacent_find(current.begin(), current.end(),
+                           [](const TimestampEntry& a, const TimestampEntry& b) {
+                               return a.first == b.first;
+                           }) == current.end()) {
+        // The text's own timestamps alone are unique unless two share a position: a look finds
+        // that without the copy of all of them, which of a long transcript took a pause of its
+        // own, made and freed in one step.
+        return nullptr;
+    }
     Entries merged;
     merged.reserve(timestamps.size() + current.size());
     auto given = timestamps.begin();
@@ -153,8 +180,9 @@ std::shared_ptr<Command> TimestampCommand::doStuff()
         m_text->removeTimestamp(m_position);
         return createInsertTimestampCommand(m_text, m_position, m_timestamp);
     case EditMode::REPLACE: {
-        auto inverse = std::make_shared<TimestampCommand>(m_text, m_text->getTimestamps());
-        m_text->replaceTimestamps(m_timestamps);
+        auto inverse =
+            std::make_shared<TimestampCommand>(m_text, copyAside(m_text->getTimestampsRef()));
+        m_text->replaceTimestamps(copyAside(m_timestamps));
         return inverse;
     }
     case EditMode::EXPAND:

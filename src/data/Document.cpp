@@ -373,6 +373,17 @@ void Document::setContent(std::wstring&& content, std::vector<int> paraStarts)
     noteContentChange(0, 0);
 }
 
+void Document::setContent(const SharedCharacters& content, std::vector<int> paraStarts)
+{
+    m_content = content;
+    m_paraStarts = std::move(paraStarts);
+    if (m_paraStarts.empty()) {
+        deriveParaStarts();
+    }
+    m_personMarksKnown = false;
+    noteContentChange(0, 0);
+}
+
 void Document::shareContentOf(const Document& source)
 {
     if (!isEmpty()) {

@@ -84,6 +84,8 @@ public:
     /// may name the characters that copies of this document still share.
     const std::wstring& getContent() const { return m_content.get(); }
     std::wstring_view getContentView() const { return m_content.get(); }
+    /// The characters to share with another holder (see `SharedCharacters`).
+    const SharedCharacters& getSharedContent() const { return m_content; }
     int getContentLength() const { return static_cast<int>(m_content.get().size()); }
     bool isEmpty() const { return m_content.get().empty(); }
     /// The range widened to the whole grapheme clusters it touches (`Graphemes`), so that no
@@ -142,6 +144,8 @@ public:
     void setContent(const std::wstring& content, std::vector<int> paraStarts);
     /// The same, taking the characters over instead of copying them (a long text built aside).
     void setContent(std::wstring&& content, std::vector<int> paraStarts);
+    /// The same, sharing the characters until either holder changes them.
+    void setContent(const SharedCharacters& content, std::vector<int> paraStarts);
     /// The content of an empty document becomes that of `source`, its characters shared until
     /// either document changes, with the source's paragraph starts; stylings stay. Notifies
     /// (0, length), `INSERT`, `CONTENT`. Throws `std::logic_error`, changing nothing, when this

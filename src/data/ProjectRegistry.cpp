@@ -213,6 +213,14 @@ std::shared_ptr<void> ProjectRegistry::removeKeepingItems(std::shared_ptr<Projec
         remains->metaInfos = MetaInfoRegistry::getAllItems(project);
         remains->dialogs = AIDialogRegistry::getAllItems(project);
         remove(project);
+        // Each dialog's prompt lives in a project of its own, which the dialog's end would
+        // remove only once the main loop runs after the remains were freed, wherever that is:
+        // it leaves the registry with the project it belongs to.
+        for (const auto& dialog : remains->dialogs) {
+            if (const auto& prompt = dialog->getUserPrompt()) {
+                remove(prompt->getProject());
+            }
+        }
     }
     remains->project = std::move(project);
     return remains;

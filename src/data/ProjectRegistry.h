@@ -49,8 +49,9 @@ public:
     /// handed back, so that the caller decides on which thread their memory is freed: dropping
     /// it frees them, on any thread, once nothing else holds them (a snapshot that a worker
     /// wrote is freed there instead of pausing the main thread). Passages that no observer
-    /// hears of leave first, quietly, with their store; then `remove` runs. Main thread only, as
-    /// `remove`; an unregistered project gives what it still holds and loses nothing.
+    /// hears of leave first, quietly, with their store; then `remove` runs, and removes the
+    /// prompt projects of the project's AI dialogs too. Main thread only, as `remove`; an
+    /// unregistered project gives what it still holds and loses nothing.
     static std::shared_ptr<void> removeKeepingItems(std::shared_ptr<Project> project);
     /// Empties the registries of a project that stays registered (keeping its three codes, its
     /// command stack and its place): `beforeClearRegistries`, then without item notifications

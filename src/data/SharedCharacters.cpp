@@ -1,5 +1,6 @@
 #include "data/SharedCharacters.h"
 
+#include <algorithm>
 #include <utility>
 
 SharedCharacters::SharedCharacters(std::wstring characters)
@@ -67,8 +68,11 @@ std::wstring& SharedCharacters::edit(std::size_t extra)
     if (m_buffer == nullptr) {
         m_buffer = new Buffer(std::wstring());
     } else if (isShared()) {
+        // Room for the edits that follow (the letters typed after the first one while a save
+        // writes its copy): else the next one would copy all the characters once more.
+        const std::size_t room = std::max(extra, m_buffer->text.size() / EDIT_ROOM_SHARE);
         std::wstring copy;
-        copy.reserve(m_buffer->text.size() + extra);
+        copy.reserve(m_buffer->text.size() + room);
         copy.append(m_buffer->text);
         release();
         m_buffer = new Buffer(std::move(copy));

@@ -24,10 +24,11 @@ public:
     ~SharedCharacters();
 
     const std::wstring& get() const;
-    /// The characters to change in place; a private copy with room for `extra` more characters
-    /// when they are shared. References taken from `get` before may then name the other
-    /// holders' characters.
+    /// The characters to change in place; a private copy with room for `extra` more characters,
+    /// and at least for one `EDIT_ROOM_SHARE`th more, when they are shared. References taken
+    /// from `get` before may then name the other holders' characters.
     std::wstring& edit(std::size_t extra = 0);
+    static constexpr std::size_t EDIT_ROOM_SHARE = 8;
     /// Replaces the characters; shared ones stay as they are for the other holders.
     void assign(std::wstring characters);
     /// Whether another holder shares these characters.

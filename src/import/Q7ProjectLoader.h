@@ -25,6 +25,7 @@ class LifeCycle;
 class Memo;
 class Memoable;
 class MetaInfo;
+class Passage;
 class Person;
 class Text;
 
@@ -243,6 +244,9 @@ private:
     static std::optional<LoadResult> unknownCodeOfACoding(const boost::filesystem::path& path);
     /// Turns the counts of dropped and shortened ranges and of dropped timestamps into warnings.
     void reportRangeFixes();
+    /// A coding's or comment's range as read, made usable: an empty one becomes the nearest
+    /// visible character; one of an earlier generation is trimmed of white space first.
+    void fitWrittenPassage(Passage& passage) const;
     /// Whether a range read from the file is kept in a content of `contentLength` (see
     /// `fitIntoContent`), shortened where it reaches past the end; counts what it fixes.
     bool fitRange(Range& range, int contentLength, bool emptyAtEnd);

@@ -182,6 +182,17 @@ Q7ProjectLoader::ImportedContent Q7ProjectLoader::importContent(XmlTreeElement* 
     return content;
 }
 
+void Q7ProjectLoader::fitWrittenPassage(Passage& passage) const
+{
+    // The current format holds the ranges as the program had them in memory, white space at an
+    // end included (an edit may leave a coding ending in a blank): trimming them would make a
+    // saved project come back other than it was. The earlier generations' writers are trimmed.
+    if (m_generation != Generation::V3) {
+        passage.trim();
+    }
+    passage.extendEmptyPassage();
+}
+
 bool Q7ProjectLoader::fitRange(Range& range, int contentLength, bool emptyAtEnd)
 {
     switch (fitIntoContent(range, contentLength, emptyAtEnd)) {
@@ -251,7 +262,11 @@ void Q7ProjectLoader::importMetaInfoRanges(const std::shared_ptr<Document>& docu
         // same speaker and times, each right behind the range it was cut from: stored in the
         // file's order, which is the order of positions, the passages go behind each other.
         // A range left out goes with its element: its turn has another speaker's range.
-        const SpeakerFit fit = fitSpeakerRangesToMarks(document->getContent(), speakers);
+        // A pass over the whole text and its ranges: aside, on what only this reader touches.
+        SpeakerFit fit;
+        const std::wstring& content = document->getContent();
+        LongWork::runAsideStep([&] { fit = fitSpeakerRangesToMarks(content, speakers); },
+                               content.size());
         if (!fit.turns.empty() || !fit.leftOut.empty()) {
             std::vector<ReadRange> all;
             all.reserve(read.size() + fit.turns.size());
@@ -320,8 +335,7 @@ void Q7ProjectLoader::importCodings(const std::shared_ptr<Document>& document,
             continue;
         }
         auto coding = std::make_shared<Coding>(document, range, code->second);
-        coding->trim();
-        coding->extendEmptyPassage();
+        fitWrittenPassage(*coding);
         importLifeCycle(child, *coding);
         codings.push_back(std::move(coding));
     }
@@ -419,8 +433,7 @@ void Q7ProjectLoader::importComments(const std::shared_ptr<Document>& document,
             importLifeCycle(child, *memo);
             comment->addMemo(memo);
         }
-        comment->trim();
-        comment->extendEmptyPassage();
+        fitWrittenPassage(*comment);
         PassageRegistry::insert(comment, false);
     }
 }

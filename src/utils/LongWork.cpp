@@ -86,6 +86,10 @@ LongWork::LongWork(wxString text, OnQuit onQuit, Answer answer)
       m_period(answer == Answer::ALL ? ALL_PERIOD : PAINT_PERIOD)
 {
     MainThread::expect("LongWork");
+    if (answer == Answer::PAINT_KEEPING_INPUT) {
+        // The window answered just before the step that it waits for.
+        m_lastAnswer = std::chrono::steady_clock::now();
+    }
     innermost() = this;
     // A work inside one that a quit reached already is stopped before it starts.
     if (m_outer != nullptr && m_outer->isQuitAsked()) {
@@ -183,7 +187,7 @@ void LongWork::answerNow()
 void LongWork::paceCurrent()
 {
     LongWork* work = innermost();
-    if (work != nullptr && work->m_answer == Answer::PAINT && !work->m_answering &&
+    if (work != nullptr && work->m_answer != Answer::ALL && !work->m_answering &&
         t_takingBack == 0 && MainThread::isCurrent()) {
         work->pace();
     }

@@ -49,6 +49,12 @@ public:
         /// Every pending event is handled (the busy lock keeps input from where it must not
         /// go): for a search, whose filter panel stays usable while it runs.
         ALL,
+        /// It paints and answers the window manager as for `PAINT`, but the user's input stays
+        /// queued and reaches the windows in its order once the work has ended, as it would
+        /// after a step in one go: for a short step that the keys typed behind it must follow
+        /// instead of being refused (the copy that Ctrl+S or an autosave writes). Its first
+        /// answer comes a period after its start, so that a step shorter than that never paints.
+        PAINT_KEEPING_INPUT,
     };
 
     /// The main window's part, installed once by it; the defaults are described above.
@@ -117,7 +123,8 @@ public:
     /// Hands a quit to every running work; false when none runs.
     static bool takeQuit();
     /// `pace()` of the innermost work, for code that may run inside a long work or outside one
-    /// (the start of every command): only a work that lets the window paint only is paced
+    /// (the start of every command): only a work that lets the window paint only (`PAINT`,
+    /// `PAINT_KEEPING_INPUT`) is paced
     /// (where every event is answered, the code may run inside one of them), and not while it
     /// lets the window answer already.
     static void paceCurrent();

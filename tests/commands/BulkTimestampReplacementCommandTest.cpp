@@ -713,3 +713,29 @@ TEST_F(BulkTimestampReplacementTest, AReplacementOfManyHitsInOneStepIsALongStepT
         redo();
     }
 }
+
+// The replacement and its redo share the text's characters with the command instead of copying
+// them: a letter typed into the text and taken back before each undo changes the text alone, so
+// that each undo and redo still puts back exactly what it held.
+TEST_F(BulkTimestampReplacementTest, AnEditBeforeTheUndoLeavesWhatTheStepsPutBack)
+{
+    const std::wstring content = L"ab cd ab ef ab";
+    const std::wstring replaced = L"xyz cd xyz ef xyz";
+    auto text = newText(content);
+    auto bulk = BulkTimestampReplacementCommand::createTextReplacement(
+        text, {Range(0, 2), Range(6, 2), Range(12, 2)}, L"xyz");
+    ASSERT_NE(bulk, nullptr);
+    bulk->execute();
+    ASSERT_EQ(text->getContent(), replaced);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        DocumentCommand::createInsertTextCommand(text, 0, L"Q", {})->execute();
+        EXPECT_EQ(text->getContent(), L"Q" + replaced);
+        undo();
+        EXPECT_EQ(text->getContent(), replaced) << "the letter taken back";
+        undo();
+        EXPECT_EQ(text->getContent(), content);
+        redo();
+        EXPECT_EQ(text->getContent(), replaced);
+    }
+}

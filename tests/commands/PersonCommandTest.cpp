@@ -1,4 +1,5 @@
 #include "commands/PersonCommand.h"
+#include "commands/StoppableWork.h"
 #include "utils/Definitions.h"
 
 #include "commands/CommandChain.h"
@@ -46,6 +47,16 @@ protected:
     {
         PersonCommand::createNewPersonCommand(name, m_doc)->execute();
         return PersonRegistry::getRecent(m_project);
+    }
+    /// A, B and C, each speaking one of the three turns.
+    std::vector<std::shared_ptr<Person>> oneTurnEach()
+    {
+        const std::vector<std::shared_ptr<Person>> persons{addPerson(L"A"), addPerson(L"B"),
+                                                           addPerson(L"C")};
+        for (std::size_t turn = 0; turn < persons.size(); ++turn) {
+            speak(persons[turn], 6 * static_cast<int>(turn));
+        }
+        return persons;
     }
     /// Gives the person the text from `start` to the end.
     void speak(const std::shared_ptr<Person>& person, int start)
@@ -202,6 +213,42 @@ TEST_F(PersonCommandTest, MergingAnnaIntoBenKeepsTheAnnaObject)
     EXPECT_EQ(speakers(), (Speakers{{L"Ben/Anna", Range(0, m_doc->getContentLength())}}));
 }
 
+// The speaker list shows a text's persons in their registry's order: the undo of a merge, as the
+// window runs it, puts each back in its place, whichever two of three were merged and in which
+// direction, and so does the undo after a redo.
+TEST_F(PersonCommandTest, UndoingAMergeRestoresThePersonsOrder)
+{
+    const std::vector<std::shared_ptr<Person>> before = oneTurnEach();
+    const Speakers turns = speakers();
+    const auto order = [this] {
+        const auto persons = PersonRegistry::getPersons(m_doc);
+        return std::vector<std::shared_ptr<Person>>(persons.begin(), persons.end());
+    };
+    for (std::size_t first = 0; first < before.size(); ++first) {
+        for (std::size_t second = 0; second < before.size(); ++second) {
+            if (first == second) {
+                continue;
+            }
+            SCOPED_TRACE(
+                wxString(before[first]->getName() + L" into " + before[second]->getName()));
+            // As the speaker list's drop runs it, and Ctrl+Z takes it back.
+            Project::setActiveProject(m_project);
+            EXPECT_TRUE(runStoppableWork(m_project, "Merging", [&](LongWork&) {
+                PersonCommand::executeMergePersons(before[first], before[second]);
+            }));
+            EXPECT_EQ(names().size(), 2U);
+            runUserUndo();
+            EXPECT_EQ(order(), before);
+            EXPECT_EQ(names(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
+            EXPECT_EQ(speakers(), turns);
+            runUserRedo();
+            EXPECT_EQ(names().size(), 2U);
+            runUserUndo();
+            EXPECT_EQ(order(), before);
+        }
+    }
+}
+
 TEST_F(PersonCommandTest, DeletingAPersonGivesItsTextToTheSpeakerBefore)
 {
     const auto a = addPerson(L"A");
@@ -222,12 +269,10 @@ TEST_F(PersonCommandTest, DeletingAPersonGivesItsTextToTheSpeakerBefore)
 
 TEST_F(PersonCommandTest, RangesNeverOverlapAfterASequenceOfCommands)
 {
-    const auto a = addPerson(L"A");
-    const auto b = addPerson(L"B");
-    const auto c = addPerson(L"C");
-    speak(a, 0);
-    speak(b, 6);
-    speak(c, 12);
+    const auto persons = oneTurnEach();
+    const auto& a = persons[0];
+    const auto& b = persons[1];
+    const auto& c = persons[2];
     speak(a, 6);
     PersonCommand::executeRenamePerson(c, L"A");
     speak(b, 12);

@@ -13,6 +13,8 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "support/RecordedWorkHooks.h"
+#include "utils/LongWork.h"
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +311,74 @@ TEST_F(TimestampCommandTest, MergeUnique)
             EXPECT_EQ(text->getTimestampsRef(), c.result);
         }
     }
+}
+
+TEST_F(TimestampCommandTest, MergeUniqueOfNothingDropsOnlyTheTextsOwnRecordsThatShareAPosition)
+{
+    struct Case {
+        const char* name;
+        Entries own;
+        bool command;
+        Entries result;
+    };
+    const Case cases[] = {
+        {"no records", {}, false, {}},
+        {"one record", stamps({{4, 400}}), false, {}},
+        {"records apart", stamps({{0, 10}, {1, 100}, {4, 400}, {5, 500}}), false, {}},
+        {"two at the first position", stamps({{0, 10}, {0, 20}, {4, 400}}), true,
+         stamps({{0, 10}, {4, 400}})},
+        {"two at the last position", stamps({{1, 100}, {4, 400}, {4, 410}}), true,
+         stamps({{1, 100}, {4, 400}})},
+        {"three at one position", stamps({{1, 100}, {2, 200}, {2, 210}, {2, 220}, {5, 500}}), true,
+         stamps({{1, 100}, {2, 200}, {5, 500}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = newText(L"abcdef", c.own);
+        auto command = TimestampCommand::createMergeUniqueCommand(text, {});
+        ASSERT_EQ(command != nullptr, c.command);
+        if (command) {
+            command->execute();
+            EXPECT_EQ(text->getTimestampsRef(), c.result);
+            undo();
+            EXPECT_EQ(text->getTimestampsRef(), c.own);
+        }
+    }
+}
+
+TEST_F(TimestampCommandTest, ALongListIsReplacedAsideInsideALongWorkAndUndoneAndRedoneWhole)
+{
+    // One timestamp a character, as many as a long work copies aside, and a short list.
+    const auto count = static_cast<int>(LongWork::ASIDE_FROM);
+    Entries many;
+    many.reserve(static_cast<std::size_t>(count));
+    for (int position = 0; position < count; ++position) {
+        many.emplace_back(position, Timestamp(position * 10L));
+    }
+    const Entries few = stamps({{1, 100}, {4, 400}});
+    auto text = newText(std::wstring(static_cast<std::size_t>(count) + 1, L'a'), few);
+    const RecordedWorkHooks recorded;
+    {
+        const LongWork work(wxString(), LongWork::OnQuit::STOP);
+        std::make_shared<TimestampCommand>(text, many)->execute();
+    }
+    EXPECT_EQ(recorded.asideRuns.load(), 1) << "the long list was copied aside";
+    EXPECT_EQ(text->getTimestampsRef(), many);
+    {
+        // The undo keeps the long list, copied aside, for its redo and puts the short one back;
+        // the redo copies the long one aside again.
+        const LongWork work(wxString(), LongWork::OnQuit::FINISH);
+        undo();
+        EXPECT_EQ(text->getTimestampsRef(), few);
+        redo();
+    }
+    EXPECT_EQ(recorded.asideRuns.load(), 3) << "the long list aside for the undo and the redo";
+    EXPECT_EQ(text->getTimestampsRef(), many);
+    // Outside a long work the same replacement runs in place.
+    undo();
+    redo();
+    EXPECT_EQ(recorded.asideRuns.load(), 3);
+    EXPECT_EQ(text->getTimestampsRef(), many);
 }
 
 TEST_F(TimestampCommandTest, UndoingAListReplacementRestoresDroppedRecords)

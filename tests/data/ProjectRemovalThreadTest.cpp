@@ -154,26 +154,26 @@ TEST_F(ProjectRemovalThreadTest, ItemsKeptFromARemovalAreFreedWhereTheyAreDroppe
         if (c.listening) {
             deletions.emplace();
         }
+        const size_t registered = ProjectRegistry::getProjects().size();
         std::shared_ptr<void> remains = ProjectRegistry::removeKeepingItems(std::move(snapshot));
         EXPECT_FALSE(isRegistered(watched.lock()));
-        EXPECT_EQ(observer.threads, std::vector<std::thread::id>(2, std::this_thread::get_id()))
-            << "the removal itself is told on the main thread";
+        EXPECT_EQ(ProjectRegistry::getProjects().size(), registered - 2)
+            << "the dialog's prompt project leaves the registry with the project, not when a "
+               "worker has freed the dialog";
+        EXPECT_EQ(observer.threads, std::vector<std::thread::id>(4, std::this_thread::get_id()))
+            << "the removals of the project and of its prompt project are told on the main thread";
         EXPECT_EQ(deletions ? deletions->heard : 0, c.listening ? 1 : 0);
         for (const auto& item : items) {
             EXPECT_FALSE(item.expired()) << "kept for whoever drops the remains";
         }
 
         std::thread worker;
-        runMainLoop(
-            [&] {
-                worker = SafeThread::create(
-                    "MainFrame::freeSnapshot",
-                    [](std::shared_ptr<void> dropped) { dropped.reset(); }, std::move(remains));
-                worker.join();
-            },
-            // The dialog's prompt project, freed with the dialog on the worker, is removed on
-            // the main thread.
-            [&] { return prompt.expired() || !isRegistered(prompt.lock()); });
+        runMainLoop([&] {
+            worker = SafeThread::create(
+                "MainFrame::freeSnapshot", [](std::shared_ptr<void> dropped) { dropped.reset(); },
+                std::move(remains));
+            worker.join();
+        });
         for (const auto& item : items) {
             EXPECT_TRUE(item.expired());
         }

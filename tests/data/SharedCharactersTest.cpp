@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -86,6 +87,28 @@ TEST(SharedCharactersTest, CopiesShareUntilOneSideChanges)
     first = empty;
     EXPECT_TRUE(first.get().empty());
     EXPECT_EQ(second.get(), L"abcd");
+}
+
+// The private copy that the first change after a share takes leaves room: the letters typed after
+// it (while a save still writes its copy of a long text) copy nothing more.
+TEST(SharedCharactersTest, TheCopyOfAChangeLeavesRoomForTheLettersAfterIt)
+{
+    for (const std::size_t length :
+         {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{10000}}) {
+        SCOPED_TRACE(length);
+        SharedCharacters live(std::wstring(length, L'a'));
+        const SharedCharacters saved(live);
+        live.edit(1) += L'b';
+        const wchar_t* copied = live.get().data();
+        const std::size_t letters =
+            std::max<std::size_t>(length / SharedCharacters::EDIT_ROOM_SHARE, 1) - 1;
+        for (std::size_t k = 0; k < letters; ++k) {
+            live.edit(1) += L'c';
+        }
+        EXPECT_EQ(live.get().data(), copied) << "no further copy";
+        EXPECT_EQ(live.get().size(), length + 1 + letters);
+        EXPECT_EQ(saved.get(), std::wstring(length, L'a'));
+    }
 }
 
 TEST(SharedCharactersTest, AChangeOnEitherSideStaysOnItsSide)

@@ -198,6 +198,26 @@ TEST(LongWorkTest, TheCurrentWorkIsPacedOnlyWhereTheWindowPaintsOnlyAndNotFromIt
     EXPECT_THROW(LongWork::paceCurrent(), WorkStopped);
 }
 
+// A work that keeps the input for after it (the copy a save writes) is paced as one that lets the
+// window paint only, but not before a period has gone by since it began: a copy shorter than that
+// never paints. A quit lets it finish.
+TEST(LongWorkTest, AWorkThatKeepsTheInputIsPacedFromAPeriodAfterItsStart)
+{
+    Installed installed;
+    LongWork copy("", LongWork::OnQuit::FINISH, LongWork::Answer::PAINT_KEEPING_INPUT);
+    copy.setPeriod(std::chrono::hours(1));
+    LongWork::paceCurrent();
+    EXPECT_EQ(installed.hooks->answers, 0) << "just begun";
+    copy.setPeriod(std::chrono::milliseconds(0));
+    LongWork::paceCurrent();
+    EXPECT_EQ(installed.hooks->answers, 1);
+    LongWork::takeQuit();
+    EXPECT_NO_THROW(LongWork::paceCurrent());
+    EXPECT_EQ(installed.hooks->answers, 2);
+    EXPECT_TRUE(copy.isQuitAsked());
+    EXPECT_FALSE(copy.isStopped());
+}
+
 // The progress a worker reports shows while the main thread waits for it, in whole percents
 // that only grow; reported from any other thread it goes nowhere.
 TEST(LongWorkTest, TheProgressOfAWorkerShowsWhileTheWindowWaits)

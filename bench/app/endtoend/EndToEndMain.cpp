@@ -28,7 +28,8 @@
 //                     [--saving-scales LIST] [--saving-turns LIST] [--only-saving]
 //                     [--only-opening] [--only-ai] [--only-jobs]
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
-//                     [--long-text-starts N] [--only-long-texts] [--long-work-starts N]
+//                     [--long-text-starts N] [--long-texts LIST] [--only-long-texts]
+//                     [--long-work-starts N] [--long-work-turns LIST] [--long-work-rows TEXT]
 //                     [--only-long-work] [--only-window-work]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
@@ -120,6 +121,9 @@ struct Options {
     /// The opening of long texts (LongTextOpening.h), over this many starts each; 0: none.
     int longTextStarts = 3;
     bool onlyLongTexts = false;
+    /// The long texts opened, by the names of their files without extension ("turns-400k",
+    /// "lines-60mb", "refi-400k"); empty: all.
+    std::vector<std::string> longTexts;
     int longWorkStarts = 3;
     bool onlyLongWork = false;
     /// Only the rows of `measureWindowWork` (with `onlyLongWork`).
@@ -872,8 +876,19 @@ Options parse(int argc, char** argv)
             options.savingTurns.clear();
         } else if (arg == "--long-text-starts" && i + 1 < argc) {
             options.longTextStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--long-texts" && i + 1 < argc) {
+            std::stringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');) {
+                options.longTexts.push_back(item);
+            }
         } else if (arg == "--long-work-starts" && i + 1 < argc) {
             options.longWorkStarts = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--long-work-turns" && i + 1 < argc) {
+            // A list such as "25000,100000,400000": the dense transcripts of the long work.
+            setTranscriptTurns(positiveNumbers(argv[++i]));
+        } else if (arg == "--long-work-rows" && i + 1 < argc) {
+            // Only the rows of long work whose name holds this text, such as "merge".
+            setWorkRowFilter(argv[++i]);
         } else if (arg == "--only-long-work" || arg == "--only-window-work") {
             options.onlyLongWork = true;
             options.onlyWindowWork = arg == "--only-window-work";
@@ -899,8 +914,9 @@ Options parse(int argc, char** argv)
                 "[--no-others] [--no-q7] [--no-large] [--only-large] [--only-search] "
                 "[--only-table] [--saving-scales LIST] [--saving-turns LIST] [--only-saving] "
                 "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
-                "[--no-typing] [--only-typing] [--long-text-starts N] [--only-long-texts] "
-                "[--long-work-starts N] [--only-long-work] [--only-window-work]\n");
+                "[--no-typing] [--only-typing] [--long-text-starts N] [--long-texts LIST] "
+                "[--only-long-texts] [--long-work-starts N] [--long-work-turns LIST] "
+                "[--long-work-rows TEXT] [--only-long-work] [--only-window-work]\n");
             std::exit(2);
         }
     }
@@ -923,7 +939,7 @@ int main(int argc, char** argv)
 
     std::vector<Column> columns;
     {
-        VirtualDisplay display;
+        VirtualDisplay display((folder / "xvfb.log").string());
         if (options.withQ7) {
             Column q7{"q7", {}};
             const auto set = [&q7](const std::string& row, const std::string& value) {
@@ -985,8 +1001,9 @@ int main(int argc, char** argv)
                 (!options.onlyLarge && !options.onlySaving && !options.onlySearch && !onlyAI &&
                  !options.onlyLongTurns && !options.onlyTyping);
             if (longTexts && !options.onlyLongWork && options.longTextStarts > 0) {
-                measureLongTextOpening({options.q7, files, folder.string(), options.longTextStarts},
-                                       set);
+                measureLongTextOpening(
+                    {options.q7, files, folder.string(), options.longTextStarts, options.longTexts},
+                    set);
             }
             const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
             if (longWork && options.longWorkStarts > 0) {
@@ -999,7 +1016,8 @@ int main(int argc, char** argv)
                     }
                     measureWindowWork(run, set);
                 } catch (const std::exception& error) {
-                    std::fprintf(stderr, "long work not measured to its end: %s\n", error.what());
+                    std::fprintf(stderr, "long work not measured to its end: %s (%s)\n",
+                                 error.what(), display.state().c_str());
                 }
             }
             columns.push_back(q7);

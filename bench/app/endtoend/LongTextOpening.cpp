@@ -473,10 +473,17 @@ std::string quitCell(std::vector<double> values)
 void measureLongTextOpening(const LongTextOpeningRun& run,
                             const std::function<void(const std::string&, const std::string&)>& set)
 {
+    const auto chosen = [&run](const std::string& name) {
+        return run.only.empty() ||
+               std::find(run.only.begin(), run.only.end(), name) != run.only.end();
+    };
     std::map<std::string, double> medians;
     for (const Opened& opened : openings()) {
-        const fs::path file = writeFile(run.files.folder, opened);
         const std::string name = fs::path(opened.file).stem().string();
+        if (!chosen(name)) {
+            continue;
+        }
+        const fs::path file = writeFile(run.files.folder, opened);
         std::vector<double> text;
         std::vector<double> pause;
         int notices = 0;
@@ -510,6 +517,9 @@ void measureLongTextOpening(const LongTextOpeningRun& run,
         }
         boost::system::error_code error;
         fs::remove(file, error);
+    }
+    if (!chosen("refi-400k")) {
+        return;
     }
     const fs::path archive = run.files.folder / "refi-400k.qdpx";
     {

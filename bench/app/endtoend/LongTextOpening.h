@@ -22,6 +22,9 @@ struct LongTextOpeningRun {
     EndToEndFixture files;
     std::string shots;
     int samples = 3;
+    /// The files opened, by their names without extension (`turns-400k`, `lines-60mb`,
+    /// `refi-400k` for the archive); empty: all.
+    std::vector<std::string> only;
 };
 
 /// Runs the measurement and reports each cell through `set(row, value)`.

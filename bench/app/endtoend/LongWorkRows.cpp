@@ -4,6 +4,7 @@
 #include "Programs.h"
 #include "ScreenProbe.h"
 #include "SearchRows.h"
+#include "Thousands.h"
 
 #include "support/DenseTranscriptFixture.h"
 #include "support/TranscriptProjectFile.h"
@@ -27,7 +28,44 @@
 
 namespace fs = boost::filesystem;
 
-const TranscriptSize TRANSCRIPT_SIZES[2] = {{25000, "25,000"}, {100000, "100,000"}};
+namespace {
+
+std::vector<TranscriptSize>& sizes()
+{
+    static std::vector<TranscriptSize> all = {{25000, "25,000"}, {100000, "100,000"}};
+    return all;
+}
+
+std::string& rowFilter()
+{
+    static std::string part;
+    return part;
+}
+
+}  // namespace
+
+const std::vector<TranscriptSize>& transcriptSizes()
+{
+    return sizes();
+}
+
+void setTranscriptTurns(const std::vector<int>& turns)
+{
+    sizes().clear();
+    for (const int n : turns) {
+        sizes().push_back({n, withThousands(n)});
+    }
+}
+
+void setWorkRowFilter(std::string part)
+{
+    rowFilter() = std::move(part);
+}
+
+bool workRowWanted(const std::string& row)
+{
+    return row.find(rowFilter()) != std::string::npos;
+}
 
 long long fileChangedAt(const fs::path& path)
 {
@@ -141,7 +179,7 @@ bool allWorkSeen(const std::vector<double>& values)
            std::none_of(values.begin(), values.end(), [](double v) { return v < 0; });
 }
 
-std::string workTimeCell(std::vector<double> values, double smaller)
+std::string workTimeCell(std::vector<double> values, double smaller, const std::string& smallerName)
 {
     if (!allWorkSeen(values)) {
         return "not seen";
@@ -152,8 +190,8 @@ std::string workTimeCell(std::vector<double> values, double smaller)
                   values.front() / 1000, values.back() / 1000);
     std::string cell = text;
     if (smaller > 0) {
-        std::snprintf(text, sizeof text, "; %.1f × the 25,000 turns",
-                      medianOfWork(values) / smaller);
+        std::snprintf(text, sizeof text, "; %.1f × the %s turns", medianOfWork(values) / smaller,
+                      smallerName.c_str());
         cell += text;
     }
     return cell;
@@ -255,9 +293,21 @@ WorkFigures exportOnce(const LongWorkRun& run, const fs::path& file, const Trans
     return figures;
 }
 
-/// A merge of `source` into the transcript of `file`: from the identifier's OK until the merge's
-/// text has left the status line, its last change there after which the status line stayed the
-/// same for three seconds (the caret blinks elsewhere, so the whole window never stays still).
+/// Whether a picture of the status line shows no text: nearly every pixel has the colour of
+/// its first one, the line's background.
+bool statusLineBlank(const std::vector<std::uint32_t>& line)
+{
+    const auto others = std::count_if(line.begin(), line.end(),
+                                      [&line](std::uint32_t pixel) { return pixel != line[0]; });
+    return static_cast<std::size_t>(others) * 100 < line.size();
+}
+
+/// A merge of `source` into the transcript of `file`: from the identifier's OK until the merge
+/// has ended. The status line shows the texts of its steps in turn (the protecting copy, the
+/// merge with its bar, the bar full at its end, what follows it) and is blank once they are all
+/// gone: the wait ends only then, and the merge's end is when the last of those pictures came
+/// into the line, or the window's first answer to a ping after it, whichever is later. Neither
+/// the first text's paint nor a pause of the progress can end the wait early.
 WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const fs::path& source,
                       const std::string& name)
 {
@@ -285,17 +335,68 @@ WorkFigures mergeOnce(const LongWorkRun& run, const fs::path& file, const fs::pa
     PingProbe pings;
     pings.ping(started.window);
     sleepMs(200);
-    const double from = nowMs();
-    const std::vector<ScreenProbe::Changes> status = probe.follow(
-        [&] { probe.clickAt(f.x + IDENTIFIER_OK_X, f.y + IDENTIFIER_OK_Y); },
-        {{f.x + STATUS_LINE_X, f.y + STATUS_LINE_Y, STATUS_LINE_WIDTH, STATUS_LINE_HEIGHT}},
-        static_cast<int>(WORK_TAIL_MS), static_cast<int>(WORK_LIMIT_MS));
-    probe.saveScreen(run.shots + "/q7-work-" + name + ".ppm");
-    WorkFigures figures;
-    if (!status.empty() && status[0].last > 0) {
-        figures.ms = status[0].last;
-        figures.pauseMs = pings.longestGap(from, from + status[0].last + WORK_TAIL_MS);
+    std::vector<std::uint32_t> shown;
+    bool anyText = false;
+    double lastShownAt = -1;
+    // The program's log says when the merge's last step ran: a check of the screen's end.
+    fs::path log;
+    for (const auto& entry : fs::directory_iterator(started.config / "q7" / "logs")) {
+        log = entry.path();
     }
+    auto logHolds = [&log, held = false]() mutable {
+        if (!held && !log.empty()) {
+            std::ifstream in(log.string());
+            const std::string text{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+            held = text.find(": Merged ") != std::string::npos;
+        }
+        return held;
+    };
+    double loggedAt = -1;
+    double from = 0;
+    // The first picture is the line before the OK.
+    const auto allGone = [&](const std::vector<std::uint32_t>& line) {
+        const double at = nowMs() - from;
+        if (loggedAt < 0 && logHolds()) {
+            loggedAt = at;
+        }
+        const bool first = shown.empty();
+        const bool blank = statusLineBlank(line);
+        if (line != shown) {
+            shown = line;
+            if (!first && !blank) {
+                anyText = true;
+                lastShownAt = at;
+            }
+        }
+        return anyText && blank;
+    };
+    const double goneAt = probe.timeUntil(
+        [&] {
+            from = nowMs();
+            probe.clickAt(f.x + IDENTIFIER_OK_X, f.y + IDENTIFIER_OK_Y);
+        },
+        {STATUS_LINE_X, STATUS_LINE_Y, STATUS_LINE_WIDTH, STATUS_LINE_HEIGHT}, allGone,
+        static_cast<int>(WORK_LIMIT_MS));
+    WorkFigures figures;
+    if (goneAt >= 0) {
+        double answered = -1;
+        while ((answered = pings.firstAnswerAfter(from + lastShownAt)) < 0 &&
+               nowMs() - from < WORK_LIMIT_MS) {
+            sleepMs(2);
+        }
+        if (answered >= 0) {
+            figures.ms = answered - from;
+            sleepMs(WORK_TAIL_MS);
+            figures.pauseMs = pings.longestGap(from, from + goneAt + WORK_TAIL_MS);
+        }
+        std::fprintf(stderr,
+                     "%s: the last status text came after %.0f ms, the window answered after "
+                     "%.0f ms, the line was blank after %.0f ms; \"Merged\" in the log after "
+                     "%.0f ms\n",
+                     name.c_str(), lastShownAt, figures.ms, goneAt, loggedAt);
+    }
+    probe.saveScreen(run.shots + "/q7-work-" + name + ".ppm");
     pings.ping(0);
     sleepMs(50);
     return figures;
@@ -310,7 +411,7 @@ void measureLongWork(const LongWorkRun& run,
     // same turns under another title, which the merge copies beside the open one.
     std::map<int, fs::path> files;
     std::map<int, fs::path> others;
-    for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+    for (const TranscriptSize& size : transcriptSizes()) {
         const std::string turns = std::to_string(size.turns);
         DenseTranscriptFixture fixture = DenseTranscriptFixture::build(size.turns);
         files[size.turns] = run.files.folder / ("work-dense-" + turns + ".q7project");
@@ -339,8 +440,12 @@ void measureLongWork(const LongWorkRun& run,
          }},
     };
     for (const auto& [row, measure] : kinds) {
+        if (!workRowWanted(row(transcriptSizes().front()))) {
+            continue;
+        }
         double smaller = -1;
-        for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+        std::string smallerName;
+        for (const TranscriptSize& size : transcriptSizes()) {
             std::vector<double> times;
             std::vector<double> pauses;
             for (int s = 0; s < run.samples; ++s) {
@@ -348,12 +453,20 @@ void measureLongWork(const LongWorkRun& run,
                 times.push_back(figures.ms);
                 pauses.push_back(figures.pauseMs);
             }
-            set(row(size) + ": time", workTimeCell(times, size.turns == 25000 ? -1 : smaller));
+            set(row(size) + ": time", workTimeCell(times, smaller, smallerName));
             set(row(size) + ": longest main-loop pause", workPauseCell(pauses));
-            if (size.turns == 25000 && allWorkSeen(times)) {
-                smaller = medianOfWork(times);
-            }
+            smaller = allWorkSeen(times) ? medianOfWork(times) : -1;
+            smallerName = size.name;
         }
+    }
+    for (const auto* kept : {&files, &others}) {
+        for (const auto& [turns, path] : *kept) {
+            boost::system::error_code error;
+            fs::remove(path, error);
+        }
+    }
+    if (!workRowWanted(SEARCH_OF_THE)) {
+        return;
     }
     // The search of a common word in the one text of 100,000 turns, one hit in each.
     const fs::path thin = run.files.folder / "work-turns-100000.q7project";
@@ -380,20 +493,15 @@ void measureLongWork(const LongWorkRun& run,
         addSearchFigures(search, figures);
     }
     setSearchCells(searchRowNames(SEARCH_OF_THE), figures, set);
-    others[0] = thin;
-    for (const auto* kept : {&files, &others}) {
-        for (const auto& [turns, path] : *kept) {
-            boost::system::error_code error;
-            fs::remove(path, error);
-        }
-    }
+    boost::system::error_code error;
+    fs::remove(thin, error);
 }
 
 std::vector<std::string> longWorkRows()
 {
     std::vector<std::string> rows;
     for (auto row : {exportRow, mergeRow, otherMergeRow}) {
-        for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+        for (const TranscriptSize& size : transcriptSizes()) {
             rows.push_back(row(size) + ": time");
             rows.push_back(row(size) + ": longest main-loop pause");
         }

@@ -18,10 +18,11 @@
 /// every fourth turn, a comment with a memo on every 13th) of 25,000 or 100,000 turns named on
 /// the command line: the export of the text view as a Word document (the chooser's Return to the
 /// document in its folder), the merge of the file into itself and that of another project of a
-/// transcript as long (the identifier's OK until the merge's text has left the status line), each
-/// with the longest main-loop pause (`PingProbe`) from the input until three seconds after the end;
-/// and the whole-project search for "the" in a thin transcript of 100,000 turns, one hit in each
-/// (the search rows' figures). Each the median (smallest-largest) of `samples` starts.
+/// transcript as long (the identifier's OK until the last of the merge's texts came into the
+/// status line, which the wait sees blank afterwards, and the window answers again), each with the
+/// longest main-loop pause (`PingProbe`) from the input until three seconds after the end; and the
+/// whole-project search for "the" in a thin transcript of 100,000 turns, one hit in each (the
+/// search rows' figures). Each the median (smallest-largest) of `samples` starts.
 struct LongWorkRun {
     std::string q7;
     EndToEndFixture files;
@@ -53,10 +54,17 @@ constexpr int CURRENT_VIEW_Y = 60;
 
 struct TranscriptSize {
     int turns;
-    const char* name;
+    /// "25,000".
+    std::string name;
 };
-/// The dense transcript's sizes of the rows: 25,000 and 100,000 turns.
-extern const TranscriptSize TRANSCRIPT_SIZES[2];
+/// The dense transcript's sizes of the rows: 25,000 and 100,000 turns unless set.
+const std::vector<TranscriptSize>& transcriptSizes();
+/// Sets the numbers of turns of the rows (each row's growth is over the size before it).
+void setTranscriptTurns(const std::vector<int>& turns);
+/// Only the rows whose name holds `part` are measured (all for an empty one).
+void setWorkRowFilter(std::string part);
+/// Whether the row named `row` (of any size) is measured.
+bool workRowWanted(const std::string& row);
 
 /// One start of q7 with the transcript: its window, shown and quiet.
 struct WorkStart {
@@ -101,8 +109,10 @@ void typeSlowly(ScreenProbe& probe, const std::string& text);
 double medianOfWork(std::vector<double> values);
 /// Whether every start gave a figure.
 bool allWorkSeen(const std::vector<double>& values);
-/// "1.23 s (smallest-largest)", with the growth over `smaller` (the 25,000 turns) when above 0.
-std::string workTimeCell(std::vector<double> values, double smaller);
+/// "1.23 s (smallest-largest)", with the growth over `smaller` (the median of the size before,
+/// `smallerName`) when above 0.
+std::string workTimeCell(std::vector<double> values, double smaller,
+                         const std::string& smallerName = "25,000");
 /// The largest pause of the starts and their median.
 std::string workPauseCell(const std::vector<double>& values);
 

@@ -92,7 +92,7 @@ long windowPid(Display* display, Window window)
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(const std::string& log) : m_log(log)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
@@ -105,10 +105,13 @@ VirtualDisplay::VirtualDisplay()
             dup2(pipeEnds[1], 3);
             close(pipeEnds[1]);
         }
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execute({"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        const int out = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out >= 0 ? out : open("/dev/null", O_WRONLY), 1);
+        dup2(1, 2);
+        // No reset when the last client leaves: a connection made as it resets is dropped, and
+        // the rows of long work end their probe and program together before the next start.
+        execute({"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                 "-noreset"});
     }
     close(pipeEnds[1]);
     std::string number;
@@ -125,7 +128,34 @@ VirtualDisplay::VirtualDisplay()
 
 VirtualDisplay::~VirtualDisplay()
 {
-    endProcess(m_pid);
+    if (m_status < 0) {
+        endProcess(m_pid);
+    }
+}
+
+std::string VirtualDisplay::state() const
+{
+    int status = 0;
+    if (m_status < 0 && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_status = status;
+    }
+    std::string state;
+    if (m_status < 0) {
+        state = "its Xvfb still runs";
+    } else if (WIFSIGNALED(m_status)) {
+        state = "its Xvfb was ended by signal " + std::to_string(WTERMSIG(m_status));
+    } else {
+        state = "its Xvfb ended with status " + std::to_string(WEXITSTATUS(m_status));
+    }
+    if (m_status >= 0) {
+        // The folder of the log may not outlive the run: its end goes into the message.
+        std::ifstream in(m_log);
+        const std::string output((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        state += "; its output ended: " +
+                 output.substr(output.size() - std::min<std::size_t>(output.size(), 400));
+    }
+    return state + "; its output is in " + m_log;
 }
 
 Program::Program(const std::vector<std::string>& command,
@@ -147,16 +177,26 @@ Program::Program(const std::vector<std::string>& command,
 
 Program::~Program()
 {
-    endProcess(m_pid);
+    if (!m_reaped) {
+        endProcess(m_pid);
+    }
 }
 
 bool Program::running() const
 {
-    return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0;
+    if (m_pid <= 0 || m_reaped) {
+        return false;
+    }
+    // A process that ended is reaped here.
+    m_reaped = waitpid(m_pid, nullptr, WNOHANG) != 0;
+    return !m_reaped;
 }
 
 double Program::cpuSeconds() const
 {
+    if (m_reaped) {
+        return 0;
+    }
     std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
     std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const std::size_t close = content.rfind(')');

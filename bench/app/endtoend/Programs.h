@@ -9,16 +9,22 @@
 #include <vector>
 
 /// A virtual display of its own (Xvfb, 1920 × 1080, the number it picks itself); DISPLAY names
-/// it while it lives.
+/// it while it lives. What the server prints goes to `log`, so that the reason it ended is kept.
 class VirtualDisplay {
 public:
-    VirtualDisplay();
+    explicit VirtualDisplay(const std::string& log);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
+    /// Whether the server still runs, or how it ended, with its log: for the message of a probe
+    /// that could not connect.
+    std::string state() const;
+
 private:
     pid_t m_pid = -1;
+    std::string m_log;
+    mutable int m_status = -1;
 };
 
 /// A program started with extra environment variables, its output in a log file; ended (and
@@ -38,6 +44,9 @@ public:
 
 private:
     pid_t m_pid = -1;
+    /// Set once the process has ended and been reaped: its number may then belong to any other
+    /// process of the machine, which must get no signal from here.
+    mutable bool m_reaped = false;
 };
 
 /// Returns once `program` used almost no CPU for two seconds (at most `limitMs`).

@@ -3,6 +3,7 @@
 #include "PingProbe.h"
 #include "Programs.h"
 #include "ScreenProbe.h"
+#include "Thousands.h"
 
 #include "support/LargeProjectFixture.h"
 #include "support/TranscriptProjectFile.h"
@@ -67,19 +68,6 @@ std::string rowAutosave(int scale)
     return "autosave: longest main-loop pause, " + scaleName(scale);
 }
 
-/// "100,000" for 100000.
-std::string withThousands(int turns)
-{
-    const std::string digits = std::to_string(turns);
-    std::string out;
-    for (std::size_t k = 0; k < digits.size(); ++k) {
-        if (k > 0 && (digits.size() - k) % 3 == 0) {
-            out += ',';
-        }
-        out += digits[k];
-    }
-    return out;
-}
 std::string rowTranscriptSave(int turns)
 {
     return "Ctrl+S in a " + withThousands(turns) + "-turn transcript, longest main-loop pause";

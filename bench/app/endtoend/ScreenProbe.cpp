@@ -263,13 +263,9 @@ void ScreenProbe::waitUntilQuiet(int quietMs, int limitMs)
     }
 }
 
-double ScreenProbe::time(const std::function<void()>& send, int timeoutMs)
+double ScreenProbe::pollAfter(const std::function<void()>& send, int timeoutMs,
+                              const std::function<bool()>& done)
 {
-    std::vector<std::uint32_t> reference;
-    std::vector<std::uint32_t> current;
-    waitUntilQuiet(120, 10000);
-    waitForDamage(0);
-    grabRegion(reference);
     const double start = nowMs();
     send();
     XFlush(m_display);
@@ -280,11 +276,23 @@ double ScreenProbe::time(const std::function<void()>& send, int timeoutMs)
         }
         waitForDamage(std::min(left, POLL_MS));
         const double at = nowMs();
-        grabRegion(current);
-        if (changed(reference, current)) {
+        if (done()) {
             return at - start;
         }
     }
+}
+
+double ScreenProbe::time(const std::function<void()>& send, int timeoutMs)
+{
+    std::vector<std::uint32_t> reference;
+    std::vector<std::uint32_t> current;
+    waitUntilQuiet(120, 10000);
+    waitForDamage(0);
+    grabRegion(reference);
+    return pollAfter(send, timeoutMs, [&] {
+        grabRegion(current);
+        return changed(reference, current);
+    });
 }
 
 std::vector<ScreenProbe::Changes> ScreenProbe::follow(const std::function<void()>& send,
@@ -327,6 +335,40 @@ std::vector<ScreenProbe::Changes> ScreenProbe::follow(const std::function<void()
         }
     }
     return changes;
+}
+
+double ScreenProbe::timeUntil(const std::function<void()>& send, const ScreenRect& part,
+                              const std::function<bool(const std::vector<std::uint32_t>&)>& done,
+                              int timeoutMs)
+{
+    const int x = std::clamp(part.x, 0, m_region.width - 1);
+    const int y = std::clamp(part.y, 0, m_region.height - 1);
+    const int width = std::clamp(part.width, 1, m_region.width - x);
+    const int height = std::clamp(part.height, 1, m_region.height - y);
+    std::vector<std::uint32_t> region;
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) *
+                                       static_cast<std::size_t>(height));
+    const auto cut = [&] {
+        for (int row = 0; row < height; ++row) {
+            const std::uint32_t* from =
+                region.data() + static_cast<std::size_t>(y + row) * m_region.width + x;
+            std::uint32_t* to = picture.data() + static_cast<std::size_t>(row) * width;
+            for (int column = 0; column < width; ++column) {
+                to[column] = from[column] & 0xFFFFFF;
+            }
+        }
+    };
+    waitForDamage(0);
+    grabRegion(region);
+    cut();
+    if (done(picture)) {
+        return 0;
+    }
+    return pollAfter(send, timeoutMs, [&] {
+        grabRegion(region);
+        cut();
+        return done(picture);
+    });
 }
 
 ScreenProbe::Settling ScreenProbe::timeToSettled(const std::function<void()>& send, int quietMs,

@@ -51,6 +51,13 @@ public:
     /// `quietMs` after the first change of the first region, or `timeoutMs` passed.
     std::vector<Changes> follow(const std::function<void()>& send,
                                 const std::vector<ScreenRect>& regions, int quietMs, int timeoutMs);
+    /// Sends, then reads `part` of the watched region (in its coordinates) back at each damage
+    /// (every few milliseconds at the latest) and hands each picture (RGB rows, `part.width`
+    /// wide) to `done` until it holds: the milliseconds from just before the send to that
+    /// read-back, -1 after `timeoutMs`. The first picture `done` sees is the part before the send.
+    double timeUntil(const std::function<void()>& send, const ScreenRect& part,
+                     const std::function<bool(const std::vector<std::uint32_t>&)>& done,
+                     int timeoutMs);
     /// The first change and the last one before the region stayed unchanged for `quietMs`.
     struct Settling {
         double firstChange = -1;
@@ -74,6 +81,11 @@ public:
 
 private:
     void grabRegion(std::vector<std::uint32_t>& out);
+    /// Sends, then asks `done` at each damage (every few milliseconds at the latest): the
+    /// milliseconds from just before the send to the read-back that made it hold, -1 after
+    /// `timeoutMs`.
+    double pollAfter(const std::function<void()>& send, int timeoutMs,
+                     const std::function<bool()>& done);
     bool changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) const;
     /// The same for a part of the watched region (in its coordinates).
     bool changedIn(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,

@@ -208,12 +208,13 @@ WorkFigures saveAtQuit(WorkPlace& place)
 WorkFigures autosave(WorkPlace& place)
 {
     const fs::path folder = place.started.config / "q7" / "autosave";
-    place.probe.key("End", {"ctrl"});
-    sleepMs(300);
+    // The letter that gives the project a change comes before the measure: the first edit of a
+    // text just opened has a pause of its own, which is not the autosave's.
+    typeAtEnd(place);
     const int before = projectFilesIn(folder);
     return timeWork(
-        place.started, [&place] { place.probe.key("a"); },
-        [&] { return projectFilesIn(folder) > before; }, WORK_TAIL_MS, AUTOSAVE_WAIT_MS);
+        place.started, [] {}, [&] { return projectFilesIn(folder) > before; }, WORK_TAIL_MS,
+        AUTOSAVE_WAIT_MS);
 }
 
 /// One kind of row: its name with "%s" for the size, what it measures, whether its time is a
@@ -286,7 +287,7 @@ int ignoreXError(Display*, XErrorEvent*)
 std::map<int, fs::path> writeDenseTranscripts(const LongWorkRun& run)
 {
     std::map<int, fs::path> files;
-    for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+    for (const TranscriptSize& size : transcriptSizes()) {
         DenseTranscriptFixture fixture = DenseTranscriptFixture::build(size.turns);
         fixture.text->setTitle(L"Dense interview");
         files[size.turns] =
@@ -333,8 +334,12 @@ void measureWindowWork(const LongWorkRun& run,
     };
     for (std::size_t k = 0; k < workKinds().size(); ++k) {
         const WorkKind& kind = workKinds()[k];
+        if (!workRowWanted(rowOf(kind.row, transcriptSizes().front()))) {
+            continue;
+        }
         double smaller = -1;
-        for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+        std::string smallerName;
+        for (const TranscriptSize& size : transcriptSizes()) {
             std::vector<double> times;
             std::vector<double> pauses;
             const int samples = kind.oneStart ? 1 : startsOf(run);
@@ -350,17 +355,20 @@ void measureWindowWork(const LongWorkRun& run,
             }
             const std::string row = rowOf(kind.row, size);
             if (kind.timed) {
-                set(row + ": time", workTimeCell(times, smaller));
+                set(row + ": time", workTimeCell(times, smaller, smallerName));
             }
             set(row + ": longest main-loop pause", workPauseCell(pauses));
-            if (smaller < 0 && allWorkSeen(times)) {
-                smaller = medianOfWork(times);
-            }
+            smaller = allWorkSeen(times) ? medianOfWork(times) : -1;
+            smallerName = size.name;
         }
     }
     // The whole-project search, then the export of the search view it leaves.
     double smaller = -1;
-    for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+    std::string smallerName;
+    for (const TranscriptSize& size : transcriptSizes()) {
+        if (!workRowWanted(searchRowOf(size)) && !workRowWanted(searchViewRowOf(size))) {
+            break;
+        }
         std::map<std::string, std::vector<double>> searches;
         std::vector<double> times;
         std::vector<double> pauses;
@@ -377,11 +385,10 @@ void measureWindowWork(const LongWorkRun& run,
             pauses.push_back(figures.pauseMs);
         }
         setSearchCells(searchRowNames(searchRowOf(size)), searches, set);
-        set(searchViewRowOf(size) + ": time", workTimeCell(times, smaller));
+        set(searchViewRowOf(size) + ": time", workTimeCell(times, smaller, smallerName));
         set(searchViewRowOf(size) + ": longest main-loop pause", workPauseCell(pauses));
-        if (smaller < 0 && allWorkSeen(times)) {
-            smaller = medianOfWork(times);
-        }
+        smaller = allWorkSeen(times) ? medianOfWork(times) : -1;
+        smallerName = size.name;
     }
     for (const auto& [turns, path] : files) {
         boost::system::error_code error;
@@ -394,14 +401,14 @@ std::vector<std::string> windowWorkRows()
 {
     std::vector<std::string> rows;
     for (const WorkKind& kind : workKinds()) {
-        for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+        for (const TranscriptSize& size : transcriptSizes()) {
             if (kind.timed) {
                 rows.push_back(rowOf(kind.row, size) + ": time");
             }
             rows.push_back(rowOf(kind.row, size) + ": longest main-loop pause");
         }
     }
-    for (const TranscriptSize& size : TRANSCRIPT_SIZES) {
+    for (const TranscriptSize& size : transcriptSizes()) {
         for (std::string& row : searchRowNames(searchRowOf(size))) {
             rows.push_back(std::move(row));
         }

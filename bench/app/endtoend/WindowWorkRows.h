@@ -17,7 +17,8 @@
 /// As (the chooser's Return until the new file is there), Save in the quit's save question (its
 /// Return until the file is replaced), each with its time and growth and its longest main-loop
 /// pause (`PingProbe`, until three seconds after the end; for the quit, until the end), and the
-/// longest main-loop pause of an autosave (a letter typed until the copy is there). Each the
+/// longest main-loop pause of an autosave (from just after a letter typed until the copy is
+/// there). Each the
 /// median (smallest-largest) of `samples` starts, at most two, the autosave of one.
 void measureWindowWork(const LongWorkRun& run,
                        const std::function<void(const std::string&, const std::string&)>& set);

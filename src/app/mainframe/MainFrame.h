@@ -369,7 +369,11 @@ public:
     ProjectSnapshot createProjectSnapshotForExport();
     /// The same for a save, an autosave or a recovery copy: the snapshot keeps its codings as
     /// records that only the project writer reads (`ProjectSnapshotCommand::createForProjectFile`).
-    ProjectSnapshot createProjectSnapshotForProjectFile();
+    /// `paced`: outside long work the copy is a work of its own (`LongWork::OnQuit::FINISH`,
+    /// `LongWork::Answer::PAINT_KEEPING_INPUT`) between whose steps the window paints, the keys
+    /// typed meanwhile kept for the project it leaves; inside long work the running one paces it.
+    /// A quit meanwhile ends the program once the copy is written.
+    ProjectSnapshot createProjectSnapshotForProjectFile(bool paced);
     ProjectSnapshot takeSnapshot(bool forProjectFile);
     /// Deletes the status lines of running AI requests from every document of a snapshot.
     static void removeTemporaryAIMessages(const std::shared_ptr<Project>& snapshot);
@@ -661,7 +665,8 @@ public:
     /// on) and true is returned; the close is to be refused now and comes again, forced when
     /// `forced`, once the outermost work has ended. False when no long work runs.
     bool handQuitToLongWork(bool forced);
-    /// While a long work that lets the window only paint runs, called at each of its paints:
+    /// While a long work that lets the window only paint runs (`LongWork::Answer::PAINT`; one of
+    /// `PAINT_KEEPING_INPUT` leaves the input queued for after it), called at each of its paints:
     /// takes the user's keys, clicks and wheel turns out of the display's queue; the quit key and
     /// a close request of the window are handed to the work (`handQuitToLongWork`), other keys
     /// are refused (the status line says so once the work has ended). Returns whether the user

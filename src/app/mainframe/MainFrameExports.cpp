@@ -31,21 +31,18 @@
 #include <wx/log.h>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
-/// Removes a snapshot project when the export leaves, on every path.
+/// Removes a snapshot project when the export leaves, on every path; its memory is freed aside,
+/// as freeing the copy of a long transcript would pause the window as long as making it did.
 class SnapshotGuard {
 public:
     explicit SnapshotGuard(ProjectSnapshot snapshot) : m_snapshot(std::move(snapshot)) {}
-    ~SnapshotGuard()
-    {
-        if (m_snapshot.project) {
-            ProjectRegistry::remove(m_snapshot.project);
-        }
-    }
+    ~SnapshotGuard() { releaseProjectAside(std::move(m_snapshot.project)); }
     SnapshotGuard(const SnapshotGuard&) = delete;
     SnapshotGuard& operator=(const SnapshotGuard&) = delete;
     const ProjectSnapshot& get() const { return m_snapshot; }
@@ -254,8 +251,17 @@ void MainFrame::exportTextsAsZip(bool asSrt)
     const boost::filesystem::path path = chosen.getFirstPath();
     try {
         const std::shared_ptr<TextExporter> textExporter = makeTextExporter(asSrt);
-        const SnapshotGuard snapshot(createProjectSnapshotForExport());
-        AllTextsExporter exporter(textExporter, snapshot.get().project);
+        std::optional<SnapshotGuard> snapshot;
+        {
+            // The copy the texts are written from is taken in steps between which the window
+            // paints; a quit meanwhile lets it be made, and the export does not begin.
+            const LongWork copying(wxString(), LongWork::OnQuit::FINISH);
+            snapshot.emplace(createProjectSnapshotForExport());
+            if (copying.isQuitAsked()) {
+                return;
+            }
+        }
+        AllTextsExporter exporter(textExporter, snapshot->get().project);
         runOnWorker([&] { exporter.doExport(path); });
     } catch (const WorkStopped&) {
         // A quit ended the export: nothing was written.

@@ -117,7 +117,13 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
     const std::shared_ptr<Project> target = Project::getActiveProject();
     std::shared_ptr<FusionProjectCommand> merge;
     try {
+        // The comparison of the texts of like names reads them aside while the window paints;
+        // a quit ends it, and the merge with it.
+        const LongWork comparing(wxString(), LongWork::OnQuit::STOP);
+        const LongWork::Steps steps;
         merge = FusionProjectCommand::createFusionProjectCommand(target, source.get(), identifier);
+    } catch (const WorkStopped&) {
+        return;
     } catch (const std::exception& e) {
         wxLogError("Preparing the merge of %s failed: %s", wxString(path.wstring()), e.what());
         StatusController::getInstance()->setErrorText(mainText("FUSION_PROJECT_FAILED"));

@@ -510,8 +510,10 @@ void MainFrame::importDocuments(const wxArrayString& paths)
                 TextImporter::ReadFile file;
                 importing.runAside([&file, &path] { file = TextImporter::read(path); });
                 {
-                    // Each text made is one undo step.
+                    // Each text made is one undo step. Its conversion and its speakers' search
+                    // run aside and its registrations in paced steps; a quit lets it finish.
                     const LongWork making(wxString(), LongWork::OnQuit::FINISH);
+                    const LongWork::Steps paced;
                     if (importer.importRead(path, file)) {
                         imported = true;
                         ++made;
@@ -541,6 +543,12 @@ void MainFrame::importDocuments(const wxArrayString& paths)
     FreedMemory::giveBackInBackground();
     const std::shared_ptr<Text> text = importer.getTextToAutoLoad();
     if (imported && text && getViewSelector()->getSelectedViewId() == TextViewArea::VIEW_ID) {
+        // A long text is put into the editor in batches of blocks with the window painting
+        // between them; a quit meanwhile lets the text be shown whole first.
+        LongWork showing(mainText("IMPORT_TEXT"), LongWork::OnQuit::FINISH);
+        // Only the batches paint: a command the showing runs finds no answer due.
+        showing.setPeriod(std::chrono::hours(24));
+        const Editor::BlockBatchPause pause([&showing] { showing.answerNow(); });
         getTextManager()->select(text);
     }
 }

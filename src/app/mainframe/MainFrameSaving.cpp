@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <system_error>
 #include <thread>
@@ -244,8 +245,16 @@ ProjectSnapshot MainFrame::createProjectSnapshotForExport()
     return takeSnapshot(false);
 }
 
-ProjectSnapshot MainFrame::createProjectSnapshotForProjectFile()
+ProjectSnapshot MainFrame::createProjectSnapshotForProjectFile(bool paced)
 {
+    // The copy of a long transcript takes longer than a pause the user does not notice. No edit
+    // comes between its steps: the window only paints, and what the user types meanwhile waits
+    // in the queue for the project that the copy leaves, as it would behind a copy in one go.
+    std::optional<LongWork> copying;
+    if (paced && LongWork::current() == nullptr) {
+        copying.emplace(wxString(), LongWork::OnQuit::FINISH,
+                        LongWork::Answer::PAINT_KEEPING_INPUT);
+    }
     return takeSnapshot(true);
 }
 
@@ -307,7 +316,7 @@ void MainFrame::startSaveProjectAsync(bool saveAs, std::shared_ptr<void> lease)
     }
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
     recordSaveTarget(target);
-    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile(true).project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
         return;
@@ -379,7 +388,7 @@ bool MainFrame::saveProject(bool saveAs)
     saving.answerNow();
     const boost::filesystem::path target = Converter::wxstr2BoostPath(*path);
     recordSaveTarget(target);
-    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile(true).project;
     if (!snapshot) {
         failSaveWithoutWrite(nullptr);
         return false;
@@ -599,7 +608,7 @@ void MainFrame::autosave(bool force)
     StatusController::getInstance()->setStatusText(languageStringOrKey("AUTOSAVE_SAVE"));
     const wxString path = buildFullAutosavePath();
     const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
-    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile(true).project;
     if (!snapshot) {
         return;
     }
@@ -706,7 +715,7 @@ void MainFrame::writeRecoveryCopy()
     }
     const wxString path = buildFullAutosavePath();
     const boost::filesystem::path target = Converter::wxstr2BoostPath(path);
-    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile().project;
+    std::shared_ptr<Project> snapshot = createProjectSnapshotForProjectFile(false).project;
     if (!snapshot) {
         return;
     }

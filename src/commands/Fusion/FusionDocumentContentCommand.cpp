@@ -384,7 +384,18 @@ void FusionDocumentContentCommand::doCopyTimestamps(int offset)
     auto sourceText = std::dynamic_pointer_cast<Text>(m_source);
     if (hasSourceContent() && sourceText) {
         entries.reserve(sourceText->getTimestampsRef().size());
+        std::size_t copied = 0;
         for (const auto& [position, stamp] : sourceText->getTimestampsRef()) {
+            // The copy changes nothing, and the timestamps of a long transcript take longer than
+            // a pause the user does not notice: the window may answer between them (inside a
+            // snapshot's copy only where a quit lets the copy finish).
+            if (++copied % PLANS_BETWEEN_ANSWERS == 0) {
+                if (intoSnapshot()) {
+                    paceFinishingWork();
+                } else {
+                    LongWork::paceCurrent();
+                }
+            }
             entries.emplace_back(position + offset, stamp);
         }
     }

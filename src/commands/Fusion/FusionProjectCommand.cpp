@@ -25,8 +25,10 @@
 #include "data/MetaInfoRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -90,18 +92,41 @@ int FusionProjectCommand::findTextMissmatch(const std::shared_ptr<Document>& sou
     const std::wstring empty;
     const std::wstring& a = source ? source->getContent() : empty;
     const std::wstring& b = target ? target->getContent() : empty;
-    const auto parted =
-        std::mismatch(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-            return CommandUtils::withBreaksAlike(x) == CommandUtils::withBreaksAlike(y);
-        });
-    if (parted.first == a.end() && parted.second == b.end()) {
+    // Two long texts' characters are read aside (tens of milliseconds at 400,000 turns): the
+    // window only paints meanwhile, so nothing changes them. The paragraph of a difference is
+    // looked up here afterwards, as its lookup fills the document's caches that the paint reads.
+    std::size_t parted = 0;
+    bool alike = false;
+    LongWork::runAsideStep(
+        [&] {
+            // Equal runs compare as memory, which the common case of a text merged again is
+            // throughout; from the first raw difference on, a line feed matches a paragraph end.
+            const std::size_t shorter = std::min(a.size(), b.size());
+            constexpr std::size_t RUN = 1 << 16;
+            while (parted < shorter) {
+                const std::size_t length = std::min(RUN, shorter - parted);
+                if (std::wmemcmp(a.data() + parted, b.data() + parted, length) != 0) {
+                    break;
+                }
+                parted += length;
+                LongWork::checkStop();
+            }
+            const auto pair = std::mismatch(
+                a.begin() + static_cast<std::ptrdiff_t>(parted), a.end(),
+                b.begin() + static_cast<std::ptrdiff_t>(parted), b.end(), [](wchar_t x, wchar_t y) {
+                    return CommandUtils::withBreaksAlike(x) == CommandUtils::withBreaksAlike(y);
+                });
+            alike = pair.first == a.end() && pair.second == b.end();
+            parted = static_cast<std::size_t>(pair.second - b.begin());
+        },
+        a.size() + b.size());
+    if (alike) {
         return -1;
     }
     if (!target) {
         return 0;
     }
-    const int position = static_cast<int>(parted.second - b.begin());
-    return target->getNonemptyParagraphByPosition(position) + 1;
+    return target->getNonemptyParagraphByPosition(static_cast<int>(parted)) + 1;
 }
 
 FusionProjectCommand::TextDifferences

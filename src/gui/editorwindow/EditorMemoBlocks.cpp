@@ -452,9 +452,26 @@ void Editor::showAllComments()
     } else {
         std::vector<std::shared_ptr<Passage>> comments;
         std::unordered_set<const Comment*> met;
+        // A text without comments (a long one just imported) is passed over without a look
+        // into the registry for each of its blocks.
+        std::unordered_map<const Document*, bool> commentedDocuments;
+        const Document* lastDocument = nullptr;
+        bool commented = false;
         for (Block* b = m_firstBlock; b != nullptr; b = b->getNextBlock()) {
             Command::paceFinishingWork();
             if (isMemoBlockOfEditor(b)) {
+                continue;
+            }
+            if (const Document* document = b->getDocument().get(); document != lastDocument) {
+                lastDocument = document;
+                const auto [known, fresh] = commentedDocuments.try_emplace(document, false);
+                if (fresh) {
+                    known->second = document != nullptr &&
+                                    !PassageRegistry::getCommentPointers(document).empty();
+                }
+                commented = known->second;
+            }
+            if (!commented) {
                 continue;
             }
             for (Comment* comment : commentsOverBlock(b)) {

@@ -177,6 +177,8 @@ void AutoPlayPauseController::onPreferenceEvent(wxString key, PreferenceEventTyp
     }
     if (!correcting()) {
         clearHighlight();
+    } else if (m_text != nullptr) {
+        scheduleRecalc(RECALC_DELAY_MS);
     }
 }
 
@@ -291,7 +293,6 @@ SlotResult AutoPlayPauseController::onFilterChange(FilterActionSlotData)
         m_wordTimes.clear();
         ++m_textGeneration;
     }
-    scheduleRecalc(RECALC_DELAY_MS);
     m_automaticTranscript = text->isAutomaticTranscript();
     if (m_automaticTranscript && !autoPrefBool(PREFID_CORRECTION_MODE) && transcriptionSwitch()) {
         if (MessageDlg::askIfYes(nullptr, languageStringOrKey("CORRECTION_MODE_ENABLE_QUESTION"),
@@ -306,6 +307,11 @@ SlotResult AutoPlayPauseController::onFilterChange(FilterActionSlotData)
         MessageDlg::notify(languageStringOrKey("CORRECTION_MODE_DISABLED_MSG"),
                            PREFID_SHOW_CORRECTION_MODE_DISABLED_MESSAGE);
         clearHighlight();
+    }
+    // Only the correction mode reads the word times: their recalculation copies the whole text
+    // on the main thread, which a long text that is merely shown does not wait for.
+    if (correcting()) {
+        scheduleRecalc(RECALC_DELAY_MS);
     }
     return SlotResult::NEXT_SLOT;
 }

@@ -25,6 +25,7 @@
 #include "support/HostileReaderInputs.h"
 #include "support/ResidentMemory.h"
 #include "support/TranscriptProjectFile.h"
+#include "utils/LongWork.h"
 #include "utils/ScopedHook.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -462,6 +463,86 @@ TEST_F(MainFrameOpeningTest, ImportWarningsAreReadAsUtf8WhateverTheLocale)
 // Plain texts that other programs wrote open from the main window whole: a UTF-16 file without
 // byte-order mark reads right without a word; what a file's reading left out or replaced is told
 // in one message dialog for that file.
+/// The main window's hooks of long work, with each answer of the window: the work's text, what a
+/// quit does to it and whether it waited for its worker.
+class AnsweringWorks : public LongWork::Hooks {
+public:
+    AnsweringWorks() { m_window = LongWork::setHooks(nullptr); }
+    ~AnsweringWorks() override = default;
+    /// Installs `works` in front of the main window's hooks until `restore`.
+    static AnsweringWorks* install()
+    {
+        auto works = std::make_unique<AnsweringWorks>();
+        AnsweringWorks* installed = works.get();
+        LongWork::setHooks(std::move(works));
+        return installed;
+    }
+    void restore() { LongWork::setHooks(std::move(m_window)); }
+
+    void begin(LongWork& work) override { window().begin(work); }
+    void answer(LongWork& work) override
+    {
+        answered.push_back({work.getText(), work.getOnQuit(), work.isWaitingAside()});
+        window().answer(work);
+    }
+    void showProgress(LongWork& work, int percent) override
+    {
+        window().showProgress(work, percent);
+    }
+    void end(LongWork& work) override { window().end(work); }
+
+    struct Answer {
+        wxString text;
+        LongWork::OnQuit onQuit;
+        bool aside;
+    };
+    std::vector<Answer> answered;
+
+private:
+    LongWork::Hooks& window() { return m_window ? *m_window : m_default; }
+    std::unique_ptr<LongWork::Hooks> m_window;
+    LongWork::Hooks m_default;
+};
+
+TEST_F(MainFrameOpeningTest, ALongImportedTextLetsTheWindowAnswerWhileItIsMadeAndShown)
+{
+    // More characters than a step converts where it is called and more paragraphs than one batch
+    // of the editor's blocks: the text is made in steps and shown in batches.
+    std::string lines;
+    for (int i = 0; lines.size() < (std::size_t{1} << 19); ++i) {
+        lines += (i % 2 == 0 ? "Anna: " : "Ben: ") + std::string("so we talked about the plan\n");
+    }
+    const int paragraphs = static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+    ASSERT_GT(paragraphs, Editor::BLOCK_BATCH);
+    wxArrayString paths;
+    paths.Add(asString(dir.writeFile("long.txt", lines)));
+    MessageAnswers dialogs;
+    Editor::BlockBatchPause::setPeriodForTests(0);
+    AnsweringWorks* works = AnsweringWorks::install();
+    main->open(paths);
+    waitIdle();
+    const auto answered = works->answered;
+    works->restore();
+    Editor::BlockBatchPause::setPeriodForTests(-1);
+
+    // The text made (each text one step that a quit lets finish, its long parts aside) and the
+    // text shown.
+    const auto making = std::count_if(answered.begin(), answered.end(), [](const auto& answer) {
+        return answer.text.empty() && answer.onQuit == LongWork::OnQuit::FINISH && answer.aside;
+    });
+    const auto showing = std::count_if(answered.begin(), answered.end(), [](const auto& answer) {
+        return answer.text == text("IMPORT_TEXT") && answer.onQuit == LongWork::OnQuit::FINISH;
+    });
+    EXPECT_GT(making, 0);
+    EXPECT_GT(showing, 0);
+    const auto texts = DocumentRegistry::getAllTexts(Project::getActiveProject());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front()->getParaStarts().size(), static_cast<std::size_t>(paragraphs));
+    EXPECT_EQ(PersonRegistry::getSpeakerRanges(texts.front()).size(),
+              static_cast<std::size_t>(paragraphs));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(MainFrameOpeningTest, PlainTextsOpenWholeAndTheirChangesAreToldOnce)
 {
     std::string utf16;

@@ -857,7 +857,7 @@ TEST_F(MainFrameSavingTest, CopyAndItsSourceAreFreedWhenTheSourceClosesRightAfte
         text->insertText(0, L"We talked about work.");
         liveText = text;
         Project::setActiveProject(other);
-        ProjectSnapshot snapshot = main->createProjectSnapshotForProjectFile();
+        ProjectSnapshot snapshot = main->createProjectSnapshotForProjectFile(true);
         ASSERT_TRUE(snapshot.project);
         const auto texts = DocumentRegistry::getAllTexts(snapshot.project);
         ASSERT_EQ(texts.size(), 1u);

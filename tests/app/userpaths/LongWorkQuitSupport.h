@@ -188,7 +188,8 @@ private:
         }
         void end(LongWork& work) override
         {
-            if (matches(work) && left == AT_END && work.getOuter() == nullptr) {
+            // Only for input as the work ends: the count of one given at a step ends at 0 too.
+            if (matches(work) && !atStep && left == AT_END && work.getOuter() == nullptr) {
                 input();
                 left = -1;
             }

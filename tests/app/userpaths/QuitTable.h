@@ -89,6 +89,33 @@ inline void askForQuit(Road road, wxTopLevelWindow* window)
     }
 }
 
+/// For its lifetime, every road of a quit reaches `window` as the program's own start-up lets
+/// it (the application's filter of the window's close, the quit signals' watch), and it tells
+/// whether the window is gone.
+class QuitRoads {
+public:
+    explicit QuitRoads(MainFrame* window)
+        : m_filter(window),
+          m_request([this, window]() -> MainWindowLink* { return m_gone ? nullptr : window; }),
+          m_signals([this] { m_request.request(); })
+    {
+        window->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& event) {
+            m_gone = m_gone || event.GetWindow() == window;
+            event.Skip();
+        });
+    }
+    QuitRoads(const QuitRoads&) = delete;
+    QuitRoads& operator=(const QuitRoads&) = delete;
+
+    bool gone() const { return m_gone; }
+
+private:
+    bool m_gone = false;
+    const apptest::ApplicationFilter m_filter;
+    QuitRequest m_request;
+    const QuitSignalWatch m_signals;
+};
+
 /// The close action of the save question's "Don't save".
 constexpr int DISCARD = 5104;
 

@@ -556,14 +556,7 @@ TEST_F(SaveQuitTest, TheSaveWritesOnAWorkerAndAQuitMeanwhileEndsTheProgramAfterI
         window->setCurProjectFile(wxString(saved.wstring()));
         ProjectMutator::getInstance().setDirty(project, true);
 
-        bool gone = false;
-        window->Bind(wxEVT_DESTROY, [&gone, window](wxWindowDestroyEvent& event) {
-            gone = gone || event.GetWindow() == window;
-            event.Skip();
-        });
-        const apptest::ApplicationFilter filter(window);
-        QuitRequest request([&] { return gone ? nullptr : window; });
-        const QuitSignalWatch signals([&request] { request.request(); });
+        const quittable::QuitRoads roads(window);
         std::function<void()> quit;
         if (each.during) {
             quit = [road = *each.during, window] { quittable::askForQuit(road, window); };
@@ -585,7 +578,7 @@ TEST_F(SaveQuitTest, TheSaveWritesOnAWorkerAndAQuitMeanwhileEndsTheProgramAfterI
         const bool ends = each.fromQuit || each.during;
         // Without a quit, the new project follows the save: no text, no changes.
         const auto done = [&] {
-            return ends ? gone
+            return ends ? roads.gone()
                         : fs::exists(saved) && LongWork::current() == nullptr &&
                               DocumentRegistry::getAllTexts(Project::getActiveProject()).empty() &&
                               !Project::getActiveProject()->isDirty();
@@ -615,10 +608,10 @@ TEST_F(SaveQuitTest, TheSaveWritesOnAWorkerAndAQuitMeanwhileEndsTheProgramAfterI
         EXPECT_TRUE(held.heldAside()) << "the project was written on a worker";
         EXPECT_TRUE(held.answeredWhileHeld()) << "the window answered while it was written";
         expectHoldsWhole(saved, written);
-        if (!gone) {
+        if (!roads.gone()) {
             // A new project without changes: the window closes without a question.
             window->Close(true);
-            EXPECT_TRUE(controlstest::waitFor([&gone] { return gone; }, 20000));
+            EXPECT_TRUE(controlstest::waitFor([&roads] { return roads.gone(); }, 20000));
             testsupport::waitForInputHandled();
         }
         QuitState::reset();

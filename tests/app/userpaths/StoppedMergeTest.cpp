@@ -66,6 +66,8 @@ using longworkquit::saysKeysIgnored;
 using longworkquit::takeOverResult;
 using longworkquit::takeOverResultsTogether;
 using stoppedwork::checkStoppedAtEveryStep;
+using stoppedwork::closeUnchanged;
+using stoppedwork::openShowingFirstText;
 using stoppedwork::readProject;
 using stoppedwork::Road;
 using stoppedwork::StoppedOperation;
@@ -162,34 +164,6 @@ StoppedOperation addAllOf(int count, int words, std::vector<int>& begun)
         }
     };
     return operation;
-}
-
-/// A main window of its own with the project `file` open and its first text shown; null when
-/// none opened.
-MainFrame* openShowingFirstText(const fs::path& file)
-{
-    MainFrame* window = userpaths::UserPathTest::openMainWindow();
-    if (window == nullptr) {
-        return nullptr;
-    }
-    fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
-    window->loadProject(file);
-    const wxString name(file.wstring());
-    if (!controlstest::waitFor([window, &name] { return window->getCurProjectFile() == name; },
-                               30000)) {
-        return nullptr;
-    }
-    MainFrame::getTextManager()->select(std::dynamic_pointer_cast<Text>(
-        DocumentRegistry::getAllTexts(Project::getActiveProject()).front()));
-    return window;
-}
-
-/// Closes `window` without asking about its changes.
-void closeUnchanged(MainFrame* window)
-{
-    CommandRegistry::setDirty(Project::getActiveProject(), false);
-    window->Destroy();
-    testsupport::waitForInputHandled();
 }
 
 /// The project files of a merge, read and written as the program does: the project's own file
@@ -299,8 +273,7 @@ TEST_F(StoppedMergeTest, AClickDuringAMergeActsNotAndTheStatusLineShowsTheMergeA
     writePair(120);
     MainFrame* window = openShowingFirstText(own);
     ASSERT_NE(window, nullptr);
-    const auto text = std::dynamic_pointer_cast<Text>(
-        DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+    const std::shared_ptr<Text> text = stoppedwork::firstActiveText();
     testsupport::waitForInputHandled();
     ViewArea* shown = window->getViewPanelArea()->getShownView();
     const apptest::ApplicationFilter filter(window);
@@ -348,8 +321,7 @@ TEST_F(StoppedMergeTest,
                                                : ", letters at step " + std::to_string(at)));
             MainFrame* window = openShowingFirstText(own);
             ASSERT_NE(window, nullptr);
-            const auto text = std::dynamic_pointer_cast<Text>(
-                DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+            const std::shared_ptr<Text> text = stoppedwork::firstActiveText();
             Editor* editor = window->getTextViewArea()->getEditor();
             ASSERT_TRUE(editorTakesKeys(editor, text));
             const std::wstring before = text->getContent();

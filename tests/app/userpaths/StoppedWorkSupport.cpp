@@ -279,6 +279,36 @@ std::unique_ptr<QuitAtWorkStep> quitWhileFilling(std::function<void()> quit, int
     return std::make_unique<QuitInFilling>(std::move(quit), stopAt);
 }
 
+MainFrame* openShowingFirstText(const fs::path& file)
+{
+    MainFrame* window = userpaths::UserPathTest::openMainWindow();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    fs::create_directories(mainPrefs->GetPref(PREFID_AUTOSAVE_DIR).utf8_string());
+    window->loadProject(file);
+    const wxString name(file.wstring());
+    if (!controlstest::waitFor([window, &name] { return window->getCurProjectFile() == name; },
+                               30000)) {
+        return nullptr;
+    }
+    MainFrame::getTextManager()->select(firstActiveText());
+    return window;
+}
+
+std::shared_ptr<Text> firstActiveText()
+{
+    return std::dynamic_pointer_cast<Text>(
+        DocumentRegistry::getAllTexts(Project::getActiveProject()).front());
+}
+
+void closeUnchanged(MainFrame* window)
+{
+    CommandRegistry::setDirty(Project::getActiveProject(), false);
+    window->Destroy();
+    testsupport::waitForInputHandled();
+}
+
 void writeTranscript(const fs::path& file, int turns, bool changed)
 {
     using namespace fusiontest;

@@ -42,6 +42,14 @@ void writeTranscript(const fs::path& file, int turns, bool changed);
 /// The project `file` holds.
 std::shared_ptr<Project> readProject(const fs::path& file);
 
+/// A main window of its own with the project `file` open and its first text shown; null when
+/// none opened.
+MainFrame* openShowingFirstText(const fs::path& file);
+/// The first text of the active project.
+std::shared_ptr<Text> firstActiveText();
+/// Closes `window` without asking about its changes.
+void closeUnchanged(MainFrame* window);
+
 std::string bytesOf(const fs::path& file);
 
 /// How the quit goes on once the operation has stopped; letters typed just before the quit key.

@@ -12,6 +12,7 @@
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
 #include "data/PassageRegistryObserver.h"
+#include "support/RecordedWorkHooks.h"
 #include "support/data/ProjectComparison.h"
 #include "utils/LongWork.h"
 
@@ -41,6 +42,24 @@ std::shared_ptr<Project> snapshotOf(const std::shared_ptr<Project>& project)
 std::shared_ptr<Text> textTitled(const std::shared_ptr<Project>& project, const std::wstring& title)
 {
     return DocumentRegistry::getText(project, title);
+}
+
+/// Two texts and the non-empty paragraph of the target where they part (-1: alike).
+struct PartingCase {
+    const char* name;
+    std::wstring source;
+    std::wstring target;
+    int expected;
+};
+
+/// `paragraphs` paragraphs of "abcdefghi", each but the last closed by a paragraph sign.
+std::wstring tenCharacterParagraphs(int paragraphs)
+{
+    std::wstring text;
+    for (int p = 0; p < paragraphs; ++p) {
+        text += (p == 0 ? L"" : PAR_SIGN) + std::wstring(L"abcdefghi");
+    }
+    return text;
 }
 
 class FusionProjectCommandTest : public ::testing::Test {
@@ -99,13 +118,7 @@ TEST_F(FusionProjectCommandTest, ClassifiesTextsAndDialogs)
 
 TEST_F(FusionProjectCommandTest, FindsWhereTwoTextsPart)
 {
-    struct Case {
-        const char* name;
-        std::wstring source;
-        std::wstring target;
-        int expected;
-    };
-    const Case cases[] = {
+    const PartingCase cases[] = {
         {"identical", L"ab" + PAR_SIGN + L"cd", L"ab" + PAR_SIGN + L"cd", -1},
         {"second paragraph", L"ab" + PAR_SIGN + L"cd", L"ab" + PAR_SIGN + L"cx", 2},
         {"target is a prefix", L"ab" + PAR_SIGN + L"cd", L"ab" + PAR_SIGN + L"c", 2},
@@ -113,12 +126,76 @@ TEST_F(FusionProjectCommandTest, FindsWhereTwoTextsPart)
         {"empty target", L"ab", L"", 0},
     };
     auto project = keep(newProject());
-    for (const Case& c : cases) {
+    for (const PartingCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto source = std::make_shared<Document>(c.source);
         auto target = std::make_shared<Document>(c.target);
         EXPECT_EQ(FusionProjectCommand::findTextMissmatch(source, target), c.expected);
     }
+}
+
+TEST_F(FusionProjectCommandTest, FindsWhereTwoLongTextsPartAsideAndInPlace)
+{
+    // Paragraphs of ten characters ("abcdefghi" and the paragraph sign), long enough together
+    // for the comparison to run on a worker inside a long work; the changes sit around the
+    // comparison's runs of 65,536 characters, at the ends, and behind a line feed that matches a
+    // paragraph end.
+    constexpr int PARAGRAPHS = 20000;
+    constexpr int LENGTH = 10;
+    const std::wstring base = tenCharacterParagraphs(PARAGRAPHS);
+    const int size = static_cast<int>(base.size());
+    const auto changedAt = [&base](std::initializer_list<int> positions, wchar_t c) {
+        std::wstring changed = base;
+        for (const int at : positions) {
+            changed[static_cast<std::size_t>(at)] = c;
+        }
+        return changed;
+    };
+    const PartingCase cases[] = {
+        {"identical", base, base, -1},
+        {"first character", base, changedAt({0}, L'x'), 1},
+        {"before the first run's end", base, changedAt({65535}, L'x'), 65535 / LENGTH + 1},
+        {"at the second run's start", base, changedAt({65536}, L'x'), 65536 / LENGTH + 1},
+        {"after the second run's start", base, changedAt({65537}, L'x'), 65537 / LENGTH + 1},
+        {"last character", base, changedAt({size - 1}, L'x'), PARAGRAPHS},
+        {"line feeds for paragraph ends", base, changedAt({9, 65539, size - 10}, L'\n'), -1},
+        // The target's line feed ends no paragraph of its own: one fewer there.
+        {"a line feed before the difference", base, changedAt({65539}, L'\n') + L"x",
+         PARAGRAPHS - 1},
+        {"target one shorter", base, base.substr(0, base.size() - 1), PARAGRAPHS},
+        {"source one shorter", base.substr(0, base.size() - 1), base, PARAGRAPHS},
+        // The paragraph sign that follows belongs to the last paragraph.
+        {"target twice as long", base, base + PAR_SIGN + base, PARAGRAPHS},
+    };
+    for (const bool inWork : {false, true}) {
+        for (const PartingCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inWork ? ", in a long work" : ", in place"));
+            const auto source = std::make_shared<Document>(c.source);
+            const auto target = std::make_shared<Document>(c.target);
+            if (!inWork) {
+                EXPECT_EQ(FusionProjectCommand::findTextMissmatch(source, target), c.expected);
+                continue;
+            }
+            const RecordedWorkHooks recorded;
+            const LongWork work(wxString(), LongWork::OnQuit::STOP);
+            const LongWork::Steps steps;
+            EXPECT_EQ(FusionProjectCommand::findTextMissmatch(source, target), c.expected);
+            EXPECT_EQ(recorded.asideRuns.load(), 1);
+        }
+    }
+}
+
+TEST_F(FusionProjectCommandTest, AQuitDuringTheComparisonOfLongTextsStopsIt)
+{
+    const std::wstring base = tenCharacterParagraphs(20000);
+    const auto source = std::make_shared<Document>(base);
+    const auto target = std::make_shared<Document>(base);
+    RecordedWorkHooks recorded;
+    recorded.quitAtAside = 1;
+    const LongWork work(wxString(), LongWork::OnQuit::STOP);
+    const LongWork::Steps steps;
+    EXPECT_THROW(FusionProjectCommand::findTextMissmatch(source, target), WorkStopped);
+    EXPECT_TRUE(work.isStopped());
 }
 
 TEST_F(FusionProjectCommandTest, MergeUndoRedo)

@@ -268,6 +268,41 @@ TEST_F(CorrectionModeTest, ATextThatIsNoAutomaticTranscriptDisablesTheSwitchAndS
     EXPECT_EQ(editor->getHighlightRange(), DocRange());
 }
 
+TEST_F(CorrectionModeTest, OnlyATextTheCorrectionModeReadsHasItsWordTimesRecalculated)
+{
+    // The recalculation copies the whole text on the main thread: a long text that is shown
+    // without the correction mode reading its word times never waits for it.
+    struct Case {
+        const char* name;
+        bool automatic;
+        /// Whether the correction mode is on as the text is shown.
+        bool correctionOn;
+        /// Whether the correction mode is switched on after the text is shown (off first).
+        bool switchedOn;
+    };
+    const Case cases[] = {
+        {"an automatic transcript", true, true, false},
+        {"a text typed by hand", false, false, false},
+        {"an automatic transcript, the correction mode switched off and on", true, true, true},
+        {"a text typed by hand, the correction mode switched on", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainPrefs->ChangePref(PREFID_CORRECTION_MODE, c.correctionOn);
+        join(c.automatic ? automaticTranscript()
+                         : recordedText(L"Typed", L"A text typed by hand, no timestamp."));
+        EXPECT_EQ(controller->getRecalcTimer().IsRunning(), c.automatic && c.correctionOn);
+        controller->getRecalcTimer().Stop();
+        if (c.switchedOn) {
+            mainPrefs->ChangePref(PREFID_CORRECTION_MODE, false);
+            EXPECT_FALSE(controller->getRecalcTimer().IsRunning());
+            mainPrefs->ChangePref(PREFID_CORRECTION_MODE, true);
+            EXPECT_EQ(controller->getRecalcTimer().IsRunning(), c.automatic);
+            controller->getRecalcTimer().Stop();
+        }
+    }
+}
+
 TEST_F(CorrectionModeTest, AnEditInsideAnUndoStepRecalculatesOnceAtItsEnd)
 {
     auto shown = automaticTranscript();
