@@ -76,10 +76,10 @@ bool Editor::copySelectionsToClipboard(SelectionCopyType type)
 {
     writeBuffer();
     const SelectionUtils::Selections all(m_selections.begin(), m_selections.end());
-    const SelectionUtils::Selections ordered = SelectionUtils::sortSelectionsInBlockOrder(
-        SelectionUtils::splitSelectionsByMemos(all), m_firstBlock);
+    // The cut at the comments and the ordering only move the selected characters about, so the
+    // selections as they are tell a long copy before it begins.
     std::size_t length = 0;
-    for (const auto& selection : ordered) {
+    for (const auto& selection : all) {
         length += static_cast<std::size_t>(std::max(selection->getRange().getLength(), 0));
     }
     // A long selection is copied as long work: the window paints, the status line says so,
@@ -89,6 +89,8 @@ bool Editor::copySelectionsToClipboard(SelectionCopyType type)
         work.emplace(languageStringOrKey("COPY_RUNNING"), LongWork::OnQuit::STOP);
     }
     try {
+        const SelectionUtils::Selections ordered = SelectionUtils::sortSelectionsInBlockOrder(
+            SelectionUtils::splitSelectionsByMemos(all), m_firstBlock);
         if (!getEditorClipboard().copy(ordered, Timestamp::getConfiguredFormat(), type, L"\n")) {
             wxLogMessage("CANT SET DATA TO CLIPBOARD");
         }

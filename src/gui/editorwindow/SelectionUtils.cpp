@@ -11,8 +11,13 @@
 #include "gui/editorwindow/EditorInternals.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,6 +84,79 @@ std::shared_ptr<Comment> memoPassageOf(const std::shared_ptr<Selection>& memoSel
     return std::dynamic_pointer_cast<Comment>(memo->getOwner().lock());
 }
 
+/// The positions that the selections of one document hold: `holds` answers in logarithmic time
+/// after `finish`.
+class CoveredPositions {
+public:
+    void add(int start, int end) { m_ranges.emplace_back(start, end); }
+
+    void finish()
+    {
+        std::sort(m_ranges.begin(), m_ranges.end());
+        int reach = std::numeric_limits<int>::min();
+        m_reach.clear();
+        m_reach.reserve(m_ranges.size());
+        for (const auto& [start, end] : m_ranges) {
+            reach = std::max(reach, end);
+            m_reach.push_back(reach);
+        }
+    }
+
+    /// Whether a selection's range holds the position (start ≤ position < end).
+    bool holds(int position) const
+    {
+        const auto after = std::upper_bound(
+            m_ranges.begin(), m_ranges.end(), position,
+            [](int value, const std::pair<int, int>& range) { return value < range.first; });
+        const auto count = static_cast<std::size_t>(after - m_ranges.begin());
+        return count > 0 && m_reach[count - 1] > position;
+    }
+
+private:
+    std::vector<std::pair<int, int>> m_ranges;
+    std::vector<int> m_reach;
+};
+
+/// One document's blocks with their places in the chain.
+class DocumentBlocks {
+public:
+    void add(std::size_t order, const Range& range)
+    {
+        if (!m_blocks.empty()) {
+            const Range& last = m_blocks.back().second;
+            m_inPositionOrder = m_inPositionOrder && last.getStart() <= range.getStart() &&
+                                last.getEnd() <= range.getEnd();
+        }
+        m_blocks.emplace_back(order, range);
+    }
+
+    /// The place of the first block in the chain that the selection intersects.
+    std::optional<std::size_t> firstIntersecting(const Selection& selection) const
+    {
+        if (m_inPositionOrder) {
+            // Ends rise along the chain: the blocks that end after the selection's start form
+            // its tail, and only the tail's first can be the first one met.
+            const auto tail = std::upper_bound(
+                m_blocks.begin(), m_blocks.end(), selection.getStart(),
+                [](int start, const auto& block) { return start < block.second.getEnd(); });
+            if (tail != m_blocks.end() && selection.intersects(tail->second)) {
+                return tail->first;
+            }
+            return std::nullopt;
+        }
+        for (const auto& [order, range] : m_blocks) {
+            if (selection.intersects(range)) {
+                return order;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::pair<std::size_t, Range>> m_blocks;
+    bool m_inPositionOrder = true;
+};
+
 }  // namespace
 
 SelectionUtils::Selections
@@ -123,10 +201,54 @@ bool SelectionUtils::containsEndOfMemoPassage(const Selections& selections,
 
 SelectionUtils::Selections SelectionUtils::splitSelectionsByMemos(const Selections& selections)
 {
-    Selections result;
-    for (const auto& selection : selections) {
+    const std::vector<std::shared_ptr<Selection>> listed(selections.begin(), selections.end());
+    // One pass over the list answers every comment's question: its memo selections by their
+    // memo, in list order, and, per document, whether a selection holds a position.
+    std::unordered_map<const Document*, std::vector<std::size_t>> memoSelections;
+    std::unordered_map<const Document*, CoveredPositions> covered;
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        const auto& selection = listed[index];
+        if (!selection) {
+            continue;
+        }
         if (isMemoSelection(selection)) {
-            if (!containsEndOfMemoPassage(selections, selection)) {
+            memoSelections[selection->getDocument().get()].push_back(index);
+        }
+        covered[selection->getDocument().get()].add(selection->getStart(), selection->getEnd());
+    }
+    for (auto& [document, positions] : covered) {
+        positions.finish();
+    }
+    const auto holdsEndOfItsComment = [&](const std::shared_ptr<Selection>& memoSelection) {
+        const std::shared_ptr<Comment> comment = memoPassageOf(memoSelection);
+        if (!comment || comment->getLength() <= 0) {
+            return false;
+        }
+        const auto found = covered.find(comment->getDocument().get());
+        return found != covered.end() && found->second.holds(comment->getRange().getLast());
+    };
+    const auto selectionsOfMemos = [&](const std::shared_ptr<Comment>& comment) {
+        std::vector<std::size_t> indices;
+        for (const auto& memo : comment->getMemos(TypeFilter<Memo>())) {
+            const auto found = memoSelections.find(memo.get());
+            if (found != memoSelections.end()) {
+                indices.insert(indices.end(), found->second.begin(), found->second.end());
+            }
+        }
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        Selections result;
+        for (const std::size_t index : indices) {
+            result.push_back(listed[index]);
+        }
+        return result;
+    };
+
+    Selections result;
+    for (const auto& selection : listed) {
+        LongWork::paceCurrent();
+        if (isMemoSelection(selection)) {
+            if (!holdsEndOfItsComment(selection)) {
                 result.push_back(selection);
             }
             continue;
@@ -144,7 +266,7 @@ SelectionUtils::Selections SelectionUtils::splitSelectionsByMemos(const Selectio
                     !selection->inRange(comment->getRange().getLast())) {
                     continue;
                 }
-                const Selections memos = getSelectionsOfMemo(comment, selections);
+                const Selections memos = selectionsOfMemos(comment);
                 if (memos.empty()) {
                     continue;
                 }
@@ -172,24 +294,36 @@ SelectionUtils::Selections SelectionUtils::sortSelectionsInBlockOrder(const Sele
     if (selections.empty() || first == nullptr) {
         return result;
     }
-    Selections waiting = selections;
-    for (Block* block = first; block != nullptr && !waiting.empty();
-         block = block->getNextBlock()) {
-        std::vector<std::shared_ptr<Passage>> here;
-        for (auto it = waiting.begin(); it != waiting.end();) {
-            // An empty selection shares no position with any block.
-            if ((*it)->getLength() > 0 && (*it)->getDocument() == block->getDocument() &&
-                (*it)->intersects(block->getRange())) {
-                here.push_back(*it);
-                it = waiting.erase(it);
-            } else {
-                ++it;
-            }
+    // Each document's blocks in chain order; a chain that shows a document's blocks in
+    // position order (every editor does) is searched by halves, any other walked.
+    std::unordered_map<const Document*, DocumentBlocks> blocksOf;
+    std::size_t order = 0;
+    for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+        blocksOf[block->getDocument().get()].add(order++, block->getRange());
+    }
+    std::vector<std::pair<std::size_t, std::shared_ptr<Selection>>> placed;
+    placed.reserve(selections.size());
+    for (const auto& selection : selections) {
+        // An empty selection shares no position with any block.
+        if (!selection || selection->getLength() <= 0) {
+            continue;
         }
-        std::stable_sort(here.begin(), here.end(), PassageRegistry::compare_shared_doc_pos_code);
-        for (const auto& passage : here) {
-            result.push_back(std::static_pointer_cast<Selection>(passage));
+        const auto found = blocksOf.find(selection->getDocument().get());
+        if (found == blocksOf.end()) {
+            continue;
         }
+        if (const auto at = found->second.firstIntersecting(*selection)) {
+            placed.emplace_back(*at, selection);
+        }
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        return PassageRegistry::compare_shared_doc_pos_code(a.second, b.second);
+    });
+    for (auto& [at, selection] : placed) {
+        result.push_back(std::move(selection));
     }
     return result;
 }

@@ -5,10 +5,13 @@
 #include "EditorWindowTestSupport.h"
 #include "data/Comment.h"
 #include "data/Memo.h"
+#include "data/PassageRegistry.h"
 #include "data/Project.h"
 #include "data/Selection.h"
 #include "gui/editor/Block.h"
+#include "gui/editorwindow/EditorInternals.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,81 @@
 using editorwintest::EditorTest;
 
 namespace {
+
+/// The copy's first order, kept as the reference of the faster one: every text selection
+/// looks through the whole list for the memo selections of each comment it holds the end of,
+/// and every memo selection for a text selection that holds its comment's end.
+SelectionUtils::Selections referenceSplitByMemos(const SelectionUtils::Selections& selections)
+{
+    SelectionUtils::Selections result;
+    for (const auto& selection : selections) {
+        if (selection->getDocument() && selection->getDocument()->getDocType() == MEMO_DOC_TYPE) {
+            if (!SelectionUtils::containsEndOfMemoPassage(selections, selection)) {
+                result.push_back(selection);
+            }
+            continue;
+        }
+        const std::shared_ptr<Document>& document = selection->getDocument();
+        int position = selection->getStart();
+        if (document) {
+            auto comments = PassageRegistry::getComments(document, selection->getRange());
+            comments.sort([](const auto& a, const auto& b) {
+                return a->getStart() != b->getStart() ? a->getStart() < b->getStart()
+                                                      : a->getLength() < b->getLength();
+            });
+            for (const auto& comment : comments) {
+                if (comment->getLength() <= 0 ||
+                    !selection->inRange(comment->getRange().getLast())) {
+                    continue;
+                }
+                const auto memos = SelectionUtils::getSelectionsOfMemo(comment, selections);
+                if (memos.empty()) {
+                    continue;
+                }
+                if (comment->getEnd() > position) {
+                    result.push_back(std::make_shared<Selection>(
+                        document, Range(position, comment->getEnd() - position)));
+                    position = comment->getEnd();
+                }
+                result.insert(result.end(), memos.begin(), memos.end());
+            }
+        }
+        if (position < selection->getEnd()) {
+            result.push_back(std::make_shared<Selection>(
+                document, Range(position, selection->getEnd() - position)));
+        }
+    }
+    return result;
+}
+
+/// The reference order: block by block along the chain, taking the selections still waiting.
+SelectionUtils::Selections referenceSortInBlockOrder(const SelectionUtils::Selections& selections,
+                                                     Block* first)
+{
+    SelectionUtils::Selections result;
+    if (selections.empty() || first == nullptr) {
+        return result;
+    }
+    SelectionUtils::Selections waiting = selections;
+    for (Block* block = first; block != nullptr && !waiting.empty();
+         block = block->getNextBlock()) {
+        std::vector<std::shared_ptr<Passage>> here;
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if ((*it)->getLength() > 0 && (*it)->getDocument() == block->getDocument() &&
+                (*it)->intersects(block->getRange())) {
+                here.push_back(*it);
+                it = waiting.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::stable_sort(here.begin(), here.end(), PassageRegistry::compare_shared_doc_pos_code);
+        for (const auto& passage : here) {
+            result.push_back(std::static_pointer_cast<Selection>(passage));
+        }
+    }
+    return result;
+}
 
 class SelectionUtilsTest : public EditorTest {
 protected:
@@ -108,6 +186,141 @@ TEST_F(SelectionUtilsTest, SortingFollowsTheChainAndDropsWhatNoBlockShows)
     EXPECT_EQ(sorted, otherFirst ? (SelectionUtils::Selections{first, shorter, longer, late})
                                  : (SelectionUtils::Selections{shorter, longer, late, first}));
     EXPECT_TRUE(SelectionUtils::sortSelectionsInBlockOrder({late}, nullptr).empty());
+}
+
+/// Five paragraphs of two words, shown in an editor beside another text, with comments laid
+/// out as each case says; the selections of each kind are cut and ordered by the new walk and
+/// by the reference, which must give the same pieces in the same order.
+TEST_F(SelectionUtilsTest, CutAndOrderMatchTheReferenceWalk)
+{
+    constexpr int PARAGRAPHS = 5;
+    constexpr int WORDS = 11;  // "alpha bravo"
+    std::wstring content;
+    std::vector<int> starts;
+    for (int i = 0; i < PARAGRAPHS; ++i) {
+        if (i > 0) {
+            content += PAR_CHAR;
+        }
+        starts.push_back(static_cast<int>(content.size()));
+        content += L"alpha bravo";
+    }
+    const int length = static_cast<int>(content.size());
+    auto text = DocumentRegistry::createText(L"P", content, starts, project);
+    DocumentRegistry::insert(text, -1, project, false);
+    auto other = DocumentRegistry::createText(L"O", L"other text", {0}, project);
+    DocumentRegistry::insert(other, -1, project, false);
+    Editor* editor = makeEditor();
+    editor->addText(other, 0, 0, false, nullptr);
+    editor->addText(text, 0, 0, false, nullptr);
+
+    struct Layout {
+        const char* name;
+        std::vector<Range> comments;
+    };
+    const int last = starts.back();
+    std::vector<Range> everyParagraph;
+    for (const int start : starts) {
+        everyParagraph.emplace_back(start + 2, 5);
+    }
+    const std::vector<Layout> layouts = {
+        {"no comment", {}},
+        {"on the first paragraph", {Range(0, 5)}},
+        {"on the last paragraph", {Range(last + 6, 5)}},
+        {"on one paragraph", {Range(starts[2] + 1, 3)}},
+        {"two on one paragraph", {Range(starts[1], 5), Range(starts[1] + 6, 5)}},
+        {"nested on one paragraph", {Range(starts[3], 11), Range(starts[3] + 1, 2)}},
+        {"across two paragraphs", {Range(starts[1] + 8, 6)}},
+        {"on every paragraph", everyParagraph},
+    };
+
+    using Maker = std::function<SelectionUtils::Selections()>;
+    auto at = [&](int start, int size) { return sel(text, start, size); };
+    struct Kind {
+        const char* name;
+        Maker make;
+    };
+    const std::vector<Kind> kinds = {
+        {"none", [] { return SelectionUtils::Selections{}; }},
+        {"the whole text", [&] { return SelectionUtils::Selections{at(0, length)}; }},
+        {"each paragraph, backwards",
+         [&] {
+             SelectionUtils::Selections list;
+             for (int i = PARAGRAPHS - 1; i >= 0; --i) {
+                 list.push_back(at(starts[i], WORDS));
+             }
+             return list;
+         }},
+        {"block edges -1, +1, -2, +2",
+         [&] {
+             SelectionUtils::Selections list;
+             for (int i = 1; i < PARAGRAPHS; ++i) {
+                 const int edge = starts[i];
+                 list.push_back(at(edge - 1, 1));
+                 list.push_back(at(edge + 1, 1));
+                 list.push_back(at(edge - 2, 4));
+                 list.push_back(at(edge, 2));
+             }
+             list.push_back(at(length - 2, 2));
+             list.push_back(at(length - 1, 1));
+             return list;
+         }},
+        {"empty ones and the other text",
+         [&] {
+             return SelectionUtils::Selections{at(starts[2], 0), sel(other, 2, 4),
+                                               at(0, 0),         at(starts[1] - 1, 3),
+                                               at(length, 0),    sel(other, 0, 10)};
+         }},
+        {"doubled",
+         [&] {
+             SelectionUtils::Selections list;
+             for (int i = 0; i < 2; ++i) {
+                 list.push_back(at(starts[1], WORDS));
+                 list.push_back(at(0, length));
+                 list.push_back(at(starts[3] + 2, 3));
+             }
+             return list;
+         }},
+    };
+
+    for (const auto& layout : layouts) {
+        PassageRegistry::bulkClear(project);
+        std::vector<std::shared_ptr<Memo>> memos;
+        for (const Range& range : layout.comments) {
+            memos.push_back(commentWithMemo(range, L"memo text"));
+        }
+        for (const auto& kind : kinds) {
+            for (const bool withMemos : {false, true}) {
+                SCOPED_TRACE(std::string(layout.name) + ", " + kind.name +
+                             (withMemos ? ", memos selected" : ""));
+                SelectionUtils::Selections list = kind.make();
+                if (withMemos) {
+                    // The memos among the text selections, one of them twice and one alone
+                    // of the start of its comment's text.
+                    for (std::size_t i = 0; i < memos.size(); ++i) {
+                        auto memoSelection = sel(memos[i], 0, 4);
+                        if (i % 2 == 0) {
+                            list.push_front(memoSelection);
+                        } else {
+                            list.push_back(memoSelection);
+                        }
+                    }
+                    if (!memos.empty()) {
+                        list.push_back(sel(memos.front(), 1, 2));
+                        list.push_back(sel(memos.back(), 0, 9));
+                    }
+                }
+                const auto split = SelectionUtils::splitSelectionsByMemos(list);
+                const auto expectedSplit = referenceSplitByMemos(list);
+                EXPECT_EQ(pieces(split), pieces(expectedSplit));
+                const auto sorted =
+                    SelectionUtils::sortSelectionsInBlockOrder(split, editor->getFirstBlock());
+                EXPECT_EQ(pieces(sorted),
+                          pieces(referenceSortInBlockOrder(split, editor->getFirstBlock())));
+                // The same objects in the same order, not only equal ranges.
+                EXPECT_EQ(sorted, referenceSortInBlockOrder(split, editor->getFirstBlock()));
+            }
+        }
+    }
 }
 
 TEST_F(SelectionUtilsTest, TheThreeCopyKinds)
