@@ -24,14 +24,13 @@ OwnDisplay::OwnDisplay(int width, int height)
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    // Xvfb writes the number of the display it chose to descriptor 3. -noreset: a server that
-    // resets as its last client leaves drops a connection opened in that moment.
+    // Xvfb writes the number of the display it chose to descriptor 3.
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<std::string> words = {
         "Xvfb",      "-displayfd", "3",
         "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-        "-nolisten", "tcp",        "-noreset"};
+        "-nolisten", "tcp"};
     std::vector<char*> arguments;
     for (std::string& word : words) {
         arguments.push_back(word.data());
