@@ -177,14 +177,17 @@ bool Q7Clipboard::copy(const std::list<ClipboardSelectionPtr>& selections,
     LongWork::paceCurrent();
 
     m_token = createToken();
-    const bool written =
-        m_backend->write({plain, m_token, ClipboardRtfWriter::wrapDocument(rtfBody)});
+    // The text of a whole transcript runs to tens of megabytes: it moves into the backend's data
+    // and on into the kept content, since a copy of it in one go would pause the window.
+    ClipboardBackendData data{std::move(plain), m_token, ClipboardRtfWriter::wrapDocument(rtfBody)};
+    rtfBody = std::string();
+    const bool written = m_backend->write(data);
     if (written) {
         ClipboardContent content;
         for (Captured& entry : captured) {
             content.selections.push_back(std::move(entry.data));
         }
-        content.plainText = plain;
+        content.plainText = std::move(data.plainText);
         content.separator = PAR_SIGN;
         m_content = std::move(content);
     } else {

@@ -3,6 +3,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include <cstring>
+#include <memory>
+
 namespace {
 
 // Releases the clipboard on every path out of a scope that opened it.
@@ -30,6 +33,32 @@ wxCustomDataObject* makeBytesObject(const wxDataFormat& format, const std::strin
     object->SetData(bytes.size(), bytes.data());
     return object;
 }
+
+/// Bytes that several formats offer alike, held once: the RTF of a long copy runs to tens of
+/// megabytes, and GTK asks for them only when another program pastes.
+class SharedBytesObject : public wxDataObjectSimple {
+public:
+    SharedBytesObject(const wxDataFormat& format, std::shared_ptr<const std::string> bytes)
+        : wxDataObjectSimple(format), m_bytes(std::move(bytes))
+    {
+    }
+
+    using wxDataObjectSimple::GetDataHere;
+    using wxDataObjectSimple::GetDataSize;
+    using wxDataObjectSimple::SetData;
+
+    size_t GetDataSize() const override { return m_bytes->size(); }
+    bool GetDataHere(void* buffer) const override
+    {
+        std::memcpy(buffer, m_bytes->data(), m_bytes->size());
+        return true;
+    }
+    // Written only by this program: data read back from the clipboard never lands here.
+    bool SetData(size_t, const void*) override { return false; }
+
+private:
+    std::shared_ptr<const std::string> m_bytes;
+};
 
 }  // namespace
 
@@ -65,8 +94,9 @@ bool WxClipboardBackend::write(const ClipboardBackendData& data)
         composite->Add(makeBytesObject(internalFormat(), data.token));
     }
     if (!data.rtf.empty()) {
+        const auto rtf = std::make_shared<const std::string>(data.rtf);
         for (const wxDataFormat& format : rtfFormats()) {
-            composite->Add(makeBytesObject(format, data.rtf));
+            composite->Add(new SharedBytesObject(format, rtf));
         }
     }
     wxTheClipboard->Clear();
