@@ -1,5 +1,6 @@
 // Main of the test programs that need a display: starts the GUI library without entering its
 // main loop, so tests can create windows and pump events themselves.
+#include "support/DisplayHold.h"
 #include "support/InstallTestedLibraries.h"
 #include "support/SanitizerOptions.h"
 
@@ -104,10 +105,15 @@ int main(int argc, char** argv)
     // Log messages go to stderr from the start: a failed connection attempt logs an error, and
     // the toolkit's own log target would show it in a modal box once the display answers.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    // The display accepts clients before any suite starts (scripts/test waits for it): a failed
-    // connection is an error, never retried.
+    // The display accepts clients before any suite starts (scripts/test waits for it), but it
+    // resets whenever its last client leaves: the hold waits out a reset and keeps the display
+    // from the next one until the toolkit is connected.
     wxApp::SetInstance(new TestApp());
-    if (!wxEntryStart(argc, argv)) {
+    const bool started = [&] {
+        const DisplayHold hold;
+        return wxEntryStart(argc, argv);
+    }();
+    if (!started) {
         std::fprintf(stderr, "The GUI library could not start (is a display available?)\n");
         return 2;
     }
