@@ -200,9 +200,10 @@ inline bool clickOn(wxUIActionSimulator& simulator, Q7Canvas* canvas, const Pain
 /// Clicks the middle of a window with the real pointer.
 inline void clickWindow(wxUIActionSimulator& simulator, wxWindow* window)
 {
-    const wxRect area = window->GetScreenRect();
-    scrolltest::movePointer(simulator, area.GetPosition() + area.GetSize() / 2);
-    testsupport::waitForInputHandled();
+    // A button the last poll has just shown (such as "Add all") takes its place only when the
+    // toolkit lays it out, which a busy machine does later: the click waits until it is there.
+    dialogtest::movePointerOver(simulator, window,
+                                [](const wxRect& area) { return area.GetPosition() + area.GetSize() / 2; });
     simulator.MouseClick();
     testsupport::waitForInputHandled();
 }
