@@ -1085,6 +1085,9 @@ private:
     /// ones, moves the tops behind those that changed their height and fills in `rows`; false
     /// (nothing done) otherwise.
     bool layOutLoggedBlocks(RenderedRows& rows);
+    /// Whether the chain is long enough (in blocks or in characters) for the lazy layout; looks
+    /// at no more blocks than it takes to tell.
+    bool isLongChain() const;
     /// The render's walk over the chain: lays out what it must and builds the index.
     void renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxString& progressText,
                          const Block* anchorBlock, RenderedRows& rows);

@@ -335,6 +335,7 @@ Block* Editor::addParagraphBlocks(const std::shared_ptr<Document>& document, int
     const wxStopWatch sincePause;
     long pausedAt = 0;
     int made = 0;
+    int madeAtPause = 0;
     // What one block over the range split at every line feed and paragraph separator gives
     // (the separators belong to no block; the pieces form one group), built in one pass: the
     // general split inserts piece by piece and walks the group each time.
@@ -358,6 +359,9 @@ Block* Editor::addParagraphBlocks(const std::shared_ptr<Document>& document, int
             block->setPrevBlock(last);
             block->setGroupLeader(first);
         }
+        // Its indent depends on its own range only: set while the block is in the cache, within
+        // the batch that makes it.
+        block->updateIndent();
         last = block;
         if (found < 0) {
             break;
@@ -367,10 +371,13 @@ Block* Editor::addParagraphBlocks(const std::shared_ptr<Document>& document, int
             sincePause.Time() - pausedAt >= pause.periodMs) {
             pause.pause();
             pausedAt = sincePause.Time();
+            madeAtPause = made;
         }
     }
-    for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
-        block->updateIndent();
+    // The batches made since the last pause would otherwise join the work that puts the chain
+    // into view in one step: a last pause, while the chain is still apart.
+    if (pause.pause && made - madeAtPause >= BLOCK_BATCH) {
+        pause.pause();
     }
     return first;
 }
@@ -830,12 +837,27 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
         layOutViewFirst(static_cast<std::size_t>(anchorBlock->getIndexSlot()), rows);
         return;
     }
+    if (!onlyDirty && m_renderWidth <= 0 && isLongChain()) {
+        // An editor not yet given its width (a page still hidden while a project opens) lays out
+        // nothing, and its first render with a width is a full one (it lays out what it shows
+        // then and marks the rest): no walk over a long chain now. The index stays as it was,
+        // current for an unchanged chain, else made by the next walk.
+        const StatusProgress progress(progressText, !progressText.IsEmpty());
+        m_layoutPending = false;
+        if (wholeChainCurrent) {
+            m_laidOutWidth = m_renderWidth;
+            m_laidOutZoom = m_zoom;
+        }
+        rows.movedTop = INT_MIN;
+        return;
+    }
     ++m_chainWalks;
     // The chain's length and size only decide the lazy layout and the progress: a render of the
-    // changed blocks alone, without progress, needs no walk for them.
+    // changed blocks alone, without progress, needs no walk for them, and one without progress
+    // only as far as it takes to tell a long chain.
     int total = 0;
     int count = 0;
-    if (!onlyDirty || !progressText.IsEmpty()) {
+    if (!progressText.IsEmpty()) {
         for (Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
             total += block->getLength();
             ++count;
@@ -844,7 +866,9 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
     // A long chain is laid out up to the view's bottom now and the rest in idle slices. The
     // blocks above the view top must be laid out to know where the view lies.
     const bool lazy =
-        !onlyDirty && (count >= LAZY_LAYOUT_MIN_BLOCKS || total >= LAZY_LAYOUT_MIN_CHARACTERS);
+        !onlyDirty && (progressText.IsEmpty() ? isLongChain()
+                                              : count >= LAZY_LAYOUT_MIN_BLOCKS ||
+                                                    total >= LAZY_LAYOUT_MIN_CHARACTERS);
     const Styles* styles = getStyles();
     // Links changed during the walk leave the index stale: taken before it.
     const std::uint64_t links = Block::getLinkGeneration();
@@ -860,20 +884,17 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
     int& laidTop = rows.laidTop;
     int& laidBottom = rows.laidBottom;
     bool& heightChanged = rows.heightChanged;
-    // Without the lazy stop the walk reaches every block: the index is collected along the way
-    // instead of by a walk of its own, and taken over once the walk is through (a failed layout
-    // or a paint during the progress still meets the previous index).
-    const bool indexHere = !lazy;
+    // The index is collected along the walk (and past the lazy stop, where the blocks are
+    // marked to wait) instead of by a walk of its own, and taken over once the walk is through
+    // (a failed layout or a paint during the progress still meets the previous index).
     std::vector<Block*> indexBlocks;
     std::vector<int> indexTops;
-    if (indexHere) {
-        indexBlocks.reserve(m_indexBlocks.size() + 16);
-        indexTops.reserve(m_indexBlocks.size() + 16);
-    }
+    indexBlocks.reserve(m_indexBlocks.size() + 16);
+    indexTops.reserve(m_indexBlocks.size() + 16);
     // Without a progress nothing can look at the index before the walk is through: the blocks
     // take their new slots on the way (a failed layout puts the old ones back). Their old slots
     // tell which blocks the walk meets next, so that they are in the cache when it gets there.
-    const bool slotsHere = indexHere && progressText.IsEmpty();
+    const bool slotsHere = progressText.IsEmpty();
     std::vector<int> oldSlots;
     if (slotsHere) {
         oldSlots.reserve(indexBlocks.capacity());
@@ -927,10 +948,8 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
                 block->setIndexSlot(static_cast<int>(indexBlocks.size()));
                 block->setIndexOwner(this);
             }
-            if (indexHere) {
-                indexBlocks.push_back(block);
-                indexTops.push_back(y);
-            }
+            indexBlocks.push_back(block);
+            indexTops.push_back(y);
             y += block->getSize().GetHeight();
         }
     } catch (...) {
@@ -938,8 +957,17 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
         throw;
     }
     const bool stopped = block != nullptr && m_renderWidth > 0;
+    // Past the progress and every layout: nothing looks at the index before it is taken over,
+    // and these blocks take their slots on the way.
+    const std::size_t walked = indexBlocks.size();
     for (; block != nullptr; block = block->getNextBlock()) {
+        prefetchBlockAhead(slotHints, block, false);
         block->markWaitingForLayout();
+        block->setIndexSlot(static_cast<int>(indexBlocks.size()));
+        block->setIndexOwner(this);
+        indexBlocks.push_back(block);
+        indexTops.push_back(y);
+        y += block->getSize().GetHeight();
     }
     if (stopped || leftWaiting || (m_layoutPending && onlyDirty)) {
         // The slices go on from the first block on (those laid out now are passed over).
@@ -951,25 +979,35 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
         m_laidOutWidth = m_renderWidth;
         m_laidOutZoom = m_zoom;
     }
-    if (indexHere) {
-        if (!m_indexBlocks.empty()) {
-            m_previousIndexBlocks.swap(m_indexBlocks);
-            m_previousIndexTops.swap(m_indexTops);
-        }
-        m_indexBlocks = std::move(indexBlocks);
-        m_indexTops = std::move(indexTops);
-        if (!slotsHere) {
-            for (std::size_t k = 0; k < m_indexBlocks.size(); ++k) {
-                m_indexBlocks[k]->setIndexSlot(static_cast<int>(k));
-                m_indexBlocks[k]->setIndexOwner(this);
-            }
-        }
-        m_contentHeight = y + (styles != nullptr ? styles->getScaledMarginBottom() : 0);
-        m_indexLinkGeneration = links;
-    } else {
-        updateBlockIndex();
+    if (!m_indexBlocks.empty()) {
+        m_previousIndexBlocks.swap(m_indexBlocks);
+        m_previousIndexTops.swap(m_indexTops);
     }
+    m_indexBlocks = std::move(indexBlocks);
+    m_indexTops = std::move(indexTops);
+    if (!slotsHere) {
+        for (std::size_t k = 0; k < walked; ++k) {
+            m_indexBlocks[k]->setIndexSlot(static_cast<int>(k));
+            m_indexBlocks[k]->setIndexOwner(this);
+        }
+    }
+    m_contentHeight = y + (styles != nullptr ? styles->getScaledMarginBottom() : 0);
+    m_indexLinkGeneration = links;
     rows.movedTop = firstMovedRowTop();
+}
+
+bool Editor::isLongChain() const
+{
+    int total = 0;
+    int count = 0;
+    for (const Block* block = m_firstBlock; block != nullptr; block = block->getNextBlock()) {
+        total += block->getLength();
+        ++count;
+        if (count >= LAZY_LAYOUT_MIN_BLOCKS || total >= LAZY_LAYOUT_MIN_CHARACTERS) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Editor::layOutLoggedBlocks(RenderedRows& rows)
@@ -1812,7 +1850,9 @@ void Editor::recalcCurSize()
     if (repairBlockIndex() && m_indexTops.front() == marginTop) {
         m_contentHeight =
             m_indexTops.back() + m_indexBlocks.back()->getSize().GetHeight() + marginBottom;
-    } else {
+    } else if (m_viewRect.width > 0 || !isLongChain()) {
+        // A view without a width shows nothing of a long chain: its first render with a width
+        // indexes it on the walk that lays it out.
         updateBlockIndex();
     }
     m_renderWidth = m_viewRect.width;

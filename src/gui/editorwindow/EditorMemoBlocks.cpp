@@ -410,14 +410,28 @@ void Editor::hideAllComments(bool moveCaretOut)
         const std::vector<std::shared_ptr<Memo>> local = lockedLocallyCreatedMemos();
         removeMemoBlocksFor(local, nullptr);
         rememberCollapsedLocalMemos(local);
+        updateDocIDs();
     } else {
         // The index would name deleted blocks to whatever looks at the chain between the
         // steps.
         invalidateBlockIndex();
+        // The documents shown are those of the blocks kept, known on the way (a long text's
+        // chain is walked once): a block merged into its predecessor as a memo block between
+        // them goes is of that one's document.
+        state.docIds.clear();
+        const Document* lastKept = nullptr;
+        const auto keep = [this, &lastKept](const Block* b) {
+            const Document* document = b->getDocument().get();
+            if (document != nullptr && document != lastKept) {
+                state.docIds.insert(document->getId());
+                lastKept = document;
+            }
+        };
         Block* textBlock = nullptr;
         for (Block* b = m_firstBlock; b != nullptr;) {
             Command::paceFinishingWork();
             if (!isMemoBlockOfEditor(b)) {
+                keep(b);
                 textBlock = b;
                 b = b->getNextBlock();
                 continue;
@@ -427,6 +441,7 @@ void Editor::hideAllComments(bool moveCaretOut)
                                 (owner->getRange().inRange(textBlock->getEnd()) ||
                                  Block::getShownEnd(*owner) == textBlock->getEnd());
             if (!remove) {
+                keep(b);
                 b = b->getNextBlock();
                 continue;
             }
@@ -438,7 +453,6 @@ void Editor::hideAllComments(bool moveCaretOut)
     }
     m_commentsDirty = true;
     m_scrollBar->refreshWithAutoscroll();
-    updateDocIDs();
 }
 
 void Editor::showAllComments()
@@ -455,11 +469,14 @@ void Editor::showAllComments()
         // A text without comments (a long one just imported) is passed over without a look
         // into the registry for each of its blocks.
         std::unordered_map<const Document*, bool> commentedDocuments;
+        // Memo blocks that hiding all left in place (of other owners), known on the same walk.
+        std::unordered_set<const Document*> remaining;
         const Document* lastDocument = nullptr;
         bool commented = false;
         for (Block* b = m_firstBlock; b != nullptr; b = b->getNextBlock()) {
             Command::paceFinishingWork();
             if (isMemoBlockOfEditor(b)) {
+                remaining.insert(b->getDocument().get());
                 continue;
             }
             if (const Document* document = b->getDocument().get(); document != lastDocument) {
@@ -483,13 +500,6 @@ void Editor::showAllComments()
             }
         }
         std::stable_sort(comments.begin(), comments.end(), PassageRegistry::compare_pos_code);
-        // Memo blocks that hiding all left in place (of other owners) are known in one walk.
-        std::unordered_set<const Document*> remaining;
-        for (Block* b = m_firstBlock; b != nullptr; b = b->getNextBlock()) {
-            if (isMemoBlockOfEditor(b)) {
-                remaining.insert(b->getDocument().get());
-            }
-        }
         // The text view shows each document once, in the order of its text, and the comments
         // come in the order of their starts: each comment's search starts at the block its
         // predecessor in the document reached, so that all of them together walk the chain

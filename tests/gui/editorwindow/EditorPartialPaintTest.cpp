@@ -1008,6 +1008,72 @@ TEST_F(EditorPartialPaintTest, AnEditorNotYetGivenItsWidthLaysOutNothingUntilItS
     expectSettledAsLaidOutAtOnce(editor, PARAGRAPHS);
 }
 
+TEST_F(EditorPartialPaintTest, AnEditorWithoutAWidthWalksNoneOfALongChainUntilItShows)
+{
+    // The text view's editor while a project opens: the renders of putting the text in and the
+    // size events of its hidden page would each walk all of a long transcript's blocks, in the
+    // step that shows it.
+    constexpr int PARAGRAPHS = 3 * Editor::LAZY_LAYOUT_MIN_BLOCKS;
+    auto doc = textOf(numberedParagraphs(PARAGRAPHS));
+    auto* editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
+    editor->Hide();
+    frame->GetSizer()->Add(editor, 1, wxEXPAND);
+    frame->Show();
+    frame->Layout();
+    editorwintest::waitUntilShown(frame);
+    ASSERT_EQ(editor->getViewRect().width, 0);
+    editor->clear();
+    editor->addText(doc, 0, 0, false, nullptr);
+    const int walks = editor->getChainWalkCount();
+    editor->renderAll(true, "");
+    editor->renderAll(true, "loading");
+    editor->renderAll(false, "");
+    wxSizeEvent narrow(wxSize(20, 300), editor->GetId());
+    narrow.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(narrow);
+    EXPECT_EQ(editor->getChainWalkCount(), walks);
+    EXPECT_EQ(editor->getLaidOutByLastRender(), 0);
+    EXPECT_TRUE(editor->getIndexedBlocks().empty()) << "no index walked for the hidden view";
+
+    // Its first size lays out what it shows, indexes the chain on the way and the rest follows
+    // in slices, as after one full layout.
+    editor->Show();
+    frame->Layout();
+    expectSettledAsLaidOutAtOnce(editor, PARAGRAPHS);
+}
+
+TEST_F(EditorPartialPaintTest, ALongTextMadeWithinOnePeriodPausesOnceBeforeItIsShown)
+{
+    // The blocks made since the last pause would join the renders that show the text in one
+    // step: however fast they are made, the window paints once more before they go in.
+    constexpr int PARAGRAPHS = 2 * Editor::BLOCK_BATCH + 100;
+    auto doc = textOf(numberedParagraphs(PARAGRAPHS));
+    Editor* editor = makeEditor();
+    int pauses = 0;
+    {
+        const Editor::BlockBatchPause pause(
+            [&] {
+                ++pauses;
+                EXPECT_EQ(editor->getFirstBlock(), nullptr) << "none of the new blocks is shown";
+            },
+            24 * 3600 * 1000);
+        editor->clear();
+        editor->addText(doc, 0, 0, false, nullptr);
+    }
+    EXPECT_EQ(pauses, 1);
+    editor->renderAll(true, "");
+    expectSettledAsLaidOutAtOnce(editor, PARAGRAPHS);
+
+    // A text of less than a batch makes no pause of its own.
+    pauses = 0;
+    {
+        const Editor::BlockBatchPause pause([&] { ++pauses; }, 0);
+        editor->clear();
+        editor->addText(textOf(numberedParagraphs(Editor::BLOCK_BATCH - 1)), 0, 0, false, nullptr);
+    }
+    EXPECT_EQ(pauses, 0);
+}
+
 TEST_F(EditorPartialPaintTest, ALongTextPutInWithTheWindowPaintingBetweenItsBlocksShowsAsAtOnce)
 {
     constexpr int PARAGRAPHS = 3 * Editor::BLOCK_BATCH + 100;
