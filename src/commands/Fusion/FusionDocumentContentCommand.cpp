@@ -47,7 +47,7 @@ constexpr wchar_t PARAGRAPH_SEPARATOR = 0x2029;
 constexpr std::size_t PLANS_BETWEEN_ANSWERS = 256;
 /// How many passages one command replaces at most: a long transcript's take longer together
 /// than a pause the user does not notice.
-constexpr std::size_t REPLACEMENTS_PER_COMMAND = 8192;
+constexpr std::size_t REPLACEMENTS_PER_COMMAND = 2048;
 
 /// The header line written ahead of content that a merge with an identifier appends.
 std::wstring headerLine(const std::wstring& identifier)
