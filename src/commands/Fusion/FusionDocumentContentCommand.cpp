@@ -337,7 +337,17 @@ int FusionDocumentContentCommand::copyContent()
     if (m_target->getContentLength() == 0) {
         return copyContent(0);
     }
-    const int found = CommandUtils::find(m_target->getContent(), m_source->getContent());
+    // The look at a long transcript's characters takes longer than a pause the user does not
+    // notice: it runs aside while the window only paints, so both texts stay as they are.
+    int found = -1;
+    const auto find = [&] {
+        found = CommandUtils::find(m_target->getContent(), m_source->getContent());
+    };
+    if (static_cast<std::size_t>(m_source->getContentLength()) >= LongWork::ASIDE_FROM) {
+        LongWork::runAsideCurrent(find);
+    } else {
+        find();
+    }
     if (found >= 0) {
         return found;
     }
