@@ -9,6 +9,7 @@
 #include "commands/StoppableWork.h"
 #include "data/Project.h"
 #include "data/Text.h"
+#include "support/AnswerGaps.h"
 #include "support/DenseTranscriptFixture.h"
 #include "utils/LongWork.h"
 
@@ -23,48 +24,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-/// For its lifetime, the longest stretch without an answer of the long work that runs.
-class AnswerGaps {
-public:
-    AnswerGaps() : m_real(LongWork::setHooks(std::make_unique<Recorder>(*this))) {}
-    ~AnswerGaps() { LongWork::setHooks(std::move(m_real)); }
-    AnswerGaps(const AnswerGaps&) = delete;
-    AnswerGaps& operator=(const AnswerGaps&) = delete;
-
-    /// Runs `step` and returns its time; the longest stretch goes into `longest`.
-    double measure(const std::function<void()>& step, double& longestMs)
-    {
-        const Clock::time_point from = Clock::now();
-        m_last = from;
-        m_longest = Clock::duration::zero();
-        step();
-        note();
-        longestMs =
-            std::max(longestMs, std::chrono::duration<double, std::milli>(m_longest).count());
-        return std::chrono::duration<double>(Clock::now() - from).count();
-    }
-
-private:
-    struct Recorder : LongWork::Hooks {
-        explicit Recorder(AnswerGaps& owner) : owner(owner) {}
-        void answer(LongWork&) override { owner.note(); }
-        AnswerGaps& owner;
-    };
-
-    void note()
-    {
-        const Clock::time_point now = Clock::now();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    std::unique_ptr<LongWork::Hooks> m_real;
-    Clock::time_point m_last;
-    Clock::duration m_longest{};
-};
 
 /// The hits of `word` in the text, as the search bar finds them.
 std::vector<Range> hitsOf(const Text& text, const std::wstring& word)

@@ -94,7 +94,7 @@ void CommandStack::freeId()
 {
     const bool outermost = m_depth <= 0;
     --m_depth;
-    if (outermost && m_mode != ExecMode::NO_STACK) {
+    if (outermost && m_mode != ExecMode::NO_STACK && m_holdingParked == 0) {
         execToDelete();
     }
 }
@@ -314,6 +314,41 @@ void CommandStack::execToDelete()
         std::vector<std::shared_ptr<Command>> released;
         released.swap(m_toDelete);
         releaseNewestFirst(released);
+    }
+}
+
+CommandStack::HoldingParked::HoldingParked(CommandStack& stack) : m_stack(stack)
+{
+    ++m_stack.m_holdingParked;
+}
+
+CommandStack::HoldingParked::~HoldingParked()
+{
+    --m_stack.m_holdingParked;
+}
+
+void CommandStack::releaseParked(std::size_t slice, const std::function<void()>& between)
+{
+    slice = std::max<std::size_t>(slice, 1);
+    while (!m_toDelete.empty()) {
+        std::vector<std::shared_ptr<Command>> released;
+        released.swap(m_toDelete);
+        while (!released.empty()) {
+            for (std::size_t i = 0; i < slice && !released.empty(); ++i) {
+                released.pop_back();
+            }
+            if (released.empty() && m_toDelete.empty()) {
+                break;
+            }
+            try {
+                between();
+            } catch (...) {
+                // The newest of the batch go before what its destructors parked, as in one go.
+                m_toDelete.insert(m_toDelete.end(), std::make_move_iterator(released.begin()),
+                                  std::make_move_iterator(released.end()));
+                throw;
+            }
+        }
     }
 }
 

@@ -111,6 +111,28 @@ public:
     /// Releases the parked commands after a fire.
     void cleanupNoStack();
 
+    /// For its lifetime, the end of an outermost command leaves its parked commands parked, for
+    /// `releaseParked` to release between the window's answers: the nested commands of a long
+    /// work (a merge) take longer to free than the window may wait. Every other release
+    /// (`execToDelete`, undo, redo, a take-back) still releases them. Scopes nest.
+    class HoldingParked {
+    public:
+        explicit HoldingParked(CommandStack& stack);
+        ~HoldingParked();
+        HoldingParked(const HoldingParked&) = delete;
+        HoldingParked& operator=(const HoldingParked&) = delete;
+
+    private:
+        CommandStack& m_stack;
+    };
+    /// Releases the parked commands in the order `execToDelete` does, `slice` at a time (at
+    /// least one), calling `between` after every slice while some remain: a long work's pace.
+    /// When `between` throws, the commands not released yet stay parked and released first by
+    /// the next release, and the exception propagates.
+    void releaseParked(std::size_t slice, const std::function<void()>& between);
+    /// How many commands are parked.
+    std::size_t getParkedCount() const { return m_toDelete.size(); }
+
     /// Where the history stands between two top-level commands, for `takeBackTo`.
     struct Mark {
         /// How many inverses were recorded.
@@ -180,5 +202,7 @@ private:
     int m_redoCount = 0;
     int m_depth = -1;
     int m_context = -1;
+    /// Open `HoldingParked` scopes.
+    int m_holdingParked = 0;
     bool m_dirty = false;
 };

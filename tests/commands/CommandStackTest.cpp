@@ -16,6 +16,23 @@ std::vector<std::shared_ptr<Command>> commands(std::initializer_list<std::shared
     return list;
 }
 
+/// A `SetCommand` that notes its cell in `released` when it is freed.
+class NotedCommand : public SetCommand {
+public:
+    NotedCommand(Model& model, std::shared_ptr<Project> project, int cell,
+                 std::vector<int>& released)
+        : SetCommand(model, std::move(project), cell, 1), m_released(released), m_cell(cell)
+    {
+    }
+    ~NotedCommand() override { m_released.push_back(m_cell); }
+    NotedCommand(const NotedCommand&) = delete;
+    NotedCommand& operator=(const NotedCommand&) = delete;
+
+private:
+    std::vector<int>& m_released;
+    int m_cell;
+};
+
 }  // namespace
 
 TEST_F(CommandStackTest, GroupIsUndoneAndRedoneInOneStep)
@@ -376,9 +393,12 @@ TEST_F(CommandStackTest, AStepCountsTheChangesOfItsCommandsAndReportsThemAsItGoe
         int commands;
         int nested;
     } cases[] = {
-        {"one command", 1, 0},           {"one command with one nested", 1, 1},
-        {"one with many nested", 1, 65}, {"a group of single commands", 66, 0},
-        {"a group of nested ones", 3, 2}, {"a group of two", 2, 0},
+        {"one command", 1, 0},
+        {"one command with one nested", 1, 1},
+        {"one with many nested", 1, 65},
+        {"a group of single commands", 66, 0},
+        {"a group of nested ones", 3, 2},
+        {"a group of two", 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,5 +475,76 @@ TEST_F(CommandStackTest, AStepMadeInLongWorkThatPaintsOrOfManyChangesIsLong)
         EXPECT_EQ(stack->isRedoStepLong(), c.isLong) << "the redo is as long";
         stack->redo();
         EXPECT_EQ(stack->isUndoStepLong(), c.isLong) << "and so is the undo of the redone step";
+    }
+}
+
+// A long work frees the parked commands of its outermost command between the window's answers:
+// held while the command ends, then released newest first, as the end of the command would, a
+// slice at a time; a failed pace leaves the rest parked for the next release, still in order.
+TEST_F(CommandStackTest, ParkedCommandsHeldAtTheEndAreReleasedInSlicesNewestFirst)
+{
+    struct Case {
+        const char* name;
+        bool held;
+        /// The pace throws at this call; 0 for never.
+        int throwAt;
+        std::vector<int> releasedAtEnd;
+        std::vector<std::size_t> releasedAtPaces;
+        std::vector<int> releasedAfterPaces;
+    };
+    const std::vector<int> newestFirst = {7, 6, 5, 4, 3, 2, 1};
+    const Case cases[] = {
+        {"not held", false, 0, newestFirst, {}, newestFirst},
+        {"held", true, 0, {}, {3, 6}, newestFirst},
+        {"held, the second pace fails", true, 2, {}, {3, 6}, {7, 6, 5, 4, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = Model();
+        stack->cleanUp();
+        std::vector<int> released;
+        auto outer = set(0, 1);
+        outer->nested = [&] {
+            std::vector<std::shared_ptr<Command>> nested;
+            for (int cell = 1; cell <= 7; ++cell) {
+                nested.push_back(std::make_shared<NotedCommand>(model, project, cell, released));
+            }
+            return nested;
+        };
+        {
+            std::optional<CommandStack::HoldingParked> holding;
+            if (c.held) {
+                holding.emplace(*stack);
+            }
+            outer->execute();
+        }
+        EXPECT_EQ(released, c.releasedAtEnd);
+        EXPECT_EQ(stack->getParkedCount(), 7 - c.releasedAtEnd.size());
+
+        std::vector<std::size_t> atPaces;
+        bool threw = false;
+        try {
+            stack->releaseParked(3, [&] {
+                atPaces.push_back(released.size());
+                if (static_cast<int>(atPaces.size()) == c.throwAt) {
+                    throw WorkStopped();
+                }
+            });
+        } catch (const WorkStopped&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, c.throwAt > 0);
+        EXPECT_EQ(atPaces, c.releasedAtPaces);
+        EXPECT_EQ(released, c.releasedAfterPaces);
+
+        // What a failed pace left goes with the next release, the oldest last.
+        stack->execToDelete();
+        EXPECT_EQ(released, newestFirst);
+        EXPECT_EQ(stack->getParkedCount(), 0u);
+        // The history does not depend on when its commands were freed.
+        stack->undo();
+        EXPECT_EQ(model.cells, std::vector<int>(8, 0));
+        stack->redo();
+        EXPECT_EQ(model.cells, std::vector<int>(8, 1));
     }
 }

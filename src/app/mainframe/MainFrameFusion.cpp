@@ -25,6 +25,7 @@
 #include <wx/log.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int OK = 5100;
 constexpr int CANCEL = 5101;
+/// How many of a merge's parked commands are freed between two looks at the clock.
+constexpr std::size_t PARKED_SLICE = 32;
 
 /// Removes the source project from the registry when the merge leaves, on every path; its
 /// memory is freed aside, as a long transcript's took seconds.
@@ -158,8 +161,17 @@ void MainFrame::mergeFromFile(const boost::filesystem::path& path)
         // commands, and a quit stops it there.
         const LongWork merging(mainText("FUSION_RUNNING"), LongWork::OnQuit::STOP);
         try {
+            std::optional<CommandStack::HoldingParked> holding;
+            if (stack) {
+                holding.emplace(*stack);
+            }
             start->execute();
             start->executeAndBundleWith(merge);
+            if (stack) {
+                // The merge's many nested commands are freed between the window's answers; a
+                // quit meanwhile still takes the whole merge back.
+                stack->releaseParked(PARKED_SLICE, [] { LongWork::paceCurrent(); });
+            }
             merged = true;
         } catch (const WorkStopped&) {
             // The program ends; what the merge did is taken back below.

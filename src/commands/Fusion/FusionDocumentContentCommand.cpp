@@ -47,7 +47,7 @@ constexpr wchar_t PARAGRAPH_SEPARATOR = 0x2029;
 constexpr std::size_t PLANS_BETWEEN_ANSWERS = 256;
 /// How many passages one command replaces at most: a long transcript's take longer together
 /// than a pause the user does not notice.
-constexpr std::size_t REPLACEMENTS_PER_COMMAND = 8192;
+constexpr std::size_t REPLACEMENTS_PER_COMMAND = 2048;
 
 /// The header line written ahead of content that a merge with an identifier appends.
 std::wstring headerLine(const std::wstring& identifier)
@@ -337,7 +337,17 @@ int FusionDocumentContentCommand::copyContent()
     if (m_target->getContentLength() == 0) {
         return copyContent(0);
     }
-    const int found = CommandUtils::find(m_target->getContent(), m_source->getContent());
+    // The look at a long transcript's characters takes longer than a pause the user does not
+    // notice: it runs aside while the window only paints, so both texts stay as they are.
+    int found = -1;
+    const auto find = [&] {
+        found = CommandUtils::find(m_target->getContent(), m_source->getContent());
+    };
+    if (static_cast<std::size_t>(m_source->getContentLength()) >= LongWork::ASIDE_FROM) {
+        LongWork::runAsideCurrent(find);
+    } else {
+        find();
+    }
     if (found >= 0) {
         return found;
     }

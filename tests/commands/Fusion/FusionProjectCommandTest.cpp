@@ -198,6 +198,45 @@ TEST_F(FusionProjectCommandTest, AQuitDuringTheComparisonOfLongTextsStopsIt)
     EXPECT_TRUE(work.isStopped());
 }
 
+// A long text merged into a project that holds it already is found there by a look at its
+// characters on a worker while the window answers; a quit during that look stops the merge, and
+// nothing of it stays.
+TEST_F(FusionProjectCommandTest,
+       ALongTextFoundInTheTargetIsLookedForAsideAndAQuitThereStopsTheMerge)
+{
+    const std::wstring content = tenCharacterParagraphs(30000);
+    ASSERT_GE(content.size(), LongWork::ASIDE_FROM);
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit during the look" : "to its end");
+        m_target = keep(newProject());
+        m_source = keep(newProject());
+        newText(m_target, L"Interview", content);
+        newText(m_source, L"Interview", content);
+        Project::setActiveProject(m_target);
+        auto before = keep(snapshotOf(m_target));
+        auto command =
+            FusionProjectCommand::createFusionProjectCommand(m_target, m_source, L"Team B");
+        RecordedWorkHooks recorded;
+        recorded.quitAtAside = quit ? 1 : -1;
+        {
+            const LongWork work(wxString(), LongWork::OnQuit::STOP);
+            if (quit) {
+                EXPECT_THROW(command->execute(), WorkStopped);
+            } else {
+                command->execute();
+            }
+        }
+        EXPECT_EQ(recorded.asideRuns.load(), 1);
+        const auto texts = DocumentRegistry::getAllTexts(m_target);
+        ASSERT_EQ(texts.size(), 1u);
+        // The identifier's header comes before content the merge appends: none was appended.
+        EXPECT_EQ(texts.front()->getContent(), content);
+        if (quit) {
+            EXPECT_TRUE(projectsEqual(before, m_target));
+        }
+    }
+}
+
 TEST_F(FusionProjectCommandTest, MergeUndoRedo)
 {
     buildPair();
