@@ -8,6 +8,7 @@
 #include "gui/editorwindow/Editor.h"
 
 #include "data/DocumentRegistry.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 
@@ -379,7 +380,28 @@ bool Editor::selectBlocksInOrder(Block* first, const Block* last)
     const Document* cachedDocument = nullptr;
     std::size_t cachedRun = 0;
     std::size_t clock = 0;
+    // The walk waits on memory, for the blocks and for the characters at their ends: the blocks
+    // are asked for from the index ahead of the walk, and the characters from a block that far
+    // behind them, which the walk reaches through the chain.
+    const std::vector<Block*>& hints =
+        m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
+    constexpr int CHARACTERS_AHEAD = static_cast<int>(WALK_PREFETCH_DISTANCE / 2);
+    Block* lead = first;
+    for (int k = 0; k < CHARACTERS_AHEAD && lead != nullptr && lead != last; ++k) {
+        lead = lead->getNextBlock();
+    }
     for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+        prefetchBlockAhead(hints, block, true);
+        if (lead != nullptr) {
+            if (lead->getDocument() == block->getDocument() && block->getDocument()) {
+                const std::wstring_view content = block->getDocument()->getContentView();
+                const auto end = static_cast<std::size_t>(std::max(lead->getEnd(), 0));
+                if (end < content.size()) {
+                    __builtin_prefetch(content.data() + end);
+                }
+            }
+            lead = lead == last ? nullptr : lead->getNextBlock();
+        }
         const std::shared_ptr<Document>& document = block->getDocument();
         if (document && !block->isNullDocument() && block->getRange().getLength() >= 0) {
             const Range range = document->getWholeClusters(block->getRange());
