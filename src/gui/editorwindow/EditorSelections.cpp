@@ -381,8 +381,8 @@ bool Editor::selectBlocksInOrder(Block* first, const Block* last)
     std::size_t cachedRun = 0;
     std::size_t clock = 0;
     // The walk waits on memory, for the blocks and for the characters at their ends: the blocks
-    // are asked for from the index ahead of the walk, and the characters from a block that far
-    // behind them, which the walk reaches through the chain.
+    // are asked for from the index ahead of the walk, and the characters at the end of the block
+    // half as far ahead, which a second pointer reaches through the chain.
     const std::vector<Block*>& hints =
         m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
     constexpr int CHARACTERS_AHEAD = static_cast<int>(WALK_PREFETCH_DISTANCE / 2);
