@@ -235,13 +235,38 @@ UBreakIterator* iteratorOn(std::wstring_view text)
     return U_SUCCESS(status) ? kept.get() : nullptr;
 }
 
+/// Whether the rules of extended grapheme clusters break between two characters (as the
+/// iterator reads them) on those two alone: after and before a control, a carriage return or a
+/// line feed (but never inside CR LF), and between two characters below U+0300, none of which
+/// extends, prepends or joins. Answers false where the iterator must decide.
+bool plainlyBreaksBetween(UChar32 before, UChar32 after)
+{
+    constexpr UChar32 CR = 0x0D;
+    constexpr UChar32 LF = 0x0A;
+    if (before == CR && after == LF) {
+        return false;
+    }
+    const auto control = [](UChar32 c) {
+        return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+    };
+    return control(before) || control(after) || (before < 0x300 && after < 0x300);
+}
+
+/// Whether `pos` (inside the text) is plainly a boundary, without the iterator: the positions
+/// between the words of most texts, and on either side of a paragraph sign.
+bool plainBoundary(std::wstring_view text, int pos)
+{
+    return plainlyBreaksBetween(readAs(text[static_cast<std::size_t>(pos) - 1]),
+                                readAs(text[static_cast<std::size_t>(pos)]));
+}
+
 }  // namespace
 
 namespace Graphemes {
 
 bool isBoundary(std::wstring_view text, int pos)
 {
-    if (pos <= 0 || pos >= lengthOf(text)) {
+    if (pos <= 0 || pos >= lengthOf(text) || plainBoundary(text, pos)) {
         return true;
     }
     UBreakIterator* iterator = iteratorOn(text);
@@ -251,7 +276,7 @@ bool isBoundary(std::wstring_view text, int pos)
 int floor(std::wstring_view text, int pos)
 {
     pos = std::clamp(pos, 0, lengthOf(text));
-    if (pos == 0 || pos == lengthOf(text)) {
+    if (pos == 0 || pos == lengthOf(text) || plainBoundary(text, pos)) {
         return pos;
     }
     UBreakIterator* iterator = iteratorOn(text);
@@ -264,7 +289,7 @@ int floor(std::wstring_view text, int pos)
 int ceil(std::wstring_view text, int pos)
 {
     pos = std::clamp(pos, 0, lengthOf(text));
-    if (pos == 0 || pos == lengthOf(text)) {
+    if (pos == 0 || pos == lengthOf(text) || plainBoundary(text, pos)) {
         return pos;
     }
     UBreakIterator* iterator = iteratorOn(text);

@@ -194,10 +194,16 @@ bool Passage::onlyBlockSeparatorsBetweenPassages(const Passage* a, const Passage
     if (a == nullptr || b == nullptr || !a->m_document || a->m_document != b->m_document) {
         return false;
     }
-    const std::wstring_view content = a->m_document->getContentView();
+    return onlyBlockSeparatorsBetweenRanges(*a->m_document, a->m_range, b->m_range);
+}
+
+bool Passage::onlyBlockSeparatorsBetweenRanges(const Document& document, const Range& a,
+                                               const Range& b)
+{
+    const std::wstring_view content = document.getContentView();
     const int length = static_cast<int>(content.size());
-    const int from = std::min(a->getEnd(), b->getEnd());
-    int to = std::max(a->getStart(), b->getStart());
+    const int from = std::min(a.getEnd(), b.getEnd());
+    int to = std::max(a.getStart(), b.getStart());
     if (from > length) {
         throw std::out_of_range("Passage lies beyond the end of its document");
     }

@@ -94,6 +94,9 @@ public:
     /// CR and paragraph signs. False for null passages or different documents. Throws
     /// std::out_of_range when the smaller end lies beyond the content.
     static bool onlyBlockSeparatorsBetweenPassages(const Passage* a, const Passage* b);
+    /// The same for two ranges of `document`.
+    static bool onlyBlockSeparatorsBetweenRanges(const Document& document, const Range& a,
+                                                 const Range& b);
     static bool stringHasOnlyBlockSeparators(std::wstring_view text);
 
     /// Smaller start first, then shorter first.

@@ -6,7 +6,12 @@
 #include <algorithm>
 
 Selection::Selection(std::shared_ptr<Document> document, Range range)
-    : Passage(std::move(document), range), m_anchor(range.getStart())
+    : Selection(std::move(document), range, range.getStart())
+{
+}
+
+Selection::Selection(std::shared_ptr<Document> document, Range range, int anchor)
+    : Passage(std::move(document), range), m_anchor(anchor)
 {
     setTag(PassageType::SELECTION, passageTagSet(PassageType::SELECTION));
     setWholeRange(range);

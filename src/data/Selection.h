@@ -22,6 +22,8 @@ class Selection : public Passage {
 public:
     /// A selection over the range, anchored at its start.
     Selection(std::shared_ptr<Document> document, Range range);
+    /// A selection over the range, anchored at `anchor`.
+    Selection(std::shared_ptr<Document> document, Range range, int anchor);
     Selection(const Selection& other) = default;
 
     /// A copy, type tags and anchor included, owned by the caller.

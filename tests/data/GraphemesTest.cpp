@@ -109,6 +109,37 @@ TEST(GraphemesTest, EveryScriptsClustersAreTheBreakIteratorsWhereverTheyStand)
     EXPECT_EQ(Graphemes::wholeClusters(hindi, Range(2, 2)), Range(2, 4));
 }
 
+TEST(GraphemesTest, PairsAroundTheShortcutsEdgesBreakAsTheIteratorBreaksThem)
+{
+    // Most positions of a text are decided without the iterator (between Latin letters, around
+    // controls and paragraph signs): every pair of these characters, in both orders, is where
+    // such a shortcut could go wrong.
+    const std::vector<wchar_t> edges = {
+        L'a',   L'Z',   L' ',     L'\t',  L'\r',  L'\n',   0x01,    0x1F,    0x7F,
+        0x85,   0x9F,   0xA0,     0xAD,   0xE9,   0x2FF,   0x300,   0x301,   0x34F,
+        0x36F,  0x600,  0x903,    0x915,  0x94D,  0x1100,  0x1161,  0x200B,  0x200C,
+        0x200D, 0x2028, PAR_CHAR, 0xFE0F, 0xAC00, 0x1F1E6, 0x1F3FB, 0x1F469, 0xE0020,
+    };
+    for (const wchar_t a : edges) {
+        for (const wchar_t b : edges) {
+            for (const std::wstring& text :
+                 {std::wstring{a, b}, std::wstring{a, b, a}, std::wstring{L'x', a, b, L'y'}}) {
+                SCOPED_TRACE(testing::Message()
+                             << std::hex << "U+" << static_cast<int>(a) << " then U+"
+                             << static_cast<int>(b) << " in " << text.size());
+                expectOracleAnswers(text, 0, static_cast<int>(text.size()));
+            }
+        }
+    }
+    // Each character below U+0300 after the one before it.
+    std::wstring latin;
+    for (wchar_t c = 1; c < 0x300; ++c) {
+        latin += c;
+    }
+    SCOPED_TRACE("every character below U+0300");
+    expectOracleAnswers(latin, 0, static_cast<int>(latin.size()));
+}
+
 TEST(GraphemesTest, PlaceholdersAndControlsStandAlone)
 {
     struct Case {

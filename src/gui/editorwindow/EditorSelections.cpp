@@ -8,12 +8,12 @@
 #include "gui/editorwindow/Editor.h"
 
 #include "data/DocumentRegistry.h"
+#include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 // ---- Adding and querying ----
 
@@ -349,47 +349,97 @@ int Editor::selectAll()
     return selectAll(m_firstBlock, nullptr, false);
 }
 
+namespace {
+
+/// One selection of the whole-block walk while it grows, as plain positions.
+struct BlockRun {
+    std::shared_ptr<Document> document;
+    Range range;
+    /// Where the block it last took in starts: a selection that takes in the one before it keeps
+    /// its own anchor.
+    int anchor = 0;
+    /// When it last became the current selection.
+    std::size_t touched = 0;
+};
+
+}  // namespace
+
 bool Editor::selectBlocksInOrder(Block* first, const Block* last)
 {
     // A block's selection joins the selection it touches, which moves to the end of the list
     // (the current one). Blocks come in the order of their texts, so only the last selection in
     // the block's own document can touch it: that one is looked up instead of every selection
     // made so far (each memo between a text's blocks keeps one of its own, and a walk of them
-    // all for every block made a whole-text selection cost the square of the comments).
-    std::unordered_map<const Document*, std::shared_ptr<Selection>> lastIn;
-    std::unordered_set<const Selection*> joined;
-    // Every selection each time it became the current one; the list is their last times.
-    std::vector<std::shared_ptr<Selection>> touched;
+    // all for every block made a whole-text selection cost the square of the comments). The
+    // walk keeps positions only and makes the selections at its end: a long text has a block
+    // for every turn, and a selection made and merged for each of them held the window for a
+    // fifth of a second at Ctrl+A.
+    std::vector<BlockRun> runs;
+    std::unordered_map<const Document*, std::size_t> lastIn;
+    // Most blocks follow one of their own document: the last answer of the map is kept.
+    const Document* cachedDocument = nullptr;
+    std::size_t cachedRun = 0;
+    std::size_t clock = 0;
+    // The walk waits on memory, for the blocks and for the characters at their ends: the blocks
+    // are asked for from the index ahead of the walk, and the characters at the end of the block
+    // half as far ahead, which a second pointer reaches through the chain.
+    const std::vector<Block*>& hints =
+        m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
+    constexpr int CHARACTERS_AHEAD = static_cast<int>(WALK_PREFETCH_DISTANCE / 2);
+    Block* lead = first;
+    for (int k = 0; k < CHARACTERS_AHEAD && lead != nullptr && lead != last; ++k) {
+        lead = lead->getNextBlock();
+    }
     for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+        prefetchBlockAhead(hints, block, true);
+        if (lead != nullptr) {
+            if (lead->getDocument() == block->getDocument() && block->getDocument()) {
+                const std::wstring_view content = block->getDocument()->getContentView();
+                const auto end = static_cast<std::size_t>(std::max(lead->getEnd(), 0));
+                if (end < content.size()) {
+                    __builtin_prefetch(content.data() + end);
+                }
+            }
+            lead = lead == last ? nullptr : lead->getNextBlock();
+        }
         const std::shared_ptr<Document>& document = block->getDocument();
         if (document && !block->isNullDocument() && block->getRange().getLength() >= 0) {
-            auto selection = std::make_shared<Selection>(document, block->getRange());
-            std::shared_ptr<Selection>& before = lastIn[document.get()];
-            if (before && selection->getStart() < before->getStart()) {
+            const Range range = document->getWholeClusters(block->getRange());
+            if (document.get() != cachedDocument) {
+                const auto found = lastIn.find(document.get());
+                cachedDocument = found != lastIn.end() ? document.get() : nullptr;
+                cachedRun = found != lastIn.end() ? found->second : 0;
+            }
+            BlockRun* before = cachedDocument != nullptr ? &runs[cachedRun] : nullptr;
+            if (before != nullptr && range.getStart() < before->range.getStart()) {
                 // Out of the text's order: the walk of every selection decides.
                 return false;
             }
-            if (before && before->isDirectNeighbour(selection.get())) {
-                selection->merge(before);
-                joined.insert(before.get());
-            }
-            if (selection->getLength() > 0) {
-                before = selection;
-                touched.push_back(std::move(selection));
+            if (before != nullptr &&
+                (before->range.mergeable(range) ||
+                 Passage::onlyBlockSeparatorsBetweenRanges(*document, before->range, range))) {
+                before->range = document->getWholeClusters(Range::merge(range, before->range));
+                before->anchor = block->getRange().getStart();
+                before->touched = ++clock;
+            } else if (range.getLength() > 0) {
+                runs.push_back({document, range, block->getRange().getStart(), ++clock});
+                lastIn[document.get()] = runs.size() - 1;
+                cachedDocument = document.get();
+                cachedRun = runs.size() - 1;
             }
         }
         if (block == last) {
             break;
         }
     }
-    std::unordered_set<const Selection*> taken;
-    std::vector<std::shared_ptr<Selection>> selections;
-    for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
-        if (joined.count(it->get()) == 0 && taken.insert(it->get()).second) {
-            selections.push_back(*it);
-        }
+    std::sort(runs.begin(), runs.end(),
+              [](const BlockRun& a, const BlockRun& b) { return a.touched < b.touched; });
+    m_selections.clear();
+    m_selections.reserve(runs.size());
+    for (BlockRun& run : runs) {
+        m_selections.push_back(
+            std::make_shared<Selection>(std::move(run.document), run.range, run.anchor));
     }
-    m_selections.assign(selections.rbegin(), selections.rend());
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using editorwintest::EditorTest;
@@ -200,49 +201,59 @@ TEST_F(EditorSelectionsTest, SelectAllGivesWhatAWalkOfEverySelectionGivesWhereve
     // Comments with a memo on these paragraphs of a text of eight (two on one doubles it).
     const std::vector<std::vector<int>> cases = {
         {}, {0}, {7}, {3}, {0, 7}, {2, 2}, {0, 1, 2, 3, 4, 5, 6, 7}, {1, 3, 5}};
-    for (const auto& commented : cases) {
-        SCOPED_TRACE(::testing::PrintToString(commented));
-        std::wstring content;
-        std::vector<int> starts;
-        for (int paragraph = 0; paragraph < 8; ++paragraph) {
-            content += paragraph > 0 ? std::wstring(1, PAR_CHAR) : L"";
-            starts.push_back(static_cast<int>(content.size()));
-            content += L"turn " + std::to_wstring(paragraph);
-        }
-        auto doc = DocumentRegistry::createText(L"T", content, starts, project);
-        DocumentRegistry::insert(doc, -1, project, false);
-        for (const int paragraph : commented) {
-            auto comment = std::make_shared<Comment>(doc, Range(starts[paragraph], 4),
-                                                     std::vector<std::shared_ptr<Memo>>());
-            Comment::adoptMemos(comment);
-            auto note = DocumentRegistry::createMemo(comment, L"a note", {0});
-            DocumentRegistry::insert(note, -1, project, false);
-            comment->addMemo(note);
-        }
-        Editor* editor = makeEditor();
-        editor->addText(doc, 0, 0, false, nullptr);
-        editor->renderAll(false, "");
-        // What the walk of every selection for each block makes.
-        editor->clearSelections();
-        for (Block* block = editor->getFirstBlock(); block != nullptr;
-             block = block->getNextBlock()) {
-            if (block->getDocument() && !block->isNullDocument()) {
-                editor->addSelection(block->getDocument(), block->getRange());
-                editor->correctCurrentSelection();
+    // Plain turns, and turns that open with a lone mark and end in a letter with its mark, so
+    // that the block ends are not all plainly whole clusters.
+    for (const bool marked : {false, true}) {
+        for (const auto& commented : cases) {
+            SCOPED_TRACE(::testing::PrintToString(commented));
+            SCOPED_TRACE(marked ? "marked turns" : "plain turns");
+            std::wstring content;
+            std::vector<int> starts;
+            for (int paragraph = 0; paragraph < 8; ++paragraph) {
+                content += paragraph > 0 ? std::wstring(1, PAR_CHAR) : L"";
+                starts.push_back(static_cast<int>(content.size()));
+                content += marked ? L"\u0301turn " + std::to_wstring(paragraph) + L"e\u0301"
+                                  : L"turn " + std::to_wstring(paragraph);
             }
+            auto doc = DocumentRegistry::createText(L"T", content, starts, project);
+            DocumentRegistry::insert(doc, -1, project, false);
+            for (const int paragraph : commented) {
+                auto comment = std::make_shared<Comment>(doc, Range(starts[paragraph], 4),
+                                                         std::vector<std::shared_ptr<Memo>>());
+                Comment::adoptMemos(comment);
+                auto note = DocumentRegistry::createMemo(comment, L"a note", {0});
+                DocumentRegistry::insert(note, -1, project, false);
+                comment->addMemo(note);
+            }
+            Editor* editor = makeEditor();
+            editor->addText(doc, 0, 0, false, nullptr);
+            editor->renderAll(false, "");
+            // What the walk of every selection for each block makes.
+            editor->clearSelections();
+            for (Block* block = editor->getFirstBlock(); block != nullptr;
+                 block = block->getNextBlock()) {
+                if (block->getDocument() && !block->isNullDocument()) {
+                    editor->addSelection(block->getDocument(), block->getRange());
+                    editor->correctCurrentSelection();
+                }
+            }
+            // The anchor too: a Shift move from a selection goes on from it.
+            using Made = std::tuple<Document*, Range, int>;
+            std::vector<Made> walked;
+            for (const auto& selection : editor->getSelections()) {
+                walked.emplace_back(selection->getDocument().get(), selection->getRange(),
+                                    selection->getAnchor());
+            }
+            EXPECT_EQ(editor->selectAll(), static_cast<int>(walked.size()));
+            std::vector<Made> selected;
+            for (const auto& selection : editor->getSelections()) {
+                selected.emplace_back(selection->getDocument().get(), selection->getRange(),
+                                      selection->getAnchor());
+            }
+            EXPECT_EQ(selected, walked);
+            EXPECT_EQ(std::get<1>(selected.back()), Range(0, doc->getContentLength()))
+                << "the text's selection is the current one";
         }
-        std::vector<std::pair<Document*, Range>> walked;
-        for (const auto& selection : editor->getSelections()) {
-            walked.emplace_back(selection->getDocument().get(), selection->getRange());
-        }
-        EXPECT_EQ(editor->selectAll(), static_cast<int>(walked.size()));
-        std::vector<std::pair<Document*, Range>> selected;
-        for (const auto& selection : editor->getSelections()) {
-            selected.emplace_back(selection->getDocument().get(), selection->getRange());
-        }
-        EXPECT_EQ(selected, walked);
-        EXPECT_EQ(selected.back().second, Range(0, doc->getContentLength()))
-            << "the text's selection is the current one";
     }
 }
 
