@@ -268,6 +268,9 @@ TEST(ProjectSnapshotCommandTest, ForAProjectFileCommentsKeepTheirMemosInOrderOnT
 
 namespace {
 
+/// Later than every stamp the fixtures give a range.
+const std::string FIXTURE_STAMPS_BEFORE = "2025";
+
 /// A speaker range as a copy must hold it: where, whose and since when.
 std::string describeRange(const MetaInfoRange& range)
 {
@@ -277,8 +280,14 @@ std::string describeRange(const MetaInfoRange& range)
     } else if (range.getMetaInfo()) {
         person = "other meta information";
     }
+    // The fixtures' stamps lie in the past; a range the planning changes is stamped with the
+    // moment of that planning, which differs by a second between two plannings now and then.
+    std::string modified = range.getModifiedString();
+    if (modified > FIXTURE_STAMPS_BEFORE) {
+        modified = "(changed now)";
+    }
     return std::to_string(range.getStart()) + "+" + std::to_string(range.getLength()) + " " +
-           person + " " + range.getCreatedString() + " " + range.getModifiedString();
+           person + " " + range.getCreatedString() + " " + modified;
 }
 
 std::vector<std::string> rangesOf(const std::shared_ptr<Document>& document)

@@ -63,7 +63,23 @@ bool samePixels(const wxImage& a, const wxImage& b)
     return std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
 }
 
-class EditorPartialPaintTest : public TypingTest {};
+class EditorPartialPaintTest : public TypingTest {
+protected:
+    /// An editor on a hidden page of the shown frame, as the text view's while a project opens:
+    /// it has no width yet when `doc` is put in.
+    Editor* hiddenEditorWith(const std::shared_ptr<Document>& doc)
+    {
+        auto* editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
+        editor->Hide();
+        frame->GetSizer()->Add(editor, 1, wxEXPAND);
+        frame->Show();
+        frame->Layout();
+        editorwintest::waitUntilShown(frame);
+        editor->clear();
+        editor->addText(doc, 0, 0, false, nullptr);
+        return editor;
+    }
+};
 
 TEST_F(EditorPartialPaintTest, EachChangeRepaintsWhatItAlteredAndTypingOnlyItsParagraph)
 {
@@ -991,15 +1007,8 @@ TEST_F(EditorPartialPaintTest, AnEditorNotYetGivenItsWidthLaysOutNothingUntilItS
     // a layout then would be thrown away at its first size.
     constexpr int PARAGRAPHS = 3000;
     auto doc = textOf(numberedParagraphs(PARAGRAPHS));
-    auto* editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
-    editor->Hide();
-    frame->GetSizer()->Add(editor, 1, wxEXPAND);
-    frame->Show();
-    frame->Layout();
-    editorwintest::waitUntilShown(frame);
+    Editor* editor = hiddenEditorWith(doc);
     ASSERT_EQ(editor->getViewRect().width, 0);
-    editor->clear();
-    editor->addText(doc, 0, 0, false, nullptr);
     editor->renderAll(true, "");
     EXPECT_EQ(editor->getLaidOutByLastRender(), 0);
 
@@ -1015,15 +1024,8 @@ TEST_F(EditorPartialPaintTest, AnEditorWithoutAWidthWalksNoneOfALongChainUntilIt
     // step that shows it.
     constexpr int PARAGRAPHS = 3 * Editor::LAZY_LAYOUT_MIN_BLOCKS;
     auto doc = textOf(numberedParagraphs(PARAGRAPHS));
-    auto* editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
-    editor->Hide();
-    frame->GetSizer()->Add(editor, 1, wxEXPAND);
-    frame->Show();
-    frame->Layout();
-    editorwintest::waitUntilShown(frame);
+    Editor* editor = hiddenEditorWith(doc);
     ASSERT_EQ(editor->getViewRect().width, 0);
-    editor->clear();
-    editor->addText(doc, 0, 0, false, nullptr);
     const int walks = editor->getChainWalkCount();
     editor->renderAll(true, "");
     editor->renderAll(true, "loading");
