@@ -16,8 +16,10 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/vlbox.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -54,6 +56,36 @@ int handleHotkeys(wxKeyEvent& event, MainWindowLink& mainWindow)
     return 0;
 }
 
+/// The mouse button of a press or release (0 left, 1 middle, 2 right), or -1 for other events.
+int buttonOf(wxEventType type)
+{
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK || type == wxEVT_LEFT_UP) {
+        return 0;
+    }
+    if (type == wxEVT_MIDDLE_DOWN || type == wxEVT_MIDDLE_DCLICK || type == wxEVT_MIDDLE_UP) {
+        return 1;
+    }
+    if (type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_DCLICK || type == wxEVT_RIGHT_UP) {
+        return 2;
+    }
+    return -1;
+}
+
+bool isRelease(wxEventType type)
+{
+    return type == wxEVT_LEFT_UP || type == wxEVT_MIDDLE_UP || type == wxEVT_RIGHT_UP;
+}
+
+/// The windows whose last press of each button the busy lock swallowed. The release of such a
+/// press is swallowed too, also when the lock ended in between: a window that saw only the
+/// release would take it for the end of its previous press, a click again on the button that
+/// began the busy work (the second press of a quick double click on "Take over").
+std::array<wxWeakRef<wxWindow>, 3>& swallowedPresses()
+{
+    static std::array<wxWeakRef<wxWindow>, 3> windows;
+    return windows;
+}
+
 }  // namespace
 
 bool AppEventFilter::isBusyLockInputEvent(wxEventType type)
@@ -76,11 +108,23 @@ int AppEventFilter::filter(wxEvent& event, MainWindowLink* mainWindow)
     // it away.
     const bool quit = type == wxEVT_CLOSE_WINDOW && mainWindow != nullptr && window != nullptr &&
                       window == mainWindow->getWindow();
+    const int button = buttonOf(type);
     if (mainWindow != nullptr && mainWindow->isLocked() && isBusyLockInputEvent(type) && !quit) {
-        if (mainWindow->blockEventsFor(window)) {
+        const bool swallowed =
+            mainWindow->blockEventsFor(window) ||
+            !GlobalEventManager::handleEvent(event, mainWindow->getLockException());
+        if (button >= 0) {
+            swallowedPresses()[button] = swallowed && !isRelease(type) ? window : nullptr;
+        }
+        return swallowed ? 1 : -1;
+    }
+    if (button >= 0 && window != nullptr) {
+        wxWeakRef<wxWindow>& swallowedPress = swallowedPresses()[button];
+        const bool releaseOfSwallowedPress = isRelease(type) && swallowedPress.get() == window;
+        swallowedPress = nullptr;
+        if (releaseOfSwallowedPress) {
             return 1;
         }
-        return GlobalEventManager::handleEvent(event, mainWindow->getLockException()) ? -1 : 1;
     }
     if (!GlobalEventManager::handleEvent(event, nullptr)) {
         return 1;

@@ -18,6 +18,7 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -154,6 +155,73 @@ TEST_F(AppEventFilterTest, BusyLockWithExceptionWindow)
         EXPECT_EQ(filter(*event), c.expected);
         delete event;
         GlobalEventManager::deregisterCatcher(&catcher);
+    }
+}
+
+// A press that the busy lock swallowed is swallowed up to its release, also when the lock ends
+// before the release comes: a window that saw only the release would finish its previous press
+// with it (a second click on the button that began the busy work).
+TEST_F(AppEventFilterTest, TheReleaseOfASwallowedPressIsSwallowedAfterTheLock)
+{
+    struct Step {
+        bool locked;
+        wxEventType type;
+        wxWindow* object;
+        int expected;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    wxPanel* other = new wxPanel(m_main);
+    const Case cases[] = {
+        {"press in the lock, release after it",
+         {{true, wxEVT_LEFT_DOWN, m_panel, 1}, {false, wxEVT_LEFT_UP, m_panel, 1}}},
+        {"a double click's second press in the lock",
+         {{true, wxEVT_LEFT_DCLICK, m_panel, 1}, {false, wxEVT_LEFT_UP, m_panel, 1}}},
+        {"the right button, its release after the lock",
+         {{true, wxEVT_RIGHT_DOWN, m_panel, 1}, {false, wxEVT_RIGHT_UP, m_panel, 1}}},
+        {"the next click after that release is whole",
+         {{true, wxEVT_LEFT_DOWN, m_panel, 1},
+          {false, wxEVT_LEFT_UP, m_panel, 1},
+          {false, wxEVT_LEFT_DOWN, m_panel, -1},
+          {false, wxEVT_LEFT_UP, m_panel, -1}}},
+        {"press and release both in the lock",
+         {{true, wxEVT_LEFT_DOWN, m_panel, 1},
+          {true, wxEVT_LEFT_UP, m_panel, 1},
+          {false, wxEVT_LEFT_DOWN, m_panel, -1},
+          {false, wxEVT_LEFT_UP, m_panel, -1}}},
+        {"press before the lock, release after it",
+         {{false, wxEVT_LEFT_DOWN, m_panel, -1}, {false, wxEVT_LEFT_UP, m_panel, -1}}},
+        {"another button's release",
+         {{true, wxEVT_LEFT_DOWN, m_panel, 1}, {false, wxEVT_RIGHT_UP, m_panel, -1}}},
+        {"a release in another window",
+         {{true, wxEVT_LEFT_DOWN, m_panel, 1}, {false, wxEVT_LEFT_UP, other, -1}}},
+        {"a new press after the lock ends the swallowed one",
+         {{true, wxEVT_LEFT_DOWN, m_panel, 1},
+          {false, wxEVT_LEFT_DOWN, m_panel, -1},
+          {false, wxEVT_LEFT_UP, m_panel, -1}}},
+        {"a press inside the excepted window in the lock",
+         {{true, wxEVT_LEFT_DOWN, m_dialogButton, -1}, {false, wxEVT_LEFT_UP, m_dialogButton, -1}}},
+    };
+    m_main->exception = m_dialog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int index = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(index++);
+            m_main->locked = step.locked;
+            wxMouseEvent event(step.type);
+            event.SetEventObject(step.object);
+            EXPECT_EQ(filter(event), step.expected);
+        }
+        // Each case begins with no press pending.
+        m_main->locked = false;
+        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN}) {
+            wxMouseEvent press(type);
+            press.SetEventObject(m_panel);
+            filter(press);
+        }
     }
 }
 
