@@ -44,6 +44,7 @@ Marks collectMarks(const ClipboardDocumentPtr& document, const Range& range,
              model.getVisibleTimestampsInRange(document, range)) {
             marks.timestamps.push_back({position - start, timestamp,
                                         displayText(model, document, timestamp, timestampFormat)});
+            LongWork::paceCurrent();
         }
     }
     return marks;
