@@ -15,6 +15,57 @@ std::wstring displayText(const ClipboardModel& model, const ClipboardDocumentPtr
     return model.toDisplayTimestamp(document, timestamp).millisToString(format).ToStdWstring();
 }
 
+/// The speaker marks and, in a text, the timestamps of a range, positions from its start.
+struct Marks {
+    std::vector<ClipboardPersonChange> personChanges;
+    std::vector<ClipboardTimestamp> timestamps;
+};
+
+Marks collectMarks(const ClipboardDocumentPtr& document, const Range& range,
+                   const std::wstring& subcontent, const wxString& timestampFormat)
+{
+    const ClipboardModel& model = ClipboardModel::get();
+    const int start = range.getStart();
+    Marks marks;
+    for (std::size_t i = 0; i < subcontent.size(); ++i) {
+        if (subcontent[i] != PERSON_STRING[0]) {
+            continue;
+        }
+        const int position = start + static_cast<int>(i);
+        if (const ClipboardPersonPtr person = model.getPerson(document, position)) {
+            std::wstring name = model.getPersonName(person);
+            std::wstring label = name + L": ";
+            marks.personChanges.push_back({position - start, std::move(name), std::move(label)});
+        }
+        LongWork::paceCurrent();
+    }
+    if (model.isText(document)) {
+        for (const auto& [position, timestamp] :
+             model.getVisibleTimestampsInRange(document, range)) {
+            marks.timestamps.push_back({position - start, timestamp,
+                                        displayText(model, document, timestamp, timestampFormat)});
+            LongWork::paceCurrent();
+        }
+    }
+    return marks;
+}
+
+std::wstring plainContent(const std::wstring& subcontent, const Marks& marks)
+{
+    std::vector<ClipboardMaterializer::Replacement> replacements;
+    replacements.reserve(marks.timestamps.size() + marks.personChanges.size());
+    for (const ClipboardTimestamp& timestamp : marks.timestamps) {
+        replacements.push_back(
+            {timestamp.position, static_cast<int>(TS_STRING.size()), timestamp.text});
+    }
+    for (const ClipboardPersonChange& change : marks.personChanges) {
+        replacements.push_back(
+            {change.position, static_cast<int>(PERSON_STRING.size()), change.label});
+    }
+    // In one pass: a copy of many speaker turns costs its length, not its length per turn.
+    return ClipboardMaterializer::PositionMap(std::move(replacements)).apply(subcontent);
+}
+
 }  // namespace
 
 ClipboardSelection ClipboardCapture::capture(const ClipboardSelectionPtr& selection,
@@ -23,33 +74,18 @@ ClipboardSelection ClipboardCapture::capture(const ClipboardSelectionPtr& select
     const ClipboardModel& model = ClipboardModel::get();
     const ClipboardDocumentPtr document = model.getDocument(selection);
     const Range range = model.getRange(selection);
-    const int start = range.getStart();
 
     ClipboardSelection captured;
     captured.source.document = document;
     captured.source.range = range;
     captured.payload.snapshot = createSnapshot(document, range);
-    captured.payload.plainText = createPlainContent(document, range, timestampFormat);
-
+    // The marks are looked up and the times formatted once, for the payload and its plain text
+    // alike: a whole transcript has a speaker and a time in every turn.
     const std::wstring subcontent = model.getSubcontent(document, range);
-    for (std::size_t i = 0; i < subcontent.size(); ++i) {
-        if (subcontent[i] != PERSON_STRING[0]) {
-            continue;
-        }
-        const int position = start + static_cast<int>(i);
-        if (const ClipboardPersonPtr person = model.getPerson(document, position)) {
-            const std::wstring name = model.getPersonName(person);
-            captured.payload.personChanges.push_back({position - start, name, name + L": "});
-        }
-    }
-    if (model.isText(document)) {
-        for (const auto& [position, timestamp] :
-             model.getVisibleTimestampsInRange(document, range)) {
-            captured.payload.timestamps.push_back(
-                {position - start, timestamp,
-                 displayText(model, document, timestamp, timestampFormat)});
-        }
-    }
+    Marks marks = collectMarks(document, range, subcontent, timestampFormat);
+    captured.payload.plainText = plainContent(subcontent, marks);
+    captured.payload.personChanges = std::move(marks.personChanges);
+    captured.payload.timestamps = std::move(marks.timestamps);
     return captured;
 }
 
@@ -63,30 +99,8 @@ std::wstring ClipboardCapture::createPlainContent(const ClipboardDocumentPtr& do
                                                   const Range& range,
                                                   const wxString& timestampFormat)
 {
-    const ClipboardModel& model = ClipboardModel::get();
-    const std::wstring text = model.getSubcontent(document, range);
-    const int start = range.getStart();
-    std::vector<ClipboardMaterializer::Replacement> replacements;
-    if (model.isText(document)) {
-        for (const auto& [position, timestamp] :
-             model.getVisibleTimestampsInRange(document, range)) {
-            replacements.push_back({position - start, static_cast<int>(TS_STRING.size()),
-                                    displayText(model, document, timestamp, timestampFormat)});
-        }
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != PERSON_STRING[0]) {
-            continue;
-        }
-        const int at = static_cast<int>(i);
-        if (const ClipboardPersonPtr person = model.getPerson(document, start + at)) {
-            replacements.push_back(
-                {at, static_cast<int>(PERSON_STRING.size()), model.getPersonName(person) + L": "});
-        }
-        LongWork::paceCurrent();
-    }
-    // In one pass: a copy of many speaker turns costs its length, not its length per turn.
-    return ClipboardMaterializer::PositionMap(std::move(replacements)).apply(text);
+    const std::wstring subcontent = ClipboardModel::get().getSubcontent(document, range);
+    return plainContent(subcontent, collectMarks(document, range, subcontent, timestampFormat));
 }
 
 ClipboardPersonPtr ClipboardPersonResolver::findByName(const ClipboardDocumentPtr& document,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,12 @@ const char* switchOff(Style style)
         return "";
     }
 }
+
+constexpr std::string_view DOCUMENT_START = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n"
+                                            "{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}}\n"
+                                            "{\\colortbl ;\\red0\\green128\\blue192;}\n"
+                                            "\\f0\\fs24 ";
+constexpr std::string_view DOCUMENT_END = "\n}";
 
 }  // namespace
 
@@ -132,9 +139,24 @@ std::string ClipboardRtfWriter::buildBody(const std::wstring& text, StyleList st
 
 std::string ClipboardRtfWriter::wrapDocument(const std::string& body)
 {
-    return "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n"
-           "{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}}\n"
-           "{\\colortbl ;\\red0\\green128\\blue192;}\n"
-           "\\f0\\fs24 " +
-           body + "\n}";
+    std::string document(DOCUMENT_START);
+    document += body;
+    document += DOCUMENT_END;
+    return document;
+}
+
+std::string ClipboardRtfWriter::wrapDocument(const std::vector<std::string>& bodyParts)
+{
+    std::size_t size = DOCUMENT_START.size() + DOCUMENT_END.size();
+    for (const std::string& part : bodyParts) {
+        size += part.size();
+    }
+    std::string document;
+    document.reserve(size);
+    document += DOCUMENT_START;
+    for (const std::string& part : bodyParts) {
+        document += part;
+    }
+    document += DOCUMENT_END;
+    return document;
 }

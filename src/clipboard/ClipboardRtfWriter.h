@@ -3,6 +3,7 @@
 #include "data/StyleList.h"
 
 #include <string>
+#include <vector>
 
 /// Writes copied document text with its stylings as an RTF document of 7-bit ASCII, so that
 /// programs pasting rich text receive bold, italic, underline, strikethrough and emphasis (the
@@ -22,4 +23,6 @@ public:
     static std::string buildBody(const std::wstring& text, StyleList styles);
     /// The complete document around `body`: header with font and colour table, 12-point text.
     static std::string wrapDocument(const std::string& body);
+    /// As `wrapDocument` of the parts joined, written once into a buffer of its final size.
+    static std::string wrapDocument(const std::vector<std::string>& bodyParts);
 };

@@ -27,6 +27,15 @@ bool startsWithParSign(const std::wstring& text)
     return !text.empty() && text[0] == PAR_SIGN[0];
 }
 
+/// The first non-empty of prefix, text and suffix: where the selection's copied text begins.
+const std::wstring& firstNonEmpty(const ClipboardPayload& payload)
+{
+    if (!payload.prefix.empty()) {
+        return payload.prefix;
+    }
+    return payload.plainText.empty() ? payload.suffix : payload.plainText;
+}
+
 MaterializedClipboardSelection fromPlainText(const std::wstring& plainText)
 {
     MaterializedClipboardSelection selection;
@@ -153,36 +162,68 @@ bool Q7Clipboard::copy(const std::list<ClipboardSelectionPtr>& selections,
         frameQuoteGroups(captured);
     }
 
-    std::wstring plain;
-    std::string rtfBody;
+    // Each selection's RTF is made on its own and everything is joined at the end, once, into
+    // buffers of their final size: the text of a whole transcript runs to tens of megabytes, and
+    // a string grown by halves copied all of it in one go at each doubling.
+    std::vector<std::string> rtfParts;
+    rtfParts.reserve(captured.size() * 2);
+    std::vector<bool> separatedBefore;
+    separatedBefore.reserve(captured.size());
+    std::size_t plainSize = 0;
     for (const Captured& entry : captured) {
         const ClipboardPayload& payload = entry.data.payload;
-        const std::wstring selectionText = payload.prefix + payload.plainText + payload.suffix;
-        bool separated = false;
-        if (!plain.empty() && !startsWithParSign(selectionText)) {
-            plain += separator;
-            separated = true;
-        }
-        plain += selectionText;
-        const MaterializedClipboardSelection inline_ =
-            ClipboardMaterializer::materialize(entry.data, nullptr);
+        const std::size_t size =
+            payload.prefix.size() + payload.plainText.size() + payload.suffix.size();
+        const bool separated = plainSize > 0 && !startsWithParSign(firstNonEmpty(payload));
+        separatedBefore.push_back(separated);
         if (separated) {
-            rtfBody += ClipboardRtfWriter::escape(separator);
+            plainSize += separator.size();
+            rtfParts.push_back(ClipboardRtfWriter::escape(separator));
         }
-        rtfBody += ClipboardRtfWriter::buildBody(inline_.content, inline_.styles);
+        plainSize += size;
+        std::string body;
+        // A selection of a whole long text is one step of many megabytes: it is made aside.
+        const auto build = [&entry, &body] {
+            const MaterializedClipboardSelection inline_ =
+                ClipboardMaterializer::materialize(entry.data, nullptr);
+            body = ClipboardRtfWriter::buildBody(inline_.content, inline_.styles);
+        };
+        if (size >= LongWork::ASIDE_FROM) {
+            LongWork::runAsideCurrent(build);
+        } else {
+            build();
+        }
+        rtfParts.push_back(std::move(body));
         LongWork::paceCurrent();
     }
+    std::wstring plain;
+    std::string rtf;
+    LongWork::runAsideCurrent([&] {
+        plain.reserve(plainSize);
+        for (std::size_t i = 0; i < captured.size(); ++i) {
+            const ClipboardPayload& payload = captured[i].data.payload;
+            if (separatedBefore[i]) {
+                plain += separator;
+            }
+            plain += payload.prefix;
+            plain += payload.plainText;
+            plain += payload.suffix;
+        }
+        rtf = ClipboardRtfWriter::wrapDocument(rtfParts);
+        // Many small buffers: freed here rather than by the main thread.
+        std::vector<std::string>().swap(rtfParts);
+    });
     // Nothing is written before this point: a quit that stopped a long copy leaves the clipboard
     // as it was.
     LongWork::paceCurrent();
 
-    m_token = createToken();
-    // The text of a whole transcript runs to tens of megabytes: it moves into the backend's data
-    // and on into the kept content, since a copy of it in one go would pause the window.
-    ClipboardBackendData data{std::move(plain), m_token, ClipboardRtfWriter::wrapDocument(rtfBody)};
-    rtfBody = std::string();
+    const std::string token = createToken();
+    // The text moves into the backend's data and on into the kept content: a copy of it in one
+    // go would pause the window.
+    ClipboardBackendData data{std::move(plain), token, std::move(rtf)};
     const bool written = m_backend->write(data);
     if (written) {
+        m_token = token;
         ClipboardContent content;
         for (Captured& entry : captured) {
             content.selections.push_back(std::move(entry.data));

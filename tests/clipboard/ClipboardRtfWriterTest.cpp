@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(ClipboardRtfWriterTest, EscapesCharacters)
 {
     struct Case {
@@ -71,4 +74,18 @@ TEST(ClipboardRtfWriterTest, DocumentFrame)
               "{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}}\n"
               "{\\colortbl ;\\red0\\green128\\blue192;}\n"
               "\\f0\\fs24 \n}");
+}
+
+TEST(ClipboardRtfWriterTest, DocumentOfPartsIsTheFrameAroundThemJoined)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {""}, {"\\b one\\b0 ", "", "\\tab ", "two\\par\n"}};
+    for (const auto& parts : cases) {
+        std::string joined;
+        for (const std::string& part : parts) {
+            joined += part;
+        }
+        EXPECT_EQ(ClipboardRtfWriter::wrapDocument(parts), ClipboardRtfWriter::wrapDocument(joined))
+            << parts.size() << " parts";
+    }
 }

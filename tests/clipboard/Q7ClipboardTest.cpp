@@ -5,6 +5,7 @@
 #include "clipboard/ClipboardRtfWriter.h"
 #include "clipboard/FakeClipboardModel.h"
 #include "settings/PreferenceManager.h"
+#include "utils/LongWork.h"
 #include "utils/ScopedHook.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +379,50 @@ TEST_F(Q7ClipboardTest, RtfCarriesStylesAndEscapedSeparator)
     ASSERT_TRUE(m_clipboard->copy({select(document, 0, 4), select(document, 5, 5)}, "#HH:MM:SS#",
                                   SelectionCopyType::COPY_WITHOUT_REFERENCE, L"\t"));
     EXPECT_EQ(m_backend->read()->rtf, ClipboardRtfWriter::wrapDocument("\\b bold\\b0 \\tab plain"));
+}
+
+TEST_F(Q7ClipboardTest, LongCopyInsideLongWorkWritesWhatItsPiecesGive)
+{
+    // Long enough that inside a long work its RTF and the joined text are made on a worker.
+    std::wstring content;
+    for (int turn = 0; content.size() < LongWork::ASIDE_FROM + 100; ++turn) {
+        content += L"turn {" + std::to_wstring(turn) + L"} \u00e9\\" + PAR;
+    }
+    const auto document = makeDocument(content);
+    document->styles.addStyle(Range(2, 3), Style::ITALIC);
+    const int length = static_cast<int>(content.size());
+    const std::wstring head = content.substr(0, 10);
+    const std::wstring rest = content.substr(10);
+    const std::string expectedRtf = ClipboardRtfWriter::wrapDocument(
+        ClipboardRtfWriter::buildBody(head, document->styles) + ClipboardRtfWriter::escape(L"\n") +
+        ClipboardRtfWriter::buildBody(rest, StyleList()));
+    {
+        LongWork work("Copying", LongWork::OnQuit::STOP);
+        ASSERT_TRUE(copy({select(document, 0, 10), select(document, 10, length - 10)}));
+    }
+    const ClipboardBackendData written = *m_backend->read();
+    EXPECT_EQ(written.plainText, head + L"\n" + rest);
+    EXPECT_EQ(written.rtf, expectedRtf);
+    EXPECT_EQ(m_clipboard->read().content->plainText, written.plainText);
+}
+
+TEST_F(Q7ClipboardTest, StoppedCopyLeavesClipboardAndKeptContentAsBefore)
+{
+    const auto document = makeDocument(L"before after");
+    ASSERT_TRUE(copy({select(document, 0, 6)}));
+    const ClipboardBackendData before = *m_backend->read();
+    {
+        LongWork work("Copying", LongWork::OnQuit::STOP);
+        work.quit();
+        EXPECT_THROW(copy({select(document, 7, 5)}), WorkStopped);
+    }
+    const ClipboardBackendData after = *m_backend->read();
+    EXPECT_EQ(after.plainText, before.plainText);
+    EXPECT_EQ(after.token, before.token);
+    EXPECT_EQ(after.rtf, before.rtf);
+    const ClipboardReadResult read = m_clipboard->read();
+    ASSERT_TRUE(read.content.has_value()) << "the kept content still answers the token there";
+    EXPECT_EQ(read.content->plainText, L"before");
 }
 
 TEST_F(Q7ClipboardTest, WithoutContentPasteIsThePlainText)

@@ -1,5 +1,7 @@
 #include "clipboard/wx/WxClipboardBackend.h"
 
+#include "utils/LongWork.h"
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
@@ -86,15 +88,26 @@ bool WxClipboardBackend::write(const ClipboardBackendData& data)
     if (!clipboard.isOpen()) {
         return false;
     }
+    // The text of a long copy runs to tens of megabytes and the data objects take copies of
+    // it and of the RTF: they are made aside. The text object's formats are made here first,
+    // so that the worker only reads the format names GTK has already interned.
+    const wxDataFormat textFormat(wxDF_UNICODETEXT);
+    std::unique_ptr<wxTextDataObject> textObject;
+    std::shared_ptr<const std::string> rtf;
+    LongWork::runAsideCurrent([&] {
+        textObject = std::make_unique<wxTextDataObject>(wxString(data.plainText));
+        if (!data.rtf.empty()) {
+            rtf = std::make_shared<const std::string>(data.rtf);
+        }
+    });
     auto* composite = new wxDataObjectComposite();
-    composite->Add(new wxTextDataObject(wxString(data.plainText)), true);
+    composite->Add(textObject.release(), true);
     // An empty token is offered as no own format at all: GTK cannot hand over an empty
     // selection, so reading one back would fail instead of giving an empty token.
     if (!data.token.empty()) {
         composite->Add(makeBytesObject(internalFormat(), data.token));
     }
-    if (!data.rtf.empty()) {
-        const auto rtf = std::make_shared<const std::string>(data.rtf);
+    if (rtf) {
         for (const wxDataFormat& format : rtfFormats()) {
             composite->Add(new SharedBytesObject(format, rtf));
         }

@@ -87,10 +87,14 @@ bool Editor::copySelectionsToClipboard(SelectionCopyType type)
     std::optional<LongWork> work;
     if (length >= LONG_COPY_CHARACTERS) {
         work.emplace(languageStringOrKey("COPY_RUNNING"), LongWork::OnQuit::STOP);
+        // The first step answers at once: the selection that Ctrl+A made just before has held
+        // the window already.
+        LongWork::paceCurrent();
     }
     try {
         const SelectionUtils::Selections ordered = SelectionUtils::sortSelectionsInBlockOrder(
-            SelectionUtils::splitSelectionsByMemos(all), m_firstBlock);
+            SelectionUtils::splitSelectionsByMemos(all), m_firstBlock,
+            m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks);
         if (!getEditorClipboard().copy(ordered, Timestamp::getConfiguredFormat(), type, L"\n")) {
             wxLogMessage("CANT SET DATA TO CLIPBOARD");
         }

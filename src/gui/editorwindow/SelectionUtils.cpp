@@ -262,6 +262,8 @@ SelectionUtils::Selections SelectionUtils::splitSelectionsByMemos(const Selectio
                                                       : a->getLength() < b->getLength();
             });
             for (const auto& comment : comments) {
+                // A selection of a whole text holds all its comments.
+                LongWork::paceCurrent();
                 if (comment->getLength() <= 0 ||
                     !selection->inRange(comment->getRange().getLast())) {
                     continue;
@@ -287,8 +289,9 @@ SelectionUtils::Selections SelectionUtils::splitSelectionsByMemos(const Selectio
     return result;
 }
 
-SelectionUtils::Selections SelectionUtils::sortSelectionsInBlockOrder(const Selections& selections,
-                                                                      Block* first)
+SelectionUtils::Selections
+SelectionUtils::sortSelectionsInBlockOrder(const Selections& selections, Block* first,
+                                           const std::vector<Block*>& hints)
 {
     Selections result;
     if (selections.empty() || first == nullptr) {
@@ -298,8 +301,25 @@ SelectionUtils::Selections SelectionUtils::sortSelectionsInBlockOrder(const Sele
     // position order (every editor does) is searched by halves, any other walked.
     std::unordered_map<const Document*, DocumentBlocks> blocksOf;
     std::size_t order = 0;
+    // A long text's blocks follow one another: the entry of the block before is kept instead of
+    // asking the map for each of them (the map keeps its entries where they are).
+    const Document* lastDocument = nullptr;
+    DocumentBlocks* lastBlocks = nullptr;
+    // The walk of a long text's chain runs in one go (the chain must not change under it), so
+    // the window of a long copy answers right before it. The walk waits on memory for each
+    // block: the index asks for them ahead.
+    if (LongWork* work = LongWork::current();
+        work != nullptr && work->getAnswer() != LongWork::Answer::ALL && !work->isWaitingAside()) {
+        work->answerNow();
+    }
     for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
-        blocksOf[block->getDocument().get()].add(order++, block->getRange());
+        prefetchBlockAhead(hints, block, true);
+        const Document* document = block->getDocument().get();
+        if (lastBlocks == nullptr || document != lastDocument) {
+            lastDocument = document;
+            lastBlocks = &blocksOf[document];
+        }
+        lastBlocks->add(order++, block->getRange());
     }
     std::vector<std::pair<std::size_t, std::shared_ptr<Selection>>> placed;
     placed.reserve(selections.size());
@@ -315,6 +335,7 @@ SelectionUtils::Selections SelectionUtils::sortSelectionsInBlockOrder(const Sele
         if (const auto at = found->second.firstIntersecting(*selection)) {
             placed.emplace_back(*at, selection);
         }
+        LongWork::paceCurrent();
     }
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first) {

@@ -6,6 +6,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 class Block;
 class Comment;
@@ -37,7 +38,9 @@ public:
     static Selections splitSelectionsByMemos(const Selections& selections);
     /// The selections in the order of the chain from `first`: each with the first block it
     /// intersects, by position within a block. Selections that intersect no block are left out.
-    static Selections sortSelectionsInBlockOrder(const Selections& selections, Block* first);
+    /// `hints`, the editor's last index of the chain (possibly stale), only speeds up the walk.
+    static Selections sortSelectionsInBlockOrder(const Selections& selections, Block* first,
+                                                 const std::vector<Block*>& hints = {});
     /// The copied text of the kind. Selections that open a quote are changed in place by the
     /// kind `COPY_WITH_REFERENCE`: pass copies.
     static wxString createClipboardData(const Selections& selections, SelectionCopyType type);
