@@ -981,6 +981,13 @@ private:
     bool m_pendingOnlyDirty = false;
     wxString m_pendingProgressText;
     int m_deferredRenderContext = -1;
+    /// While the end of a merge builds the memo blocks anew: a render's walk over the chain of a
+    /// frozen editor lets the window answer between its steps, as the memo blocks' loops do.
+    bool m_paceRenderWalks = false;
+    /// A render's walk lets the window answer now: a render asked for meanwhile (by a size
+    /// event) waits for it, and only the changed blocks are laid out when every one asked so.
+    bool m_pacingRenderWalk = false;
+    std::optional<bool> m_renderAfterPacedWalk;
 
     // Scaled sizes (cells of the PPI support).
     int* m_commentMarkerSize = nullptr;

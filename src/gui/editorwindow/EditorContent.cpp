@@ -2,6 +2,7 @@
 // view geometry the scroll bar sees.
 #include "gui/editorwindow/Editor.h"
 
+#include "commands/Command.h"
 #include "commands/CommandRegistry.h"
 #include "data/Comment.h"
 #include "data/Document.h"
@@ -685,9 +686,16 @@ void Editor::layoutBlock(Block* block, int width)
 
 void Editor::renderAll(bool onlyDirty, const wxString& progressText)
 {
+    if (m_pacingRenderWalk) {
+        m_renderAfterPacedWalk = m_renderAfterPacedWalk.value_or(true) && onlyDirty;
+        return;
+    }
     if (!editorGuard("render", [&] { renderAllUnguarded(onlyDirty, progressText); })) {
         // The paint shows the background while blocks wait for layout.
         Refresh(true);
+    }
+    if (const std::optional<bool> again = std::exchange(m_renderAfterPacedWalk, std::nullopt)) {
+        renderAll(*again, wxEmptyString);
     }
 }
 
@@ -907,9 +915,26 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
     // A chain changed since the last walk left its index as the previous one.
     const std::vector<Block*>& slotHints =
         m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
+    // Nothing paints a frozen editor while the window answers between the steps: the slots
+    // taken on the way and the index of the previous walk meet no paint.
+    const bool paced = m_paceRenderWalks && IsFrozen();
+    auto pacing = [this, paced, steps = 0U]() mutable {
+        constexpr unsigned PACE_EVERY = 64;
+        if (paced && ++steps % PACE_EVERY == 0) {
+            m_pacingRenderWalk = true;
+            try {
+                Command::paceFinishingWork();
+            } catch (...) {
+                m_pacingRenderWalk = false;
+                throw;
+            }
+            m_pacingRenderWalk = false;
+        }
+    };
     Block* block = m_firstBlock;
     try {
         for (; block != nullptr; block = block->getNextBlock()) {
+            pacing();
             if (slotsHere) {
                 prefetchBlockAhead(slotHints, block, false);
             }
@@ -961,6 +986,7 @@ void Editor::renderChainWalk(bool onlyDirty, bool wholeChainCurrent, const wxStr
     // and these blocks take their slots on the way.
     const std::size_t walked = indexBlocks.size();
     for (; block != nullptr; block = block->getNextBlock()) {
+        pacing();
         prefetchBlockAhead(slotHints, block, false);
         block->markWaitingForLayout();
         block->setIndexSlot(static_cast<int>(indexBlocks.size()));

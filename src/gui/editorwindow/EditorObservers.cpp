@@ -675,7 +675,10 @@ void Editor::onCommandEvent(CommandEvent* event)
     case CommandEventType::CONTEXT_END:
         if (m_deferredRenderContext == context) {
             m_deferredRenderContext = -1;
-            renderAll(true, "");
+            // The end of a merge renders once it has built the memo blocks anew.
+            if (context != CONTEXT_PROJECT_MERGE) {
+                renderAll(true, "");
+            }
         }
         if (context == CONTEXT_HANDLE_DRAG) {
             m_draggedCommentRange = Range::NULL_RANGE;
@@ -693,8 +696,15 @@ void Editor::onCommandEvent(CommandEvent* event)
             // Every memo block is built anew, in steps between which the window may answer:
             // the editor keeps its picture until the chain is whole again.
             const wxWindowUpdateLocker frozen(this);
-            updateShowMemos();
-            restoreViewTop();
+            m_paceRenderWalks = true;
+            try {
+                updateShowMemos();
+                restoreViewTop();
+            } catch (...) {
+                m_paceRenderWalks = false;
+                throw;
+            }
+            m_paceRenderWalks = false;
         }
         if (!m_replacing && !m_searchString.IsEmpty()) {
             updateSearchResults();

@@ -9,7 +9,14 @@
 #include "data/CodeRegistry.h"
 #include "data/Coding.h"
 #include "data/Project.h"
+#include "support/RecordedWorkHooks.h"
+#include "utils/LongWork.h"
 
+#include "gui/utils/TimerHold.h"
+
+#include <wx/evtloop.h>
+
+#include <chrono>
 #include <cstdint>
 
 namespace editorwintest {
@@ -220,6 +227,60 @@ TEST_F(EditorMergeMemoBlocksTest, TheEditorsWorkPerMergedCommentDoesNotGrowWithT
     }
     // A render that walks the whole chain after each comment is a walk per comment too.
     EXPECT_LE(large.renderWalks, small.renderWalks + 3);
+}
+
+TEST_F(EditorMergeMemoBlocksTest,
+       TheRenderAtAMergesEndLetsTheWindowAnswerAndFollowsAResizeMeanwhile)
+{
+    // The main window ends a merge inside a work that a quit lets finish; here every step of it
+    // answers. The first answer that comes while the end's render walks the chain narrows the
+    // editor, as a user's drag of the sash would: the walk goes on at the old width, and the
+    // render the resize asks for follows it. The narrower editor wraps every turn.
+    const int turns = 260;
+    const auto text = interview(project, turns, 0);
+    Editor* editor = show(text);
+    editor->showAllComments();
+    editor->renderAll(true, "");
+    const int widthBefore = editor->getRenderWidth();
+    const int narrower = editor->GetSize().GetWidth() / 3;
+    const int shrink = editor->GetSize().GetWidth() - narrower;
+    const int walksBefore = editor->getChainWalkCount();
+    RecordedWorkHooks hooks;
+    int answersInRender = 0;
+    bool resized = false;
+    hooks.onAnswer = [&](LongWork&) {
+        if (!editor->IsFrozen() || editor->getChainWalkCount() == walksBefore) {
+            return;
+        }
+        ++answersInRender;
+        if (!resized) {
+            resized = true;
+            editor->SetSize(narrower, editor->GetSize().GetHeight());
+            // As the main window answers: the toolkit's events, without timers or input.
+            const TimerHold timers;
+            wxGUIEventLoop loop;
+            const wxEventLoopActivator active(&loop);
+            loop.YieldFor(wxEVT_CATEGORY_UI);
+        }
+    };
+    const auto start = ContextCommand::createStartCommand(MERGE_CONTEXT, project);
+    start->execute();
+    start->executeAndBundleWith(FusionProjectCommand::createFusionProjectCommand(
+        project, source(turns, Comments::SAME), L"again"));
+    {
+        LongWork ending(wxString(), LongWork::OnQuit::FINISH);
+        ending.setPeriod(std::chrono::milliseconds(0));
+        start->executeAndBundleWith(ContextCommand::createEndCommand(MERGE_CONTEXT, project));
+    }
+    EXPECT_GT(answersInRender, 1) << "the walk over the chain lets the window answer";
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(editor->getRenderWidth(), widthBefore - shrink) << "laid out for the new width";
+    EXPECT_TRUE(editor->isIndexCurrent());
+    const int height = editor->getContentHeight();
+    editor->renderAll(false, "");
+    EXPECT_EQ(editor->getContentHeight(), height) << "a render now finds nothing to change";
+    EXPECT_EQ(chainOf(editor), freshChain(text));
+    editor->Destroy();
 }
 
 }  // namespace
