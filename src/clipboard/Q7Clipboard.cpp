@@ -76,6 +76,9 @@ void frameQuoteGroups(std::vector<Captured>& captured)
         count = 0;
     };
     for (std::size_t i = 0; i < captured.size(); ++i) {
+        // A whole transcript's pieces between its memos are many groups, each with its
+        // reference.
+        LongWork::paceCurrent();
         if (captured[i].memo) {
             closeGroup();
             continue;

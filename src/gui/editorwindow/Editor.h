@@ -597,7 +597,10 @@ public:
     int selectAll(Block* first, const Block* last, bool announce);
     /// The selections of the blocks from `first` to `last` (or the end), joined where they
     /// touch, when the blocks come in their texts' order; false, with nothing decided, otherwise.
-    bool selectBlocksInOrder(Block* first, const Block* last);
+    /// `paced` (the whole chain only): the window of the current long work answers between
+    /// slices of the walk, and a chain that changed meanwhile is walked again from its start, in
+    /// one go; the selections change at the end only.
+    bool selectBlocksInOrder(Block* first, const Block* last, bool paced = false);
     /// Selects the unbroken run of the block's document around the block.
     int selectDirectNeighbours(Block* block);
     /// Selects the block's group.

@@ -92,8 +92,10 @@ bool Editor::copySelectionsToClipboard(SelectionCopyType type)
         LongWork::paceCurrent();
     }
     try {
+        // The window answers during the walk of the chain, which may change meanwhile: the walk
+        // asks for its start again then.
         const SelectionUtils::Selections ordered = SelectionUtils::sortSelectionsInBlockOrder(
-            SelectionUtils::splitSelectionsByMemos(all), m_firstBlock,
+            SelectionUtils::splitSelectionsByMemos(all), [this] { return m_firstBlock; },
             m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks);
         if (!getEditorClipboard().copy(ordered, Timestamp::getConfiguredFormat(), type, L"\n")) {
             wxLogMessage("CANT SET DATA TO CLIPBOARD");

@@ -11,8 +11,12 @@
 #include "gui/editorwindow/EditorInternals.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/editorwindow/SelectionOptionPanel.h"
+#include "utils/LongWork.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 // ---- Adding and querying ----
@@ -351,6 +355,14 @@ int Editor::selectAll()
 
 namespace {
 
+/// From this many blocks on, the whole-block walk of Ctrl+A takes longer than the window may wait.
+constexpr std::size_t LONG_WALK_BLOCKS = 50000;
+/// How many blocks the walk takes between two looks at the clock.
+constexpr std::size_t BLOCKS_BETWEEN_PACES = 512;
+/// How long the window waits at most between two answers during that walk: the keys typed right
+/// behind Ctrl+A (a copy) wait for its end, and their own work comes on top of its last slice.
+constexpr std::chrono::milliseconds LONG_WALK_PERIOD{20};
+
 /// One selection of the whole-block walk while it grows, as plain positions.
 struct BlockRun {
     std::shared_ptr<Document> document;
@@ -364,7 +376,7 @@ struct BlockRun {
 
 }  // namespace
 
-bool Editor::selectBlocksInOrder(Block* first, const Block* last)
+bool Editor::selectBlocksInOrder(Block* first, const Block* last, bool paced)
 {
     // A block's selection joins the selection it touches, which moves to the end of the list
     // (the current one). Blocks come in the order of their texts, so only the last selection in
@@ -390,7 +402,16 @@ bool Editor::selectBlocksInOrder(Block* first, const Block* last)
     for (int k = 0; k < CHARACTERS_AHEAD && lead != nullptr && lead != last; ++k) {
         lead = lead->getNextBlock();
     }
+    const std::uint64_t links = Block::getLinkGeneration();
+    std::size_t untilPace = BLOCKS_BETWEEN_PACES;
     for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+        if (paced && --untilPace == 0) {
+            untilPace = BLOCKS_BETWEEN_PACES;
+            LongWork::paceCurrent();
+            if (Block::getLinkGeneration() != links) {
+                return selectBlocksInOrder(m_firstBlock, nullptr, false);
+            }
+        }
         prefetchBlockAhead(hints, block, true);
         if (lead != nullptr) {
             if (lead->getDocument() == block->getDocument() && block->getDocument()) {
@@ -447,17 +468,40 @@ int Editor::selectAll(Block* first, const Block* last, bool announce)
 {
     clearSelections();
     resetPlayRange();
-    if (!selectBlocksInOrder(first, last)) {
-        m_selections.clear();
-        for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
-            if (block->getDocument() && !block->isNullDocument()) {
-                addSelection(block->getDocument(), block->getRange());
-                correctCurrentSelection();
-            }
-            if (block == last) {
-                break;
+    // The walk over a whole long text lets the window paint between its slices; what is typed
+    // meanwhile waits in the queue for the selections, as it would behind a walk in one go, and
+    // the whole selection shows at once at its end. The window answers at its start too (the
+    // key's hint has just held it) and once the selection is made, before the keys typed right
+    // behind Ctrl+A (a copy) bring their own work.
+    const std::vector<Block*>& hints =
+        m_indexBlocks.empty() ? m_previousIndexBlocks : m_indexBlocks;
+    std::optional<LongWork> walking;
+    if (first == m_firstBlock && last == nullptr && LongWork::current() == nullptr &&
+        hints.size() >= LONG_WALK_BLOCKS) {
+        walking.emplace(wxString(), LongWork::OnQuit::STOP, LongWork::Answer::PAINT_KEEPING_INPUT);
+        walking->setPeriod(LONG_WALK_PERIOD);
+    }
+    try {
+        if (walking) {
+            walking->answerNow();
+        }
+        if (!selectBlocksInOrder(first, last, walking.has_value())) {
+            m_selections.clear();
+            // A paced walk takes the whole chain, which may have changed under it.
+            for (Block* block = walking ? m_firstBlock : first; block != nullptr;
+                 block = block->getNextBlock()) {
+                if (block->getDocument() && !block->isNullDocument()) {
+                    addSelection(block->getDocument(), block->getRange());
+                    correctCurrentSelection();
+                }
+                if (block == last) {
+                    break;
+                }
             }
         }
+    } catch (const WorkStopped&) {
+        // The program ends.
+        return 0;
     }
     m_startNewSelection = true;
     if (announce) {
@@ -468,6 +512,13 @@ int Editor::selectAll(Block* first, const Block* last, bool announce)
         Refresh(true);
     }
     notifySelectionsCreated();
+    if (walking) {
+        try {
+            walking->answerNow();
+        } catch (const WorkStopped&) {
+            // The program ends with the selection made.
+        }
+    }
     return static_cast<int>(m_selections.size());
 }
 

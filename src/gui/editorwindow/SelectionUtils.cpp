@@ -14,6 +14,8 @@
 #include "utils/LongWork.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -289,30 +291,28 @@ SelectionUtils::Selections SelectionUtils::splitSelectionsByMemos(const Selectio
     return result;
 }
 
-SelectionUtils::Selections
-SelectionUtils::sortSelectionsInBlockOrder(const Selections& selections, Block* first,
-                                           const std::vector<Block*>& hints)
+namespace {
+
+/// How many blocks the walk of a long chain takes between two looks at the work's clock.
+constexpr std::size_t BLOCKS_BETWEEN_PACES = 512;
+
+/// Each document's blocks of the chain from `first`, in chain order. Paced, the window answers
+/// between slices of the walk; a chain that changed meanwhile (its blocks may be gone) is walked
+/// again from `firstAgain()`, in one go.
+std::unordered_map<const Document*, DocumentBlocks>
+blocksOfChain(Block* first, const std::function<Block*()>& firstAgain,
+              const std::vector<Block*>& hints, bool paced)
 {
-    Selections result;
-    if (selections.empty() || first == nullptr) {
-        return result;
-    }
-    // Each document's blocks in chain order; a chain that shows a document's blocks in
-    // position order (every editor does) is searched by halves, any other walked.
     std::unordered_map<const Document*, DocumentBlocks> blocksOf;
     std::size_t order = 0;
     // A long text's blocks follow one another: the entry of the block before is kept instead of
     // asking the map for each of them (the map keeps its entries where they are).
     const Document* lastDocument = nullptr;
     DocumentBlocks* lastBlocks = nullptr;
-    // The walk of a long text's chain runs in one go (the chain must not change under it), so
-    // the window of a long copy answers right before it. The walk waits on memory for each
-    // block: the index asks for them ahead.
-    if (LongWork* work = LongWork::current();
-        work != nullptr && work->getAnswer() != LongWork::Answer::ALL && !work->isWaitingAside()) {
-        work->answerNow();
-    }
-    for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
+    const std::uint64_t links = Block::getLinkGeneration();
+    std::size_t untilPace = BLOCKS_BETWEEN_PACES;
+    // The walk waits on memory for each block: the index asks for them ahead.
+    for (Block* block = first; block != nullptr;) {
         prefetchBlockAhead(hints, block, true);
         const Document* document = block->getDocument().get();
         if (lastBlocks == nullptr || document != lastDocument) {
@@ -320,7 +320,31 @@ SelectionUtils::sortSelectionsInBlockOrder(const Selections& selections, Block* 
             lastBlocks = &blocksOf[document];
         }
         lastBlocks->add(order++, block->getRange());
+        block = block->getNextBlock();
+        if (!paced || block == nullptr || --untilPace > 0) {
+            continue;
+        }
+        untilPace = BLOCKS_BETWEEN_PACES;
+        LongWork::paceCurrent();
+        if (Block::getLinkGeneration() != links) {
+            return blocksOfChain(firstAgain(), firstAgain, hints, false);
+        }
     }
+    return blocksOf;
+}
+
+SelectionUtils::Selections sortInBlockOrder(const SelectionUtils::Selections& selections,
+                                            Block* first, const std::function<Block*()>& firstAgain,
+                                            const std::vector<Block*>& hints)
+{
+    SelectionUtils::Selections result;
+    if (selections.empty() || first == nullptr) {
+        return result;
+    }
+    // Each document's blocks in chain order; a chain that shows a document's blocks in
+    // position order (every editor does) is searched by halves, any other walked.
+    const std::unordered_map<const Document*, DocumentBlocks> blocksOf =
+        blocksOfChain(first, firstAgain, hints, static_cast<bool>(firstAgain));
     std::vector<std::pair<std::size_t, std::shared_ptr<Selection>>> placed;
     placed.reserve(selections.size());
     for (const auto& selection : selections) {
@@ -347,6 +371,23 @@ SelectionUtils::sortSelectionsInBlockOrder(const Selections& selections, Block* 
         result.push_back(std::move(selection));
     }
     return result;
+}
+
+}  // namespace
+
+SelectionUtils::Selections
+SelectionUtils::sortSelectionsInBlockOrder(const Selections& selections, Block* first,
+                                           const std::vector<Block*>& hints)
+{
+    return sortInBlockOrder(selections, first, {}, hints);
+}
+
+SelectionUtils::Selections
+SelectionUtils::sortSelectionsInBlockOrder(const Selections& selections,
+                                           const std::function<Block*()>& first,
+                                           const std::vector<Block*>& hints)
+{
+    return sortInBlockOrder(selections, first(), first, hints);
 }
 
 wxString SelectionUtils::createClipboardData(const Selections& selections, SelectionCopyType type)

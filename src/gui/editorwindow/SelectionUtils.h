@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -39,7 +40,14 @@ public:
     /// The selections in the order of the chain from `first`: each with the first block it
     /// intersects, by position within a block. Selections that intersect no block are left out.
     /// `hints`, the editor's last index of the chain (possibly stale), only speeds up the walk.
+    /// The chain is walked in one go.
     static Selections sortSelectionsInBlockOrder(const Selections& selections, Block* first,
+                                                 const std::vector<Block*>& hints = {});
+    /// The same for the chain that starts at `first()`, whose walk lets the window of a long
+    /// work that paints answer between slices of it (`LongWork::paceCurrent`): a chain that
+    /// changed meanwhile is walked again from `first()`, then in one go.
+    static Selections sortSelectionsInBlockOrder(const Selections& selections,
+                                                 const std::function<Block*()>& first,
                                                  const std::vector<Block*>& hints = {});
     /// The copied text of the kind. Selections that open a quote are changed in place by the
     /// kind `COPY_WITH_REFERENCE`: pass copies.

@@ -22,10 +22,13 @@
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/EditorPassageHandler.h"
 #include "gui/styles/BaseSizes.h"
+#include "support/RecordedWorkHooks.h"
+#include "utils/LongWork.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -254,6 +257,73 @@ TEST_F(EditorSelectionsTest, SelectAllGivesWhatAWalkOfEverySelectionGivesWhereve
             EXPECT_EQ(std::get<1>(selected.back()), Range(0, doc->getContentLength()))
                 << "the text's selection is the current one";
         }
+    }
+}
+
+/// The walk of Ctrl+A over a long chain lets the window answer between its slices and leaves the
+/// selections as they were until its end, with the walk in one go's selections; where the first
+/// answer puts another text on top of the chain (behind the walk), those of the chain as it is
+/// then.
+TEST_F(EditorSelectionsTest, APacedWalkOfSelectAllSelectsAtItsEndTheChainAsItIsThen)
+{
+    constexpr int PARAGRAPHS = 3000;
+    std::wstring content;
+    std::vector<int> starts;
+    std::vector<Range> paragraphs;
+    for (int i = 0; i < PARAGRAPHS; ++i) {
+        if (i > 0) {
+            content += PAR_CHAR;
+        }
+        starts.push_back(static_cast<int>(content.size()));
+        // A block each: the letter left out breaks the run.
+        paragraphs.emplace_back(starts.back(), 3);
+        content += L"word";
+    }
+    auto longText = DocumentRegistry::createText(L"L", content, starts, project);
+    DocumentRegistry::insert(longText, -1, project, false);
+    auto other = DocumentRegistry::createText(L"U", L"other text", {0}, project);
+    DocumentRegistry::insert(other, -1, project, false);
+    using Made = std::tuple<Document*, Range, int>;
+    const auto madeOf = [](const Editor* e) {
+        std::vector<Made> made;
+        for (const auto& selection : e->getSelections()) {
+            made.emplace_back(selection->getDocument().get(), selection->getRange(),
+                              selection->getAnchor());
+        }
+        return made;
+    };
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "the chain changes at the first answer" : "the chain stays");
+        Editor* editor = makeEditor();
+        editor->addTextOfNewDocument(longText, paragraphs);
+        editor->addSelection(longText, Range(1, 2));
+        const auto before = editor->getSelections();
+
+        RecordedWorkHooks hooks;
+        bool changed = false;
+        bool keptMeanwhile = true;
+        hooks.onAnswer = [&](LongWork&) {
+            keptMeanwhile = keptMeanwhile && editor->getSelections() == before;
+            if (change && !changed) {
+                changed = true;
+                editor->addText(other, 0, 0, false, nullptr);
+            }
+        };
+        {
+            LongWork work(wxString(), LongWork::OnQuit::STOP,
+                          LongWork::Answer::PAINT_KEEPING_INPUT);
+            work.setPeriod(std::chrono::milliseconds(0));
+            ASSERT_TRUE(editor->selectBlocksInOrder(editor->getFirstBlock(), nullptr, true));
+        }
+        // A pace at every 512th block; a changed chain is walked again in one go.
+        EXPECT_EQ(hooks.stepAnswers, change ? 1 : PARAGRAPHS / 512);
+        EXPECT_EQ(changed, change);
+        EXPECT_TRUE(keptMeanwhile);
+        const std::vector<Made> paced = madeOf(editor);
+        EXPECT_EQ(paced.size(), static_cast<std::size_t>(PARAGRAPHS + (change ? 1 : 0)));
+        editor->selectAll();
+        EXPECT_EQ(paced, madeOf(editor)) << "the walk in one go of the chain as it is now";
+        editor->Destroy();
     }
 }
 

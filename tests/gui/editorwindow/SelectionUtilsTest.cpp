@@ -10,7 +10,10 @@
 #include "data/Selection.h"
 #include "gui/editor/Block.h"
 #include "gui/editorwindow/EditorInternals.h"
+#include "support/RecordedWorkHooks.h"
+#include "utils/LongWork.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -186,6 +189,59 @@ TEST_F(SelectionUtilsTest, SortingFollowsTheChainAndDropsWhatNoBlockShows)
     EXPECT_EQ(sorted, otherFirst ? (SelectionUtils::Selections{first, shorter, longer, late})
                                  : (SelectionUtils::Selections{shorter, longer, late, first}));
     EXPECT_TRUE(SelectionUtils::sortSelectionsInBlockOrder({late}, nullptr).empty());
+}
+
+/// A long copy's walk of a chain of 3,000 blocks lets the window answer between its slices; the
+/// first answer puts another text on top of the chain (its blocks lie behind the walk), and a
+/// quit at an answer stops the walk.
+TEST_F(SelectionUtilsTest, APacedWalkAnswersAndFollowsAChainThatChangedMeanwhile)
+{
+    constexpr int PARAGRAPHS = 3000;
+    std::wstring content;
+    std::vector<int> starts;
+    std::vector<Range> paragraphs;
+    for (int i = 0; i < PARAGRAPHS; ++i) {
+        if (i > 0) {
+            content += PAR_CHAR;
+        }
+        starts.push_back(static_cast<int>(content.size()));
+        // A block each: the letter left out breaks the run.
+        paragraphs.emplace_back(starts.back(), 3);
+        content += L"word";
+    }
+    auto longText = DocumentRegistry::createText(L"L", content, starts, project);
+    DocumentRegistry::insert(longText, -1, project, false);
+    auto other = DocumentRegistry::createText(L"U", L"other text", {0}, project);
+    DocumentRegistry::insert(other, -1, project, false);
+    Editor* editor = new Editor(frame, wxID_ANY, THEME_VIEW_EDITOR);
+    editor->addTextOfNewDocument(longText, paragraphs);
+    const SelectionUtils::Selections list = {sel(longText, starts[PARAGRAPHS - 2], 3),
+                                             sel(other, 1, 2), sel(longText, 0, 3)};
+    const auto firstBlock = [editor] { return editor->getFirstBlock(); };
+
+    RecordedWorkHooks hooks;
+    bool changed = false;
+    hooks.onAnswer = [&](LongWork&) {
+        if (!changed) {
+            changed = true;
+            editor->addText(other, 0, 0, false, nullptr);
+        }
+    };
+    {
+        LongWork work(L"copy", LongWork::OnQuit::STOP);
+        work.setPeriod(std::chrono::milliseconds(0));
+        const auto sorted = SelectionUtils::sortSelectionsInBlockOrder(list, firstBlock);
+        EXPECT_GE(hooks.stepAnswers, 1);
+        ASSERT_TRUE(changed);
+        ASSERT_EQ(editor->getFirstBlock()->getDocument(), other);
+        EXPECT_EQ(sorted, referenceSortInBlockOrder(list, editor->getFirstBlock()));
+    }
+    {
+        LongWork work(L"copy", LongWork::OnQuit::STOP);
+        work.setPeriod(std::chrono::milliseconds(0));
+        hooks.quitAtAnswer = hooks.stepAnswers + 1;
+        EXPECT_THROW(SelectionUtils::sortSelectionsInBlockOrder(list, firstBlock), WorkStopped);
+    }
 }
 
 /// Five paragraphs of two words, shown in an editor beside another text, with comments laid
