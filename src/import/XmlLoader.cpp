@@ -4,7 +4,10 @@
 #include "utils/Converter.h"
 #include "utils/FreedMemory.h"
 #include "utils/LongWork.h"
+#include "utils/ProgramEnd.h"
+#include "utils/QuitState.h"
 #include "utils/SafeThread.h"
+#include "utils/xml/QuitLeavingMemory.h"
 #include "utils/xml/XmlErrorHandler.h"
 #include "utils/xml/XmlSecurity.h"
 #include "utils/xml/XmlTree.h"
@@ -186,6 +189,44 @@ TreeReleases& treeReleases()
     return *releases;
 }
 
+/// The parsers and trees that a quit left to the end of the program (`ProgramEnd`): freeing the
+/// key tables of a stopped check of a large file took half a second, which the quit waited for.
+/// Never destroyed, so that what it holds stays reachable until the process ends.
+struct LeftToTheEnd {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<void>> kept;
+};
+
+LeftToTheEnd& leftToTheEnd()
+{
+    static auto* left = new LeftToTheEnd;
+    return *left;
+}
+
+/// Keeps `object` for the end of the program when a quit under way may leave memory to it, and
+/// then takes it from the caller; otherwise leaves it to the caller to free. Any thread.
+template <typename T> void keepForTheEndIfQuitting(std::unique_ptr<T>& object)
+{
+    if (!object || !ProgramEnd::quitLeavesMemory()) {
+        return;
+    }
+    LeftToTheEnd& left = leftToTheEnd();
+    const std::lock_guard<std::mutex> lock(left.mutex);
+    left.kept.emplace_back(std::shared_ptr<T>(std::move(object)));
+}
+
+/// What a quit that has been withdrawn since left for the end, to be freed by the caller; none
+/// while a quit is under way.
+std::vector<std::shared_ptr<void>> keptByAWithdrawnQuit()
+{
+    if (QuitState::isUnderWay()) {
+        return {};
+    }
+    LeftToTheEnd& left = leftToTheEnd();
+    const std::lock_guard<std::mutex> lock(left.mutex);
+    return std::exchange(left.kept, {});
+}
+
 }  // namespace
 
 /// The program's parser error handler that also keeps the first error or fatal error, so that a
@@ -364,11 +405,18 @@ void XmlLoader::releaseTreeAside(std::function<void()> first)
         }
     };
     auto free = [pending, runFirst, dom = std::move(parser), tree = std::move(tree),
-                 &releases]() mutable {
+                 withdrawn = keptByAWithdrawnQuit(), &releases]() mutable {
         runFirst(*pending);
-        dom.reset();
-        tree.reset();
-        FreedMemory::giveBack();
+        // A quit that stopped the read ends the program soon: it need not wait for the
+        // freeing.
+        keepForTheEndIfQuitting(dom);
+        keepForTheEndIfQuitting(tree);
+        if (dom || tree || !withdrawn.empty()) {
+            dom.reset();
+            tree.reset();
+            withdrawn.clear();
+            FreedMemory::giveBack();
+        }
         const std::lock_guard<std::mutex> lock(releases.mutex);
         --releases.running;
         releases.ended.notify_all();
@@ -394,6 +442,13 @@ void XmlLoader::waitForReleasedTrees()
     for (; releases.libraryHolds > 0; --releases.libraryHolds) {
         xercesc::XMLPlatformUtils::Terminate();
     }
+}
+
+std::size_t XmlLoader::countLeftToTheEnd()
+{
+    LeftToTheEnd& left = leftToTheEnd();
+    const std::lock_guard<std::mutex> lock(left.mutex);
+    return left.kept.size();
 }
 
 void XmlLoader::initParser()
@@ -737,18 +792,27 @@ void XmlLoader::parseWithKeyCheckAside(const std::string& content,
         check->thread = SafeThread::create(
             "XmlLoader::check", [check = check.get(), location = m_externalSchemaLocation,
                                  resolver = &m_entityResolver, depth = m_maxElementDepth] {
+                std::unique_ptr<HardenedSAXParser> checker;
                 try {
-                    HardenedSAXParser checker;
-                    setUpValidatingScan(checker, location, *resolver, depth);
-                    checker.setErrorHandler(&check->errors);
-                    checker.setStopRequest(check->stop.get());
+                    checker = std::make_unique<HardenedSAXParser>(&QuitLeavingMemory::get());
+                    setUpValidatingScan(*checker, location, *resolver, depth);
+                    checker->setErrorHandler(&check->errors);
+                    checker->setStopRequest(check->stop.get());
                     xercesc::MemBufInputSource own(
                         reinterpret_cast<const XMLByte*>(check->bytes->data()),
                         check->bytes->size(), "Q7_PROJECT", false);
-                    checker.parse(own);
-                    check->errorCount = checker.getErrorCount();
+                    checker->parse(own);
+                    check->errorCount = checker->getErrorCount();
                 } catch (...) {
                     check->failure = std::current_exception();
+                }
+                // The scan's key tables of a large file take half a second to free, which
+                // whoever joins this thread waits for: a quit leaves them to the program's end
+                // (and its memory frees nothing once a quit has begun).
+                if (checker) {
+                    checker->setErrorHandler(nullptr);
+                    checker->setXMLEntityResolver(nullptr);
+                    keepForTheEndIfQuitting(checker);
                 }
             });
     } catch (const std::system_error&) {

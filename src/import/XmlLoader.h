@@ -212,6 +212,11 @@ public:
     /// on the XML library. Main thread; called before the library is terminated for the last
     /// time.
     static void waitForReleasedTrees();
+    /// How many parsers and trees a quit has left for the program's end
+    /// (`ProgramEnd::quitLeavesMemory`): those of a read that the quit stopped, instead of
+    /// freeing them while the quit waited. A `releaseTreeAside` once no quit is under way frees
+    /// them with its tree. Any thread.
+    static std::size_t countLeftToTheEnd();
 
     /// Why the last import failed; kind `NONE` after a successful one.
     const XmlImportFailure& getFailure() const { return m_failure; }

@@ -1,5 +1,6 @@
 #include "utils/FreedMemory.h"
 
+#include "utils/ProgramEnd.h"
 #include "utils/SafeThread.h"
 
 #include <malloc.h>
@@ -9,6 +10,11 @@
 void FreedMemory::giveBack()
 {
 #if defined(__GLIBC__)
+    // The trim holds each heap's lock while it walks the heap, and a quit's own work on the main
+    // thread waited for it; the process end gives everything back anyway.
+    if (ProgramEnd::quitLeavesMemory()) {
+        return;
+    }
     malloc_trim(0);
 #endif
 }

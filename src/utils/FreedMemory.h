@@ -6,7 +6,8 @@
 namespace FreedMemory {
 
 /// Returns the free pages of every heap to the system; takes a few milliseconds on a heap of
-/// some hundred megabytes. Safe on any thread.
+/// some hundred megabytes. Nothing while a quit leaves memory to the program's end
+/// (`ProgramEnd::quitLeavesMemory`). Safe on any thread.
 void giveBack();
 
 /// `giveBack` on a worker thread of its own, so that the window never waits for it; on the

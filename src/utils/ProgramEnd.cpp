@@ -1,10 +1,14 @@
 #include "utils/ProgramEnd.h"
 
+#include "utils/QuitState.h"
+
+#include <atomic>
+
 namespace {
 
-bool& allowed()
+std::atomic<bool>& allowed()
 {
-    static bool value = false;
+    static std::atomic<bool> value{false};
     return value;
 }
 
@@ -16,9 +20,9 @@ bool& begun()
 
 }  // namespace
 
-void ProgramEnd::allowLeavingMemory()
+bool ProgramEnd::allowLeavingMemory(bool allow)
 {
-    allowed() = true;
+    return allowed().exchange(allow);
 }
 
 void ProgramEnd::begin()
@@ -29,4 +33,9 @@ void ProgramEnd::begin()
 bool ProgramEnd::leavesMemory()
 {
     return allowed() && begun();
+}
+
+bool ProgramEnd::quitLeavesMemory()
+{
+    return allowed() && QuitState::isUnderWay();
 }

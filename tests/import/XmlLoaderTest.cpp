@@ -6,6 +6,8 @@
 #include "import/RefiTestSupport.h"
 #include "import/XmlTestSupport.h"
 #include "support/TempDir.h"
+#include "utils/ProgramEnd.h"
+#include "utils/QuitState.h"
 #include "utils/xml/XmlTree.h"
 #include "utils/xml/XmlUtils.h"
 
@@ -15,7 +17,9 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -544,6 +548,64 @@ TEST_F(XmlLoaderTest, TheKeysCheckedAsideGiveWhatOneFullParseGives)
     XmlLoader treeOnlyOnceMore(treeGrammars);
     EXPECT_EQ(outcomeOf(treeOnlyOnceMore, cases[17].xml).rfind("failed", 0), std::string::npos)
         << "the tree's grammar reads no numbers";
+}
+
+// A read that a quit stops leaves the state of its checks and its parser to the program's end
+// when the program allows it: freeing a large file's key tables would keep the quit waiting.
+// Nothing is left when no quit is under way or when leaving is not allowed (a test's windows),
+// and what a withdrawn quit left is freed with the next tree released aside.
+TEST_F(XmlLoaderTest, AReadStoppedByAQuitLeavesItsParsersToTheProgramsEnd)
+{
+    const std::string xml = std::string(kHead) +
+                            "<q7:text id=\"t_0\" title=\"T\"><q7:content><q7:p>a</q7:p>"
+                            "</q7:content></q7:text></q7:texts><q7:dialogs/><q7:codes/>"
+                            "<q7:groups/></q7:project>";
+    struct Case {
+        const char* name;
+        bool leavingAllowed;
+        bool quitting;
+        /// Left by the stopped read (its check's scan), then by the release of its tree (the
+        /// loader's parser).
+        std::size_t leftByTheRead;
+        std::size_t leftByTheRelease;
+    };
+    const Case cases[] = {
+        {"a quit under way in the program", true, true, 1, 2},
+        {"a stop without a quit", true, false, 0, 0},
+        {"a quit under way where nothing may be left", false, true, 0, 0},
+    };
+    struct Restore {
+        ~Restore()
+        {
+            QuitState::reset();
+            ProgramEnd::allowLeavingMemory(false);
+        }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(XmlLoader::countLeftToTheEnd(), 0u);
+        ProgramEnd::allowLeavingMemory(c.leavingAllowed);
+        if (c.quitting) {
+            QuitState::begin();
+        }
+        XmlLoader loader(m_resolver);
+        loader.setKeyCheckAsideFrom(0);
+        auto stop = std::make_shared<std::atomic<bool>>(true);
+        loader.setStopRequest(stop);
+        EXPECT_FALSE(loader.importString(xml, true));
+        EXPECT_EQ(XmlLoader::countLeftToTheEnd(), c.leftByTheRead);
+        loader.releaseTreeAside();
+        XmlLoader::waitForReleasedTrees();
+        EXPECT_EQ(XmlLoader::countLeftToTheEnd(), c.leftByTheRelease);
+        // The quit is withdrawn: the next release frees what it left.
+        QuitState::withdraw();
+        stop->store(false);
+        EXPECT_EQ(outcomeOf(loader, xml).rfind("failed", 0), std::string::npos)
+            << "the loader reads as before";
+        loader.releaseTreeAside();
+        XmlLoader::waitForReleasedTrees();
+        EXPECT_EQ(XmlLoader::countLeftToTheEnd(), 0u);
+    }
 }
 
 namespace {

@@ -113,6 +113,13 @@ HardenedSAXParser::HardenedSAXParser()
     installAdvDocHandler(&silentDocumentHandler());
 }
 
+HardenedSAXParser::HardenedSAXParser(xercesc::MemoryManager* memory)
+    : HardenedParser<xercesc::SAXParser>(memory)
+{
+    setDTDHandler(&silentDtdHandler());
+    installAdvDocHandler(&silentDocumentHandler());
+}
+
 HardenedSAXParser::~HardenedSAXParser()
 {
     removeAdvDocHandler(&silentDocumentHandler());

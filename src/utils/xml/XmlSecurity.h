@@ -189,6 +189,8 @@ public:
     /// the depth limit and the stop request. A caller's own DTD handler takes its place; its
     /// own document handlers come beside the silent one.
     HardenedSAXParser();
+    /// With its memory from `memory`, which outlives it.
+    explicit HardenedSAXParser(xercesc::MemoryManager* memory);
     ~HardenedSAXParser() override;
     HardenedSAXParser(const HardenedSAXParser&) = delete;
     HardenedSAXParser& operator=(const HardenedSAXParser&) = delete;

@@ -5,6 +5,8 @@
 #include "app/userpaths/UserPathsTestSupport.h"
 #include "app/userpaths/WindowManagerClose.h"
 
+#include "app/QuitRequest.h"
+#include "app/QuitSignalWatch.h"
 #include "commands/DocumentCommand.h"
 #include "commands/PassageCommand.h"
 #include "commands/PersonCommand.h"
@@ -29,12 +31,15 @@
 #include "gui/utils/QueuedInput.h"
 #include "import/ProjectLoadHooks.h"
 #include "import/Q7ProjectLoader.h"
+#include "import/Q7SchemaResolver.h"
 #include "import/XmlLoader.h"
 #include "settings/PreferenceManager.h"
 #include "support/RecordedWorkHooks.h"
 #include "support/TempDir.h"
 #include "utils/Definitions.h"
 #include "utils/LongWork.h"
+#include "utils/ProgramEnd.h"
+#include "utils/QuitState.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <wx/filedlg.h>
@@ -45,6 +50,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -699,6 +705,82 @@ TEST_F(ProjectOpeningQuitTest, TheQuitKeyAndTheWindowsCloseEndTheLoadAndTheWindo
             EXPECT_TRUE(hooks.interrupted) << "the load ended where it was";
             EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
         }
+    }
+}
+
+// SIGTERM while the file is read and while the project fills, in the program that leaves its
+// memory to the end: the opening ends where it was and the window closes, the open project's
+// unsaved change gets its question, the file stays as it was, and the checks stopped beside
+// the read are left to the program's end rather than freed while the quit waits.
+TEST_F(ProjectOpeningQuitTest, SigtermEndsTheReadAndTheFillingAndLeavesTheStoppedChecksToTheEnd)
+{
+    TempDir dir;
+    const auto file = dir.writeFile("long.q7project", longProject(30, 1200));
+    const std::string stored = fileBytes(file);
+    ASSERT_GE(stored.size(), Q7ProjectLoader::KEY_CHECK_ASIDE_BYTES)
+        << "the keys are checked aside";
+    struct Restore {
+        ~Restore()
+        {
+            ProgramEnd::allowLeavingMemory(false);
+            QuitState::reset();
+            // What the quits left goes with the next tree released aside.
+            Q7SchemaResolver resolver;
+            XmlLoader(resolver).releaseTreeAside();
+            XmlLoader::waitForReleasedTrees();
+        }
+    } restore;
+    using Phase = InputDuringLoad::Phase;
+    struct Case {
+        const char* name;
+        Phase phase;
+    };
+    const Case cases[] = {
+        {"SIGTERM while the file is read", Phase::READ},
+        {"SIGTERM while the project fills", Phase::FILL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramEnd::allowLeavingMemory(true);
+        const std::size_t leftBefore = XmlLoader::countLeftToTheEnd();
+        MainFrame* window = UserPathTest::openMainWindow();
+        ASSERT_NE(window, nullptr);
+        window->newProject();
+        ProjectMutator::getInstance().setDirty(Project::getActiveProject(), true);
+        const wxWeakRef<wxWindow> alive(window);
+        {
+            // The signal reaches the window's quit as the application routes it.
+            ApplicationFilter filter(window);
+            QuitRequest request(
+                [&alive, window]() -> MainWindowLink* { return alive ? window : nullptr; });
+            const QuitSignalWatch signals([&request] { request.request(); });
+            wxUIActionSimulator simulator;
+            InputDuringLoad hooks([] { std::raise(SIGTERM); }, c.phase);
+            hooks.install();
+            MessageAnswers answers(declineEverything);
+            FileAnswers files(file);
+            simulator.Char('O', wxMOD_CONTROL);
+            ASSERT_TRUE(waitFor([&] { return !alive; }, 300000)) << "the window closes";
+            testsupport::waitForInputHandled();
+            ASSERT_TRUE(hooks.ran);
+            EXPECT_TRUE(hooks.interrupted) << "the load ended where it was";
+            const bool asked = std::any_of(
+                answers.messages.begin(), answers.messages.end(), [](const wxString& message) {
+                    return message.Contains(uiText("SAVE_DIRTY_PROJECT"));
+                });
+            EXPECT_TRUE(asked) << "the unsaved change was asked about";
+            if (c.phase == Phase::READ) {
+                EXPECT_TRUE(hooks.readStopped) << "the stop reached the read while it read";
+                EXPECT_GT(XmlLoader::countLeftToTheEnd(), leftBefore)
+                    << "the stopped check was left to the program's end";
+            } else {
+                EXPECT_EQ(hooks.textsPercent, hooks.percentAtInput)
+                    << "the filling stopped at its next step, inside the text it was at";
+            }
+        }
+        EXPECT_EQ(fileBytes(file), stored) << "the file is as it was";
+        ProgramEnd::allowLeavingMemory(false);
+        QuitState::reset();
     }
 }
 
