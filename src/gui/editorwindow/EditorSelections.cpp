@@ -358,7 +358,7 @@ namespace {
 /// From this many blocks on, the whole-block walk of Ctrl+A takes longer than the window may wait.
 constexpr std::size_t LONG_WALK_BLOCKS = 50000;
 /// How many blocks the walk takes between two looks at the clock.
-constexpr std::size_t BLOCKS_BETWEEN_PACES = 512;
+constexpr std::size_t SELECT_ALL_BLOCKS_BETWEEN_CLOCKS = 512;
 /// How long the window waits at most between two answers during that walk: the keys typed right
 /// behind Ctrl+A (a copy) wait for its end, and their own work comes on top of its last slice.
 constexpr std::chrono::milliseconds LONG_WALK_PERIOD{20};
@@ -403,10 +403,10 @@ bool Editor::selectBlocksInOrder(Block* first, const Block* last, bool paced)
         lead = lead->getNextBlock();
     }
     const std::uint64_t links = Block::getLinkGeneration();
-    std::size_t untilPace = BLOCKS_BETWEEN_PACES;
+    std::size_t untilPace = SELECT_ALL_BLOCKS_BETWEEN_CLOCKS;
     for (Block* block = first; block != nullptr; block = block->getNextBlock()) {
         if (paced && --untilPace == 0) {
-            untilPace = BLOCKS_BETWEEN_PACES;
+            untilPace = SELECT_ALL_BLOCKS_BETWEEN_CLOCKS;
             LongWork::paceCurrent();
             if (Block::getLinkGeneration() != links) {
                 return selectBlocksInOrder(m_firstBlock, nullptr, false);

@@ -294,7 +294,7 @@ SelectionUtils::Selections SelectionUtils::splitSelectionsByMemos(const Selectio
 namespace {
 
 /// How many blocks the walk of a long chain takes between two looks at the work's clock.
-constexpr std::size_t BLOCKS_BETWEEN_PACES = 512;
+constexpr std::size_t ORDER_BLOCKS_BETWEEN_PACES = 512;
 
 /// Each document's blocks of the chain from `first`, in chain order. Paced, the window answers
 /// between slices of the walk; a chain that changed meanwhile (its blocks may be gone) is walked
@@ -310,7 +310,7 @@ blocksOfChain(Block* first, const std::function<Block*()>& firstAgain,
     const Document* lastDocument = nullptr;
     DocumentBlocks* lastBlocks = nullptr;
     const std::uint64_t links = Block::getLinkGeneration();
-    std::size_t untilPace = BLOCKS_BETWEEN_PACES;
+    std::size_t untilPace = ORDER_BLOCKS_BETWEEN_PACES;
     // The walk waits on memory for each block: the index asks for them ahead.
     for (Block* block = first; block != nullptr;) {
         prefetchBlockAhead(hints, block, true);
@@ -324,7 +324,7 @@ blocksOfChain(Block* first, const std::function<Block*()>& firstAgain,
         if (!paced || block == nullptr || --untilPace > 0) {
             continue;
         }
-        untilPace = BLOCKS_BETWEEN_PACES;
+        untilPace = ORDER_BLOCKS_BETWEEN_PACES;
         LongWork::paceCurrent();
         if (Block::getLinkGeneration() != links) {
             return blocksOfChain(firstAgain(), firstAgain, hints, false);
