@@ -30,6 +30,7 @@
 
 #include <wx/log.h>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -38,11 +39,18 @@
 namespace {
 
 /// Removes a snapshot project when the export leaves, on every path; its memory is freed aside,
-/// as freeing the copy of a long transcript would pause the window as long as making it did.
+/// as freeing the copy of a long transcript would pause the window as long as making it did. The
+/// mapping goes first, while the copy's items are still held: it holds items of the live project
+/// and stays on the main thread, and once the copy's items were freed aside it would free here
+/// those it alone still held.
 class SnapshotGuard {
 public:
     explicit SnapshotGuard(ProjectSnapshot snapshot) : m_snapshot(std::move(snapshot)) {}
-    ~SnapshotGuard() { releaseProjectAside(std::move(m_snapshot.project)); }
+    ~SnapshotGuard()
+    {
+        m_snapshot.mapping.reset();
+        releaseProjectAside(std::move(m_snapshot.project));
+    }
     SnapshotGuard(const SnapshotGuard&) = delete;
     SnapshotGuard& operator=(const SnapshotGuard&) = delete;
     const ProjectSnapshot& get() const { return m_snapshot; }
@@ -50,6 +58,11 @@ public:
 private:
     ProjectSnapshot m_snapshot;
 };
+
+/// How long the window may wait between two answers while the copy an export reads is made:
+/// the copy's steps that store many items in one go (the passages of a long transcript) come on
+/// top of the period, and a shorter one keeps the sum short.
+constexpr std::chrono::milliseconds COPY_PERIOD{25};
 
 bool pref(const wxString& key)
 {
@@ -255,7 +268,8 @@ void MainFrame::exportTextsAsZip(bool asSrt)
         {
             // The copy the texts are written from is taken in steps between which the window
             // paints; a quit meanwhile lets it be made, and the export does not begin.
-            const LongWork copying(wxString(), LongWork::OnQuit::FINISH);
+            LongWork copying(wxString(), LongWork::OnQuit::FINISH);
+            copying.setPeriod(COPY_PERIOD);
             snapshot.emplace(createProjectSnapshotForExport());
             if (copying.isQuitAsked()) {
                 return;
@@ -360,8 +374,18 @@ void MainFrame::exportAIDocumentation(const std::shared_ptr<Project>& project)
 void MainFrame::exportSummaryOfSnapshot(ProjectSummary summary)
 {
     try {
-        const SnapshotGuard snapshot(createProjectSnapshotForExport());
-        exportSummary(summary, snapshot.get().project);
+        std::optional<SnapshotGuard> snapshot;
+        {
+            // As for the export of all texts: the copy is taken in steps between which the
+            // window paints, and a quit meanwhile lets it be made and asks for no file.
+            LongWork copying(wxString(), LongWork::OnQuit::FINISH);
+            copying.setPeriod(COPY_PERIOD);
+            snapshot.emplace(createProjectSnapshotForExport());
+            if (copying.isQuitAsked()) {
+                return;
+            }
+        }
+        exportSummary(summary, snapshot->get().project);
     } catch (const std::exception& e) {
         // A copy that could not be made is told like a failed export, never left to the loop.
         wxLogError("The summary export failed: %s", e.what());

@@ -6,6 +6,8 @@
 #include "crash/LockfileData.h"
 #include "data/AIDialog.h"
 #include "data/DocumentRegistry.h"
+#include "data/MetaInfo.h"
+#include "data/MetaInfoRegistry.h"
 #include "data/Project.h"
 #include "data/ProjectMutator.h"
 #include "data/ProjectRegistry.h"
@@ -277,8 +279,13 @@ ProjectSnapshot MainFrame::takeSnapshot(bool forProjectFile)
     // wants the copy: the command, and with it the mapping when the caller drops it, is freed in
     // a later turn of the main loop, a short pause of its own once the window has answered,
     // instead of lengthening this one. It holds items of the live project: it stays on the main
-    // thread.
-    MainThread::post([command = std::move(command)]() mutable { command.reset(); });
+    // thread. An export keeps the mapping with its copy, and what the command holds it holds
+    // too: the command goes now, and the mapping before the copy is released (`SnapshotGuard`).
+    // Released last, after the copy's items were freed aside, the mapping would free those it
+    // alone still held here.
+    if (forProjectFile) {
+        MainThread::post([command = std::move(command)]() mutable { command.reset(); });
+    }
     return snapshot;
 }
 
@@ -289,6 +296,21 @@ void MainFrame::removeTemporaryAIMessages(const std::shared_ptr<Project>& snapsh
     }
     // The status lines of running AI requests belong to the live project only: a saved file, an
     // autosave copy that a recovery reopens and every export would turn them into text.
+    //
+    // A status line's range carries a status meta information that the snapshot copied with the
+    // others, or it was dropped with a meta information that had no copy; only a project without
+    // any meta information keeps the ranges' own. Without a status meta information nothing is
+    // looked for: the look walks every range of every document, of a long transcript longer than
+    // a pause the user does not notice.
+    const MetaInfoRegistry::ItemList metaInfos = MetaInfoRegistry::getAllItems(snapshot);
+    const bool withStatus =
+        metaInfos.empty() ||
+        std::any_of(metaInfos.begin(), metaInfos.end(), [](const std::shared_ptr<MetaInfo>& info) {
+            return info && info->matchesType(MetaInfoType::AI_STATUS_META_INFO);
+        });
+    if (!withStatus) {
+        return;
+    }
     DocMessageUtil* messages = DocMessageUtil::getInstance();
     for (const auto& document : DocumentRegistry::getAllDocuments(snapshot)) {
         messages->removeTemporaryMessage(document);

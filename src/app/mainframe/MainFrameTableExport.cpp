@@ -31,8 +31,11 @@ void MainFrame::exportTable(bool currentView)
     if (!chosen.hasOnePath()) {
         return;
     }
+    // Only the shown table is read from the table view: for the workbook of all codes by all
+    // texts the look would make the view's content, of a long transcript in a pause of its own.
     TableData* table = nullptr;
-    if (ViewPanelArea* views = getViewPanelArea()) {
+    ViewPanelArea* views = currentView ? getViewPanelArea() : nullptr;
+    if (views != nullptr) {
         if (auto* tableView = dynamic_cast<TableViewExportable*>(views->getView(VIEW_ID_TABLE))) {
             table = tableView->getActiveTableData();
         }

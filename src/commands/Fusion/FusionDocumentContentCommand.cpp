@@ -393,20 +393,33 @@ void FusionDocumentContentCommand::doCopyTimestamps(int offset)
     std::vector<TimestampEntry> entries;
     auto sourceText = std::dynamic_pointer_cast<Text>(m_source);
     if (hasSourceContent() && sourceText) {
-        entries.reserve(sourceText->getTimestampsRef().size());
-        std::size_t copied = 0;
-        for (const auto& [position, stamp] : sourceText->getTimestampsRef()) {
-            // The copy changes nothing, and the timestamps of a long transcript take longer than
-            // a pause the user does not notice: the window may answer between them (inside a
-            // snapshot's copy only where a quit lets the copy finish).
-            if (++copied % PLANS_BETWEEN_ANSWERS == 0) {
-                if (intoSnapshot()) {
-                    paceFinishingWork();
-                } else {
-                    LongWork::paceCurrent();
+        const std::vector<TimestampEntry>& stamps = sourceText->getTimestampsRef();
+        // The copy changes nothing, and the timestamps of a long transcript take longer than a
+        // pause the user does not notice (a fresh process's first copy, all its memory new, the
+        // longest): many are copied aside while the window only paints, fewer here with the
+        // window answering between them. Inside a snapshot's copy the window answers only where
+        // a quit lets the copy finish: a stopped copy would be left half made.
+        const LongWork* work = LongWork::current();
+        const bool finishing = work != nullptr && work->getOnQuit() == LongWork::OnQuit::FINISH;
+        const bool aside = stamps.size() >= LongWork::ASIDE_FROM && (!intoSnapshot() || finishing);
+        const auto gather = [&] {
+            entries.reserve(stamps.size());
+            std::size_t copied = 0;
+            for (const auto& [position, stamp] : stamps) {
+                if (!aside && ++copied % PLANS_BETWEEN_ANSWERS == 0) {
+                    if (intoSnapshot()) {
+                        paceFinishingWork();
+                    } else {
+                        LongWork::paceCurrent();
+                    }
                 }
+                entries.emplace_back(position + offset, stamp);
             }
-            entries.emplace_back(position + offset, stamp);
+        };
+        if (aside) {
+            LongWork::runAsideCurrent(gather);
+        } else {
+            gather();
         }
     }
     if (intoSnapshot()) {
@@ -460,7 +473,13 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
         const auto sources = PassageRegistry::getSortedCodingPointers(m_source.get());
         std::vector<std::shared_ptr<Coding>> copies;
         copies.reserve(sources.size());
+        std::size_t copied = 0;
         for (const Coding* coding : sources) {
+            // Nothing reads the snapshot's codings before they are stored: the window may paint
+            // between those of a long transcript.
+            if (++copied % PLANS_BETWEEN_ANSWERS == 0) {
+                paceFinishingWork();
+            }
             auto code = mapCodes ? m_mapping->getMapping(coding->getCode()) : coding->getCode();
             if (!code) {
                 continue;

@@ -10,6 +10,7 @@
 #include "data/Text.h"
 #include "export/Exporters.h"
 #include "gui/views/ViewArea.h"
+#include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "support/ArchiveReading.h"
 #include "utils/Definitions.h"
@@ -342,6 +343,11 @@ TEST_F(MainFrameExportsTest, TheTableExportReportsTheExportersErrorsAndWarnings)
     EXPECT_EQ(titles.back(), text("EXPORT_TABLE_TITLE"));
     EXPECT_EQ(proposals.back(), text("EXPORT_TABLE_TITLE"));
     EXPECT_EQ(script.excelKind, ExcelExportType::ALL_CODES_ALL_TEXTS);
+    EXPECT_EQ(script.excelTable, nullptr);
+    const ViewArea* tableView = main->getViewPanelArea()->findView(VIEW_ID_TABLE);
+    ASSERT_NE(tableView, nullptr);
+    EXPECT_FALSE(tableView->isContentMade())
+        << "the workbook of all codes by all texts makes no table view for a table it never reads";
     EXPECT_EQ(status->getText(), text("EXPORT_FINISHED"));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages.back(), "first warning|second warning");

@@ -1,6 +1,6 @@
 // The quit during the long exports of one text and during a long copy, through the main window
-// as start-up builds it: the subtitles of a long text, those of all texts while the copy they are
-// written from is made, its print view and Ctrl+A, Ctrl+C of it,
+// as start-up builds it: the subtitles of a long text, those of all texts and the case summaries
+// while the copy they are written from is made, its print view and Ctrl+A, Ctrl+C of it,
 // each quit by the quit key, the window's close, SIGTERM and SIGINT while it runs. The window is
 // gone soon after; no notice opens after the quit; no file, no part of one and no print page is
 // left, no viewer is started, and the clipboard holds what it held before. The rows are rows of
@@ -116,6 +116,8 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
     const fs::path pages = dir / "pages";
     const fs::path archive = dir / "archive" / "Subtitles.zip";
     fs::create_directories(archive.parent_path());
+    const fs::path summaries = dir / "summaries" / "Case summaries.docx";
+    fs::create_directories(summaries.parent_path());
     fs::create_directories(subtitles.parent_path());
     fs::create_directories(pages);
     const auto opened = std::make_shared<std::vector<wxString>>();
@@ -159,6 +161,28 @@ TEST(LongExportQuitTest, AQuitEndsTheSubtitlesThePrintViewAndTheCopyOfALongText)
          [&] {
              // The export did not begin: no archive and no part of one.
              EXPECT_EQ(filesIn(archive.parent_path()), std::vector<std::string>{});
+         },
+         {},
+         true},
+        {"the case summaries, while the copy they are written from is made",
+         false,
+         {},
+         [&](MainFrame* window, const std::function<void()>& quit) -> std::shared_ptr<void> {
+             showTranscript(window, 1000);
+             const auto chooses = std::make_shared<Chooses>(summaries);
+             auto inCopy = std::make_shared<QuitInLongWork>(
+                 [](const LongWork& work) {
+                     return work.getText().empty() && work.getOnQuit() == LongWork::OnQuit::FINISH;
+                 },
+                 quit);
+             wxCommandEvent event(wxEVT_BUTTON, MainCommandId::EXPORT_CASE_SUMMARIES);
+             window->ProcessWindowEvent(event);
+             EXPECT_TRUE(inCopy->taken()) << "the copy had the quit";
+             return keep(chooses, inCopy);
+         },
+         [&] {
+             // The export did not begin: no document and no part of one.
+             EXPECT_EQ(filesIn(summaries.parent_path()), std::vector<std::string>{});
          },
          {},
          true},

@@ -11,12 +11,14 @@
 #include "data/DocumentRegistryObserver.h"
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
+#include "support/RecordedWorkHooks.h"
 #include "support/data/ProjectComparison.h"
 
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -495,4 +497,65 @@ TEST(ProjectSnapshotCommandTest, InsideASaveThatFinishesTheWindowAnswersBetweenT
     EXPECT_NO_THROW(Command::paceFinishingWork());
     EXPECT_EQ(counted->answers + counted->answersAfterQuit, 0);
     ProjectRegistry::remove(source);
+}
+
+TEST(ProjectSnapshotCommandTest, InsideAFinishingWorkLongTimestampsGoAsideAndCodingsPace)
+{
+    // A project with a text of as many timestamps as a long work copies aside, another with a
+    // text of codings enough for a few looks at the clock while their copies are made.
+    const auto stampCount = static_cast<int>(LongWork::ASIDE_FROM);
+    const int codings = 3000;
+    auto stampedProject = newProject();
+    auto stamped =
+        newText(stampedProject, L"Stamped", std::wstring(LongWork::ASIDE_FROM + 1, L'a'));
+    std::vector<TimestampEntry> stamps;
+    stamps.reserve(LongWork::ASIDE_FROM);
+    for (int position = 0; position < stampCount; ++position) {
+        stamps.emplace_back(position, Timestamp(position * 10L));
+    }
+    stamped->bulkInsertTimestamps(stamps);
+    auto codedProject = newProject();
+    auto coded = newText(codedProject, L"Coded", std::wstring(codings * 10, L'b'));
+    const auto code = newCode(L"Topic", codedProject->getRootCode(), "#FF0000");
+    for (int i = 0; i < codings; ++i) {
+        PassageCommand::executeNewCoding(coded, Range(i * 10, 5), code);
+    }
+    struct Case {
+        const char* name;
+        LongWork::OnQuit onQuit;
+        /// Whether the timestamps are copied aside and the window answers between the codings:
+        /// a copy that a quit stops would be left half made.
+        bool paced;
+    };
+    const Case cases[] = {
+        {"a work that a quit lets finish", LongWork::OnQuit::FINISH, true},
+        {"a work that a quit stops", LongWork::OnQuit::STOP, false},
+    };
+    int pacedCodingAnswers = -1;
+    for (const Case& c : cases) {
+        for (const auto& text : {stamped, coded}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + wxString(text->getName()).utf8_string());
+            const RecordedWorkHooks recorded;
+            std::shared_ptr<Project> snapshot;
+            std::shared_ptr<ProjectMapping> mapping;
+            {
+                LongWork work(wxString(), c.onQuit);
+                work.setPeriod(std::chrono::milliseconds(0));
+                snapshot = snapshotWith(text->getProject(), &mapping);
+            }
+            const auto copy = std::dynamic_pointer_cast<Text>(mapping->getMapping(text));
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->getTimestampsRef(), text->getTimestampsRef()) << "the copy is whole";
+            EXPECT_EQ(codingsOf(copy), codingsOf(text));
+            EXPECT_EQ(recorded.asideRuns.load(), c.paced && text == stamped ? 1 : 0);
+            if (text == coded && c.paced) {
+                pacedCodingAnswers = recorded.stepAnswers;
+            } else if (text == coded) {
+                EXPECT_GE(pacedCodingAnswers - recorded.stepAnswers, codings / 256);
+            }
+            ProjectRegistry::remove(snapshot);
+        }
+    }
+    ProjectRegistry::remove(stampedProject);
+    ProjectRegistry::remove(codedProject);
 }
