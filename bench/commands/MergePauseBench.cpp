@@ -1,6 +1,7 @@
 // The main loop's longest pause in the long works of the dense transcript
 // (`DenseTranscriptFixture`) of 100,000 and 400,000 turns, without the window: the merge of
-// another project of the same transcript, as File > Merge project… runs it (with its parked
+// another project of the same transcript, under the same title or under another ("another": a
+// new text), as File > Merge project… runs it (with its parked
 // commands freed in one go at its end, and freed between the window's answers as the main window
 // does), and the copy that an export writes from (the snapshot, and the removal of the copy from
 // the registries after the export). "pause_ms" is the longest stretch in which the window could
@@ -22,19 +23,26 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
 /// How many parked commands the main window frees between two looks at the clock.
 constexpr std::size_t PARKED_SLICE = 32;
 
-DenseTranscriptFixture& sourceOf(int turns)
+/// The project to merge: the same transcript, under the title of the open one (merged into it)
+/// or under another (copied beside it as a new text).
+DenseTranscriptFixture& sourceOf(int turns, bool another)
 {
-    static std::map<int, DenseTranscriptFixture> built;
-    auto found = built.find(turns);
+    static std::map<std::pair<int, bool>, DenseTranscriptFixture> built;
+    auto found = built.find({turns, another});
     if (found == built.end()) {
-        found = built.emplace(turns, DenseTranscriptFixture::build(turns)).first;
+        found =
+            built.emplace(std::pair{turns, another}, DenseTranscriptFixture::build(turns)).first;
         found->second.project->setProjectType(ProjectType::FUSION_SOURCE);
+        if (another) {
+            found->second.text->setTitle(L"Other interview");
+        }
     }
     return found->second;
 }
@@ -44,8 +52,9 @@ void BM_MergePause(benchmark::State& state)
     static const wxInitializer initializer;
     const int turns = static_cast<int>(state.range(0));
     const bool freedBetweenAnswers = state.range(1) != 0;
+    const bool another = state.range(2) != 0;
     DenseTranscriptFixture& target = DenseTranscriptFixture::get(turns);
-    const DenseTranscriptFixture& source = sourceOf(turns);
+    const DenseTranscriptFixture& source = sourceOf(turns, another);
     Project::setActiveProject(target.project);
     const std::shared_ptr<CommandStack> stack = CommandRegistry::findCommandStack(target.project);
     double longestMs = 0;
@@ -81,11 +90,13 @@ BENCHMARK(BM_MergePause)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2)
-    ->ArgNames({"turns", "sliced"})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Args({400000, 0})
-    ->Args({400000, 1});
+    ->ArgNames({"turns", "sliced", "another"})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 1, 0})
+    ->Args({100000, 1, 1})
+    ->Args({400000, 0, 0})
+    ->Args({400000, 1, 0})
+    ->Args({400000, 1, 1});
 
 void BM_ExportCopyPause(benchmark::State& state)
 {

@@ -247,16 +247,15 @@ DocumentCommand::createSetTimeOffsetCommand(const std::shared_ptr<Text>& text, l
 
 std::shared_ptr<DocumentCommand>
 DocumentCommand::createInsertTextCommand(const std::shared_ptr<Document>& document, int position,
-                                         const std::wstring& text,
-                                         const std::vector<int>& paragraphStarts)
+                                         std::wstring text, const std::vector<int>& paragraphStarts)
 {
     auto command = std::make_shared<DocumentCommand>();
     command->m_mode = EditMode::INSERT;
     command->m_document = document;
     command->m_position = position;
-    command->m_text = text;
-    command->m_paragraphStarts = paragraphStarts;
     command->m_range = Range(position, static_cast<int>(text.size()));
+    command->m_text = std::move(text);
+    command->m_paragraphStarts = paragraphStarts;
     if (document) {
         command->setProject(document->getProject());
     }
@@ -265,10 +264,10 @@ DocumentCommand::createInsertTextCommand(const std::shared_ptr<Document>& docume
 
 std::shared_ptr<DocumentCommand>
 DocumentCommand::createInsertPlainTextCommand(const std::shared_ptr<Document>& document,
-                                              int position, const std::wstring& text,
+                                              int position, std::wstring text,
                                               const std::vector<int>& paragraphStarts)
 {
-    auto command = createInsertTextCommand(document, position, text, paragraphStarts);
+    auto command = createInsertTextCommand(document, position, std::move(text), paragraphStarts);
     command->m_plain = true;
     return command;
 }
@@ -548,7 +547,21 @@ std::shared_ptr<Command> DocumentCommand::insertContent()
     const Range inserted(m_position, static_cast<int>(m_text.size()));
     auto inverse = createDeleteContentCommand(m_document, inserted);
     inverse->m_adjustDependents = false;
-    m_document->insertTextWithParStarts(m_position, m_text, m_paragraphStarts);
+    if (m_position == 0 && m_document->isEmpty() && m_text.size() >= LongWork::ASIDE_FROM) {
+        // The copy of a long text (a transcript a merge copies) takes longer than a pause the
+        // user does not notice: it is made aside while the window paints, before anything
+        // changes, and the empty document takes it over.
+        std::wstring characters;
+        LongWork::runAsideCurrent([&] { characters = m_text; });
+        std::vector<int> starts = m_paragraphStarts;
+        if (!starts.empty() && starts.front() == 0) {
+            // The start of the first paragraph, which every document has.
+            starts.erase(starts.begin());
+        }
+        m_document->takeTextWithParStarts(std::move(characters), std::move(starts));
+    } else {
+        m_document->insertTextWithParStarts(m_position, m_text, m_paragraphStarts);
+    }
     if (m_adjustDependents) {
         // The text has changed and this command has no inverse yet: a quit must not stop a
         // long work half-way through it (the work stops at its next command). Outside long

@@ -95,14 +95,15 @@ public:
 
     // Content.
     /// Inserts `text` with its paragraph starts (relative to `position`); the stylings around
-    /// the position grow over it, passages and timestamps follow.
+    /// the position grow over it, passages and timestamps follow. A long text going into an empty
+    /// document is copied there on a worker of the running long work while the window paints.
     static std::shared_ptr<DocumentCommand>
     createInsertTextCommand(const std::shared_ptr<Document>& document, int position,
-                            const std::wstring& text, const std::vector<int>& paragraphStarts);
+                            std::wstring text, const std::vector<int>& paragraphStarts);
     /// The same, with the inserted text unstyled.
     static std::shared_ptr<DocumentCommand>
     createInsertPlainTextCommand(const std::shared_ptr<Document>& document, int position,
-                                 const std::wstring& text, const std::vector<int>& paragraphStarts);
+                                 std::wstring text, const std::vector<int>& paragraphStarts);
     /// A paragraph sign at the position, starting a new paragraph after it.
     static std::shared_ptr<DocumentCommand>
     createInsertLineBreakCommand(const std::shared_ptr<Document>& document, int position);

@@ -36,6 +36,13 @@ bool Memoable::hasMemos(const TypeFilter<Memo>& filter) const
                        [&filter](const std::shared_ptr<Memo>& memo) { return filter(*memo); });
 }
 
+std::size_t Memoable::countMemos(const TypeFilter<Memo>& filter) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_memos.begin(), m_memos.end(),
+                      [&filter](const std::shared_ptr<Memo>& memo) { return filter(*memo); }));
+}
+
 Memoable::MemoList Memoable::getMemos() const
 {
     return getMemos(TypeFilter<Memo>::exact(DataItemType::MEMO));

@@ -3,6 +3,7 @@
 #include "data/DataItem.h"
 #include "data/TypeFilter.h"
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ public:
     virtual bool hasMemos() const { return !m_memos.empty(); }
     /// Whether an entry passes the filter.
     bool hasMemos(const TypeFilter<Memo>& filter) const;
+    /// How many entries pass the filter, without a list of them.
+    std::size_t countMemos(const TypeFilter<Memo>& filter) const;
     /// The plain memos, in list order.
     MemoList getMemos() const;
     MemoList getMemos(const TypeFilter<Memo>& filter) const;

@@ -408,6 +408,24 @@ PassageRegistry::getComments(const std::shared_ptr<Project>& project,
     return out;
 }
 
+void PassageRegistry::forEachComment(const std::shared_ptr<Project>& project,
+                                     const TypeFilter<Passage>& filter,
+                                     const std::function<void(const Comment&)>& visit)
+{
+    const PassageStore* store = PassageStore::find(project);
+    if (store == nullptr) {
+        return;
+    }
+    for (const auto& [document, entry] : store->documents()) {
+        for (const auto& stored : entry->comments.index().entries()) {
+            const auto* comment = static_cast<const Comment*>(stored.passage);
+            if (comment != nullptr && filter(*comment)) {
+                visit(*comment);
+            }
+        }
+    }
+}
+
 std::list<std::shared_ptr<Passage>>
 PassageRegistry::getPassages(const std::shared_ptr<Project>& project,
                              const TypeFilter<Passage>& filter)

@@ -274,6 +274,13 @@ public:
                                                            const TypeFilter<Passage>& filter);
     static std::list<std::shared_ptr<Passage>> getPassages(const std::shared_ptr<Project>& project,
                                                            const TypeFilter<Passage>& filter);
+    /// Calls `visit` with each of the project's comments that pass the filter, in no particular
+    /// order, without a list of them: for counts over the tens of thousands of comments of a
+    /// long transcript, which a list of shared pointers takes long to build and free. `visit`
+    /// changes no passage.
+    static void forEachComment(const std::shared_ptr<Project>& project,
+                               const TypeFilter<Passage>& filter,
+                               const std::function<void(const Comment&)>& visit);
 
     static int getCodingCount(const std::shared_ptr<Code>& code);
     /// Sorts the codings stored in bulk since (a project just read) into the index by code

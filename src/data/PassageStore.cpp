@@ -210,6 +210,19 @@ void PassageStore::indexCode(const std::shared_ptr<Coding>& coding, std::uint64_
     CodeCodings::Entry entry = entryOf(coding, seq);
     if (coding->getCode() && entry.document != nullptr) {
         m_codeChanges.push_back({coding->getCode().get(), std::move(entry), true});
+        applyManyCodeChanges();
+    }
+}
+
+void PassageStore::applyManyCodeChanges() const
+{
+    // The changes of a long work (the codings a merge copies) go in by the thousand while it
+    // runs, between the window's answers, rather than all at the first count of a code after
+    // it, which of a long transcript took longer than a pause the user does not notice. Not
+    // before the codings stored in bulk are indexed: a change may name one of those, and the
+    // sort of all of them is for the first count.
+    if (m_codeChanges.size() >= CODE_CHANGES_APPLIED_FROM && m_waitingForIndex.empty()) {
+        applyCodeChanges();
     }
 }
 
@@ -303,6 +316,7 @@ void PassageStore::unindexCode(const Coding& coding, const Code* code, std::uint
         return;
     }
     m_codeChanges.push_back({code, CodeCodings::Entry{&found->first, seq, nullptr}, false});
+    applyManyCodeChanges();
 }
 
 const PassageStore::CodeCodings* PassageStore::codingsOf(const Code* code) const

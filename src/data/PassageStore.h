@@ -10,6 +10,7 @@
 #include "data/StoredOrder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -253,6 +254,9 @@ public:
     const CodeCodings* codingsOf(const Code* code) const;
     /// Puts the waiting changes into the index.
     void indexWaitingCodings() const;
+    /// How many changes of codes wait at most for the index by code while no bulk insertion
+    /// waits: more are made then, between the steps that made them.
+    static constexpr std::size_t CODE_CHANGES_APPLIED_FROM = 4096;
 
 private:
     /// One change of the index by code waiting to be made: the entry of `code` is held
@@ -267,6 +271,8 @@ private:
     /// `document` when the document has no passages here.
     CodeCodings::Entry entryOf(const std::shared_ptr<Coding>& coding, std::uint64_t seq) const;
     void applyCodeChanges() const;
+    /// `applyCodeChanges` once `CODE_CHANGES_APPLIED_FROM` changes wait and no bulk insertion.
+    void applyManyCodeChanges() const;
 
     Documents m_documents;
     // Filled when read (the store is used by one thread at a time).

@@ -770,6 +770,35 @@ TEST_F(PassageRegistryTest, TheCodeIndexAnswersAsAWalkOverTheStoreAfterEveryKind
         }
     }
     check("300 changes of every kind, unread");
+
+    // The changes of a long work (the codings a merge copies) go into the index by the thousand
+    // while nobody reads it, and not while a bulk waits to be sorted in, whose codings the
+    // changes may name: across those batches, behind such a bulk and after it, the index must
+    // come out as the walk.
+    const std::size_t batch = PassageStore::CODE_CHANGES_APPLIED_FROM;
+    const auto manyChanges = [&](std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) {
+            switch (k % 5) {
+            case 0:
+            case 1:
+                storeOne();
+                break;
+            case 2:
+                removeOne();
+                break;
+            default:
+                changeOne();
+                break;
+            }
+        }
+    };
+    manyChanges(3 * batch + batch / 2);
+    check("thousands of changes, unread");
+    bulkOf(50, nullptr);
+    manyChanges(2 * batch + 7);
+    check("thousands of changes behind a bulk, unread");
+    manyChanges(batch + 1);
+    check("thousands of changes after the bulk was read, unread");
 }
 
 TEST_F(PassageRegistryTest, StoringOrderAndLookupsOutlastManyRemovalsWithinBoundedRoom)

@@ -158,11 +158,8 @@ FusionDocumentContentCommand::FusionDocumentContentCommand(std::shared_ptr<Docum
 FusionDocumentContentCommand::FusionDocumentContentCommand(
     const FusionDocumentContentCommand& other)
     : Command(), m_target(other.m_target), m_source(other.m_source), m_mapping(other.m_mapping),
-      m_identifier(other.m_identifier), m_copiedCodings(other.m_copiedCodings),
-      m_createdMetaInfoRanges(other.m_createdMetaInfoRanges),
-      m_personRangeSteps(other.m_personRangeSteps), m_commentMerges(other.m_commentMerges),
-      m_newPersonCommands(other.m_newPersonCommands), m_personMap(other.m_personMap),
-      m_offset(other.m_offset), m_state(other.m_state)
+      m_identifier(other.m_identifier), m_kept(other.m_kept), m_offset(other.m_offset),
+      m_state(other.m_state)
 {
     setProject(other.getProject());
     setGroupId(other.getGroupId());
@@ -229,6 +226,8 @@ std::shared_ptr<Command> FusionDocumentContentCommand::doStuff()
         m_state = 2;
         return empty();
     }
+    // Copies made before share the kept objects of their own.
+    m_kept = std::make_shared<Kept>();
     doCopyPersons();
     doCopyMedia();
     if (hasSourceContent()) {
@@ -294,7 +293,7 @@ void FusionDocumentContentCommand::doCopyPersons()
             auto command = PersonCommand::createNewPersonCommand(person->getName(), m_target);
             command->execute();
             counterpart = PersonRegistry::getRecent(project);
-            m_newPersonCommands.push_back(command);
+            m_kept->newPersonCommands.push_back(command);
             if (counterpart && intoSnapshot()) {
                 copyTimes(*counterpart, *person);
             }
@@ -302,7 +301,7 @@ void FusionDocumentContentCommand::doCopyPersons()
         if (!counterpart) {
             continue;
         }
-        m_personMap[person] = counterpart;
+        m_kept->personMap[person] = counterpart;
         for (const auto& metaInfo : MetaInfoRegistry::getAllItems(project)) {
             auto named = std::dynamic_pointer_cast<PersonMetaInfo>(metaInfo);
             if (named && named->getPerson() == person) {
@@ -378,7 +377,16 @@ int FusionDocumentContentCommand::copyContent(int position)
         m_target->shareContentOf(*m_source);
         return position;
     }
-    DocumentCommand::createInsertPlainTextCommand(m_target, position, m_source->getContent(),
+    // The command's copy of a long transcript's characters is made aside while the window
+    // paints; nobody changes the source meanwhile.
+    std::wstring characters;
+    const auto copy = [&] { characters = m_source->getContent(); };
+    if (static_cast<std::size_t>(m_source->getContentLength()) >= LongWork::ASIDE_FROM) {
+        LongWork::runAsideCurrent(copy);
+    } else {
+        copy();
+    }
+    DocumentCommand::createInsertPlainTextCommand(m_target, position, std::move(characters),
                                                   m_source->getParaStarts())
         ->execute();
     return position;
@@ -495,7 +503,7 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
     // replaces it: what the new coding's merge with it would do, for all such in one command.
     Replacements replacements;
     std::size_t planned = 0;
-    for (const auto& coding : PassageRegistry::getCodings(m_source)) {
+    for (const auto& coding : PassageRegistry::getSortedCodings(m_source)) {
         // As for the speaker ranges: gathering the replacements changes nothing, and every other
         // change is a command, so the window may answer between two codings.
         if (++planned % PLANS_BETWEEN_ANSWERS == 0) {
@@ -513,7 +521,7 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
                                                   range, replacements)) {
             copyTimes(*replacing, *coding);
             replacements.add(stored, replacing);
-            m_copiedCodings.push_back(replacing);
+            m_kept->copiedCodings.push_back(replacing);
             continue;
         }
         replacements.run();
@@ -525,7 +533,7 @@ void FusionDocumentContentCommand::doCopyCodings(int offset)
             continue;
         }
         copyTimes(*made, *coding);
-        m_copiedCodings.push_back(made);
+        m_kept->copiedCodings.push_back(made);
     }
     replacements.run();
 }
@@ -534,7 +542,7 @@ std::shared_ptr<Person>
 FusionDocumentContentCommand::targetPersonOf(const PersonMetaInfo& personInfo) const
 {
     std::shared_ptr<Person> person = personInfo.getPerson();
-    if (const auto mapped = m_personMap.find(person); mapped != m_personMap.end()) {
+    if (const auto mapped = m_kept->personMap.find(person); mapped != m_kept->personMap.end()) {
         person = mapped->second;
     }
     return person;
@@ -569,7 +577,7 @@ void FusionDocumentContentCommand::copyPersonRange(const std::shared_ptr<MetaInf
             }
         }
         if (step.range) {
-            m_personRangeSteps.push_back(step);
+            m_kept->personRangeSteps.push_back(step);
         }
     }
 }
@@ -597,7 +605,7 @@ void FusionDocumentContentCommand::copyOtherMetaInfoRange(
             anchor->setDstMetaInfoRange(made);
         }
     }
-    m_createdMetaInfoRanges.push_back(made);
+    m_kept->createdMetaInfoRanges.push_back(made);
 }
 
 void FusionDocumentContentCommand::doCopyMetaInfoRanges(int offset)
@@ -634,7 +642,7 @@ void FusionDocumentContentCommand::doCopyMetaInfoRanges(int offset)
                     replacements)) {
                 copyTimes(*replacing, *source);
                 replacements.add(stored, replacing);
-                m_personRangeSteps.push_back(
+                m_kept->personRangeSteps.push_back(
                     {PersonRangeSteps::PersonRangeOp::INSERT_RANGE, replacing, Range()});
                 continue;
             }
@@ -736,7 +744,7 @@ void FusionDocumentContentCommand::doCopyComments(int offset)
         auto merge = FusionMemoCommand::createFusionMemoCommand(targetText, comment, m_mapping,
                                                                 m_identifier, offset);
         merge->execute();
-        m_commentMerges.push_back(merge->copy());
+        m_kept->commentMerges.push_back(merge->copy());
     }
 }
 
@@ -822,17 +830,17 @@ void FusionDocumentContentCommand::copyMemoIntoSnapshot(
 
 void FusionDocumentContentCommand::redoCopyCodings()
 {
-    for (const auto& coding : m_copiedCodings) {
+    for (const auto& coding : m_kept->copiedCodings) {
         PassageCommand::createInsertPassageCommand(coding)->execute();
     }
 }
 
 void FusionDocumentContentCommand::redoCopyMetaInfoRanges()
 {
-    for (const auto& range : m_createdMetaInfoRanges) {
+    for (const auto& range : m_kept->createdMetaInfoRanges) {
         PassageCommand::createInsertPassageCommand(range)->execute();
     }
-    for (const auto& step : m_personRangeSteps) {
+    for (const auto& step : m_kept->personRangeSteps) {
         switch (step.kind) {
         case 2:
             PassageCommand::createInsertPassageCommand(step.range)->execute();
@@ -849,14 +857,14 @@ void FusionDocumentContentCommand::redoCopyMetaInfoRanges()
 
 void FusionDocumentContentCommand::redoCopyPersons()
 {
-    for (const auto& command : m_newPersonCommands) {
+    for (const auto& command : m_kept->newPersonCommands) {
         command->execute();
     }
 }
 
 void FusionDocumentContentCommand::redoCopyComments()
 {
-    for (const auto& merge : m_commentMerges) {
+    for (const auto& merge : m_kept->commentMerges) {
         merge->copy()->execute();
     }
 }

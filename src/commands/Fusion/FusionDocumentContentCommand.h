@@ -57,7 +57,8 @@ public:
         const std::shared_ptr<Document>& target, const std::shared_ptr<Document>& source,
         const std::shared_ptr<ProjectMapping>& mapping, const std::wstring& identifier);
 
-    /// A member-wise copy sharing the kept objects; a copy of a done command replays on run.
+    /// A copy sharing the kept objects and what the first run recorded; a copy of a done command
+    /// replays on run.
     std::shared_ptr<FusionDocumentContentCommand> copy() const;
 
     /// The source is set, is not the null document and has content.
@@ -118,12 +119,18 @@ private:
     std::shared_ptr<Document> m_source;
     std::shared_ptr<ProjectMapping> m_mapping;
     std::wstring m_identifier;
-    std::list<std::shared_ptr<Coding>> m_copiedCodings;
-    std::list<std::shared_ptr<MetaInfoRange>> m_createdMetaInfoRanges;
-    std::list<PersonRangeRedoStep> m_personRangeSteps;
-    std::list<std::shared_ptr<FusionMemoCommand>> m_commentMerges;
-    std::list<std::shared_ptr<PersonCommand>> m_newPersonCommands;
-    std::map<std::shared_ptr<Person>, std::shared_ptr<Person>> m_personMap;
+    /// What the first run made and did, for the replay; shared by the copies, since those of a
+    /// long transcript's merge hold hundreds of thousands of entries, which take longer to copy
+    /// and to free than a pause the user does not notice.
+    struct Kept {
+        std::list<std::shared_ptr<Coding>> copiedCodings;
+        std::list<std::shared_ptr<MetaInfoRange>> createdMetaInfoRanges;
+        std::list<PersonRangeRedoStep> personRangeSteps;
+        std::list<std::shared_ptr<FusionMemoCommand>> commentMerges;
+        std::list<std::shared_ptr<PersonCommand>> newPersonCommands;
+        std::map<std::shared_ptr<Person>, std::shared_ptr<Person>> personMap;
+    };
+    std::shared_ptr<Kept> m_kept = std::make_shared<Kept>();
     int m_offset = 0;
     int m_state = 0;
     /// Whether the source holds the status line of a running AI request; unknown until asked.

@@ -20,6 +20,10 @@
 
 namespace {
 
+/// How many ids of documents shown before hiding the memo blocks are let go between two looks at
+/// whether the window is due to answer.
+constexpr std::size_t IDS_FORGOTTEN_BETWEEN_LOOKS = 1024;
+
 constexpr int kMemoBlocksMemoDocType = 2;
 
 bool isMemoBlockOfEditor(const Block* block)
@@ -417,8 +421,11 @@ void Editor::hideAllComments(bool moveCaretOut)
         invalidateBlockIndex();
         // The documents shown are those of the blocks kept, known on the way (a long text's
         // chain is walked once): a block merged into its predecessor as a memo block between
-        // them goes is of that one's document.
-        state.docIds.clear();
+        // them goes is of that one's document. The ids known before (a memo's for each comment
+        // shown) are let go in steps after the walk: tens of thousands of them took a pause of
+        // their own.
+        std::unordered_set<int> shownBefore;
+        shownBefore.swap(state.docIds);
         const Document* lastKept = nullptr;
         const auto keep = [this, &lastKept](const Block* b) {
             const Document* document = b->getDocument().get();
@@ -450,6 +457,12 @@ void Editor::hideAllComments(bool moveCaretOut)
             b = before->getNextBlock();
         }
         invalidateBlockIndex();
+        std::size_t forgotten = 0;
+        for (auto id = shownBefore.begin(); id != shownBefore.end(); id = shownBefore.erase(id)) {
+            if (++forgotten % IDS_FORGOTTEN_BETWEEN_LOOKS == 0) {
+                Command::paceFinishingWork();
+            }
+        }
     }
     m_commentsDirty = true;
     m_scrollBar->refreshWithAutoscroll();

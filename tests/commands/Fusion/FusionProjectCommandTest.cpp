@@ -12,6 +12,7 @@
 #include "data/MetaInfoRange.h"
 #include "data/PassageRegistry.h"
 #include "data/PassageRegistryObserver.h"
+#include "data/PassageStore.h"
 #include "support/RecordedWorkHooks.h"
 #include "support/data/ProjectComparison.h"
 #include "utils/LongWork.h"
@@ -26,6 +27,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace fusiontest;
@@ -497,6 +499,95 @@ TEST_F(FusionProjectCommandTest, ALongTranscriptMergedIntoItsCopyIsUndoneAndRedo
             EXPECT_EQ(firstDifference(after, registries(m_target, true)), "")
                 << "the very passages of the merge";
         }
+        Project::setActiveProject(nullptr);
+    }
+}
+
+// A long transcript under a title the open project lacks is copied beside its texts: the
+// command's copy of its characters and the new text's are each made on a worker while the window
+// answers. The copy holds the source's characters, paragraphs, codings and comments; the counts
+// by code (whose index takes the copied codings by the thousand) are those of a walk over the
+// texts, also after undo and redo; a quit during either copy stops the merge, and nothing of it
+// stays.
+TEST_F(FusionProjectCommandTest,
+       ALongTranscriptCopiedBesideTheOpenTextIsCopiedAsideAndAQuitThereStopsTheMerge)
+{
+    m_source = keep(transcriptProject(9600, false));
+    m_source->setProjectType(ProjectType::FUSION_SOURCE);
+    const auto original = DocumentRegistry::getAllTexts(m_source).front();
+    original->setTitle(L"Other interview");
+    ASSERT_GE(original->getContent().size(), LongWork::ASIDE_FROM);
+    ASSERT_GT(PassageRegistry::getCodings(original).size(),
+              PassageStore::CODE_CHANGES_APPLIED_FROM);
+    // Each code's count by the index, and by a walk over the codings of every text.
+    const auto counts = [](const std::shared_ptr<Project>& project) {
+        std::vector<std::string> byIndex;
+        std::vector<std::string> walked;
+        for (const auto& code : project->getRootCode()->getChildren()) {
+            const std::string name = wxString(code->getName()).utf8_string();
+            std::size_t coded = 0;
+            for (const auto& text : DocumentRegistry::getAllTexts(project)) {
+                for (const auto& coding : PassageRegistry::getCodings(text)) {
+                    coded += coding->getCode() == code ? 1 : 0;
+                }
+            }
+            byIndex.push_back(name + " " + std::to_string(PassageRegistry::getCodingCount(code)));
+            walked.push_back(name + " " + std::to_string(coded));
+        }
+        return std::pair{byIndex, walked};
+    };
+    const auto codingsOf = [](const std::shared_ptr<Text>& text) {
+        std::vector<std::string> out;
+        for (const auto& coding : PassageRegistry::getCodings(text)) {
+            out.push_back(std::to_string(coding->getStart()) + "+" +
+                          std::to_string(coding->getLength()) + " " +
+                          wxString(coding->getCode()->getName()).utf8_string());
+        }
+        return out;
+    };
+    const auto checkCopy = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const auto copy = DocumentRegistry::getText(m_target, L"Other interview");
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->getContent(), original->getContent());
+        EXPECT_EQ(copy->getParaStartsRef(), original->getParaStartsRef());
+        EXPECT_EQ(codingsOf(copy), codingsOf(original));
+        EXPECT_EQ(PassageRegistry::getComments(copy, TypeFilter<Passage>()).size(),
+                  PassageRegistry::getComments(original, TypeFilter<Passage>()).size());
+        const auto [byIndex, walked] = counts(m_target);
+        EXPECT_EQ(byIndex, walked);
+    };
+    for (const int quitAt : {-1, 1, 2}) {
+        SCOPED_TRACE(quitAt < 0 ? std::string("to its end")
+                                : "quit during copy " + std::to_string(quitAt));
+        m_target = keep(transcriptProject(30, false));
+        Project::setActiveProject(m_target);
+        const auto before = keep(snapshotOf(m_target));
+        auto command =
+            FusionProjectCommand::createFusionProjectCommand(m_target, m_source, L"Team B");
+        RecordedWorkHooks recorded;
+        recorded.quitAtAside = quitAt;
+        {
+            const LongWork work(wxString(), LongWork::OnQuit::STOP);
+            if (quitAt > 0) {
+                EXPECT_THROW(command->execute(), WorkStopped);
+            } else {
+                command->execute();
+            }
+        }
+        if (quitAt > 0) {
+            EXPECT_EQ(recorded.asideRuns.load(), quitAt);
+            EXPECT_TRUE(projectsEqual(before, m_target));
+            EXPECT_FALSE(DocumentRegistry::getText(m_target, L"Other interview"));
+            continue;
+        }
+        EXPECT_GE(recorded.asideRuns.load(), 2) << "both copies ran aside";
+        checkCopy("merged");
+        const auto stack = CommandRegistry::findCommandStack(m_target);
+        stack->undo();
+        EXPECT_TRUE(projectsEqual(before, m_target));
+        stack->redo();
+        checkCopy("undone and redone");
         Project::setActiveProject(nullptr);
     }
 }

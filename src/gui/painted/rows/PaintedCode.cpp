@@ -22,18 +22,20 @@ unsigned countCommentMemos(const std::shared_ptr<Project>& project,
                            const TypeFilter<Memo>& memoFilter)
 {
     unsigned count = 0;
-    // The comments alone: the codings of a large project are looked at no more.
-    for (const auto& comment : PassageRegistry::getComments(project, passageFilter)) {
+    // The comments alone, each looked at where it is stored: the codings of a large project are
+    // not looked at, and a list of a long transcript's comments takes longer to build and free
+    // than the count.
+    PassageRegistry::forEachComment(project, passageFilter, [&](const Comment& comment) {
         // The passages of a deleted dialog's texts are kept for its undo, but no longer count.
-        const auto* inDialog = dynamic_cast<const AIDialogReference*>(comment->getDocument().get());
+        const auto* inDialog = dynamic_cast<const AIDialogReference*>(comment.getDocument().get());
         if (inDialog != nullptr) {
             const auto dialog = inDialog->getDialogReference();
             if (dialog && !AIDialogRegistry::contains(dialog)) {
-                continue;
+                return;
             }
         }
-        count += static_cast<unsigned>(comment->getMemos(memoFilter).size());
-    }
+        count += static_cast<unsigned>(comment.countMemos(memoFilter));
+    });
     return count;
 }
 
