@@ -6,6 +6,25 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+/// The blocks left to the program's end, kept where a leak check finds them: the list itself is
+/// never freed.
+struct LeftBlocks {
+    std::mutex mutex;
+    std::vector<void*> blocks;
+};
+
+LeftBlocks& leftBlocks()
+{
+    static auto* left = new LeftBlocks;
+    return *left;
+}
+
+}  // namespace
 
 QuitLeavingMemory& QuitLeavingMemory::get()
 {
@@ -29,7 +48,18 @@ void* QuitLeavingMemory::allocate(XMLSize_t size)
 
 void QuitLeavingMemory::deallocate(void* p)
 {
-    if (p != nullptr && !ProgramEnd::quitLeavesMemory()) {
-        std::free(p);
+    if (p == nullptr) {
+        return;
     }
+    if (ProgramEnd::quitLeavesMemory()) {
+        LeftBlocks& left = leftBlocks();
+        const std::lock_guard<std::mutex> lock(left.mutex);
+        try {
+            // Far cheaper than the free it stands for.
+            left.blocks.push_back(p);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    std::free(p);
 }

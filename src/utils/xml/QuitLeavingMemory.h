@@ -5,9 +5,10 @@
 /// The memory of a parser whose state grows with the file, a checking scan's key tables among
 /// it: the usual allocator, but what is freed while a quit under way leaves memory to the
 /// program's end (`ProgramEnd::quitLeavesMemory`) stays with the process, which gives it back at
-/// once. Freeing the key tables of a large file block by block took half a second, which a
-/// quit that came meanwhile waited for. (Should that quit be withdrawn, what was freed meanwhile
-/// stays taken until the process ends.) Stateless; any thread.
+/// once (a list of those blocks keeps them reachable, as a leak check expects). Freeing the key
+/// tables of a large file block by block took half a second, which a quit that came meanwhile
+/// waited for. (Should that quit be withdrawn, what was freed meanwhile stays taken until the
+/// process ends.) Any thread.
 class QuitLeavingMemory final : public xercesc::MemoryManager {
 public:
     static QuitLeavingMemory& get();
