@@ -32,6 +32,8 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -63,6 +65,24 @@ private:
 /// the copy's steps that store many items in one go (the passages of a long transcript) come on
 /// top of the period, and a shorter one keeps the sum short.
 constexpr std::chrono::milliseconds COPY_PERIOD{25};
+
+/// The copy an export writes from, taken in steps between which the window paints; null when a
+/// quit came meanwhile: the quit lets the copy be made, and the export does not begin.
+std::unique_ptr<SnapshotGuard> copyBetweenPaints(const std::function<ProjectSnapshot()>& take)
+{
+    std::unique_ptr<SnapshotGuard> snapshot;
+    bool quitAsked = false;
+    {
+        LongWork copying(wxString(), LongWork::OnQuit::FINISH);
+        copying.setPeriod(COPY_PERIOD);
+        snapshot = std::make_unique<SnapshotGuard>(take());
+        quitAsked = copying.isQuitAsked();
+    }
+    if (quitAsked) {
+        snapshot.reset();
+    }
+    return snapshot;
+}
 
 bool pref(const wxString& key)
 {
@@ -264,16 +284,10 @@ void MainFrame::exportTextsAsZip(bool asSrt)
     const boost::filesystem::path path = chosen.getFirstPath();
     try {
         const std::shared_ptr<TextExporter> textExporter = makeTextExporter(asSrt);
-        std::optional<SnapshotGuard> snapshot;
-        {
-            // The copy the texts are written from is taken in steps between which the window
-            // paints; a quit meanwhile lets it be made, and the export does not begin.
-            LongWork copying(wxString(), LongWork::OnQuit::FINISH);
-            copying.setPeriod(COPY_PERIOD);
-            snapshot.emplace(createProjectSnapshotForExport());
-            if (copying.isQuitAsked()) {
-                return;
-            }
+        const std::unique_ptr<SnapshotGuard> snapshot =
+            copyBetweenPaints([this] { return createProjectSnapshotForExport(); });
+        if (!snapshot) {
+            return;
         }
         AllTextsExporter exporter(textExporter, snapshot->get().project);
         runOnWorker([&] { exporter.doExport(path); });
@@ -374,16 +388,11 @@ void MainFrame::exportAIDocumentation(const std::shared_ptr<Project>& project)
 void MainFrame::exportSummaryOfSnapshot(ProjectSummary summary)
 {
     try {
-        std::optional<SnapshotGuard> snapshot;
-        {
-            // As for the export of all texts: the copy is taken in steps between which the
-            // window paints, and a quit meanwhile lets it be made and asks for no file.
-            LongWork copying(wxString(), LongWork::OnQuit::FINISH);
-            copying.setPeriod(COPY_PERIOD);
-            snapshot.emplace(createProjectSnapshotForExport());
-            if (copying.isQuitAsked()) {
-                return;
-            }
+        // A quit while the copy is made asks for no file.
+        const std::unique_ptr<SnapshotGuard> snapshot =
+            copyBetweenPaints([this] { return createProjectSnapshotForExport(); });
+        if (!snapshot) {
+            return;
         }
         exportSummary(summary, snapshot->get().project);
     } catch (const std::exception& e) {

@@ -267,22 +267,8 @@ TEST_F(EditorSelectionsTest, SelectAllGivesWhatAWalkOfEverySelectionGivesWhereve
 TEST_F(EditorSelectionsTest, APacedWalkOfSelectAllSelectsAtItsEndTheChainAsItIsThen)
 {
     constexpr int PARAGRAPHS = 3000;
-    std::wstring content;
-    std::vector<int> starts;
-    std::vector<Range> paragraphs;
-    for (int i = 0; i < PARAGRAPHS; ++i) {
-        if (i > 0) {
-            content += PAR_CHAR;
-        }
-        starts.push_back(static_cast<int>(content.size()));
-        // A block each: the letter left out breaks the run.
-        paragraphs.emplace_back(starts.back(), 3);
-        content += L"word";
-    }
-    auto longText = DocumentRegistry::createText(L"L", content, starts, project);
-    DocumentRegistry::insert(longText, -1, project, false);
-    auto other = DocumentRegistry::createText(L"U", L"other text", {0}, project);
-    DocumentRegistry::insert(other, -1, project, false);
+    const editorwintest::ChainOfWords chain = editorwintest::makeChainOfWords(project, PARAGRAPHS);
+    const auto& [longText, other, starts, paragraphs] = chain;
     using Made = std::tuple<Document*, Range, int>;
     const auto madeOf = [](const Editor* e) {
         std::vector<Made> made;

@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace editorwintest {
 
@@ -225,5 +226,33 @@ private:
     PreferenceManager m_prefs;
     PreferenceManager* m_previousPrefs = nullptr;
 };
+
+/// A text of `count` paragraphs "word" whose passages of three letters lay each out as a block
+/// of its own (the letter left out breaks the run), and a short other text, both inserted.
+struct ChainOfWords {
+    std::shared_ptr<Text> longText;
+    std::shared_ptr<Text> other;
+    std::vector<int> starts;
+    std::vector<Range> paragraphs;
+};
+
+inline ChainOfWords makeChainOfWords(const std::shared_ptr<Project>& project, int count)
+{
+    ChainOfWords chain;
+    std::wstring content;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            content += PAR_CHAR;
+        }
+        chain.starts.push_back(static_cast<int>(content.size()));
+        chain.paragraphs.emplace_back(chain.starts.back(), 3);
+        content += L"word";
+    }
+    chain.longText = DocumentRegistry::createText(L"L", content, chain.starts, project);
+    DocumentRegistry::insert(chain.longText, -1, project, false);
+    chain.other = DocumentRegistry::createText(L"U", L"other text", {0}, project);
+    DocumentRegistry::insert(chain.other, -1, project, false);
+    return chain;
+}
 
 }  // namespace editorwintest
