@@ -6,6 +6,7 @@
 #include "commands/CommandStackEvent.h"
 #include "commands/ContextCommand.h"
 #include "data/ProjectMutator.h"
+#include "utils/FreedMemory.h"
 #include "utils/LongWork.h"
 
 #include <wx/log.h>
@@ -18,19 +19,6 @@
 #include <stdexcept>
 
 namespace {
-
-/// A request larger than the allocator's small blocks (glibc's large bins start at 1 KiB).
-constexpr std::size_t LARGE_REQUEST = 4096;
-
-/// The C library keeps the small blocks freed since aside and merges them all at its next
-/// request for a large block, or release of one: after the millions of small objects of a long
-/// merge's commands, in one step that kept the window waiting. A large request now merges just
-/// those freed since the last one.
-void mergeFreedSmallBlocks()
-{
-    void* volatile block = std::malloc(LARGE_REQUEST);
-    std::free(block);
-}
 
 /// Releases the commands newest first.
 void releaseNewestFirst(std::vector<std::shared_ptr<Command>>& commands)
@@ -355,7 +343,7 @@ void CommandStack::releaseParked(std::size_t slice, const std::function<void()>&
             if (released.empty() && m_toDelete.empty()) {
                 break;
             }
-            mergeFreedSmallBlocks();
+            FreedMemory::mergeFreedSmallBlocks();
             try {
                 between();
             } catch (...) {

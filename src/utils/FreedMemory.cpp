@@ -5,7 +5,15 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
 #include <system_error>
+
+namespace {
+
+/// A request larger than the allocator's small blocks (glibc's large bins start at 1 KiB).
+constexpr std::size_t LARGE_REQUEST = 4096;
+
+}  // namespace
 
 void FreedMemory::giveBack()
 {
@@ -26,4 +34,10 @@ void FreedMemory::giveBackInBackground()
     } catch (const std::system_error&) {
         giveBack();
     }
+}
+
+void FreedMemory::mergeFreedSmallBlocks()
+{
+    void* volatile block = std::malloc(LARGE_REQUEST);
+    std::free(block);
 }

@@ -10,6 +10,13 @@ namespace FreedMemory {
 /// (`ProgramEnd::quitLeavesMemory`). Safe on any thread.
 void giveBack();
 
+/// Merges the small blocks this thread's heap keeps freed since its last request for a large
+/// block. The C library merges them all at the next such request or release of one, and after
+/// the millions of small objects of a long work that step takes a tenth of a second: called
+/// where that step would otherwise fall in a pause of the window (a worker's end, which the
+/// window waits for, or the next slice of a release).
+void mergeFreedSmallBlocks();
+
 /// `giveBack` on a worker thread of its own, so that the window never waits for it; on the
 /// calling thread when no thread can be started.
 void giveBackInBackground();

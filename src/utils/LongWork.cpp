@@ -1,5 +1,6 @@
 #include "utils/LongWork.h"
 
+#include "utils/FreedMemory.h"
 #include "utils/MainThread.h"
 #include "utils/SafeThread.h"
 
@@ -241,6 +242,8 @@ void LongWork::runAside(const std::function<void()>& work)
             }
             t_workerStop = nullptr;
             t_workerWork = nullptr;
+            // The thread's end would merge what the work freed while the window waits for it.
+            FreedMemory::mergeFreedSmallBlocks();
             const std::lock_guard<std::mutex> lock(mutex);
             done = true;
             ended.notify_all();
@@ -271,7 +274,9 @@ void LongWork::runAside(const std::function<void()>& work)
         lock.lock();
     }
     lock.unlock();
-    worker.join();
+    // The worker touches nothing of this frame any more; its thread's end gives back what the
+    // work left to the allocator, which after a long export took a fifth of a second.
+    worker.detach();
     m_waitingAside = false;
     m_lastAnswer = std::chrono::steady_clock::now();
     if (failure) {

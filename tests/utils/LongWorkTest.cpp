@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -246,6 +247,42 @@ TEST(LongWorkTest, TheProgressOfAWorkerShowsWhileTheWindowWaits)
     EXPECT_EQ(installed.hooks->log, (std::vector<std::string>{"Exporting -1", "begin Exporting",
                                                               "Exporting 25", "Exporting 75"}));
     EXPECT_NO_THROW(LongWork::showProgressAside(1, 2));
+}
+
+namespace {
+
+/// What a work leaves on its worker's thread that its end has to free; the end waits until the
+/// window has gone on (or 10 s) and tells whether it had.
+struct LeftToTheThreadsEnd {
+    std::shared_future<void> windowWentOn;
+    std::promise<bool> ended;
+    ~LeftToTheThreadsEnd()
+    {
+        ended.set_value(windowWentOn.wait_for(std::chrono::seconds(10)) ==
+                        std::future_status::ready);
+    }
+};
+thread_local std::optional<LeftToTheThreadsEnd> t_left;
+
+}  // namespace
+
+// The end of a worker's thread frees what its work left (after a long export, a fifth of a
+// second of the allocator's work): the window does not wait for it.
+TEST(LongWorkTest, TheWindowGoesOnWhileTheWorkersThreadEnds)
+{
+    Installed installed;
+    std::promise<void> wentOn;
+    std::future<bool> ended;
+    {
+        LongWork work("Exporting", LongWork::OnQuit::STOP);
+        work.runAside([&] {
+            LeftToTheThreadsEnd& left = t_left.emplace();
+            left.windowWentOn = wentOn.get_future().share();
+            ended = left.ended.get_future();
+        });
+    }
+    wentOn.set_value();
+    EXPECT_TRUE(ended.get()) << "the window waited for the thread's end";
 }
 
 TEST(LongWorkTest, AWorkersFaultReachesTheCallerUnlessAQuitStoppedTheWork)

@@ -1250,13 +1250,29 @@ private:
 
 Block::DocumentPassages Block::getPassagesFrom(Block* start)
 {
+    return *getPassagesFrom(start, nullptr);
+}
+
+std::optional<Block::DocumentPassages> Block::getPassagesFrom(Block* start,
+                                                              const std::function<void()>& between)
+{
+    constexpr int BLOCKS_BETWEEN = 256;
     DocumentPassages passages;
     std::unordered_map<const Document*, DocumentPassageRun> runs;
+    int walked = 0;
     for (Block* b = start; b != nullptr; b = b->m_next) {
         DocumentPassageRun& run = runs[b->getDocument().get()];
         if (!run.widen(*b)) {
             passages.emplace_back(b->getDocument(), b->getRange());
             run.add(std::prev(passages.end()));
+        }
+        if (between && ++walked % BLOCKS_BETWEEN == 0) {
+            const std::uint64_t generation = s_membershipGeneration;
+            between();
+            if (generation != s_membershipGeneration) {
+                // The next block may be gone.
+                return std::nullopt;
+            }
         }
     }
     passages.remove_if([](const auto& entry) { return entry.second.getLength() == 0; });

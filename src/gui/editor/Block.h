@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -279,6 +280,10 @@ public:
     void updateIndent();
     using DocumentPassages = std::list<std::pair<std::shared_ptr<Document>, Range>>;
     static DocumentPassages getPassagesFrom(Block* start);
+    /// The same walk with `between` called every few hundred blocks (the window's pause in a long
+    /// result list); nothing when the chain's blocks changed in one of those pauses.
+    static std::optional<DocumentPassages> getPassagesFrom(Block* start,
+                                                           const std::function<void()>& between);
 
     // Caret.
     void setCaret(int pos, bool search);

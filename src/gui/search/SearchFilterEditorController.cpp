@@ -121,12 +121,13 @@ private:
 /// microsecond, a look at the clock a good part of one.
 constexpr int CLOCK_EVERY = 64;
 
-/// Frees the hits a document at a time and lets events through wherever a slice is over: at
-/// once, a common word's hundreds of thousands took longer than a slice may.
-void releaseInSlices(SearchCollection::Hits& hits, RunPacer& pacer)
+/// Frees the hits a document at a time (or a list of passages one by one) and lets events
+/// through wherever a slice is over: at once, a common word's hundreds of thousands took longer
+/// than a slice may.
+template <class List> void releaseInSlices(List& list, RunPacer& pacer)
 {
-    while (!hits.empty()) {
-        hits.pop_front();
+    while (!list.empty()) {
+        list.pop_front();
         pacer.pauseIfDue();
     }
 }
@@ -339,11 +340,21 @@ SlotResult SearchFilterEditorController::onStartSearch(SearchFilterActionSlotDat
             // before the update would let that paint run twice and the idle layout beside it.
             pacer.pause();
         }
+        // A result in every fourth of 400,000 turns makes 100,000 passages to count.
+        std::optional<Block::DocumentPassages> passages;
+        if (m_resets == resetsAtStart) {
+            passages =
+                Block::getPassagesFrom(m_editor->getFirstBlock(), [&pacer] { pacer.pauseIfDue(); });
+        }
         if (m_resets != resetsAtStart) {
             m_editor->clear();
         } else {
-            m_searchFilter->setPassageCount(
-                static_cast<int>(Block::getPassagesFrom(m_editor->getFirstBlock()).size()));
+            if (!passages) {
+                // The chain changed in a pause: it is counted as it is now, at once.
+                passages = Block::getPassagesFrom(m_editor->getFirstBlock());
+            }
+            m_searchFilter->setPassageCount(static_cast<int>(passages->size()));
+            releaseInSlices(*passages, pacer);
         }
     }
     m_searching = false;

@@ -345,6 +345,45 @@ TEST_F(BlockChainTest, PassagesOfAChainJoinParagraphsAcrossAMemo)
     EXPECT_EQ(passages.back().second, Range(0, 4));
 }
 
+TEST_F(BlockChainTest, APacedWalkFindsTheSamePassagesAndGivesUpWhenABlockGoesInAPause)
+{
+    // Every other paragraph of a text of 2,000 shown: a thousand passages, in far more blocks
+    // than the walk takes between two pauses.
+    std::wstring content;
+    for (int i = 0; i < 2000; ++i) {
+        content += (i == 0 ? L"" : std::wstring(1, PAR_CHAR)) + L"p" + std::to_wstring(i % 10);
+    }
+    auto doc = text(content);
+    Block* previous = nullptr;
+    for (int i = 0; i < 2000; i += 2) {
+        Block* b = block(doc, i * 3, 2);
+        if (previous == nullptr) {
+            m_head = b;
+        } else {
+            previous->setNextBlock(b);
+            b->setPrevBlock(previous);
+        }
+        previous = b;
+    }
+    int pauses = 0;
+    const auto paced = Block::getPassagesFrom(m_head, [&pauses] { ++pauses; });
+    ASSERT_TRUE(paced.has_value());
+    EXPECT_EQ(*paced, Block::getPassagesFrom(m_head));
+    EXPECT_EQ(paced->size(), 1000U);
+    EXPECT_GT(pauses, 1);
+
+    // The last block is deleted in the first pause: the walk may not go on into the chain.
+    Block* last = previous;
+    const auto cut = Block::getPassagesFrom(m_head, [&last] {
+        if (last != nullptr) {
+            Block::deleteBlock(last);
+            last = nullptr;
+        }
+    });
+    EXPECT_FALSE(cut.has_value());
+    EXPECT_EQ(Block::getPassagesFrom(m_head).size(), 999U);
+}
+
 TEST_F(BlockChainTest, DeletingTextNarrowsAndMergesBlocks)
 {
     // "ab¶cd¶ef": deleting "cd" leaves an empty block; with its separator it merges away.
