@@ -3,6 +3,7 @@
 #include "app/AssertionLog.h"
 #include "app/CommandLine.h"
 #include "app/Q7App.h"
+#include "app/SessionBus.h"
 #include "app/startup/RegisterServices.h"
 #include "app/startup/RegisterUserInterface.h"
 #include "utils/LeakCheck.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
         std::fputs(check->output.c_str(), check->toStandardError ? stderr : stdout);
         return check->exitCode;
     }
+    // Before any thread: it may set the environment.
+    SessionBus::skipLaunchThatCannotSucceed();
     registerUserInterface();
 #ifndef NDEBUG
     reportRequestsOnTheMainThread();
