@@ -52,7 +52,7 @@ protected:
     }
 
     /// Links blocks one after the other without the group rules.
-    void chain(std::initializer_list<Block*> blocks)
+    void chain(const std::vector<Block*>& blocks)
     {
         Block* previous = nullptr;
         for (Block* b : blocks) {
@@ -354,17 +354,11 @@ TEST_F(BlockChainTest, APacedWalkFindsTheSamePassagesAndGivesUpWhenABlockGoesInA
         content += (i == 0 ? L"" : std::wstring(1, PAR_CHAR)) + L"p" + std::to_wstring(i % 10);
     }
     auto doc = text(content);
-    Block* previous = nullptr;
+    std::vector<Block*> shown;
     for (int i = 0; i < 2000; i += 2) {
-        Block* b = block(doc, i * 3, 2);
-        if (previous == nullptr) {
-            m_head = b;
-        } else {
-            previous->setNextBlock(b);
-            b->setPrevBlock(previous);
-        }
-        previous = b;
+        shown.push_back(block(doc, i * 3, 2));
     }
+    chain(shown);
     int pauses = 0;
     const auto paced = Block::getPassagesFrom(m_head, [&pauses] { ++pauses; });
     ASSERT_TRUE(paced.has_value());
@@ -373,7 +367,7 @@ TEST_F(BlockChainTest, APacedWalkFindsTheSamePassagesAndGivesUpWhenABlockGoesInA
     EXPECT_GT(pauses, 1);
 
     // The last block is deleted in the first pause: the walk may not go on into the chain.
-    Block* last = previous;
+    Block* last = shown.back();
     const auto cut = Block::getPassagesFrom(m_head, [&last] {
         if (last != nullptr) {
             Block::deleteBlock(last);
