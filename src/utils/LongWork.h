@@ -91,7 +91,8 @@ public:
     /// window answers meanwhile. A quit raises the stop that `checkStop` reads on the worker;
     /// once the worker has ended, `WorkStopped` is thrown here. `work` reads what nobody changes
     /// while it runs (a snapshot, or the project while the window only paints) and touches no
-    /// window. Without a thread it runs here.
+    /// window. Without a thread it runs here. The worker's thread ends on its own afterwards:
+    /// what `work` left on that thread is freed there without the window waiting.
     void runAside(const std::function<void()>& work);
     /// Shows the progress `done` of `total` (the bar moves on in whole percents only).
     void showProgress(int done, int total);

@@ -313,6 +313,29 @@ TEST_F(EditorSelectionsTest, APacedWalkOfSelectAllSelectsAtItsEndTheChainAsItIsT
     }
 }
 
+// A quit in the first pause of that walk stops it where it is: the selections stay as they
+// were, none half made.
+TEST_F(EditorSelectionsTest, AQuitInAPacedWalkOfSelectAllLeavesTheSelectionsAsTheyWere)
+{
+    const editorwintest::ChainOfWords chain = editorwintest::makeChainOfWords(project, 3000);
+    Editor* editor = makeEditor();
+    editor->addTextOfNewDocument(chain.longText, chain.paragraphs);
+    editor->addSelection(chain.longText, Range(1, 2));
+    const auto before = editor->getSelections();
+
+    RecordedWorkHooks hooks;
+    hooks.onAnswer = [](LongWork&) { LongWork::takeQuit(); };
+    {
+        LongWork work(wxString(), LongWork::OnQuit::STOP, LongWork::Answer::PAINT_KEEPING_INPUT);
+        work.setPeriod(std::chrono::milliseconds(0));
+        EXPECT_THROW(editor->selectBlocksInOrder(editor->getFirstBlock(), nullptr, true),
+                     WorkStopped);
+    }
+    EXPECT_EQ(hooks.stepAnswers, 1);
+    EXPECT_EQ(editor->getSelections(), before);
+    editor->Destroy();
+}
+
 TEST_F(EditorSelectionsTest, CreationAndClearingAreAnnouncedOnEdges)
 {
     auto doc = threeParagraphs();
