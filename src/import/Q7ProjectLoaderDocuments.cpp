@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 using X = Q7ProjectXml;
@@ -135,9 +136,10 @@ void Q7ProjectLoader::importDocument(const std::shared_ptr<Document>& document,
     X::DOMElement* content = X::getDirectChild(element, u"content");
     if (X::hasChildElements(content)) {
         // One string for the text: a string per paragraph costs an allocation and a release
-        // each, a third of a second in a transcript of 400,000 turns.
-        const ImportedContent imported = importContent(content);
-        document->setContent(imported.text, imported.starts);
+        // each, a third of a second in a transcript of 400,000 turns. It is handed over, not
+        // copied: the copy of a 50 MB text and its release held the window for 0.1 s.
+        ImportedContent imported = importContent(content);
+        document->setContent(std::move(imported.text), std::move(imported.starts));
     }
     if (X::DOMElement* stylings = X::getDirectChild(element, u"stylings")) {
         importStylings(document, stylings);
