@@ -35,6 +35,9 @@ public:
     const Items& items() const { return m_items; }
     bool empty() const { return m_items.empty(); }
     std::size_t size() const { return m_items.size(); }
+    /// Whether a text is listed, without a walk: every memo a merge or a load makes asks it
+    /// through the observers of new documents.
+    bool holdsTexts() const { return m_textCount > 0; }
     const std::shared_ptr<Document>& front() const { return m_items.front(); }
 
     /// The document's place, or the end when it is not listed.
@@ -54,9 +57,11 @@ public:
     {
         m_items.insert(place, document);
         m_members.insert(document.get());
+        m_textCount += isText(*document) ? 1 : 0;
     }
     void erase(Items::const_iterator place)
     {
+        m_textCount -= isText(**place) ? 1 : 0;
         m_members.erase(place->get());
         m_items.erase(place);
     }
@@ -64,11 +69,18 @@ public:
     {
         m_items.swap(other.m_items);
         m_members.swap(other.m_members);
+        std::swap(m_textCount, other.m_textCount);
+    }
+
+    static bool isText(const Document& document)
+    {
+        return (document.getTagSet() & static_cast<std::uint64_t>(DataItemType::TEXT)) != 0;
     }
 
 private:
     Items m_items;
     std::unordered_set<const Document*> m_members;
+    std::size_t m_textCount = 0;
 };
 
 struct DocumentStore {
@@ -462,11 +474,7 @@ DocumentRegistry::getAllTexts(const std::shared_ptr<Project>& project)
 
 bool DocumentRegistry::hasTexts(const std::shared_ptr<Project>& project)
 {
-    const DocumentList::Items& documents = documentListOf(project).items();
-    return std::any_of(documents.begin(), documents.end(), [](const auto& document) {
-        return (document->getTagSet() & static_cast<std::uint64_t>(DataItemType::TEXT)) != 0 &&
-               std::dynamic_pointer_cast<Text>(document) != nullptr;
-    });
+    return documentListOf(project).holdsTexts();
 }
 
 std::list<std::shared_ptr<Memo>>

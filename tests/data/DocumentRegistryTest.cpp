@@ -159,6 +159,38 @@ TEST_F(DocumentRegistryTest, KindsOfDocuments)
     EXPECT_FALSE(DocumentRegistry::isCodingInMemoExisting(m_project));
 }
 
+TEST_F(DocumentRegistryTest, HasTextsFollowsEveryChangeOfTheList)
+{
+    auto memoOf = [this](const std::shared_ptr<Text>& owner) {
+        auto memo = DocumentRegistry::createMemo(owner);
+        DocumentRegistry::insert(memo, 0, m_project, false);
+        return memo;
+    };
+    std::shared_ptr<Text> a;
+    std::shared_ptr<Text> b;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"memos only", [&] { memoOf(std::make_shared<Text>(L"unlisted", m_project)); }},
+        {"a text", [&] { a = addText(L"a"); }},
+        {"the same text again", [&] { DocumentRegistry::insert(a, 0, m_project, false); }},
+        {"a second text before a memo", [&] { b = addText(L"b"); memoOf(b); }},
+        {"first text moved", [&] { DocumentRegistry::moveBefore(a, b); }},
+        {"first text removed", [&] { DocumentRegistry::remove(a); }},
+        {"removed twice", [&] { DocumentRegistry::remove(a); }},
+        {"last text removed", [&] { DocumentRegistry::remove(b); }},
+        {"cleared", [&] { addText(L"c"); DocumentRegistry::clear(m_project); }},
+        {"bulk cleared", [&] { addText(L"d"); DocumentRegistry::bulkClear(m_project); }},
+        {"a text after the bulk clear", [&] { addText(L"e"); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_EQ(DocumentRegistry::hasTexts(m_project),
+                  !DocumentRegistry::getAllTexts(m_project).empty())
+            << what;
+    }
+    EXPECT_TRUE(DocumentRegistry::hasTexts(m_project));
+    EXPECT_FALSE(DocumentRegistry::hasTexts(ProjectRegistry::create()));
+}
+
 TEST_F(DocumentRegistryTest, CodeComments)
 {
     auto code = Code::create(L"c", m_project->getRootCode());

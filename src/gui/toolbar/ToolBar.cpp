@@ -568,6 +568,10 @@ void ToolBar::setExportAIDocumentation(bool enabled)
 
 void ToolBar::setExportDistribution(bool enabled)
 {
+    // Asked again at every document a merge makes: the bar is refreshed only when it changes.
+    if (data.exportDistribution == enabled) {
+        return;
+    }
     data.exportDistribution = enabled;
     updateToolBar();
 }

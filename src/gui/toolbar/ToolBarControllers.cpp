@@ -48,7 +48,7 @@ ToolBarRegistriesController::ToolBarRegistriesController()
 void ToolBarRegistriesController::evaluate(const std::shared_ptr<Project>& project)
 {
     const bool present =
-        project && !project->getCodes().empty() && !DocumentRegistry::getAllTexts(project).empty();
+        project && !project->getCodes().empty() && DocumentRegistry::hasTexts(project);
     setTextsAndCodes(present);
 }
 
