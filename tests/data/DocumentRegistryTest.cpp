@@ -172,13 +172,25 @@ TEST_F(DocumentRegistryTest, HasTextsFollowsEveryChangeOfTheList)
         {"memos only", [&] { memoOf(std::make_shared<Text>(L"unlisted", m_project)); }},
         {"a text", [&] { a = addText(L"a"); }},
         {"the same text again", [&] { DocumentRegistry::insert(a, 0, m_project, false); }},
-        {"a second text before a memo", [&] { b = addText(L"b"); memoOf(b); }},
+        {"a second text before a memo",
+         [&] {
+             b = addText(L"b");
+             memoOf(b);
+         }},
         {"first text moved", [&] { DocumentRegistry::moveBefore(a, b); }},
         {"first text removed", [&] { DocumentRegistry::remove(a); }},
         {"removed twice", [&] { DocumentRegistry::remove(a); }},
         {"last text removed", [&] { DocumentRegistry::remove(b); }},
-        {"cleared", [&] { addText(L"c"); DocumentRegistry::clear(m_project); }},
-        {"bulk cleared", [&] { addText(L"d"); DocumentRegistry::bulkClear(m_project); }},
+        {"cleared",
+         [&] {
+             addText(L"c");
+             DocumentRegistry::clear(m_project);
+         }},
+        {"bulk cleared",
+         [&] {
+             addText(L"d");
+             DocumentRegistry::bulkClear(m_project);
+         }},
         {"a text after the bulk clear", [&] { addText(L"e"); }},
     };
     for (const auto& [what, step] : steps) {
