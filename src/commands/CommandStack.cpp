@@ -16,9 +16,13 @@
 #include <cstdlib>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace {
+
+/// Parked commands a long undo or redo frees between two answers of the window.
+constexpr std::size_t PARKED_RELEASE_SLICE = 32;
 
 /// Releases the commands newest first.
 void releaseNewestFirst(std::vector<std::shared_ptr<Command>>& commands)
@@ -108,6 +112,10 @@ void CommandStack::undo(const StepProgress& progress)
         return;
     }
     m_mode = ExecMode::UNDOING;
+    std::optional<HoldingParked> holding;
+    if (progress) {
+        holding.emplace(*this);
+    }
     const int n = static_cast<int>(m_redoCommands.size());
     int group = Command::SOLITARY;
     bool stepBegun = false;
@@ -157,12 +165,14 @@ void CommandStack::undo(const StepProgress& progress)
             raise(CommandStackEventType::POSITION_CHANGED);
         }
         m_mode = ExecMode::NORMAL;
+        holding.reset();
         execToDelete();
         reportDirty();
         throw;
     }
     m_mode = ExecMode::NORMAL;
-    execToDelete();
+    holding.reset();
+    releaseAfterStep(progress);
     reportDirty();
 }
 
@@ -172,6 +182,10 @@ void CommandStack::redo(const StepProgress& progress)
         return;
     }
     m_mode = ExecMode::REDOING;
+    std::optional<HoldingParked> holding;
+    if (progress) {
+        holding.emplace(*this);
+    }
     const int n = static_cast<int>(m_redoCommands.size());
     const int group = m_redoCommands[n - m_redoCount]->getGroupId();
     std::size_t done = 0;
@@ -193,13 +207,26 @@ void CommandStack::redo(const StepProgress& progress)
                  m_redoCommands[n - m_redoCount]->getGroupId() == group);
     } catch (...) {
         m_mode = ExecMode::NORMAL;
+        holding.reset();
         execToDelete();
         reportDirty();
         throw;
     }
     m_mode = ExecMode::NORMAL;
-    execToDelete();
+    holding.reset();
+    releaseAfterStep(progress);
     reportDirty();
+}
+
+void CommandStack::releaseAfterStep(const StepProgress& progress)
+{
+    if (!progress) {
+        execToDelete();
+        return;
+    }
+    // A long undo or redo parks the commands it no longer needs (those of a merge: hundreds of
+    // thousands): they are freed between the window's answers, as the work itself ran.
+    releaseParked(PARKED_RELEASE_SLICE, [] { LongWork::paceCurrent(); });
 }
 
 std::pair<std::size_t, bool> CommandStack::groupSize(int index, int direction, int end) const

@@ -114,7 +114,8 @@ public:
     /// For its lifetime, the end of an outermost command leaves its parked commands parked, for
     /// `releaseParked` to release between the window's answers: the nested commands of a long
     /// work (a merge) take longer to free than the window may wait. Every other release
-    /// (`execToDelete`, undo, redo, a take-back) still releases them. Scopes nest.
+    /// (`execToDelete`, undo, redo, a take-back) still releases them; an undo or redo with a
+    /// progress holds them itself and releases them paced at its end. Scopes nest.
     class HoldingParked {
     public:
         explicit HoldingParked(CommandStack& stack);
@@ -188,6 +189,9 @@ private:
     /// `groupSize` of the step that `undo` (`redo`) takes next.
     std::pair<std::size_t, bool> undoStep() const;
     std::pair<std::size_t, bool> redoStep() const;
+    /// Releases what an undo or redo parked: at once, or paced when it ran with a progress (as
+    /// long work).
+    void releaseAfterStep(const StepProgress& progress);
     void raise(CommandStackEventType type);
     void reportDirty();
 

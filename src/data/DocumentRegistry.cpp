@@ -20,7 +20,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -32,6 +32,12 @@ public:
     using Items = std::deque<std::shared_ptr<Document>>;
 
     bool holds(const Document& document) const { return m_members.contains(&document); }
+    /// The listed document behind `document`, or null: asked for every passage a save writes.
+    std::shared_ptr<Document> shared(const Document& document) const
+    {
+        const auto found = m_members.find(&document);
+        return found == m_members.end() ? nullptr : found->second;
+    }
     const Items& items() const { return m_items; }
     bool empty() const { return m_items.empty(); }
     std::size_t size() const { return m_items.size(); }
@@ -56,7 +62,7 @@ public:
     void insert(Items::const_iterator place, const std::shared_ptr<Document>& document)
     {
         m_items.insert(place, document);
-        m_members.insert(document.get());
+        m_members.emplace(document.get(), document);
         m_textCount += isText(*document) ? 1 : 0;
     }
     void erase(Items::const_iterator place)
@@ -79,7 +85,7 @@ public:
 
 private:
     Items m_items;
-    std::unordered_set<const Document*> m_members;
+    std::unordered_map<const Document*, std::shared_ptr<Document>> m_members;
     std::size_t m_textCount = 0;
 };
 
@@ -438,14 +444,7 @@ std::shared_ptr<Document> DocumentRegistry::getDocument(const Document* document
     if (document == nullptr) {
         return nullptr;
     }
-    const DocumentList& list = documentListOf(*document);
-    if (!list.holds(*document)) {
-        return nullptr;
-    }
-    const auto found =
-        std::find_if(list.items().begin(), list.items().end(),
-                     [document](const auto& listed) { return listed.get() == document; });
-    return *found;
+    return documentListOf(*document).shared(*document);
 }
 
 std::shared_ptr<Document> DocumentRegistry::getNullDocument()

@@ -548,3 +548,74 @@ TEST_F(CommandStackTest, ParkedCommandsHeldAtTheEndAreReleasedInSlicesNewestFirs
         EXPECT_EQ(model.cells, std::vector<int>(8, 1));
     }
 }
+
+// A long undo or redo (one that runs with a progress, as long work) keeps what its commands
+// park until its last command has run, and frees it newest first with the window answering
+// between the slices; a short one frees it at each command's end, as before.
+TEST_F(CommandStackTest, ALongRedoFreesWhatItParkedBetweenTheWindowsAnswers)
+{
+    class Watch : public LongWork::Hooks {
+    public:
+        explicit Watch(std::function<void()> onAnswer) : m_onAnswer(std::move(onAnswer)) {}
+        void answer(LongWork&) override { m_onAnswer(); }
+
+    private:
+        std::function<void()> m_onAnswer;
+    };
+    constexpr int NESTED = 100;
+    for (const bool withProgress : {false, true}) {
+        SCOPED_TRACE(withProgress ? "long" : "short");
+        model = Model();
+        model.cells.assign(NESTED + 1, 0);
+        stack->cleanUp();
+        std::vector<int> released;
+        auto outer = set(0, 1);
+        outer->nested = [&] {
+            std::vector<std::shared_ptr<Command>> nested;
+            for (int cell = 1; cell <= NESTED; ++cell) {
+                nested.push_back(std::make_shared<NotedCommand>(model, project, cell, released));
+            }
+            return nested;
+        };
+        outer->execute();
+        stack->undo();
+        released.clear();
+
+        // What was freed at each answer after the last command ran.
+        std::vector<std::size_t> releasedAtAnswers;
+        std::optional<std::size_t> parkedAtProgress;
+        std::unique_ptr<LongWork::Hooks> before = LongWork::setHooks(std::make_unique<Watch>([&] {
+            if (parkedAtProgress) {
+                releasedAtAnswers.push_back(released.size());
+            }
+        }));
+        {
+            LongWork work("Redoing", LongWork::OnQuit::FINISH);
+            work.setPeriod(std::chrono::milliseconds(0));
+            CommandStack::StepProgress progress;
+            if (withProgress) {
+                progress = [&](std::size_t) { parkedAtProgress = stack->getParkedCount(); };
+            }
+            stack->redo(progress);
+        }
+        LongWork::setHooks(std::move(before));
+
+        std::vector<int> newestFirst(NESTED);
+        for (int i = 0; i < NESTED; ++i) {
+            newestFirst[i] = NESTED - i;
+        }
+        EXPECT_EQ(released, newestFirst);
+        EXPECT_EQ(stack->getParkedCount(), 0u);
+        EXPECT_EQ(model.cells[0], 1);
+        if (withProgress) {
+            EXPECT_EQ(parkedAtProgress, std::size_t{NESTED});
+            ASSERT_GE(releasedAtAnswers.size(), 2u);
+            EXPECT_GT(releasedAtAnswers.front(), 0u);
+            EXPECT_LT(releasedAtAnswers.back(), std::size_t{NESTED});
+            EXPECT_TRUE(std::is_sorted(releasedAtAnswers.begin(), releasedAtAnswers.end()));
+        }
+        // The history is whole either way.
+        stack->undo();
+        EXPECT_EQ(model.cells, std::vector<int>(NESTED + 1, 0));
+    }
+}

@@ -357,6 +357,11 @@ void TextEditDlg::afterUpdateDocument(DocumentChangeEvent event)
 
 void TextEditDlg::beforeDeleteDocument(Document*)
 {
+    // An undo of a merge deletes tens of thousands of memos: a closed dialog that shows no text
+    // has nothing to give up, and its emptying lays it out again.
+    if (!isOpen() && !m_text) {
+        return;
+    }
     cancel();
 }
 

@@ -377,6 +377,25 @@ TEST_F(EditDialogsTest, DeletingAnItemOfTheKindClosesItsDialogAsCancel)
     }
 }
 
+// A closed text dialog lets go of the text it still shows when a document is deleted; one that
+// shows nothing is left as it is (an undo of a merge deletes tens of thousands of memos).
+TEST_F(EditDialogsTest, DeletingADocumentEmptiesAClosedTextDialogOnce)
+{
+    const int neverClosed = textDlg->getLastAction();
+    ASSERT_NE(neverClosed, 5101);
+    DocumentCommand::createDeleteDocumentCommand(otherText)->execute();
+    EXPECT_EQ(textDlg->getLastAction(), neverClosed) << "nothing to cancel";
+    CommandRegistry::undo(project);
+
+    textDlg->setText(text);
+    ASSERT_FALSE(textDlg->IsShown());
+    DocumentCommand::createDeleteDocumentCommand(otherText)->execute();
+    EXPECT_EQ(textDlg->getText(), nullptr);
+    EXPECT_TRUE(textDlg->getNameCtrl()->GetValue().empty());
+    EXPECT_EQ(textDlg->getLastAction(), 5101);
+    CommandRegistry::undo(project);
+}
+
 TEST_F(EditDialogsTest, ClearingTheProjectClosesEveryDialogAsCancel)
 {
     for (const Subject& subject : subjects()) {
