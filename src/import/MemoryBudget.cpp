@@ -27,6 +27,12 @@ std::uint64_t saturatingTimes(std::uint64_t count, std::uint64_t factor)
     return factor != 0 && count > MOST / factor ? MOST : count * factor;
 }
 
+/// The white space between words: a word's end, as the window breaks its lines.
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -66,6 +72,7 @@ ImportCost& ImportCost::operator+=(const ImportCost& other)
     styleRuns = saturatingAdd(styleRuns, other.styleRuns);
     speakerTurns = saturatingAdd(speakerTurns, other.speakerTurns);
     runPairs = saturatingAdd(runPairs, other.runPairs);
+    words = saturatingAdd(words, other.words);
     return *this;
 }
 
@@ -73,6 +80,7 @@ std::uint64_t ImportCost::bytes() const
 {
     const std::pair<std::uint64_t, std::uint64_t> parts[] = {
         {characters, MemoryBudget::BYTES_PER_CHARACTER},
+        {words, MemoryBudget::BYTES_PER_WORD},
         {paragraphs, MemoryBudget::BYTES_PER_PARAGRAPH},
         {styleRuns, MemoryBudget::BYTES_PER_STYLE_RUN},
         {speakerTurns, MemoryBudget::BYTES_PER_SPEAKER_TURN},
@@ -112,6 +120,9 @@ public:
         m_cost.characters += size;
         for (std::size_t i = 0; i < size; ++i) {
             const char c = data[i];
+            const bool space = isSpace(c);
+            m_cost.words += !space && !m_inWord ? 1 : 0;
+            m_inWord = !space;
             if (c == '\n') {
                 ++m_cost.paragraphs;
             } else if (c == '\r') {
@@ -137,6 +148,8 @@ public:
 private:
     ImportCost m_cost{0, 1, 0};
     std::uint64_t m_colons = 0;
+    /// A word may go on in the next part.
+    bool m_inWord = false;
 };
 
 /// Counts an RTF file's bytes part by part; a part ends after a group's border (or before a
@@ -167,6 +180,7 @@ public:
                 if (end < size && data[end] == ' ') {
                     ++end;
                 }
+                m_inWord = false;
                 if (breaksParagraph(word)) {
                     // The reader makes the break text of the run it ends, and what follows
                     // begins a run of the next paragraph.
@@ -182,6 +196,7 @@ public:
                 if (m_textSinceBorder) {
                     newRun();
                 }
+                m_inWord = false;
                 ++i;
             } else {
                 // A new run begins where a control word or a group's border follows text; runs
@@ -189,6 +204,9 @@ public:
                 if (c != '\r' && c != '\n') {
                     m_textSinceBorder = true;
                 }
+                const bool space = isSpace(c);
+                m_cost.words += !space && !m_inWord ? 1 : 0;
+                m_inWord = !space;
                 m_colons += c == ':' ? 1 : 0;
                 ++i;
             }
@@ -219,6 +237,7 @@ private:
     bool m_textSinceBorder = false;
     std::uint64_t m_runsInParagraph = 1;
     std::uint64_t m_colons = 0;
+    bool m_inWord = false;
 };
 
 }  // namespace
@@ -242,8 +261,12 @@ ImportCost MemoryBudget::countText(std::wstring_view text)
     ImportCost cost;
     cost.characters = text.size();
     cost.paragraphs = 1;
+    bool inWord = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
+        const bool space = (c < 0x80 && isSpace(static_cast<char>(c))) || c == 0x2029 || c == 0x85;
+        cost.words += !space && !inWord ? 1 : 0;
+        inWord = !space;
         if (c == L'\n' || c == 0x2029 || c == 0x85 ||
             (c == L'\r' && (i + 1 >= text.size() || text[i + 1] != L'\n'))) {
             ++cost.paragraphs;
@@ -268,6 +291,7 @@ ImportCost MemoryBudget::countDocument(const Q7Document& document)
             ++breaks;
         }
         cost.characters += element.characters;
+        cost.words += element.words;
         cost.paragraphs += breaks;
         cost.speakerTurns += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), ':'));
         ++cost.styleRuns;
@@ -323,10 +347,12 @@ wxString MemoryBudget::describe(const ImportCost& cost)
     };
     wxString text = languagePrefs ? languagePrefs->GetPref("IMPORT_COST_PARTS") : wxString();
     if (text.empty()) {
-        text = "%s characters, %s paragraphs (%s of them speakers' turns) and %s style runs";
+        text = "%s characters, %s words, %s paragraphs (%s of them speakers' turns) and %s style "
+               "runs";
     }
-    return wxString::Format(text, number(cost.characters), number(cost.paragraphs),
-                            number(cost.speakerTurns), number(cost.styleRuns));
+    return wxString::Format(text, number(cost.characters), number(cost.words),
+                            number(cost.paragraphs), number(cost.speakerTurns),
+                            number(cost.styleRuns));
 }
 
 wxString MemoryBudget::megabytesOf(std::uint64_t bytes)

@@ -1192,6 +1192,7 @@ ImportCost RefiProjectLoader::costOfContent(const DOMElement* element)
         return cost;
     }
     XMLCh previous = 0;
+    bool inWord = false;
     for (const xercesc::DOMNode* child = element->getFirstChild(); child != nullptr;
          child = child->getNextSibling()) {
         const auto type = child->getNodeType();
@@ -1202,6 +1203,10 @@ ImportCost RefiProjectLoader::costOfContent(const DOMElement* element)
         const std::size_t length = value == nullptr ? 0 : xercesc::XMLString::stringLen(value);
         cost.characters += length;
         for (std::size_t i = 0; i < length; ++i) {
+            const bool space =
+                value[i] == u' ' || value[i] == u'\t' || value[i] == u'\n' || value[i] == u'\r';
+            cost.words += !space && !inWord ? 1 : 0;
+            inWord = !space;
             // CR LF is one line end; a CR alone is one too (counted at the next character).
             if (value[i] == u'\n' || (previous == u'\r' && value[i] != u'\n')) {
                 ++cost.paragraphs;
@@ -1215,6 +1220,28 @@ ImportCost RefiProjectLoader::costOfContent(const DOMElement* element)
     }
     cost.speakerTurns = std::min(cost.speakerTurns, cost.paragraphs);
     return cost;
+}
+
+std::optional<std::uint64_t> RefiProjectLoader::oversizedContent(const DOMElement* element)
+{
+    std::uint64_t bytes = 0;
+    for (const xercesc::DOMNode* child = element == nullptr ? nullptr : element->getFirstChild();
+         child != nullptr; child = child->getNextSibling()) {
+        const auto type = child->getNodeType();
+        if (type != xercesc::DOMNode::TEXT_NODE && type != xercesc::DOMNode::CDATA_SECTION_NODE) {
+            continue;
+        }
+        const XMLCh* value = child->getNodeValue();
+        for (std::size_t i = 0; value != nullptr && value[i] != 0; ++i) {
+            // A surrogate pair is four bytes, two for each of its halves.
+            const XMLCh unit = value[i];
+            bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : (unit >= 0xD800 && unit < 0xE000) ? 2 : 3;
+        }
+    }
+    if (bytes <= TextImporter::MAX_SOURCE_BYTES) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter& importer)
@@ -1307,7 +1334,13 @@ void RefiProjectLoader::importTextSource(const DOMElement* source, TextImporter&
             if (imported || !isNamed(child, "PlainTextContent")) {
                 return;
             }
-            // Counted in the parsed document, before a copy of it is made.
+            // Counted in the parsed document, before a copy of it is made: an embedded text has
+            // the size limit of a file.
+            if (const std::optional<std::uint64_t> size = oversizedContent(child)) {
+                warnTextTooLarge(name, "PlainTextContent", *size);
+                tooLarge = true;
+                return;
+            }
             if (!chargeText(name, "PlainTextContent", costOfContent(child))) {
                 tooLarge = true;
                 return;
@@ -1666,10 +1699,15 @@ std::shared_ptr<Memo> RefiProjectLoader::importMemo(const DOMElement* note,
     if (!content && !paragraphs) {
         // Programs that embed the note's text instead of a file.
         const DOMElement* embedded = firstChild(note, "PlainTextContent");
-        if (embedded != nullptr && !refused &&
-            !chargeText(name, "PlainTextContent", costOfContent(embedded))) {
-            embedded = nullptr;
-            refused = true;
+        if (embedded != nullptr && !refused) {
+            if (const std::optional<std::uint64_t> size = oversizedContent(embedded)) {
+                warnTextTooLarge(name, "PlainTextContent", *size);
+                embedded = nullptr;
+                refused = true;
+            } else if (!chargeText(name, "PlainTextContent", costOfContent(embedded))) {
+                embedded = nullptr;
+                refused = true;
+            }
         }
         if (embedded != nullptr) {
             std::wstring text = getUtfContent(embedded);

@@ -216,6 +216,9 @@ private:
     bool chargeText(const std::wstring& name, const std::string& file, const ImportCost& cost);
     /// The cost of an element's text content, counted in the parsed document.
     static ImportCost costOfContent(const xercesc::DOMElement* element);
+    /// The size in UTF-8 of an embedded text (`PlainTextContent`) that is larger than
+    /// `TextImporter::MAX_SOURCE_BYTES`, as its file would be; none when it is not.
+    static std::optional<std::uint64_t> oversizedContent(const xercesc::DOMElement* element);
     void importCoding(const xercesc::DOMElement* coding, const Range& range,
                       const std::shared_ptr<Document>& document);
     void loadNotes();

@@ -762,7 +762,7 @@ const TextEntry kGermanEntries[] = {
     {"IMPORT_TXT_NULS_LEFT_OUT", "'%s' wurde ohne seine Null-Bytes (NUL-Zeichen) importiert, die ein Text nicht enthalten kann: %s ausgelassen."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' wurde nicht importiert: Die Datei umfasst %s MB, mehr als die %s MB, die q7 von einem Text liest."},
     {"IMPORT_OVER_MEMORY_BUDGET", "'%s' wurde nicht importiert: Seine %s bräuchten etwa %s MB Speicher, mehr als die %s MB, die q7 den Texten einer Datei gibt."},
-    {"IMPORT_COST_PARTS", "%s Zeichen, %s Absätze (davon %s Sprecherbeiträge) und %s Formatierungsabschnitte"},
+    {"IMPORT_COST_PARTS", "%s Zeichen, %s Wörter, %s Absätze (davon %s Sprecherbeiträge) und %s Formatierungsabschnitte"},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "'%s' ist UTF-8-Text mit Bytes, die kein UTF-8 sind: %s davon, jedes als das Windows-Zeichen (Windows-1252) gelesen, für das es steht."},
     {"IMPORT_TXT_UNITS_REPLACED", "'%s' enthält Bytes, die für kein Zeichen stehen; jedes wurde durch das Zeichen «�» ersetzt (insgesamt %s)."},
     {"IMPULS", "Impuls"},

@@ -762,7 +762,7 @@ const TextEntry kEnglishEntries[] = {
     {"IMPORT_TXT_NULS_LEFT_OUT", "'%s' was imported without its zero bytes (NUL characters), which a text cannot hold: %s left out."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' was not imported: it holds %s MB, more than the %s MB that q7 reads of one text."},
     {"IMPORT_OVER_MEMORY_BUDGET", "'%s' was not imported: its %s would need about %s MB of memory, more than the %s MB that q7 gives the texts of one file."},
-    {"IMPORT_COST_PARTS", "%s characters, %s paragraphs (%s of them speakers' turns) and %s style runs"},
+    {"IMPORT_COST_PARTS", "%s characters, %s words, %s paragraphs (%s of them speakers' turns) and %s style runs"},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "'%s' is UTF-8 text with bytes that are not UTF-8: %s of them, each read as the Windows character (Windows-1252) it stands for."},
     {"IMPORT_TXT_UNITS_REPLACED", "'%s' holds bytes that stand for no character; each was replaced by the sign «�» (%s in all)."},
     {"IMPULS", "Impulse"},

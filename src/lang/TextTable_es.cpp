@@ -705,7 +705,7 @@ const TextEntry kSpanishEntries[] = {
     {"IMPORT_TXT_NULS_LEFT_OUT", "El archivo '%s' se ha importado sin sus bytes nulos (caracteres NUL), que un texto no puede contener: %s omitidos."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' no se importó: ocupa %s MB, más que los %s MB que q7 lee de un texto."},
     {"IMPORT_OVER_MEMORY_BUDGET", "'%s' no se importó: sus %s necesitarían unos %s MB de memoria, más que los %s MB que q7 da a los textos de un archivo."},
-    {"IMPORT_COST_PARTS", "%s caracteres, %s párrafos (%s de ellos turnos de palabra) y %s tramos de formato"},
+    {"IMPORT_COST_PARTS", "%s caracteres, %s palabras, %s párrafos (%s de ellos turnos de palabra) y %s tramos de formato"},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "El archivo '%s' es texto UTF-8 con bytes que no son UTF-8: %s en total, cada uno leído como el carácter de Windows (Windows-1252) que representa."},
     {"IMPORT_TXT_UNITS_REPLACED", "El archivo '%s' contiene bytes que no representan ningún carácter; cada uno se ha sustituido por el signo «�» (%s en total)."},
     {"IMPULS", "Impulso"},

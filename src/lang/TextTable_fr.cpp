@@ -759,7 +759,7 @@ const TextEntry kFrenchEntries[] = {
     {"IMPORT_TXT_NULS_LEFT_OUT", "Le fichier '%s' a été importé sans ses octets nuls (caractères NUL), qu'un texte ne peut pas contenir\u00A0: %s omis."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' n'a pas été importé\u00A0: le fichier fait %s Mo, plus que les %s Mo que q7 lit d'un texte."},
     {"IMPORT_OVER_MEMORY_BUDGET", "'%s' n'a pas été importé\u00A0: ses %s demanderaient environ %s Mo de mémoire, plus que les %s Mo que q7 accorde aux textes d'un fichier."},
-    {"IMPORT_COST_PARTS", "%s caractères, %s paragraphes (dont %s tours de parole) et %s segments de mise en forme"},
+    {"IMPORT_COST_PARTS", "%s caractères, %s mots, %s paragraphes (dont %s tours de parole) et %s segments de mise en forme"},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "Le fichier '%s' est un texte UTF-8 avec des octets qui ne sont pas de l'UTF-8\u00A0: %s au total, chacun lu comme le caractère Windows (Windows-1252) qu'il représente."},
     {"IMPORT_TXT_UNITS_REPLACED", "Le fichier '%s' contient des octets qui ne représentent aucun caractère\u00A0; chacun a été remplacé par le signe «�» (%s au total)."},
     {"IMPULS", "Impulsion"},

@@ -705,7 +705,7 @@ const TextEntry kPortugueseEntries[] = {
     {"IMPORT_TXT_NULS_LEFT_OUT", "O arquivo '%s' foi importado sem os seus bytes nulos (caracteres NUL), que um texto não pode conter: %s omitidos."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' não foi importado: ocupa %s MB, mais do que os %s MB que o q7 lê de um texto."},
     {"IMPORT_OVER_MEMORY_BUDGET", "'%s' não foi importado: seus %s precisariam de cerca de %s MB de memória, mais do que os %s MB que o q7 dá aos textos de um arquivo."},
-    {"IMPORT_COST_PARTS", "%s caracteres, %s parágrafos (%s deles turnos de fala) e %s segmentos de formatação"},
+    {"IMPORT_COST_PARTS", "%s caracteres, %s palavras, %s parágrafos (%s deles turnos de fala) e %s segmentos de formatação"},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "O arquivo '%s' é texto UTF-8 com bytes que não são UTF-8: %s no total, cada um lido como o caractere do Windows (Windows-1252) que representa."},
     {"IMPORT_TXT_UNITS_REPLACED", "O arquivo '%s' contém bytes que não representam nenhum caractere; cada um foi substituído pelo sinal «�» (%s no total)."},
     {"IMPULS", "Impulso"},

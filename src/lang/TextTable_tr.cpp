@@ -705,7 +705,7 @@ const TextEntry kTurkishEntries[] = {
     {"IMPORT_TXT_NULS_LEFT_OUT", "'%s' dosyası, bir metnin içeremeyeceği sıfır baytları (NUL karakterleri) olmadan içe aktarıldı: %s tanesi atlandı."},
     {"IMPORT_SOURCE_TOO_LARGE", "'%s' içe aktarılmadı: %s MB tutuyor, q7'nin bir metinden okuduğu %s MB'tan fazla."},
     {"IMPORT_OVER_MEMORY_BUDGET", "'%s' içe aktarılmadı: %s yaklaşık %s MB bellek gerektirirdi, q7'nin bir dosyanın metinlerine ayırdığı %s MB'tan fazla."},
-    {"IMPORT_COST_PARTS", "%s karakter, %s paragraf (%s tanesi konuşmacı sırası) ve %s biçim parçası"},
+    {"IMPORT_COST_PARTS", "%s karakter, %s kelime, %s paragraf (%s tanesi konuşmacı sırası) ve %s biçim parçası"},
     {"IMPORT_TXT_BYTES_NOT_UTF8", "'%s' dosyası UTF-8 olmayan baytlar içeren bir UTF-8 metnidir: toplam %s, her biri karşılık geldiği Windows karakteri (Windows-1252) olarak okundu."},
     {"IMPORT_TXT_UNITS_REPLACED", "'%s' dosyası hiçbir karaktere karşılık gelmeyen baytlar içeriyor; her biri «�» işaretiyle değiştirildi (toplam %s)."},
     {"IMPULS", "Dürtü"},

@@ -76,29 +76,37 @@ TEST(MemoryBudgetCounting, CountsAreUpperBoundsOfWhatTheReadersMake)
         ImportCost expected;
     };
     const Case cases[] = {
-        // characters, paragraphs, style runs, speakers' turns, runs squared per paragraph
-        {"empty plain", "", false, {0, 1, 0, 0, 0}},
-        {"one line without end", "abc", false, {3, 1, 0, 0, 0}},
-        {"LF, CR LF and CR", "a\nb\r\nc\rd", false, {8, 4, 0, 0, 0}},
-        {"CR at the end", "a\r", false, {2, 2, 0, 0, 0}},
+        // characters, paragraphs, style runs, speakers' turns, runs squared per paragraph, words
+        {"empty plain", "", false, {0, 1, 0, 0, 0, 0}},
+        {"one line without end", "abc", false, {3, 1, 0, 0, 0, 1}},
+        {"LF, CR LF and CR", "a\nb\r\nc\rd", false, {8, 4, 0, 0, 0, 4}},
+        {"CR at the end", "a\r", false, {2, 2, 0, 0, 0, 1}},
         {"NEL in UTF-8, an ellipsis in Windows-1252",
          "a\xC2\x85"
          "b\x85",
          false,
-         {5, 2, 0, 0, 0}},
-        {"blank lines each a paragraph", "\n\n\n", false, {3, 4, 0, 0, 0}},
-        {"speakers' labels", "Anna: hi\nBen: yes\nno colon", false, {26, 3, 0, 2, 0}},
-        {"no more turns than paragraphs", "10:00:00 a:b:c", false, {14, 1, 0, 1, 0}},
-        {"empty RTF", "", true, {0, 1, 1, 0, 1}},
-        {"one run", "{\\rtf1 hello}", true, {13, 1, 2, 0, 4}},
-        {"short runs", "{\\rtf1{\\b x}y{\\b x}y}", true, {21, 1, 5, 0, 25}},
+         {5, 2, 0, 0, 0, 1}},
+        {"blank lines each a paragraph", "\n\n\n", false, {3, 4, 0, 0, 0, 0}},
+        {"words between spaces, tabs and line ends",
+         " one  two\tthree\n\nfour ",
+         false,
+         {22, 3, 0, 0, 0, 4}},
+        {"speakers' labels", "Anna: hi\nBen: yes\nno colon", false, {26, 3, 0, 2, 0, 6}},
+        {"no more turns than paragraphs", "10:00:00 a:b:c", false, {14, 1, 0, 1, 0, 2}},
+        {"empty RTF", "", true, {0, 1, 1, 0, 1, 0}},
+        {"one run", "{\\rtf1 hello}", true, {13, 1, 2, 0, 4, 1}},
+        {"short runs", "{\\rtf1{\\b x}y{\\b x}y}", true, {21, 1, 5, 0, 25, 4}},
         {"commands without text between make one run",
          "{\\rtf1\\b\\i\\ul x}",
          true,
-         {16, 1, 2, 0, 4}},
-        {"paragraph marks", "{\\rtf1 a\\par b\\line c\\cell d}", true, {29, 4, 5, 0, 16}},
-        {"\\pard is no paragraph", "{\\rtf1\\pard a}", true, {14, 1, 2, 0, 4}},
-        {"speakers' labels in RTF", "{\\rtf1 Anna: x\\par Ben: y}", true, {26, 2, 3, 2, 8}},
+         {16, 1, 2, 0, 4, 1}},
+        {"paragraph marks", "{\\rtf1 a\\par b\\line c\\cell d}", true, {29, 4, 5, 0, 16, 4}},
+        {"\\pard is no paragraph", "{\\rtf1\\pard a}", true, {14, 1, 2, 0, 4, 1}},
+        {"speakers' labels in RTF", "{\\rtf1 Anna: x\\par Ben: y}", true, {26, 2, 3, 2, 8, 4}},
+        {"words in RTF, a command's space no word's end",
+         "{\\rtf1\\b one two\\b0 three}",
+         true,
+         {26, 1, 3, 0, 9, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +117,7 @@ TEST(MemoryBudgetCounting, CountsAreUpperBoundsOfWhatTheReadersMake)
         EXPECT_EQ(cost.styleRuns, c.expected.styleRuns);
         EXPECT_EQ(cost.speakerTurns, c.expected.speakerTurns);
         EXPECT_EQ(cost.runPairs, c.expected.runPairs);
+        EXPECT_EQ(cost.words, c.expected.words);
     }
 
     // The readers never make more than the counts say.
@@ -125,6 +134,7 @@ TEST(MemoryBudgetCounting, CountsAreUpperBoundsOfWhatTheReadersMake)
         EXPECT_LE(read.styleRuns, counted.styleRuns);
         EXPECT_LE(read.speakerTurns, counted.speakerTurns);
         EXPECT_LE(read.runPairs, counted.runPairs);
+        EXPECT_LE(read.words, counted.words);
     }
     // A file is counted in blocks, whose borders cut no line end or control word.
     constexpr std::size_t BLOCK = std::size_t{1} << 20;
@@ -154,7 +164,8 @@ TEST(MemoryBudgetCounting, CountsAreUpperBoundsOfWhatTheReadersMake)
     }
     EXPECT_FALSE(MemoryBudget::countFile(dir / "missing", false));
 
-    EXPECT_EQ(MemoryBudget::countText(L"a\r\nb\rc\nd\u2029e"), (ImportCost{10, 5, 0}));
+    EXPECT_EQ(MemoryBudget::countText(L"a\r\nb\rc\nd\u2029e"), (ImportCost{10, 5, 0, 0, 0, 5}));
+    EXPECT_EQ(MemoryBudget::countText(L" one two\tthree "), (ImportCost{15, 1, 0, 0, 0, 3}));
 }
 
 TEST(MemoryBudgetCounting, ATextIsTakenWhenItFitsBesideTheOthersAndOnlyThen)
@@ -164,8 +175,9 @@ TEST(MemoryBudgetCounting, ATextIsTakenWhenItFitsBesideTheOthersAndOnlyThen)
     ASSERT_EQ(unitBytes, 1000 * MemoryBudget::BYTES_PER_CHARACTER +
                              10 * MemoryBudget::BYTES_PER_PARAGRAPH +
                              5 * MemoryBudget::BYTES_PER_STYLE_RUN);
-    EXPECT_EQ((ImportCost{0, 0, 0, 2, 3}).bytes(),
-              2 * MemoryBudget::BYTES_PER_SPEAKER_TURN + 3 * MemoryBudget::BYTES_PER_RUN_PAIR);
+    EXPECT_EQ((ImportCost{0, 0, 0, 2, 3, 7}).bytes(), 2 * MemoryBudget::BYTES_PER_SPEAKER_TURN +
+                                                          3 * MemoryBudget::BYTES_PER_RUN_PAIR +
+                                                          7 * MemoryBudget::BYTES_PER_WORD);
     struct Case {
         const char* name;
         std::uint64_t limit;
@@ -238,9 +250,11 @@ TEST_F(MemoryBudgetImportTest, TextFilesThatWouldExhaustTheMemoryAreRefusedUnrea
     };
     const Case cases[] = {
         {"lines.txt", "a\n", "",
-         "67108864 characters, 33554433 paragraphs (0 of them speakers' turns) and 0 style runs"},
+         "67108864 characters, 33554432 words, 33554433 paragraphs (0 of them speakers' turns) "
+         "and 0 style runs"},
         {"runs.rtf", "{\\b x}y", "{\\rtf1 ",
-         "67108864 characters, 1 paragraphs (0 of them speakers' turns) and 19173959 style runs"},
+         "67108864 characters, 19173958 words, 1 paragraphs (0 of them speakers' turns) and "
+         "19173959 style runs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -395,7 +409,9 @@ TEST_F(MemoryBudgetImportTest, AnArchiveBringsNoMoreThanItsBudgetWhateverHoldsIt
 TEST_F(MemoryBudgetImportTest, ASourceOrNoteIsReadByWhatItHoldsAndObeysTheSizeLimitWhateverItsName)
 {
     // A project document beside its unpacked sources: files of 100 MiB (sparse) and a small
-    // transcript, named as the archive names them or otherwise.
+    // transcript, named as the archive names them or otherwise; and texts embedded in the
+    // document of 32 MiB and one of a two-byte letter: half the limit in characters, two bytes
+    // over it as their file would be.
     fs::create_directories(m_dir / "sources");
     const auto sparse = [&](const std::string& name) {
         std::ofstream((m_dir / "sources" / name).string());
@@ -409,12 +425,16 @@ TEST_F(MemoryBudgetImportTest, ASourceOrNoteIsReadByWhatItHoldsAndObeysTheSizeLi
         return "<TextSource guid=\"" + refiGuid(guid) + "\" name=\"" + name +
                "\" plainTextPath=\"internal://" + file + "\">" + inner + "</TextSource>\n";
     };
+    const std::string embedded =
+        "<PlainTextContent>" + repeated("\xC3\xBC", 64 * MIB + 2) + "</PlainTextContent>";
     struct Case {
         const char* name;
         std::string sources;
         std::string notes;
         std::string warning;
         std::string firstText;  // empty: no text
+        // The parse holds an embedded text whatever becomes of it.
+        bool measured = true;
     };
     const Case cases[] = {
         {"a note's text over the limit",
@@ -429,6 +449,18 @@ TEST_F(MemoryBudgetImportTest, ASourceOrNoteIsReadByWhatItHoldsAndObeysTheSizeLi
          LoadResult::formatUtf8("REFI_SOURCE_TOO_LARGE",
                                 {"S", "internal://huge.text", "100.0", "64"}),
          ""},
+        {"an embedded text over the limit in UTF-8",
+         "<TextSource guid=\"" + refiGuid(11) + "\" name=\"Long\">" + embedded + "</TextSource>\n" +
+             source(10, "S", "small.text", ""),
+         "",
+         LoadResult::formatUtf8("REFI_SOURCE_TOO_LARGE",
+                                {"Long", "PlainTextContent", "64.0", "64"}),
+         "hello there", false},
+        {"a note's embedded text over the limit in UTF-8",
+         source(10, "S", "small.text", "<NoteRef targetGUID=\"" + refiGuid(51) + "\"/>"),
+         "<Note guid=\"" + refiGuid(51) + "\" name=\"N\">" + embedded + "</Note>",
+         LoadResult::formatUtf8("REFI_SOURCE_TOO_LARGE", {"N", "PlainTextContent", "64.0", "64"}),
+         "hello there", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,7 +493,7 @@ TEST_F(MemoryBudgetImportTest, ASourceOrNoteIsReadByWhatItHoldsAndObeysTheSizeLi
         EXPECT_EQ(child.report.substr(bar + 1, second - bar - 1), c.firstText) << warnings;
         EXPECT_EQ(child.report.substr(0, bar), (c.firstText.empty() ? "0 0" : "1 0")) << warnings;
         EXPECT_EQ(warnings, c.warning.empty() ? "" : c.warning + "\n") << "the reason alone";
-        if (MEASURES_MEMORY) {
+        if (MEASURES_MEMORY && c.measured) {
             EXPECT_LT(child.peak, 32 * MIB) << "nothing of the large file was read";
         }
     }

@@ -17,11 +17,12 @@
 // in a saved transcript of 100,000 speaker turns, a letter typed at its end. Then long texts
 // opened (LongTextOpening.h): saved transcripts of 100,000 and 400,000 turns, without speakers,
 // with marks that lost their ranges, and a plain text of 100,000 lines imported, each to its first
-// lines painted. The saved transcripts of 1,000 and 100,000 speaker turns (LongTurns.h): edits at
-// their end and, for 100,000, a resize. First of all, with the AI features on against a loopback
-// service, the longest main-loop pauses while an AI impulse's answer comes in one burst
-// (AIAnswerRows.h), at a login with 100 jobs and a later poll (JobRows.h), and the take-over of
-// a long transcript (TakeOverRows.h).
+// lines painted; then the memory table (MemoryTable.h): the peak memory of files that bring in
+// more than their bytes, and what the program opened of them. The saved transcripts of 1,000 and
+// 100,000 speaker turns (LongTurns.h): edits at their end and, for 100,000, a resize. First of all,
+// with the AI features on against a loopback service, the longest main-loop pauses while an AI
+// impulse's answer comes in one burst (AIAnswerRows.h), at a login with 100 jobs and a later poll
+// (JobRows.h), and the take-over of a long transcript (TakeOverRows.h).
 //
 //   q7_endtoend_bench [--samples N] [--q7 PROGRAM] [--keep FOLDER] [--no-others] [--no-q7]
 //                     [--no-large] [--only-large] [--only-search] [--only-table]
@@ -30,7 +31,7 @@
 //                     [--no-long-turns] [--only-long-turns] [--no-typing] [--only-typing]
 //                     [--long-text-starts N] [--long-texts LIST] [--only-long-texts]
 //                     [--long-work-starts N] [--long-work-turns LIST] [--long-work-rows TEXT]
-//                     [--only-long-work] [--only-window-work]
+//                     [--only-long-work] [--only-window-work] [--no-memory] [--only-memory]
 //
 // Not a timed test: run it by hand (best pinned, e.g. `taskset -c 0,1`) and read the table.
 #include "AIAnswerRows.h"
@@ -39,6 +40,7 @@
 #include "LongTextOpening.h"
 #include "LongTurns.h"
 #include "LongWorkRows.h"
+#include "MemoryTable.h"
 #include "Programs.h"
 #include "SavingAndOpening.h"
 #include "ScreenProbe.h"
@@ -124,6 +126,8 @@ struct Options {
     /// The long texts opened, by the names of their files without extension ("turns-400k",
     /// "lines-60mb", "refi-400k"); empty: all.
     std::vector<std::string> longTexts;
+    /// The memory table (MemoryTable.h), with the long texts.
+    bool memoryTable = true;
     int longWorkStarts = 3;
     bool onlyLongWork = false;
     /// Only the rows of `measureWindowWork` (with `onlyLongWork`).
@@ -770,6 +774,9 @@ void report(const std::vector<Column>& columns, int samples, const std::vector<i
     for (std::string& row : longTextOpeningRows()) {
         rows.push_back(std::move(row));
     }
+    for (std::string& row : memoryTableRows()) {
+        rows.push_back(std::move(row));
+    }
     for (std::string& row : longWorkRows()) {
         rows.push_back(std::move(row));
     }
@@ -901,6 +908,16 @@ Options parse(int argc, char** argv)
             options.savingScales.clear();
             options.savingTurns.clear();
             options.others = false;
+        } else if (arg == "--no-memory") {
+            options.memoryTable = false;
+        } else if (arg == "--only-memory") {
+            // The long texts' part of the run without its openings.
+            options.onlyLongTexts = true;
+            options.longTextStarts = 0;
+            options.onlySaving = true;
+            options.savingScales.clear();
+            options.savingTurns.clear();
+            options.others = false;
         } else if (arg == "--saving-scales" && i + 1 < argc) {
             // A list such as "1,4"; "0" measures no saving.
             options.savingScales = positiveNumbers(argv[++i]);
@@ -916,7 +933,8 @@ Options parse(int argc, char** argv)
                 "[--only-opening] [--only-ai] [--only-jobs] [--no-long-turns] [--only-long-turns] "
                 "[--no-typing] [--only-typing] [--long-text-starts N] [--long-texts LIST] "
                 "[--only-long-texts] [--long-work-starts N] [--long-work-turns LIST] "
-                "[--long-work-rows TEXT] [--only-long-work] [--only-window-work]\n");
+                "[--long-work-rows TEXT] [--only-long-work] [--only-window-work] [--no-memory] "
+                "[--only-memory]\n");
             std::exit(2);
         }
     }
@@ -1004,6 +1022,9 @@ int main(int argc, char** argv)
                 measureLongTextOpening(
                     {options.q7, files, folder.string(), options.longTextStarts, options.longTexts},
                     set);
+            }
+            if (longTexts && !options.onlyLongWork && options.memoryTable) {
+                measureMemoryTable({options.q7, files, folder.string()}, set);
             }
             const bool longWork = options.onlyLongWork || (longTexts && !options.onlyLongTexts);
             if (longWork && options.longWorkStarts > 0) {

@@ -350,6 +350,18 @@ bool onPath(const std::string& program)
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+double statusMegabytes(pid_t pid, const std::string& key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) {
+            return std::stod(line.substr(key.size() + 1)) / 1024.0;
+        }
+    }
+    return -1;
+}
+
 std::map<std::string, std::string> q7Environment(const std::string& config, const std::string& home)
 {
     return {{"XDG_CONFIG_HOME", config},

@@ -52,6 +52,9 @@ private:
 /// Returns once `program` used almost no CPU for two seconds (at most `limitMs`).
 void waitUntilResting(const Program& program, double limitMs);
 
+/// A kilobyte figure of /proc/PID/status ("VmRSS", "VmHWM") in megabytes; -1 when missing.
+double statusMegabytes(pid_t pid, const std::string& key);
+
 /// The environment q7 starts in for a row: the settings folder `config`, the home folder
 /// `home`, no accessibility bus, no GL, a UTF-8 locale.
 std::map<std::string, std::string> q7Environment(const std::string& config,

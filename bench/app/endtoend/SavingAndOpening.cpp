@@ -113,19 +113,6 @@ fs::path writeConfig(const fs::path& config)
     return config / "q7" / "autosave";
 }
 
-/// A kilobyte figure of /proc/PID/status ("VmRSS", "VmHWM") in megabytes; -1 when missing.
-double statusMegabytes(pid_t pid, const std::string& key)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::stod(line.substr(key.size() + 1)) / 1024.0;
-        }
-    }
-    return -1;
-}
-
 /// What tells that a file was written anew: its inode and modification time.
 std::pair<ino_t, long long> fileStamp(const fs::path& path)
 {
