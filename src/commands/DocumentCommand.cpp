@@ -544,23 +544,28 @@ std::shared_ptr<Command> DocumentCommand::insertContent()
     if (!m_document) {
         return empty();
     }
-    const Range inserted(m_position, static_cast<int>(m_text.size()));
+    const std::wstring& text = m_sharedText ? m_sharedText->get() : m_text;
+    const Range inserted(m_position, static_cast<int>(text.size()));
     auto inverse = createDeleteContentCommand(m_document, inserted);
     inverse->m_adjustDependents = false;
-    if (m_position == 0 && m_document->isEmpty() && m_text.size() >= LongWork::ASIDE_FROM) {
+    const bool intoEmpty = m_position == 0 && m_document->isEmpty();
+    std::vector<int> starts = m_paragraphStarts;
+    if (intoEmpty && !starts.empty() && starts.front() == 0) {
+        // The start of the first paragraph, which every document has.
+        starts.erase(starts.begin());
+    }
+    if (intoEmpty && m_sharedText) {
+        // Characters shared, not copied: the empty document takes them over.
+        m_document->takeTextWithParStarts(*m_sharedText, std::move(starts));
+    } else if (intoEmpty && text.size() >= LongWork::ASIDE_FROM) {
         // The copy of a long text (a transcript a merge copies) takes longer than a pause the
         // user does not notice: it is made aside while the window paints, before anything
         // changes, and the empty document takes it over.
         std::wstring characters;
         LongWork::runAsideCurrent([&] { characters = m_text; });
-        std::vector<int> starts = m_paragraphStarts;
-        if (!starts.empty() && starts.front() == 0) {
-            // The start of the first paragraph, which every document has.
-            starts.erase(starts.begin());
-        }
         m_document->takeTextWithParStarts(std::move(characters), std::move(starts));
     } else {
-        m_document->insertTextWithParStarts(m_position, m_text, m_paragraphStarts);
+        m_document->insertTextWithParStarts(m_position, text, m_paragraphStarts);
     }
     if (m_adjustDependents) {
         // The text has changed and this command has no inverse yet: a quit must not stop a
@@ -604,8 +609,17 @@ std::shared_ptr<Command> DocumentCommand::deleteContent()
     for (int& start : starts) {
         start -= range.getStart();
     }
-    auto inverse = createInsertTextCommand(m_document, range.getStart(),
-                                           m_document->getSubcontent(range), starts);
+    const bool wholeLongText = range.getStart() == 0 &&
+                               range.getLength() == m_document->getContentLength() &&
+                               static_cast<std::size_t>(range.getLength()) >= LongWork::ASIDE_FROM;
+    // The undo of a long text's removal shares its characters: the text gives them up whole.
+    auto inverse = createInsertTextCommand(
+        m_document, range.getStart(),
+        wholeLongText ? std::wstring() : m_document->getSubcontent(range), starts);
+    if (wholeLongText) {
+        inverse->m_sharedText = m_document->getSharedContent();
+        inverse->m_range = range;
+    }
     inverse->m_adjustDependents = false;
     m_document->removeContent(range);
     if (m_adjustDependents) {

@@ -2,11 +2,13 @@
 
 #include "commands/Command.h"
 #include "data/DocumentChangeEvent.h"
+#include "data/SharedCharacters.h"
 #include "utils/Range.h"
 
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,9 @@ private:
     std::wstring m_mediaFile;
     long m_timeOffset = 0;
     std::wstring m_text;
+    /// The characters of an insertion that shares them with another holder instead of
+    /// `m_text` (the undo of a long text's removal).
+    std::optional<SharedCharacters> m_sharedText;
     int m_position = 0;
     int m_registryIndex = 0;
     int m_memoIndex = -1;

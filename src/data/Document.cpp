@@ -171,16 +171,21 @@ void Document::insertTextWithParStarts(int pos, const std::wstring& text,
 
 void Document::takeTextWithParStarts(std::wstring&& text, std::vector<int> relStarts)
 {
+    takeTextWithParStarts(SharedCharacters(std::move(text)), std::move(relStarts));
+}
+
+void Document::takeTextWithParStarts(const SharedCharacters& text, std::vector<int> relStarts)
+{
     const bool ascending = (relStarts.empty() || relStarts.front() > 0) &&
                            std::adjacent_find(relStarts.begin(), relStarts.end(),
                                               std::greater_equal<int>()) == relStarts.end();
     if (!isEmpty() || m_paraStarts != std::vector<int>{0} || !ascending) {
-        insertTextWithParStarts(0, text, std::move(relStarts));
+        insertTextWithParStarts(0, text.get(), std::move(relStarts));
         return;
     }
     // As `insertText(0, text)` and `insertParaStarts(0, relStarts)` leave an empty document.
-    const int length = static_cast<int>(text.size());
-    m_content.assign(std::move(text));
+    const int length = static_cast<int>(text.get().size());
+    m_content = text;
     m_personMarksKnown = false;
     noteContentChange(0, 0);
     if (!relStarts.empty()) {
@@ -313,8 +318,14 @@ void Document::removeContent(const Range& range)
     for (std::size_t k = static_cast<std::size_t>(a) + 1; k < m_paraStarts.size(); ++k) {
         m_paraStarts[k] -= range.getLength();
     }
-    m_content.edit().erase(static_cast<std::size_t>(s),
-                           static_cast<std::size_t>(range.getLength()));
+    if (s == 0 && e == getContentLength()) {
+        // Characters shared with another holder (the undo of this removal) stay theirs whole:
+        // no copy of what goes.
+        m_content.assign(std::wstring());
+    } else {
+        m_content.edit().erase(static_cast<std::size_t>(s),
+                               static_cast<std::size_t>(range.getLength()));
+    }
     if (m_personMarksKnown) {
         const auto first = std::lower_bound(m_personMarks.begin(), m_personMarks.end(), s);
         const auto last = std::lower_bound(first, m_personMarks.end(), e);

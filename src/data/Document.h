@@ -126,6 +126,9 @@ public:
     /// over instead of copying them (a long text converted aside); the same notification. A
     /// document that is not empty, or starts that do not ascend, take the general way.
     void takeTextWithParStarts(std::wstring&& text, std::vector<int> relStarts);
+    /// The same with characters shared with another holder (the undo of a long text's removal),
+    /// which costs a count.
+    void takeTextWithParStarts(const SharedCharacters& text, std::vector<int> relStarts);
     /// Only the start insertion of `insertTextWithParStarts`.
     void insertParaStarts(int pos, const std::vector<int>& relStarts);
     /// Notifies (old length, text length), `APPEND`, `CONTENT`.

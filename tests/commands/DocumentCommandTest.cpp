@@ -15,6 +15,7 @@
 #include "data/Project.h"
 #include "data/ProjectRegistry.h"
 #include "data/Text.h"
+#include "utils/LongWork.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,60 @@ TEST_F(DocumentCommandTest, ContentEditsUndoToTheExactState)
     EXPECT_EQ(state(), inserted);
     redo();
     EXPECT_EQ(state(), deleted);
+}
+
+TEST_F(DocumentCommandTest, TheUndoOfALongTextsRemovalGivesBackItsOwnCharacters)
+{
+    // Turns with a timestamp and styles; at the threshold of work aside, and one below it.
+    const auto turns = [](std::size_t atLeast) {
+        std::wstring content;
+        while (content.size() < atLeast) {
+            content += L"Anna: so we talked" + TS_STRING + L" about the plan" + PAR_SIGN;
+        }
+        return content;
+    };
+    struct Case {
+        const char* name;
+        std::wstring content;
+        int from;             // the removal's start; to the end of the text
+        bool sameCharacters;  // checked where it must hold
+    };
+    const std::wstring longText = turns(LongWork::ASIDE_FROM);
+    const Case cases[] = {
+        {"a long text whole", longText, 0, true},
+        {"a long text but its first letter", longText, 1, false},
+        {"a text one below the threshold whole", longText.substr(0, LongWork::ASIDE_FROM - 1), 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = newText(L"t", c.content);
+        text->insertTimestamp(18, 1234);
+        text->addStyling(Range(0, 5), Style::BOLD);
+        text->addStyling(Range(40, 900), Style::ITALIC);
+        const std::wstring before = state();
+        const wchar_t* characters = text->getContent().data();
+        const Range removed(c.from, text->getContentLength() - c.from);
+
+        DocumentCommand::createDeleteContentCommand(text, removed)->execute();
+        EXPECT_EQ(text->getContentLength(), c.from);
+        const std::wstring deleted = state();
+        undo();
+        EXPECT_EQ(state(), before);
+        if (c.sameCharacters) {
+            EXPECT_EQ(text->getContent().data(), characters)
+                << "a long text taken back whole is the text that went, not a copy";
+        }
+        redo();
+        EXPECT_EQ(state(), deleted);
+        undo();
+        EXPECT_EQ(state(), before);
+        // Typed into afterwards, the text is its own: the undo steps share nothing with it.
+        DocumentCommand::createInsertTextCommand(text, 0, L"x", {})->execute();
+        EXPECT_EQ(text->getContent().substr(0, 6), L"xAnna:");
+        undo();
+        EXPECT_EQ(state(), before);
+    }
 }
 
 TEST_F(DocumentCommandTest, DeleteWithNegativeStartStartsAtZero)
