@@ -4,6 +4,7 @@
 #include "commands/EmptyCommand.h"
 #include "utils/DefinitionRegexes.h"
 #include "utils/Definitions.h"
+#include "utils/FreedMemory.h"
 #include "utils/LongWork.h"
 #include "utils/MainThread.h"
 
@@ -50,6 +51,13 @@ TimestampCommand::TimestampCommand(std::shared_ptr<Text> text, Entries timestamp
 {
     if (m_text) {
         setProject(m_text->getProject());
+    }
+}
+
+TimestampCommand::~TimestampCommand()
+{
+    if (m_timestamps.size() >= RELEASE_ASIDE_FROM) {
+        FreedMemory::destroyInBackground(std::move(m_timestamps));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "utils/Range.h"
 #include "utils/timestamp/Timestamp.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,14 @@ public:
                      Timestamp timestamp = Timestamp(), Range range = Range::NULL_RANGE);
     /// Replaces the whole list by `timestamps` (sorted by position), which it takes over.
     TimestampCommand(std::shared_ptr<Text> text, Entries timestamps);
+    TimestampCommand(const TimestampCommand&) = delete;
+    TimestampCommand& operator=(const TimestampCommand&) = delete;
+    /// The records of a whole long transcript are freed aside (see `RELEASE_ASIDE_FROM`).
+    ~TimestampCommand() override;
+
+    /// From this many records (each with its own strings) a command's list takes tens of
+    /// milliseconds to free, which a long undo's release would add to one pause of the window.
+    static constexpr std::size_t RELEASE_ASIDE_FROM = std::size_t{1} << 16;
 
     /// Inserts the placeholder at `position` and records the timestamp there; a record that
     /// stood at `position` moves on with the content.

@@ -36,6 +36,15 @@ void FreedMemory::giveBackInBackground()
     }
 }
 
+void FreedMemory::releaseInBackground(std::function<void()> release)
+{
+    try {
+        SafeThread::create("FreedMemory::release", std::move(release)).detach();
+    } catch (const std::system_error&) {
+        release();
+    }
+}
+
 void FreedMemory::mergeFreedSmallBlocks()
 {
     void* volatile block = std::malloc(LARGE_REQUEST);

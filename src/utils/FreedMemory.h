@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 /// Gives the memory that the allocator keeps free back to the system. After a large project was
 /// read (the parser's tree is freed) or a save's copy of it was freed, the allocator would keep
 /// those pages as its own, and the program would stay as large as at its peak.
@@ -20,5 +24,16 @@ void mergeFreedSmallBlocks();
 /// `giveBack` on a worker thread of its own, so that the window never waits for it; on the
 /// calling thread when no thread can be started.
 void giveBackInBackground();
+
+/// Runs `release`, which lets go of what it captured, on a worker thread of its own: for a
+/// value of hundreds of thousands of objects, which take tens of milliseconds to free, and that
+/// nothing else still uses. On the calling thread when no thread can be started.
+void releaseInBackground(std::function<void()> release);
+
+/// Frees `value` as `releaseInBackground` does.
+template <class T> void destroyInBackground(T value)
+{
+    releaseInBackground([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
+}
 
 }  // namespace FreedMemory

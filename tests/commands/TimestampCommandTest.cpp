@@ -106,6 +106,32 @@ TEST_F(TimestampCommandTest, TypingAtATimestampMovesItAndTakesTheStyles)
     }
 }
 
+TEST_F(TimestampCommandTest, ALongListReplacedStaysTheTextsWhenItsCommandsAreFreed)
+{
+    // The commands' own lists of so many records are freed aside; the text's list is its own.
+    const int count = static_cast<int>(TimestampCommand::RELEASE_ASIDE_FROM);
+    std::wstring content;
+    Entries before;
+    Entries after;
+    for (int i = 0; i < count; ++i) {
+        content += TS_STRING + L"a";
+        before.emplace_back(2 * i, Timestamp(1000L * i));
+        after.emplace_back(2 * i, Timestamp(1000L * i + 500));
+    }
+    auto text = newText(content, before);
+    std::make_shared<TimestampCommand>(text, after)->execute();
+    EXPECT_EQ(text->getTimestampsRef(), after);
+    undo();
+    EXPECT_EQ(text->getTimestampsRef(), before);
+    redo();
+    EXPECT_EQ(text->getTimestampsRef(), after);
+    // The history goes, and every command with it.
+    CommandRegistry::cleanUp(m_project);
+    EXPECT_EQ(text->getTimestampsRef(), after);
+    DocumentCommand::createInsertTextCommand(text, 0, L"x", {})->execute();
+    EXPECT_EQ(text->getTimestampsRef().front(), (TimestampEntry{1, Timestamp(500)}));
+}
+
 TEST_F(TimestampCommandTest, LineBreakAndWhiteSpace)
 {
     auto text = newText(L"abcd");
