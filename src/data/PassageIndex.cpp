@@ -321,13 +321,17 @@ void PassageIndex::clear()
     m_staleFrom = SIZE_MAX;
 }
 
-void PassageIndex::moveHandles(const std::unordered_map<const void*, const void*>& moves)
+void PassageIndex::moveHandles(const HandleMoves& moves)
 {
+    const std::less<const void*> before;
     for (Entry& entry : m_entries) {
         if (!entry.held()) {
             continue;
         }
-        if (const auto moved = moves.find(entry.handle); moved != moves.end()) {
+        const auto moved = std::lower_bound(
+            moves.begin(), moves.end(), entry.handle,
+            [&before](const auto& move, const void* handle) { return before(move.first, handle); });
+        if (moved != moves.end() && moved->first == entry.handle) {
             entry.handle = moved->second;
         }
     }

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class Passage;
@@ -58,8 +59,10 @@ public:
     /// Returns how many moved.
     std::size_t shiftFrom(int from, int distance, LifeCycle::Time modified);
     void clear();
+    /// Old and new handles, sorted by the old one (`std::less`).
+    using HandleMoves = std::vector<std::pair<const void*, const void*>>;
     /// Replaces each entry's handle by the one it moved to, after the owner moved them.
-    void moveHandles(const std::unordered_map<const void*, const void*>& moves);
+    void moveHandles(const HandleMoves& moves);
 
     std::size_t size() const { return m_entries.size() - m_gaps; }
     /// All entries in position order, without gaps (which this closes first: a walk over all of

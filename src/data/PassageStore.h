@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -121,16 +122,21 @@ public:
 
 private:
     /// Gives the room of removed passages back; the passages and the index follow their slots.
+    /// The moves are a sorted list, not a hash map: a list of 400,000 speaker ranges packs in
+    /// a fraction of the time, without a node for each.
     void pack()
     {
-        std::unordered_map<const void*, const void*> moves;
+        PassageIndex::HandleMoves moves;
         moves.reserve(m_order.size());
         m_order.pack([&](const Ptr* from, Ptr& to) {
-            moves.emplace(from, &to);
+            moves.emplace_back(from, &to);
             // A passage stored since in another document's list keeps that list's slot.
             if (contains(to.get())) {
                 static_cast<Passage&>(*to).m_storedHandle = &to;
             }
+        });
+        std::sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
+            return std::less<const void*>()(a.first, b.first);
         });
         m_index.moveHandles(moves);
     }
