@@ -39,6 +39,7 @@ StatusCtrl::~StatusCtrl()
 
 void StatusCtrl::setStatusText(const wxString& text, int timeout, int value, const wxColour& colour)
 {
+    const bool sameMessage = text == m_text && colour == m_colour;
     m_value = value;
     m_text = text;
     m_colour = colour;
@@ -48,7 +49,13 @@ void StatusCtrl::setStatusText(const wxString& text, int timeout, int value, con
         m_timer.Stop();
     }
     Refresh();
-    Update();
+    if (!sameMessage) {
+        // A paint at once, under GTK 3, paints every pending area of the top-level window (an
+        // editor that a long work changes at every step) and waits for the display: once per
+        // percent of a work it made the work wait on the window. The work lets the window paint
+        // every few dozen milliseconds, which draws the moved bar.
+        Update();
+    }
 }
 
 void StatusCtrl::setStatusTextAfter(const wxColour& waitFor, const wxString& text, int timeout,

@@ -23,7 +23,8 @@ public:
     ~StatusCtrl() override;
 
     /// Shows `text` with a bar at `value` percent (-1: no bar) in `colour` (the null colour: the
-    /// window's foreground colour) and repaints at once. A `timeout` of 1 or more clears the
+    /// window's foreground colour) and repaints at once; a bar that moves under the same text
+    /// is repainted with the window's next paint. A `timeout` of 1 or more clears the
     /// line that many milliseconds later (a pending clearing is restarted); otherwise the text
     /// stays until it is replaced.
     void setStatusText(const wxString& text, int timeout, int value, const wxColour& colour);

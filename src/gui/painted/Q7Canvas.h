@@ -309,6 +309,8 @@ private:
     /// on an earlier press of it.
     bool m_pressContinuesGesture = false;
     bool m_pressFollowsAction = false;
+    /// The canvas had the press of the left button that is down now.
+    bool m_pressHeld = false;
     bool m_movedWithButtonDown = false;
     bool m_dragStarted = false;
     wxPoint m_leftDownPos{-1, -1};

@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <utility>
 
 void Q7Canvas::connectComponents()
 {
@@ -87,6 +88,7 @@ void Q7Canvas::onLeftButtonDown(wxMouseEvent& event)
     m_movedWithButtonDown = false;
     m_dragStarted = false;
     m_leftDownPos = event.GetPosition();
+    m_pressHeld = true;
     m_leftClickScope = PaintedScope();
     m_pressContinuesGesture = PressGesture::notePress(event);
     m_pressFollowsAction = PressGesture::shared().actedBefore();
@@ -117,6 +119,14 @@ void Q7Canvas::reportClickNow(int count)
 
 void Q7Canvas::onLeftButtonUp(wxMouseEvent& event)
 {
+    if (!std::exchange(m_pressHeld, false)) {
+        // A release whose press never came here: a long work took the press from the queue
+        // and refused it, and the release came once the work had ended (a quick second press
+        // on a button whose first press started the work). It would end a click with the
+        // press before as its own; a click that waits for its count stays as it is.
+        event.Skip();
+        return;
+    }
     if (m_pendingClicks == 0) {
         m_lastClickCount = 0;
     }

@@ -81,6 +81,7 @@ private:
             if (matches(work)) {
                 // The window answers at every step, so that the quit comes in the middle of the
                 // work however fast the machine runs it.
+                ownPeriod = work.getPeriod();
                 work.setPeriod(std::chrono::milliseconds(0));
             }
             real->begin(work);
@@ -123,12 +124,16 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             taken = work.isQuitAsked();
+            // From the quit on the window answers as often as it does for the user: what is
+            // left of the work takes as long as the user would wait for it.
+            work.setPeriod(ownPeriod);
         }
 
         std::unique_ptr<LongWork::Hooks> real;
         std::function<bool(const LongWork&)> matches;
         std::function<void()> quit;
         int left;
+        std::chrono::milliseconds ownPeriod{0};
         bool asked = false;
         bool taken = false;
         int answered = 0;

@@ -104,6 +104,27 @@ TEST_F(CanvasInputTest, PressAndReleaseOnDifferentRowsGiveNoClick)
     EXPECT_TRUE(m_log.empty());
 }
 
+// The second press of a quick double click on a button whose first press started long work is
+// taken from the queue and refused by that work; its release comes once the work has ended.
+TEST_F(CanvasInputTest, AReleaseWhosePressNeverCameIsNoClick)
+{
+    click(wxPoint(10, 5));
+    ASSERT_EQ(clicks(), 1);
+    EXPECT_TRUE(send(wxEVT_LEFT_UP, wxPoint(10, 5))) << "passed on";
+    EXPECT_EQ(clicks(), 1);
+
+    m_canvas->setMaxClickCount(2);
+    click(wxPoint(10, 45));
+    send(wxEVT_LEFT_UP, wxPoint(10, 45));
+    expireClickTimer();
+    EXPECT_EQ(clicks(), 2);
+    EXPECT_EQ(m_canvas->getLastClickCount(), 1) << "the release counted no second click";
+    click(wxPoint(10, 25));
+    expireClickTimer();
+    EXPECT_EQ(clicks(), 3) << "the next press and release click as before";
+    EXPECT_EQ(clickedRow(), 1);
+}
+
 TEST_F(CanvasInputTest, ClickCountingWithTwoClicks)
 {
     m_canvas->setMaxClickCount(2);
