@@ -55,7 +55,7 @@ public:
     }
     void showProgress(LongWork& work, int percent) override
     {
-        StatusController::getInstance()->setStatusText(work.getText(), -1, percent, wxNullColour);
+        StatusController::getInstance()->showProgress(work.getText(), percent);
     }
     void end(LongWork& work) override
     {

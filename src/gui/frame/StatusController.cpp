@@ -42,6 +42,12 @@ void StatusController::setStatusText(const wxString& text, int timeout, int valu
                 [&](StatusCtrl& line) { line.setStatusText(text, timeout, value, colour); });
 }
 
+void StatusController::showProgress(const wxString& text, int value)
+{
+    forEachLine("StatusController::showProgress",
+                [&](StatusCtrl& line) { line.showProgress(text, value); });
+}
+
 void StatusController::forEachLine(const char* caller, const std::function<void(StatusCtrl&)>& show)
 {
     if (!MainThread::expect(caller)) {

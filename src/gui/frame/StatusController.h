@@ -32,6 +32,8 @@ public:
 
     /// `StatusCtrl::setStatusText` on every registered line, in registration order.
     void setStatusText(const wxString& text, int timeout, int value, const wxColour& colour);
+    /// `StatusCtrl::showProgress` on every registered line.
+    void showProgress(const wxString& text, int value);
     /// A status message: `TEXT_TIMEOUT`, no bar, the line's own colour.
     void setStatusText(const wxString& text);
     /// An error message: `TEXT_TIMEOUT`, no bar, `STATUS_ALERT_CLR`.

@@ -39,7 +39,6 @@ StatusCtrl::~StatusCtrl()
 
 void StatusCtrl::setStatusText(const wxString& text, int timeout, int value, const wxColour& colour)
 {
-    const bool sameMessage = text == m_text && colour == m_colour;
     m_value = value;
     m_text = text;
     m_colour = colour;
@@ -49,13 +48,22 @@ void StatusCtrl::setStatusText(const wxString& text, int timeout, int value, con
         m_timer.Stop();
     }
     Refresh();
-    if (!sameMessage) {
-        // A paint at once, under GTK 3, paints every pending area of the top-level window (an
-        // editor that a long work changes at every step) and waits for the display: once per
-        // percent of a work it made the work wait on the window. The work lets the window paint
-        // every few dozen milliseconds, which draws the moved bar.
-        Update();
+    Update();
+}
+
+void StatusCtrl::showProgress(const wxString& text, int value)
+{
+    if (text != m_text || m_colour.IsOk()) {
+        setStatusText(text, -1, value, wxNullColour);
+        return;
     }
+    // A paint at once, under GTK 3, paints every pending area of the top-level window (an
+    // editor that the work changes at every step) and waits for the display: at every percent
+    // it made the work wait on the window. The work lets the window paint every few dozen
+    // milliseconds, which draws the bar where it is then.
+    m_value = value;
+    m_timer.Stop();
+    Refresh();
 }
 
 void StatusCtrl::setStatusTextAfter(const wxColour& waitFor, const wxString& text, int timeout,

@@ -23,11 +23,13 @@ public:
     ~StatusCtrl() override;
 
     /// Shows `text` with a bar at `value` percent (-1: no bar) in `colour` (the null colour: the
-    /// window's foreground colour) and repaints at once; a bar that moves under the same text
-    /// is repainted with the window's next paint. A `timeout` of 1 or more clears the
+    /// window's foreground colour) and repaints at once. A `timeout` of 1 or more clears the
     /// line that many milliseconds later (a pending clearing is restarted); otherwise the text
     /// stays until it is replaced.
     void setStatusText(const wxString& text, int timeout, int value, const wxColour& colour);
+    /// The progress of a long work: `text` with a bar at `value` percent, kept until replaced.
+    /// A bar that moves under the text already shown is drawn with the window's next paint.
+    void showProgress(const wxString& text, int value);
     /// Shows `text` as `setStatusText` does, except while the line shows a message in
     /// `waitFor` colour whose clearing is pending: then `text` follows once that one's time is
     /// over, so that neither covers the other. A later call replaces a message that waits.

@@ -92,10 +92,24 @@ protected:
         const auto stack = CommandRegistry::findCommandStack(project);
         return stack->getRedoCommands().size() - static_cast<std::size_t>(stack->getRedoCount());
     }
-    /// Waits until the editor shows `position` of `document`.
+    /// Waits until the editor shows `position` of `document` laid out, in a place that stays:
+    /// the view around an editor that has its text may still be laid out and painted.
     static bool shows(Editor* editor, const std::shared_ptr<Document>& document, int position)
     {
-        return waitFor([&] { return blockOf(editor, document, position) != nullptr; }, 4000);
+        std::optional<wxPoint> last;
+        return waitFor(
+            [&] {
+                const Block* block = blockOf(editor, document, position);
+                if (block == nullptr || block->isDirty()) {
+                    last.reset();
+                    return false;
+                }
+                const wxPoint now = screenPointAt(editor, document, position);
+                const bool stays = last == now;
+                last = now;
+                return stays;
+            },
+            4000);
     }
 
     static inline const std::wstring MEMO = L"Ask again about the work she found in the city.";
@@ -270,7 +284,9 @@ TEST_F(CodingFromEveryEditorTest, ASelectionInEachEditorBecomesACodingOfTheClick
         EXPECT_EQ(appliedCommands(), before);
         EXPECT_TRUE(waitFor([&] { return shownCount(work) == 0; }, 2000));
 
-        // The new-code hotkey names the code after the selection and codes it.
+        // The new-code hotkey names the code after the selection and codes it. A view that
+        // shows the codings (the summary) has built its text anew.
+        ASSERT_TRUE(shows(target.editor, target.document, target.from));
         dragOver(target.editor, target.document, target.from, target.to);
         ASSERT_TRUE(target.editor->hasSelections());
         const std::wstring selected =

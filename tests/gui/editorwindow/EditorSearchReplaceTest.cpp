@@ -337,6 +337,9 @@ TEST_F(EditorSearchTest, ReplaceAllShowsItsProgressInTheStatusLine)
     EXPECT_TRUE(std::any_of(paintedValues.begin(), paintedValues.end(),
                             [](int value) { return value > 0 && value < 100; }));
     StatusController::getInstance()->removeStatusCtrl(status);
+    // Its last value is painted with the window's next paint, after this test's handler and
+    // the values it records have gone.
+    status->Destroy();
 }
 
 }  // namespace

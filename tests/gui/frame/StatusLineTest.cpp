@@ -191,6 +191,42 @@ TEST_F(StatusLineTest, ProgressShowsAGrowingBarAndEndsFullForHalfASecond)
     EXPECT_TRUE(waitFor([this] { return status->getText().empty(); }, 3000));
 }
 
+// A long work's bar moves at every percent while the work changes the windows around: only a
+// new text is painted at once, a moved bar with the next paint (which the work lets come).
+TEST_F(StatusLineTest, ALongWorksNewTextIsPaintedAtOnceAndItsMovingBarWithTheNextPaint)
+{
+    std::vector<int> painted;
+    const auto recordPaint = [&](wxPaintEvent& event) {
+        painted.push_back(status->getValue());
+        event.Skip();
+    };
+    status->Bind(wxEVT_PAINT, recordPaint);
+    status->setStatusText("Saved", 5000, -1, STATUS_ALERT_CLR);
+    testsupport::waitForInputHandled();
+
+    struct Step {
+        const char* text;
+        int value;
+        bool paintedAtOnce;
+    };
+    const Step steps[] = {
+        {"Undoing", 0, true},   {"Undoing", 1, false}, {"Undoing", 2, false},
+        {"Undoing", 50, false}, {"Closing", 50, true}, {"Closing", 51, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.text << " " << step.value);
+        painted.clear();
+        StatusController::getInstance()->showProgress(step.text, step.value);
+        EXPECT_EQ(status->getText(), step.text);
+        EXPECT_EQ(status->getValue(), step.value);
+        EXPECT_FALSE(status->isTimerRunning()) << "a work's text stays while it runs";
+        EXPECT_EQ(painted == std::vector<int>{step.value}, step.paintedAtOnce);
+        EXPECT_TRUE(waitFor([&] { return !painted.empty() && painted.back() == step.value; }))
+            << "drawn with the next paint";
+    }
+    status->Unbind(wxEVT_PAINT, recordPaint);
+}
+
 TEST(StatusProgressTest, PercentagesRoundDownAndAHiddenProgressOnlyCounts)
 {
     StatusProgress hidden("", true);
