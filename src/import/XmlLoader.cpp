@@ -435,13 +435,24 @@ void XmlLoader::releaseTreeAside(std::function<void()> first)
 void XmlLoader::waitForReleasedTrees()
 {
     TreeReleases& releases = treeReleases();
-    {
-        std::unique_lock<std::mutex> lock(releases.mutex);
-        releases.ended.wait(lock, [&releases] { return releases.running == 0; });
-    }
+    waitUntilTreesAreFreed();
     for (; releases.libraryHolds > 0; --releases.libraryHolds) {
         xercesc::XMLPlatformUtils::Terminate();
     }
+}
+
+bool XmlLoader::isFreeingTrees()
+{
+    TreeReleases& releases = treeReleases();
+    const std::lock_guard<std::mutex> lock(releases.mutex);
+    return releases.running > 0;
+}
+
+void XmlLoader::waitUntilTreesAreFreed()
+{
+    TreeReleases& releases = treeReleases();
+    std::unique_lock<std::mutex> lock(releases.mutex);
+    releases.ended.wait(lock, [&releases] { return releases.running == 0; });
 }
 
 std::size_t XmlLoader::countLeftToTheEnd()

@@ -212,6 +212,10 @@ public:
     /// on the XML library. Main thread; called before the library is terminated for the last
     /// time.
     static void waitForReleasedTrees();
+    /// Whether a worker of `releaseTreeAside` is still freeing. Any thread.
+    static bool isFreeingTrees();
+    /// Waits until no worker of `releaseTreeAside` is freeing any more. Any thread.
+    static void waitUntilTreesAreFreed();
     /// How many parsers and trees a quit has left for the program's end
     /// (`ProgramEnd::quitLeavesMemory`): those of a read that the quit stopped, instead of
     /// freeing them while the quit waited. A `releaseTreeAside` once no quit is under way frees

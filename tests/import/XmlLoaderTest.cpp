@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +204,25 @@ TEST_F(XmlLoaderTest, ATreeFreedAsideLeavesTheLoaderAsBeforeAnyImport)
     EXPECT_EQ(paragraphText(m_loader), "third");
     XmlLoader::waitForReleasedTrees();
     EXPECT_EQ(paragraphText(m_loader), "third");
+}
+
+// The window waits, answering, for the freeing before it maps memory of its own (a chooser).
+TEST_F(XmlLoaderTest, ATreeBeingFreedAsideIsSeenUntilItsWorkerIsDone)
+{
+    XmlLoader::waitForReleasedTrees();
+    EXPECT_FALSE(XmlLoader::isFreeingTrees());
+    ASSERT_TRUE(
+        m_loader.importFile(m_dir.writeFile("first.q7project", projectWith("first")), true));
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    m_loader.releaseTreeAside([released] { released.wait(); });
+    EXPECT_TRUE(XmlLoader::isFreeingTrees());
+    auto waiting = std::async(std::launch::async, [] { XmlLoader::waitUntilTreesAreFreed(); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    letGo.set_value();
+    waiting.get();
+    EXPECT_FALSE(XmlLoader::isFreeingTrees());
+    XmlLoader::waitForReleasedTrees();
 }
 
 TEST_F(XmlLoaderTest, TheIndentationBetweenElementsIsLeftOutOnRequestAndTextKeptAsItStands)

@@ -800,6 +800,8 @@ private:
     /// The part of the import after its questions: reads the file into a project of its own
     /// (the window painting, a quit ending it), makes that the active one and has it saved.
     void importRefiFile(const boost::filesystem::path& path);
+    /// Lets the window answer until the reader's tree, freed on a worker, is gone.
+    void waitForFreedRead();
     /// Whether the program is to quit: the quit key or the window's close while a project
     /// opened or the import asked, the window closing, the program's quit (`QuitState`), or a
     /// quit requested from outside (a signal) before or since the main loop ran. A flow of

@@ -18,8 +18,10 @@
 #include "gui/views/ViewPanelArea.h"
 #include "gui/views/ViewSelector.h"
 #include "import/RefiProjectLoader.h"
+#include "import/XmlLoader.h"
 #include "settings/PreferenceManager.h"
 #include "utils/Definitions.h"
+#include "utils/LongWork.h"
 #include "utils/QuitState.h"
 
 #include <boost/filesystem/path.hpp>
@@ -145,6 +147,22 @@ void MainFrame::runRefiImportJob(const std::string& extension, const boost::file
     importRefiFile(path);
 }
 
+void MainFrame::waitForFreedRead()
+{
+    // The worker hands the tree's memory back to the system, hundreds of megabytes for a large
+    // archive, and whatever maps memory meanwhile waits for it: the making of the save's
+    // chooser that follows took five times as long, in one pause of the window.
+    if (!XmlLoader::isFreeingTrees()) {
+        return;
+    }
+    try {
+        const OpeningWork freeing(*this, LongWork::OnQuit::STOP);
+        LongWork::runAsideCurrent([] { XmlLoader::waitUntilTreesAreFreed(); });
+    } catch (const WorkStopped&) {
+        // A quit: the flow ends after the opening, as after a stopped read.
+    }
+}
+
 void MainFrame::importRefiFile(const boost::filesystem::path& path)
 {
     wxLogMessage("Reading the REFI-QDA file %s", wxString(path.wstring()));
@@ -183,6 +201,7 @@ void MainFrame::importRefiFile(const boost::filesystem::path& path)
         if (!loaded && aside) {
             ProjectRegistry::remove(aside);
         }
+        waitForFreedRead();
         // The reader's own records of a large file take a while to free: the window answers
         // before the open project is closed, and the opening's end takes what was pressed
         // meanwhile too.
