@@ -357,6 +357,7 @@ void AIStreamingClient::send(const std::shared_ptr<Document>& document, const st
     }
     try {
         info.client->send(message);
+        ++info.sendsUnreported;
     } catch (const Poco::Net::HostNotFoundException& exception) {
         dropConnection(info);
         postError(document, std::make_shared<WebSocketError>(
@@ -439,6 +440,8 @@ void AIStreamingClient::dropConnection(DocumentWebSocketInfo& info)
         return;
     }
     connectWSClient(info.client, false);
+    info.sendsUnreported = 0;
+    info.sendsReportedEarly = 0;
     releaseClosedConnections();
     auto closing = std::make_unique<Closing>();
     closing->client = std::move(info.client);
@@ -505,9 +508,26 @@ SlotResult AIStreamingClient::onWSReceive(Q7WSEventData data)
     }
     if (!event.rawMessages.empty()) {
         ++found->second.runsQueued;
+        reportSendsAnswered(found->first, found->second);
         notify(AIStreamingClientEvent::RAW_MESSAGE_RECEIVED, event);
     }
     return SlotResult::NEXT_SLOT;
+}
+
+void AIStreamingClient::reportSendsAnswered(const std::shared_ptr<Document>& document,
+                                            DocumentWebSocketInfo& info)
+{
+    // The client's send thread reports a message after it was written, the receive thread the
+    // answer: a busy machine may deliver the answer first. An answer proves that the messages
+    // before it left, and they are reported before it, so that nobody takes a begun (or ended)
+    // answer for one still awaited.
+    const std::size_t answered = std::exchange(info.sendsUnreported, 0);
+    info.sendsReportedEarly += answered;
+    for (std::size_t i = 0; i < answered; ++i) {
+        AIStreamingClientEventData event;
+        event.document = document;
+        m_observeable.notify(AIStreamingClientEvent::MESSAGE_SENT, event);
+    }
 }
 
 SlotResult AIStreamingClient::onWSSended(Q7WSEventData data)
@@ -517,6 +537,12 @@ SlotResult AIStreamingClient::onWSSended(Q7WSEventData data)
         wxLogError("Received message from unknown WSClient!");
         return SlotResult::NEXT_SLOT;
     }
+    DocumentWebSocketInfo& info = found->second;
+    if (info.sendsReportedEarly > 0) {
+        --info.sendsReportedEarly;
+        return SlotResult::NEXT_SLOT;  // its answer reported it
+    }
+    info.sendsUnreported -= info.sendsUnreported > 0 ? 1 : 0;
     AIStreamingClientEventData event;
     event.document = found->first;
     m_observeable.notify(AIStreamingClientEvent::MESSAGE_SENT, event);

@@ -62,6 +62,10 @@ public:
         unsigned givenUp = 0;
         /// The runs of messages posted and not delivered yet.
         std::size_t runsQueued = 0;
+        /// Messages handed to the client whose leaving is not reported yet, and those whose
+        /// leaving was reported by the answer that came before the client's own report.
+        std::size_t sendsUnreported = 0;
+        std::size_t sendsReportedEarly = 0;
     };
     /// What `prepareOnWorker` hands back: the exception that loading the model list threw
     /// (null when it was loaded or not needed).
@@ -145,6 +149,9 @@ private:
                                            ConnectAttempt attempt);
     SlotResult onWSReceive(Q7WSEventData data);
     SlotResult onWSSended(Q7WSEventData data);
+    /// Reports as sent the messages of `info` that an answer arrived for before their report.
+    void reportSendsAnswered(const std::shared_ptr<Document>& document,
+                             DocumentWebSocketInfo& info);
     SlotResult onWSError(Q7WSEventData data);
     void onEvent(wxThreadEvent& event);
     void dropConnection(DocumentWebSocketInfo& info);

@@ -554,6 +554,9 @@ void Q7WebSocketClient::sendLoop()
                  exceptionError(Q7ErrorReason::WS_SEND_FAILED_BY_EXCEPTION, -1, exception.what()));
             return;
         }
+        if (m_beforeSentReport) {
+            m_beforeSentReport();
+        }
         post(Q7WSEvent::MSG_SENDED);
     }
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -102,6 +103,12 @@ public:
     static std::wstring closeMessage(int code, const std::string& reason);
     /// The receive time-out (1 s; tests shorten it).
     void setReceiveTimeout(std::chrono::milliseconds timeout) { m_receiveTimeout = timeout; }
+    /// Called on the send thread after each message was written and before it is reported, so
+    /// that tests can hold the report back as a busy machine would; set before connecting.
+    void setBeforeSentReportForTests(std::function<void()> call)
+    {
+        m_beforeSentReport = std::move(call);
+    }
 
 private:
     void rcvLoop();
@@ -131,4 +138,5 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_connected{false};
     std::chrono::milliseconds m_receiveTimeout{1000};
+    std::function<void()> m_beforeSentReport;
 };

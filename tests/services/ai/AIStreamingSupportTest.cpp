@@ -120,6 +120,68 @@ TEST_F(AIStreamingSupportTest, EachPhaseEndsAfterItsTimeOutWithItsName)
     }
 }
 
+/// Holds each message's sent report back on the client's send thread until the test has seen
+/// its answer handled: a busy machine may preempt that thread between writing and reporting.
+std::atomic<bool> g_answerHandled{false};
+
+void reportSentAfterTheAnswer(Q7RestClient& client)
+{
+    AIServiceFixture::tuning(client);
+    if (auto* webSocket = dynamic_cast<Q7WebSocketClient*>(&client)) {
+        webSocket->setBeforeSentReportForTests([] {
+            const auto limit = std::chrono::steady_clock::now() + 10s;
+            while (!g_answerHandled.load() && std::chrono::steady_clock::now() < limit) {
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+    }
+}
+
+TEST_F(AIStreamingSupportTest, AnAnswerHandledBeforeItsRequestIsReportedSentKeepsItsPhase)
+{
+    struct Case {
+        std::vector<WebSocketFrame> frames;
+        const char* handled;
+        Phase phase;
+    };
+    const std::vector<Case> cases{
+        {{ai_stream::begin()}, "begin", Phase::STREAMING},
+        {ai_stream::answer({"Done"}), "end", Phase::IDLE},
+    };
+    ClientFactory::setClientTuning(&reportSentAfterTheAnswer);
+    struct RestoreTuning {
+        ~RestoreTuning() { ClientFactory::setClientTuning(&AIServiceFixture::tuning); }
+    } restore;
+    // Waiting for the begin is long: a late report that took the answer back would be seen.
+    timeouts(60000, 60000, 200, 300000);
+    for (const Case& c : cases) {
+        support.calls.clear();
+        support.errors.clear();
+        g_answerHandled = false;
+        answers.set(1, c.frames);
+        request();
+        ASSERT_TRUE(pumpUntil([&] {
+            return std::find(support.calls.begin(), support.calls.end(), c.handled) !=
+                   support.calls.end();
+        })) << c.handled;
+        g_answerHandled = true;
+        const auto* info = support.getStreamingClient()->findInfo(document);
+        ASSERT_TRUE(info != nullptr);
+        ASSERT_TRUE(pumpUntil([&] {
+            return info->sendsUnreported == 0 && info->sendsReportedEarly == 0;
+        })) << c.handled
+            << ": the client's own report of the message came";
+        EXPECT_EQ(phase(), c.phase) << c.handled;
+        if (c.phase == Phase::STREAMING) {
+            ASSERT_TRUE(pumpUntil([&] { return !support.errors.empty(); }, 5s));
+            EXPECT_EQ(support.errors[0]->getMessage(), wxString("Timeout in phase: STREAMING"));
+        } else {
+            EXPECT_TRUE(connected());
+            EXPECT_TRUE(support.errors.empty());
+        }
+    }
+}
+
 TEST_F(AIStreamingSupportTest, AnIdleConnectionClosesSilently)
 {
     timeouts(60000, 60000, 60000, 200);
