@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t PARKED_RELEASE_SLICE = 32;
 
 /// Releases the commands newest first.
-void releaseNewestFirst(std::vector<std::shared_ptr<Command>>& commands)
+template <class Commands> void releaseNewestFirst(Commands& commands)
 {
     while (!commands.empty()) {
         commands.pop_back();
@@ -320,7 +320,7 @@ void CommandStack::setDirty(bool dirty)
 
 void CommandStack::cleanUp()
 {
-    std::vector<UndoEntry> undoCommands;
+    UndoList undoCommands;
     undoCommands.swap(m_undoCommands);
     std::vector<std::shared_ptr<Command>> redoCommands;
     redoCommands.swap(m_redoCommands);
@@ -341,7 +341,7 @@ void CommandStack::execToDelete()
 {
     // Destructors of the released commands may run commands that park further ones.
     while (!m_toDelete.empty()) {
-        std::vector<std::shared_ptr<Command>> released;
+        ParkedList released;
         released.swap(m_toDelete);
         releaseNewestFirst(released);
     }
@@ -361,7 +361,7 @@ void CommandStack::releaseParked(std::size_t slice, const std::function<void()>&
 {
     slice = std::max<std::size_t>(slice, 1);
     while (!m_toDelete.empty()) {
-        std::vector<std::shared_ptr<Command>> released;
+        ParkedList released;
         released.swap(m_toDelete);
         while (!released.empty()) {
             for (std::size_t i = 0; i < slice && !released.empty(); ++i) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -31,6 +32,10 @@ enum class CommandStackEventType : int;
 class CommandStack {
 public:
     using UndoEntry = std::pair<int, std::shared_ptr<Command>>;
+    /// Lists that a merge fills with millions of entries: a deque grows without moving what it
+    /// holds, where a vector's doubling would move them all within one answer of the window.
+    using UndoList = std::deque<UndoEntry>;
+    using ParkedList = std::deque<std::shared_ptr<Command>>;
 
     /// An empty, clean stack in `NORMAL` mode at depth -1 without context.
     explicit CommandStack(std::shared_ptr<Project> project);
@@ -159,7 +164,7 @@ public:
     bool redoHasContext(int context) const;
 
     /// The recorded inverses with their depths, newest last.
-    const std::vector<UndoEntry>& getUndoCommands() const { return m_undoCommands; }
+    const UndoList& getUndoCommands() const { return m_undoCommands; }
     /// The top-level commands of the history, oldest first.
     const std::vector<std::shared_ptr<Command>>& getRedoCommands() const { return m_redoCommands; }
     /// How many entries at the end of `getRedoCommands()` are undone.
@@ -197,9 +202,9 @@ private:
 
     std::shared_ptr<Project> m_project;
     std::weak_ptr<CommandStack> m_self;
-    std::vector<UndoEntry> m_undoCommands;
+    UndoList m_undoCommands;
     std::vector<std::shared_ptr<Command>> m_redoCommands;
-    std::vector<std::shared_ptr<Command>> m_toDelete;
+    ParkedList m_toDelete;
     ExecMode m_mode = ExecMode::NORMAL;
     /// Serial of the newest applied command when the project was marked clean; 0 for none.
     std::uint64_t m_dirtyCommand = 0;
