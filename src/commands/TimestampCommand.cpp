@@ -34,6 +34,42 @@ std::vector<TimestampEntry> copyAside(const std::vector<TimestampEntry>& entries
     return copy;
 }
 
+/// Whether merging `given` into `current` (both sorted by position) as
+/// `createMergeUniqueCommand` does gives `current` back: no two of `current` share a position,
+/// and the first of `given` at each of its positions is there in `current` already. Looks at
+/// whether the window is due to answer as the merge does.
+bool mergeChangesNothing(const std::vector<TimestampEntry>& current,
+                         const std::vector<TimestampEntry>& given)
+{
+    std::size_t looked = 0;
+    for (std::size_t i = 1; i < current.size(); ++i) {
+        if (++looked % ENTRIES_BETWEEN_LOOKS == 0) {
+            LongWork::paceCurrent();
+        }
+        if (current[i - 1].first == current[i].first) {
+            return false;
+        }
+    }
+    auto own = current.begin();
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (++looked % ENTRIES_BETWEEN_LOOKS == 0) {
+            LongWork::paceCurrent();
+        }
+        if (i > 0 && given[i - 1].first == given[i].first) {
+            // Only the first record at a position is merged.
+            continue;
+        }
+        while (own != current.end() && own->first < given[i].first) {
+            ++own;
+        }
+        if (own == current.end() || own->first != given[i].first ||
+            !(own->second == given[i].second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TimestampCommand::TimestampCommand(std::shared_ptr<Text> text, EditMode mode, int position,
@@ -117,14 +153,9 @@ TimestampCommand::createMergeUniqueCommand(const std::shared_ptr<Text>& text,
         return nullptr;
     }
     const Entries& current = text->getTimestampsRef();
-    if (timestamps.empty() &&
-        std::adjacent_find(current.begin(), current.end(),
-                           [](const TimestampEntry& a, const TimestampEntry& b) {
-                               return a.first == b.first;
-                           }) == current.end()) {
-        // The text's own timestamps alone are unique unless two share a position: a look finds
-        // that without the copy of all of them, which of a long transcript took a pause of its
-        // own, made and freed in one step.
+    if (mergeChangesNothing(current, timestamps)) {
+        // A text merged into its own copy gets back what it holds: that look takes no copy of
+        // the records, which of a long transcript took a pause to make and another to free.
         return nullptr;
     }
     Entries merged;
@@ -147,15 +178,6 @@ TimestampCommand::createMergeUniqueCommand(const std::shared_ptr<Text>& text,
             append(*given++);
         } else {
             append(*own++);
-        }
-    }
-    if (merged.size() == current.size()) {
-        bool same = true;
-        for (std::size_t i = 0; same && i < merged.size(); ++i) {
-            same = merged[i].first == current[i].first && merged[i].second == current[i].second;
-        }
-        if (same) {
-            return nullptr;
         }
     }
     return std::make_shared<TimestampCommand>(text, std::move(merged));

@@ -339,6 +339,46 @@ TEST_F(TimestampCommandTest, MergeUnique)
     }
 }
 
+TEST_F(TimestampCommandTest, MergeUniqueOfRecordsTheTextHoldsChangesNothing)
+{
+    // A text merged into its own copy is given its own records back.
+    struct Case {
+        const char* name;
+        Entries own;
+        Entries given;
+        bool command;
+        Entries result;
+    };
+    const Entries own = stamps({{0, 10}, {2, 20}, {5, 50}});
+    const Case cases[] = {
+        {"all of its records", own, own, false, {}},
+        {"some of its records", own, stamps({{2, 20}}), false, {}},
+        {"its last record", own, stamps({{5, 50}}), false, {}},
+        {"a repeat after its own record", own, stamps({{2, 20}, {2, 99}}), false, {}},
+        {"a repeat before its own record", own, stamps({{2, 99}, {2, 20}}), true,
+         stamps({{0, 10}, {2, 99}, {5, 50}})},
+        {"its records and one behind", own, stamps({{0, 10}, {2, 20}, {5, 50}, {6, 60}}), true,
+         stamps({{0, 10}, {2, 20}, {5, 50}, {6, 60}})},
+        {"one between its records", own, stamps({{1, 15}}), true,
+         stamps({{0, 10}, {1, 15}, {2, 20}, {5, 50}})},
+        {"its records while two of its own share a place", stamps({{0, 10}, {2, 20}, {2, 21}}),
+         stamps({{0, 10}}), true, stamps({{0, 10}, {2, 20}})},
+        {"records to a text without any", {}, stamps({{3, 30}}), true, stamps({{3, 30}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = newText(L"abcdefgh", c.own);
+        auto command = TimestampCommand::createMergeUniqueCommand(text, c.given);
+        ASSERT_EQ(command != nullptr, c.command);
+        if (command) {
+            command->execute();
+            EXPECT_EQ(text->getTimestampsRef(), c.result);
+            undo();
+            EXPECT_EQ(text->getTimestampsRef(), c.own);
+        }
+    }
+}
+
 TEST_F(TimestampCommandTest, MergeUniqueOfNothingDropsOnlyTheTextsOwnRecordsThatShareAPosition)
 {
     struct Case {

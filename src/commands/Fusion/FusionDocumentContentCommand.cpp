@@ -28,6 +28,7 @@
 #include "data/PersonRegistry.h"
 #include "data/Project.h"
 #include "data/Text.h"
+#include "utils/FreedMemory.h"
 #include "utils/LongWork.h"
 
 #include <wx/string.h>
@@ -438,6 +439,10 @@ void FusionDocumentContentCommand::doCopyTimestamps(int offset)
     }
     if (auto command = TimestampCommand::createMergeUniqueCommand(targetText, entries)) {
         command->execute();
+    }
+    if (entries.size() >= TimestampCommand::RELEASE_ASIDE_FROM) {
+        // Each record holds its text: those of a long transcript take a pause to free.
+        FreedMemory::destroyInBackground(std::move(entries));
     }
 }
 
