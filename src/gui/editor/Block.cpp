@@ -486,6 +486,11 @@ Block* Block::findLastOfPassage(Block* from, Passage* passage, int& end, bool in
         if (found == nullptr || stop > end) {
             found = b;
             end = stop;
+            if (end == passageEnd) {
+                // No later block reaches further: without this, every look from a block near
+                // the start of a long transcript walked all the blocks behind it.
+                break;
+            }
         }
     }
     if (found == nullptr) {

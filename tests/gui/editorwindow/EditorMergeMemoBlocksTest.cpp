@@ -1,7 +1,9 @@
 // A project merged into the open one while the editor shows the merged text with its memos: each
 // comment and memo stands where an editor built afresh puts it, after the merge, its undo and its
-// redo, and the editor's work grows with the comments merged, not with them times the text.
+// redo, and the editor's work grows with the comments merged, not with them times the text. A paint
+// with comments in view looks at the blocks in view, however long the text behind them.
 #include "MemoTestSupport.h"
+#include "commands/CommandRegistry.h"
 #include "commands/CommandStack.h"
 #include "commands/ContextCommand.h"
 #include "commands/Fusion/FusionProjectCommand.h"
@@ -227,6 +229,38 @@ TEST_F(EditorMergeMemoBlocksTest, TheEditorsWorkPerMergedCommentDoesNotGrowWithT
     }
     // A render that walks the whole chain after each comment is a walk per comment too.
     EXPECT_LE(large.renderWalks, small.renderWalks + 3);
+}
+
+TEST_F(EditorMergeMemoBlocksTest, ALetterTypedWithMemosInViewLooksAtAsManyBlocksInALongerText)
+{
+    // The markers of the comments in view ask whether each one's memos are shown: a look for
+    // the comment's last block that went on to the chain's end walked every block behind the
+    // view, at each paint of a long transcript.
+    const auto stepsOfALetter = [&](int turns) {
+        const auto text = interview(project, turns, 0);
+        Editor* editor = show(text);
+        editor->showAllComments();
+        editor->renderAll(true, "");
+        editor->notifyEditorAction(EditorAction::ACTIVE);
+        editor->setCaretPosition(0, text.get(), true);
+        editor->Update();
+        const std::uint64_t before = Block::getSearchSteps();
+        type(editor, L"x");
+        editor->Update();
+        editor->writeBuffer();
+        editor->Update();
+        const std::uint64_t steps = Block::getSearchSteps() - before;
+        EXPECT_EQ(text->getContent().substr(0, 5), L"xTurn");
+        editor->Destroy();
+        PassageRegistry::bulkClear(project);
+        DocumentRegistry::remove(text);
+        CommandRegistry::findCommandStack(project)->cleanUp();
+        return steps;
+    };
+    const std::uint64_t small = stepsOfALetter(260);
+    const std::uint64_t large = stepsOfALetter(2080);
+    EXPECT_GT(small, 0u) << "the count sees the looks";
+    EXPECT_LE(large, small + small / 2 + 8) << small << " blocks looked at in 260 turns";
 }
 
 TEST_F(EditorMergeMemoBlocksTest,
