@@ -78,6 +78,22 @@ protected:
     void undo() { CommandRegistry::undo(m_project); }
     void redo() { CommandRegistry::redo(m_project); }
 
+    /// Merges `given` into a text holding `own`: a command (`command`) that leaves `result`
+    /// and whose undo leaves `own`, or none.
+    void expectMergeUnique(const Entries& own, const Entries& given, bool command,
+                           const Entries& result)
+    {
+        auto text = newText(L"abcdefgh", own);
+        auto merge = TimestampCommand::createMergeUniqueCommand(text, given);
+        ASSERT_EQ(merge != nullptr, command);
+        if (merge) {
+            merge->execute();
+            EXPECT_EQ(text->getTimestampsRef(), result);
+            undo();
+            EXPECT_EQ(text->getTimestampsRef(), own);
+        }
+    }
+
     std::shared_ptr<Project> m_project = ProjectRegistry::create();
 };
 
@@ -367,15 +383,7 @@ TEST_F(TimestampCommandTest, MergeUniqueOfRecordsTheTextHoldsChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto text = newText(L"abcdefgh", c.own);
-        auto command = TimestampCommand::createMergeUniqueCommand(text, c.given);
-        ASSERT_EQ(command != nullptr, c.command);
-        if (command) {
-            command->execute();
-            EXPECT_EQ(text->getTimestampsRef(), c.result);
-            undo();
-            EXPECT_EQ(text->getTimestampsRef(), c.own);
-        }
+        expectMergeUnique(c.own, c.given, c.command, c.result);
     }
 }
 
@@ -400,15 +408,7 @@ TEST_F(TimestampCommandTest, MergeUniqueOfNothingDropsOnlyTheTextsOwnRecordsThat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto text = newText(L"abcdef", c.own);
-        auto command = TimestampCommand::createMergeUniqueCommand(text, {});
-        ASSERT_EQ(command != nullptr, c.command);
-        if (command) {
-            command->execute();
-            EXPECT_EQ(text->getTimestampsRef(), c.result);
-            undo();
-            EXPECT_EQ(text->getTimestampsRef(), c.own);
-        }
+        expectMergeUnique(c.own, {}, c.command, c.result);
     }
 }
 
